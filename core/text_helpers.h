@@ -1,0 +1,41 @@
+// Text helpers shared by all code that works on program text: upper-casing,
+// searches that respect string literals and bracket nesting, field extraction,
+// replacement and counting, and 16-bit twins for the wide-string functions.
+// Positions are 1-based; 0 means "not found".
+#pragma once
+#include <string>
+
+// Set only by the runtime's loader: the program lines are compiled code, so
+// top-level searches step over the binary operands of coded calls.
+extern bool CompiledCodeMode;
+
+std::string UpperCaseAscii(const std::string& text);
+std::string UpperCaseGerman(const std::string& text);
+void UpcaseNameInPlace(std::string& text);
+
+int PosTopLevel(char separator, const std::string& text);
+int LastPosTopLevel(char separator, const std::string& text);
+int PosOutsideQuotes(const std::string& search, const std::string& text);
+int LastCharPos(char ch, const std::string& text);
+int PosExW(const std::wstring& search, const std::wstring& text, int start);
+
+std::string GetField(const std::string& text, const std::string& separator, int n);
+std::wstring GetFieldW(const std::wstring& text, const std::wstring& separator, int n);
+int GetFieldStart(const std::string& text, const std::string& separator, int n);
+
+std::string ReplaceAll(const std::string& text, const std::string& search,
+                       const std::string& replacement);
+std::wstring ReplaceAllW(const std::wstring& text, const std::wstring& search,
+                         const std::wstring& replacement);
+std::string ReplaceOutsideQuotes(const std::string& text, const std::string& search,
+                                 const std::string& replacement);
+int CountSubstr(const std::string& text, const std::string& search);
+int CountSubstrW(const std::wstring& text, const std::wstring& search);
+std::wstring CopyW(const std::wstring& text, int index, int count);
+void DeleteW(std::wstring& text, int index, int count);
+bool IsNonZero(int value);
+
+// Trimming as the system does it: characters at or below the blank go.
+std::string Trim(const std::string& text);
+std::string TrimLeft(const std::string& text);
+std::string TrimRight(const std::string& text);

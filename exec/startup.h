@@ -1,0 +1,24 @@
+// The interpreter's start-up: window defaults, command line, loading of the
+// source, run-time defaults, the start procedure, and the clean-up at the end.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/values.h"
+
+extern std::string SourceFileName;
+extern std::string StartProcText;
+extern std::string MainFileName;
+
+// Process entry after the run time's own initialisation; never returns.
+[[noreturn]] void InterpreterStartup();
+// The program body; never returns (it ends the process).
+[[noreturn]] void LoadProgram();
+
+// Splits the first command-line argument into file part and start procedure
+// ("file|Proc"); adds ".TOLMIC" to a file part without ".".
+void SplitProgramArgument(const std::string& arg, std::string& filePart,
+                          std::string& startProc);
+// Fills parameter slots 1.. from the start arguments (at most 15; further
+// ones are ignored) and returns the parameter count.
+int FillStartArguments(const std::vector<std::string>& args, TParStack& params);

@@ -1,0 +1,9 @@
+// Entry point of the interpreter program TOLMIC.
+#include <windows.h>
+
+#include "exec/startup.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  InterpreterStartup();
+  return 0;
+}
