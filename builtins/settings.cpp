@@ -1,0 +1,4 @@
+// The settings store.
+#include "builtins/settings.h"
+
+TSettings Settings;
