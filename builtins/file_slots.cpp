@@ -10,6 +10,8 @@ void AllocateFileSlots() {
   }
 }
 
+// A slot holds no open file handle yet; when it does, its file is flushed and
+// closed here before the slot goes.
 void FreeFileSlots() {
   for (TVarDat*& slot : FileSlots) {
     delete slot;

@@ -15,5 +15,8 @@ extern TVarDat* FileSlots[FileSlotCount];
 
 // Allocates all slots with an empty name and state " ".
 void AllocateFileSlots();
-// Releases every slot; safe when nothing was allocated or opened.
+// Releases every slot; safe when nothing was allocated or opened. This is the
+// one place where open numbered files are flushed and closed: the normal end,
+// the fatal error path and END's immediate exit each call it before the process
+// ends, so no written data is lost.
 void FreeFileSlots();

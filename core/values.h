@@ -46,13 +46,15 @@ struct TRPar {
   std::string Text;
   std::wstring WideText;
   uint8_t ValueType = VT_NONE;
-  char AreaKind = ' ';
-  int32_t AreaSize = 0;
-  int32_t AreaStruct = 0;
+  char AreaKind = ' ';        // ' ' none, 'b' block, 's' structure, 'o' object, 'n' NEW request
+  int32_t AreaSize = 0;       // 0 = no size recorded
+  int32_t AreaStruct = 0;     // StructTable index, -1 for a plain block
   std::string CtorArgs;
-  char Delimiter = ' ';
+  char Delimiter = ' ';       // ' ' when the expression ran to the end of its text
   bool IsReturned = false;
 
+  // Back to the state before an evaluation: numbers 0, texts empty, type 0,
+  // no area, blank delimiter. Keeps the texts' storage for reuse.
   void Clear();
 };
 
@@ -73,23 +75,44 @@ struct TParStack {
   int32_t AreaStructs[ParamSlots] = {};
   uint8_t ValueTypes[ParamSlots] = {};
 
+  // Empties one slot; an index outside 0..15 is ignored.
   void ClearSlot(int i);
 };
 
-// Number conversions (no conversion raises an error; a text that is no number
-// reads as 0).
+// Number reading (no conversion raises an error; a text that is no number
+// reads as 0 and the readers return false). Texts of 256 characters or more
+// are no number.
 bool ReadInt64Text(const std::string& text, int64_t& out);   // integer reading rule, 64-bit
 bool ReadInt32Text(const std::string& text, int32_t& out);   // integer reading rule, 32-bit
+// Both integer forms from one scan of the text.
+void ReadIntegerForms(const std::string& text, int32_t& int32Form, int64_t& int64Form);
 bool ReadFloatText(const std::string& text, double& out);    // float reading rule
-int32_t ParseIntSafe(const std::string& text);
-double ParseFloatSafe(const std::string& text);
+int32_t ParseIntSafe(const std::string& text);   // trimmed, then the 32-bit rule
+double ParseFloatSafe(const std::string& text);  // trimmed, then the float rule
+
+// 0 when |value| <= 1.5e-45 or >= 3.4e38, else rounded to single; NaN stays NaN.
 float DoubleToSingle(double value);
+// Truncation toward zero; 0 for NaN and for magnitudes above 2^63 - 1.
 int64_t DoubleToInt64(double value);
 
 // Numbers to text under the NUMWIDTH and DECIMALS settings, with "." always.
+// Floats and singles are written with the digits their type holds (the
+// shortest text that reads back as the same value), rounded half away from
+// zero to DECIMALS places; a negative DECIMALS counts as 0. The forms with
+// `out` write into an existing string and reuse its storage.
 std::string IntToText(int64_t value);
 std::string FloatToText(double value);
 std::string SingleToText(float value);
+void IntToText(int64_t value, std::string& out);
+void FloatToText(double value, std::string& out);
+void SingleToText(float value, std::string& out);
 
+// A copy of the record with every representation derived from the one its
+// ValueType names; the in-place form reuses the record's text storage and is
+// the one for hot paths.
 TRPar NormalizeResult(const TRPar& value);
+TRPar NormalizeResult(TRPar&& value);
+void NormalizeResultInPlace(TRPar& value);
+
+// The 32-bit word a native DLL call receives for this value.
 uint32_t ParToDllArg(const TRPar& value);

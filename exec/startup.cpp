@@ -1,5 +1,213 @@
-// Placeholder until the start-up is written.
+// The interpreter's start-up: window defaults, the command line and the open
+// dialog, loading and preprocessing of the source, run-time defaults, the
+// start procedure with its arguments, and the clean-up at the end.
 #include "exec/startup.h"
+
 #include <windows.h>
-void InterpreterStartup() { ExitProcess(0); }
-void LoadProgram() { ExitProcess(0); }
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "builtins/file_slots.h"
+#include "builtins/settings.h"
+#include "core/error_context.h"
+#include "core/error_reporting.h"
+#include "core/imported_functions.h"
+#include "core/message_table.h"
+#include "core/process_state.h"
+#include "core/program_lines.h"
+#include "core/text_helpers.h"
+#include "exec/interpret.h"
+#include "exec/program_queues.h"
+#include "exec/source_reader.h"
+#include "gui/common_controls.h"
+#include "gui/file_dialogs.h"
+#include "gui/main_window.h"
+#include "services/odbc_environment.h"
+
+std::string SourceFileName;
+std::string StartProcText;
+std::string MainFileName;
+
+namespace {
+
+constexpr size_t kMaxFileNameLength = 255;
+
+HDC DisplayDC = nullptr;
+
+bool CanOpenForReading(const std::string& name) {
+  if (name.empty() || name.size() > kMaxFileNameLength) return false;
+  std::ifstream in(name, std::ios::binary);
+  return static_cast<bool>(in);
+}
+
+void SetWindowDefaults() {
+  InputSeenFlag = false;
+  ControlIdCounter = 1000;
+  MainWindowStyle = 0xF0000;
+  TextColumns = 79;
+  TextRows = 32;
+  HDC info = CreateICA("Display", nullptr, nullptr, nullptr);
+  const int screenW = info ? GetDeviceCaps(info, HORZRES) : 640;
+  const int screenH = info ? GetDeviceCaps(info, VERTRES) : 480;
+  if (info) DeleteDC(info);
+  MainWindowRect.left = static_cast<LONG>(std::lround(screenW / 2.0 - 320));
+  MainWindowRect.top = static_cast<LONG>(std::lround(screenH / 2.0 - 240));
+  MainWindowRect.right = 640;
+  MainWindowRect.bottom = 480;
+  lstrcpynA(MainWindowTitle, "Tolvane Interpreter 0.9-32", sizeof MainWindowTitle);
+}
+
+[[noreturn]] void StopLoading(const LoadStop& stop) {
+  MessageBoxA(nullptr, stop.Text.c_str(), stop.Caption.c_str(), MB_OK | MB_ICONERROR);
+  ProgramExitCode = 1;
+  CloseMainWindowAndHalt();
+}
+
+// Asks for a program file until a readable one is chosen; a cancelled dialog
+// shows the usage box and ends with exit code 2.
+std::string ChooseProgramFile() {
+  for (;;) {
+    std::string text = "Tolmic-Source (*.tms, *.tmsx, *.tolmic)|*.TMS;*.TMSX;*.TOLMIC|All (*.*)|*.*";
+    const std::string title = "Tolvane-" + GetMessageText(800);
+    if (!RunOpenFileDialog(nullptr, text, title, 0)) {
+      MessageBoxA(nullptr, GetMessageText(802).c_str(), "Tolvane", MB_OK | MB_ICONERROR);
+      ExitProcess(2);
+    }
+    std::string chosen = Trim(text);
+    if (chosen.size() > kMaxFileNameLength) chosen.resize(kMaxFileNameLength);
+    if (CanOpenForReading(chosen)) return chosen;
+  }
+}
+
+void SetRunTimeDefaults() {
+  Settings.ErrorLevel = 1;
+  Settings.DebugMode = 0;
+  Settings.Decimals = 6;
+  Settings.Escape = 1;
+  Settings.LogFile.clear();
+  ErrorNumber = 0;
+  LastReportKind = 0;
+  CompiledCodeMode = false;
+  CurrentLine = 0;
+  CurrentSourceFile = MainFileName;
+  ErrorContext.clear();
+  DisplayDC = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+}
+
+[[noreturn]] void EndProgram() {
+  FreeOdbcEnvironment();
+  if (MainWindow && MainWindowDC) ReleaseDC(MainWindow, MainWindowDC);
+  if (DisplayDC) DeleteDC(DisplayDC);
+  DisplayDC = nullptr;
+  FreeGraphicObjects();
+  FreeListAndFileSlots();
+  CloseMainWindowAndHalt();
+}
+
+}  // namespace
+
+void SplitProgramArgument(const std::string& arg, std::string& filePart, std::string& startProc) {
+  const size_t bar = arg.find('|');
+  if (bar != std::string::npos && bar > 0) {
+    filePart = arg.substr(0, bar);
+    startProc = arg.substr(bar + 1);
+  } else {
+    filePart = arg;
+    startProc.clear();
+  }
+  if (!filePart.empty() && filePart.find('.') == std::string::npos) filePart += ".TOLMIC";
+}
+
+int32_t FindStartProcedure(const std::string& name) {
+  const std::string wanted = UpperCaseAscii(name);
+  for (int32_t i = 1; i <= LineCount; ++i) {
+    const std::string& line = ProgramLines[i];
+    if (UpperCaseAscii(line.substr(0, 5)) == "PROC " &&
+        Trim(UpperCaseAscii(line.substr(5))) == wanted)
+      return i;
+  }
+  return 0;
+}
+
+int FillStartArguments(const std::vector<std::string>& args, TParStack& params) {
+  int count = 0;
+  for (const std::string& arg : args) {
+    if (count == ParamSlots - 1) break;  // arguments beyond 15 have no slot
+    ++count;
+    params.Texts[count] = arg;
+    int64_t asInt = 0;
+    if (ReadInt64Text(arg, asInt)) {
+      params.Int64s[count] = asInt;
+      params.Floats[count] = static_cast<double>(asInt);
+    } else {
+      params.Int64s[count] = 0;
+      params.Floats[count] = ParseFloatSafe(arg);
+    }
+  }
+  return count;
+}
+
+void LoadProgram() {
+  TParStack params;
+  TildeConstantTable.clear();
+  MainWindow = nullptr;
+  SourceFileName.clear();
+  StartProcText.clear();
+
+  std::vector<std::string> args;
+  for (int i = 1; i < __argc; ++i) args.emplace_back(__argv[i]);
+
+  std::string filePart;
+  if (!args.empty()) {
+    SplitProgramArgument(args[0], filePart, StartProcText);
+    if (!filePart.empty() && !CanOpenForReading(filePart)) {
+      filePart.clear();
+      StartProcText.clear();
+    }
+  }
+  MainFileName = args.empty() ? std::string() : args[0];
+  if (filePart.empty() && StartProcText.empty()) {
+    filePart = ChooseProgramFile();
+    // Errors and logs name the chosen file.
+    MainFileName = filePart;
+  }
+  SourceFileName = filePart;
+  {
+    std::string dir(32767, '\0');
+    DWORD n = GetEnvironmentVariableA("TMR_PATH", dir.data(), static_cast<DWORD>(dir.size()));
+    IncludeDirectory = n < dir.size() ? dir.substr(0, n) : std::string();
+  }
+
+  for (int i = 0; i < ParamSlots; ++i) params.ClearSlot(i);
+  AllocateFileSlots();
+  DllFunctionTable = new TNumTable();
+  CreateProgramQueues();
+  ResetSourceReader();
+
+  Settings.ErrorLevel = 0;
+  LoadStop stop;
+  if (!ReadMainSource(SourceFileName, MainFileName, stop)) StopLoading(stop);
+  DecideConditionalSections();
+  SetRunTimeDefaults();
+
+  int32_t startLine = 0;
+  if (!StartProcText.empty()) {
+    startLine = FindStartProcedure(StartProcText);
+    if (startLine == 0) {
+      RaiseError(Err::ProcedureNotFound, StartProcText);
+    } else {
+      std::vector<std::string> startArgs(args.begin() + 1, args.end());
+      ParamCount = FillStartArguments(startArgs, params);
+    }
+  }
+  Interpret(params, startLine);
+  EndProgram();
+}
+
+void InterpreterStartup() {
+  InitCommonControlClasses();
+  SetWindowDefaults();
+  LoadProgram();
+}

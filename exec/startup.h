@@ -1,6 +1,7 @@
 // The interpreter's start-up: window defaults, command line, loading of the
 // source, run-time defaults, the start procedure, and the clean-up at the end.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ extern std::string MainFileName;
 // ("file|Proc"); adds ".TOLMIC" to a file part without ".".
 void SplitProgramArgument(const std::string& arg, std::string& filePart,
                           std::string& startProc);
+// The line of "PROC name" (ASCII case ignored, nothing after the name), or 0.
+int32_t FindStartProcedure(const std::string& name);
 // Fills parameter slots 1.. from the start arguments (at most 15; further
 // ones are ignored) and returns the parameter count.
 int FillStartArguments(const std::vector<std::string>& args, TParStack& params);

@@ -9,6 +9,13 @@ HWND MainWindow = nullptr;
 HDC DrawDC = nullptr, BackingDC = nullptr, MainWindowDC = nullptr, MainBackingDC = nullptr;
 HBITMAP BackingBitmap = nullptr;
 
+RECT MainWindowRect = {0, 0, 640, 480};
+char MainWindowTitle[256] = "";
+DWORD MainWindowStyle = 0xCF0000;
+int32_t TextColumns = 79, TextRows = 32;
+int32_t ControlIdCounter = 1000;
+bool InputSeenFlag = false;
+
 void CloseMainWindowAndHalt() {
   if (MainWindow) {
     if (MainWindowDC) ReleaseDC(MainWindow, MainWindowDC);

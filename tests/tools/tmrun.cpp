@@ -9,8 +9,11 @@
 // ANSWER is a button (OK, CANCEL, YES, NO, ABORT, RETRY, IGNORE or a number) or
 // "file:PATH", which types PATH into a file dialog and presses OK. A box that
 // no --answer names is closed with Cancel (or OK, or No, whichever it has).
-// Report lines: "DEBUG text", "BOX caption<TAB>text", "EXIT code"; in texts a
-// backslash, tab, CR and LF are written as \\, \t, \r and \n.
+// Report lines: "DEBUG text", "BOX caption<TAB>text", "WINDOW class<TAB>title"
+// (each top-level window the program creates, through the hook in tmhook.dll
+// beside tmrun; "WATCHING windows" first says the hook is in place) and
+// "EXIT code"; in texts a backslash, tab, CR and LF are written as \\, \t, \r
+// and \n.
 #include <windows.h>
 
 #include <cstdio>
@@ -131,6 +134,25 @@ std::string QuoteArg(const std::string& a) {
   return out + "\"";
 }
 
+// Installs tmhook.dll's window-creation procedure into the child, in-context,
+// so it runs while each window is created. Called before the first
+// ContinueDebugEvent: until then the child waits at its first debug event,
+// before any of its own code has run.
+bool WatchWindows(DWORD pid) {
+  char path[MAX_PATH];
+  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return false;
+  std::string dll(path, n);
+  dll = dll.substr(0, dll.find_last_of("\\/") + 1) + "tmhook.dll";
+  HMODULE hook = LoadLibraryA(dll.c_str());
+  if (!hook) return false;
+  auto proc = reinterpret_cast<WINEVENTPROC>(GetProcAddress(hook, "TmhookWinEvent"));
+  return proc && SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_CREATE, hook, proc, pid, 0,
+                                 WINEVENT_INCONTEXT);
+}
+
+const char kHookPrefix[] = "\x02tmhook-window\x02";
+
 std::string ReadDebugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& info) {
   size_t n = info.nDebugStringLength;
   if (n == 0) return std::string();
@@ -189,6 +211,7 @@ int main(int argc, char** argv) {
     return 126;
   }
   childPid = pi.dwProcessId;
+  if (WatchWindows(childPid)) Report("WATCHING windows");
   HANDLE watcher = CreateThread(nullptr, 0, WatchBoxes, nullptr, 0, nullptr);
 
   DWORD exitCode = 0;
@@ -197,9 +220,18 @@ int main(int argc, char** argv) {
     if (!WaitForDebugEvent(&ev, INFINITE)) break;
     DWORD status = DBG_CONTINUE;
     switch (ev.dwDebugEventCode) {
-      case OUTPUT_DEBUG_STRING_EVENT:
-        Report("DEBUG " + Escape(ReadDebugString(pi.hProcess, ev.u.DebugString)));
+      case OUTPUT_DEBUG_STRING_EVENT: {
+        std::string text = ReadDebugString(pi.hProcess, ev.u.DebugString);
+        if (text.rfind(kHookPrefix, 0) == 0) {
+          std::string window = text.substr(sizeof kHookPrefix - 1);
+          size_t tab = window.find('\t');
+          Report("WINDOW " + Escape(window.substr(0, tab)) + "\t" +
+                 (tab == std::string::npos ? "" : Escape(window.substr(tab + 1))));
+        } else {
+          Report("DEBUG " + Escape(text));
+        }
         break;
+      }
       case EXCEPTION_DEBUG_EVENT:
         if (ev.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
           status = DBG_EXCEPTION_NOT_HANDLED;

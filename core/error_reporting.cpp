@@ -1,0 +1,202 @@
+// Error reporting: recording the first pending problem, the debug output and
+// LOGFILE lines, the "TOLMIC.LOG" entry, the error, warning and hint boxes,
+// and the fatal path that cleans up and ends the process with exit code 2.
+#include "core/error_reporting.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "builtins/file_slots.h"
+#include "builtins/settings.h"
+#include "core/error_context.h"
+#include "core/message_table.h"
+#include "core/process_state.h"
+#include "core/text_helpers.h"
+#include "gui/main_window.h"
+#include "gui/string_list.h"
+
+int32_t ErrorNumber = 0;
+std::string ErrorText;
+int32_t ErrorLine = 0;
+std::string ErrorFile;
+int32_t LastReportKind = 0;
+
+namespace {
+
+void SendToDebugOutput(const char* line) { OutputDebugStringA(line); }
+
+constexpr size_t MaxDebugLineLength = 32767;
+constexpr char LogIniFile[] = "TOLMIC.LOG";
+constexpr char LogSection[] = "DEBUG";
+
+// Records the problem unless an earlier one is still pending.
+void RecordProblem(int32_t number, const std::string& detail) {
+  if (ErrorNumber != 0) return;
+  ErrorText = detail;
+  ErrorLine = CompiledCodeMode ? CurrentLine : SourceLineNumberOf(CurrentLine);
+  ErrorFile = CurrentSourceFile;
+  ErrorNumber = number;
+}
+
+// "ERROR:\t" or "WARN:\t" line for the current position; the number is always
+// the pending one.
+std::string BuildDebugLine(bool warning, const std::string& text) {
+  std::string line = warning ? "WARN:\t" : "ERROR:\t";
+  const std::string number = std::to_string(ErrorNumber);
+  if (CompiledCodeMode) {
+    line += std::to_string(CurrentLine) + "\t" + number + (warning ? "\t" : ":") + text;
+  } else {
+    line += CurrentSourceFile + " (" + std::to_string(SourceLineNumberOf(CurrentLine)) + ") " +
+            number + ":" + text;
+  }
+  return line;
+}
+
+// Appends "dd.mm.yyyy - hh:mm - " and the line to the LOGFILE. The file is
+// only opened for appending, not created; when that fails nothing is written.
+void AppendLogFileLine(const std::string& line) {
+  if (Settings.LogFile.empty()) return;
+  HANDLE file = CreateFileA(Settings.LogFile.c_str(), FILE_APPEND_DATA,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%02u.%02u.%04u - %02u:%02u - ", now.wDay, now.wMonth,
+                now.wYear, now.wHour, now.wMinute);
+  const std::string out = stamp + line + "\r\n";
+  DWORD written = 0;
+  WriteFile(file, out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+void WriteDebugAndLogFileLine(bool warning, const std::string& text) {
+  const std::string line = BuildDebugLine(warning, text);
+  DebugLineOutput(line.substr(0, MaxDebugLineLength).c_str());
+  AppendLogFileLine(line);
+}
+
+// The "TOLMIC.LOG" entry that an outside debugging tool reads: the section
+// always describes the last report.
+void WriteLogIniEntry(const char* type, const std::string& text) {
+  WritePrivateProfileStringA(LogSection, "TYPE", type, LogIniFile);
+  WritePrivateProfileStringA(LogSection, "LINE",
+                             std::to_string(SourceLineNumberOf(CurrentLine)).c_str(), LogIniFile);
+  WritePrivateProfileStringA(LogSection, "FILE", CurrentSourceFile.c_str(), LogIniFile);
+  WritePrivateProfileStringA(LogSection, "ERRNO", std::to_string(ErrorNumber).c_str(), LogIniFile);
+  WritePrivateProfileStringA(LogSection, "TEXT", text.c_str(), LogIniFile);
+}
+
+// Second part of an error or warning box: the statement's context in source
+// text, "Zeile" with the right-aligned line index in compiled code.
+std::string BoxContext() {
+  if (!CompiledCodeMode) return ErrorContext;
+  char index[16];
+  std::snprintf(index, sizeof index, "%6d", static_cast<int>(CurrentLine));
+  return GetMessageText(Err::LineCaption) + index + "!";
+}
+
+HWND BoxOwner() { return MainWindow && IsWindow(MainWindow) ? MainWindow : nullptr; }
+
+// Repaints the main window at once after a box was confirmed.
+void RefreshMainWindow() {
+  HWND window = BoxOwner();
+  if (!window) return;
+  InvalidateRect(window, nullptr, FALSE);
+  UpdateWindow(window);
+}
+
+// Closes an open print job and returns drawing to the main window's contexts.
+// The print statements open no job yet, so there is nothing to close.
+void EndOpenPrintJob() {}
+
+void ReleaseMainWindowDC() {
+  if (MainWindow && MainWindowDC) ReleaseDC(MainWindow, MainWindowDC);
+  MainWindowDC = nullptr;
+}
+
+}  // namespace
+
+DebugLineSink DebugLineOutput = SendToDebugOutput;
+
+std::string GetMessageText(int32_t number) { return LookupMessageText(number); }
+
+void RaiseError(int32_t number, const std::string& detail) {
+  RecordProblem(number, detail);
+  if (Settings.ErrorLevel > -2) ShowError(LookupMessageText(number) + detail);
+}
+
+void RaiseWarning(int32_t number, const std::string& detail) {
+  RecordProblem(number, detail);
+  if (Settings.ErrorLevel > -2) ShowWarning(LookupMessageText(number) + detail);
+}
+
+void RaiseHint(int32_t number, const std::string& detail) {
+  RecordProblem(number, detail);
+  if (Settings.ErrorLevel > -2) ShowHint(LookupMessageText(number) + detail);
+}
+
+void ShowError(const std::string& text) {
+  while (ShowCursor(TRUE) < 0) {
+  }
+  LastReportKind = 2;
+  WriteDebugAndLogFileLine(false, text);
+  if (Settings.ErrorLevel == -1) return;
+
+  if (!CompiledCodeMode) WriteLogIniEntry("ERROR", text);
+  const std::string box = text + "\r\n\r\n" + BoxContext();
+  MessageBoxA(BoxOwner(), box.c_str(), "Tolmar Fehler", MB_OK | MB_ICONERROR);
+
+  EndOpenPrintJob();
+  ReleaseMainWindowDC();
+  FreeGraphicObjects();
+  FreeListAndFileSlots();
+  ProgramExitCode = 2;
+  CloseMainWindowAndHalt();
+}
+
+void ShowWarning(const std::string& text) {
+  LastReportKind = 1;
+  if (Settings.ErrorLevel == 2) {
+    ShowError(text);
+    return;
+  }
+  WriteDebugAndLogFileLine(true, text);
+  if (Settings.ErrorLevel != 1) return;
+
+  if (!CompiledCodeMode) WriteLogIniEntry("WARNING", text);
+  const std::string box = text + "\r\n\r\n" + BoxContext();
+  if (MessageBoxA(BoxOwner(), box.c_str(), "Tolmar Warnung", MB_OKCANCEL | MB_ICONEXCLAMATION) ==
+      IDCANCEL) {
+    // Stops the program; the report carries the warning's number, still pending.
+    RaiseError(Err::ProgramAborted, "");
+    return;
+  }
+  RefreshMainWindow();
+  ErrorNumber = 0;
+}
+
+void ShowHint(const std::string& text) {
+  LastReportKind = 1;
+  if (Settings.ErrorLevel == 2) {
+    ShowError(text);
+    return;
+  }
+  if (Settings.ErrorLevel != 1) return;
+  MessageBoxA(BoxOwner(), text.c_str(), GetMessageText(Err::HintCaption).c_str(),
+              MB_OK | MB_ICONEXCLAMATION);
+  RefreshMainWindow();
+  ErrorNumber = 0;
+}
+
+// Releases the drawing objects the program's statements made and selected.
+// The drawing statements keep no memory bitmap, saved pens, brushes or fonts
+// and the MIDI output is never opened, so there is nothing held to release.
+void FreeGraphicObjects() {}
+
+void FreeListAndFileSlots() {
+  ClearListItems();
+  FreeFileSlots();
+}

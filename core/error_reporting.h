@@ -1,0 +1,42 @@
+// Error reporting: the three entry points for errors, warnings and hints, the
+// error state that programs read through system variables, the reporting
+// steps (debug output line, LOGFILE line, "TOLMIC.LOG" entry, message box)
+// by error level, and the end-of-run clean-up.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The first pending problem; ErrorNumber 0 means none is pending.
+extern int32_t ErrorNumber;
+extern std::string ErrorText;   // detail text passed with the number
+extern int32_t ErrorLine;       // source line (compiled code: the line index)
+extern std::string ErrorFile;   // source file at the time of the problem
+// Kind of the last report: 0 none, 1 warning or hint, 2 error.
+extern int32_t LastReportKind;
+
+// Record the problem when none is pending, then report it by the error level
+// (Settings.ErrorLevel; below -1 nothing is reported). Each returns unless
+// the report stops the program.
+void RaiseError(int32_t number, const std::string& detail);
+void RaiseWarning(int32_t number, const std::string& detail);
+void RaiseHint(int32_t number, const std::string& detail);
+
+// The reporting steps, each with the full text (message text and detail).
+// ShowError never returns at error level 0 and above: it shows the box
+// "Tolmar Fehler", cleans up and ends the process with exit code 2.
+void ShowError(const std::string& text);
+void ShowWarning(const std::string& text);
+void ShowHint(const std::string& text);
+
+// The message text of a number, as the message table gives it.
+std::string GetMessageText(int32_t number);
+
+// End-of-run clean-up: the program's drawing state, then the internal string
+// list and the numbered-file slots (which flushes and closes open files).
+void FreeGraphicObjects();
+void FreeListAndFileSlots();
+
+// Receives every "ERROR:" and "WARN:" line (at most 32767 characters).
+// Defaults to the system debug output; tests put their own sink here.
+using DebugLineSink = void (*)(const char* line);
+extern DebugLineSink DebugLineOutput;

@@ -1,0 +1,185 @@
+// The value record and its normalisation: deriving every representation of a
+// value from the one its type code names, the float-to-integer and
+// float-to-single conversions, and the 32-bit word a DLL call receives.
+#include "core/values.h"
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+TRPar EvalResult;
+
+void TRPar::Clear() {
+  IntValue = 0;
+  Int64Value = 0;
+  SingleValue = 0;
+  FloatValue = 0;
+  Text.clear();
+  WideText.clear();
+  ValueType = VT_NONE;
+  AreaKind = ' ';
+  AreaSize = 0;
+  AreaStruct = 0;
+  CtorArgs.clear();
+  Delimiter = ' ';
+  IsReturned = false;
+}
+
+void TParStack::ClearSlot(int i) {
+  if (i < 0 || i >= ParamSlots) return;
+  Texts[i].clear();
+  WideTexts[i].clear();
+  Int64s[i] = 0;
+  Floats[i] = 0;
+  AreaKinds[i] = ' ';
+  AreaSizes[i] = 0;
+  AreaStructs[i] = 0;
+  ValueTypes[i] = VT_NONE;
+}
+
+float DoubleToSingle(double value) {
+  if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
+  const double magnitude = std::fabs(value);
+  if (magnitude <= 1.5e-45 || magnitude >= 3.4e38) return 0.0f;
+  return static_cast<float>(value);
+}
+
+int64_t DoubleToInt64(double value) {
+  // Every double below 2^63 in magnitude truncates to a valid 64-bit value;
+  // the comparison is false for NaN as well.
+  if (!(std::fabs(value) < 9223372036854775808.0)) return 0;
+  return static_cast<int64_t>(value);
+}
+
+namespace {
+
+int32_t Low32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+
+bool IsAscii(const std::string& text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+bool IsAscii(const std::wstring& text) {
+  for (wchar_t c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+// 8-bit text to 16-bit text by the system ANSI code page. ASCII is the same in
+// every ANSI code page, so the common case needs no system call.
+void AnsiToWide(const std::string& text, std::wstring& out) {
+  if (IsAscii(text)) {
+    out.assign(text.begin(), text.end());
+    return;
+  }
+  const int length = static_cast<int>(text.size());
+  const int needed = MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
+  out.resize(size_t(needed));
+  if (needed > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), length, out.data(), needed);
+}
+
+void WideToAnsi(const std::wstring& text, std::string& out) {
+  if (IsAscii(text)) {
+    out.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char>(text[i]);
+    return;
+  }
+  const int length = static_cast<int>(text.size());
+  const int needed =
+      WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  out.resize(size_t(needed));
+  if (needed > 0)
+    WideCharToMultiByte(CP_ACP, 0, text.data(), length, out.data(), needed, nullptr, nullptr);
+}
+
+// Number texts are plain ASCII.
+void WidenNumberText(const std::string& text, std::wstring& out) {
+  out.assign(text.begin(), text.end());
+}
+
+void NormalizeText(TRPar& v) {
+  ReadIntegerForms(v.Text, v.IntValue, v.Int64Value);
+  ReadFloatText(v.Text, v.FloatValue);
+  v.SingleValue = DoubleToSingle(v.FloatValue);
+}
+
+}  // namespace
+
+void NormalizeResultInPlace(TRPar& v) {
+  switch (v.ValueType) {
+    case VT_STRING:
+      AnsiToWide(v.Text, v.WideText);
+      NormalizeText(v);
+      break;
+    case VT_WIDESTRING:
+      WideToAnsi(v.WideText, v.Text);
+      NormalizeText(v);
+      break;
+    case VT_INT:
+    case VT_LONG:
+    case VT_OBJECT:
+    case VT_REFERENCE:
+    case VT_WHOLEARRAY:
+      v.FloatValue = v.IntValue;
+      v.SingleValue = static_cast<float>(v.IntValue);
+      v.Int64Value = v.IntValue;
+      if (v.ValueType == VT_OBJECT) {
+        AnsiToWide(v.Text, v.WideText);  // an object keeps its text (class name)
+      } else {
+        IntToText(v.IntValue, v.Text);
+        WidenNumberText(v.Text, v.WideText);
+      }
+      break;
+    case VT_INT64:
+      v.FloatValue = static_cast<double>(v.Int64Value);
+      v.SingleValue = static_cast<float>(v.Int64Value);
+      v.IntValue = Low32(v.Int64Value);
+      IntToText(v.Int64Value, v.Text);
+      WidenNumberText(v.Text, v.WideText);
+      break;
+    case VT_FLOAT:
+      v.SingleValue = DoubleToSingle(v.FloatValue);
+      v.Int64Value = DoubleToInt64(v.FloatValue);
+      v.IntValue = Low32(v.Int64Value);  // beyond 32 bits: the low 32 bits
+      FloatToText(v.FloatValue, v.Text);
+      WidenNumberText(v.Text, v.WideText);
+      break;
+    case VT_SINGLE:
+      v.FloatValue = v.SingleValue;
+      v.Int64Value = DoubleToInt64(v.SingleValue);
+      v.IntValue = Low32(v.Int64Value);
+      SingleToText(v.SingleValue, v.Text);
+      WidenNumberText(v.Text, v.WideText);
+      break;
+    default:  // 0 (nothing evaluated), 8 (structure member) and unknown codes
+      break;
+  }
+}
+
+TRPar NormalizeResult(const TRPar& value) {
+  TRPar copy = value;
+  NormalizeResultInPlace(copy);
+  return copy;
+}
+
+TRPar NormalizeResult(TRPar&& value) {
+  NormalizeResultInPlace(value);
+  return std::move(value);
+}
+
+uint32_t ParToDllArg(const TRPar& value) {
+  uint32_t bits;
+  if (value.ValueType == VT_FLOAT) {
+    const float single = DoubleToSingle(value.FloatValue);
+    std::memcpy(&bits, &single, sizeof bits);
+  } else if (value.ValueType == VT_SINGLE) {
+    std::memcpy(&bits, &value.SingleValue, sizeof bits);
+  } else {
+    bits = static_cast<uint32_t>(value.IntValue);
+  }
+  return bits;
+}

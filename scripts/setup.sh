@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Prepares a Debian 12 machine to build and test Tolmic, then builds it.
+# Installs the missing Debian packages (as root, or through sudo), configures
+# the build tree with the mingw-w64 toolchain when it is not configured yet,
+# and brings it up to date. Safe to run again: it does only what is missing.
+#   scripts/setup.sh
+# Environment: TOLMIC_BUILD (build tree, default build in this checkout).
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(dirname "$here")
+build=${TOLMIC_BUILD:-$repo/build}
+
+# Build and run (Wine's fonts and OpenGL library are only recommended by wine,
+# so they are named), unit tests (googletest sources), program-test runner.
+packages=(
+  g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wine libosmesa6
+  cmake ninja-build googletest python3
+)
+
+installed() {
+  dpkg -s "$1" 2>/dev/null | grep -q '^Status: install ok installed'
+}
+
+missing=()
+for p in "${packages[@]}"; do
+  installed "$p" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+  elif command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+  else
+    echo "setup: these packages are missing and neither root nor sudo is available:" >&2
+    echo "  ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "setup: installing ${missing[*]}" >&2
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$repo" -B "$build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake"
+fi
+ninja -C "$build"

@@ -1,0 +1,598 @@
+#!/usr/bin/python3
+r"""Runs the program tests: every *.tms directly in the given area folders (or
+the *.tms files given) is run by TOLMIC under Wine and checked against the
+expectations written in its own comments.
+
+    run_programs.py [--build DIR] [--jobs N] [--keep] AREA_DIR_OR_FILE...
+
+Each program runs in a fresh temporary working directory holding a copy of the
+program and of its fixture files, through the test launcher tmrun.exe, which
+records debug output lines, message boxes (answering them), top-level windows
+and the full exit code. Output: one line PASS or FAIL per program, with the
+differences below a FAIL; exit status 1 when any program failed.
+
+Expectations are comment lines of the program: an apostrophe, one blank, a
+keyword, and for most keywords a colon and a value. Other comments are
+ignored; a line whose keyword begins with EXPECT- or SELFTEST- but is unknown
+or lacks its colon is an error. A program that must not carry them (e.g. a file that must fail
+to load) keeps the same lines in a sidecar file NAME.expect beside NAME.tms
+(there the leading "' " may be left out); then the .tms is not read for them.
+
+Set-up (all optional):
+  ' ARGS: prog.tms|Main 5 "a b"   command line after TOLMIC.EXE; blanks separate,
+                                 double quotes group, backslashes are plain;
+                                 default: the program's own file name;
+                                 "' ARGS:" alone gives an empty command line
+  ' FILES: data.txt inc/x.tmi    fixture files or folders, relative to the
+                                 program's folder, copied to the same relative
+                                 place in the working directory
+  ' ANSWER: Caption=OK           answer for boxes with this caption (repeatable;
+                                 split at the last "=", or before "=file:"):
+                                 OK, CANCEL, YES, NO, ABORT, RETRY, IGNORE, a
+                                 button id, or file:PATH for a file dialog; boxes
+                                 not named are closed with Cancel, OK or No
+  ' ENV: NAME=value              environment variable for the program
+                                 (repeatable); TMR_PATH is removed unless set here
+  ' TIMEOUT: 30                  seconds before the program is killed (default 60)
+  ' ALONE                        no other program runs in the Wine prefix at the
+                                 same time (implied by EXPECT-LOG/EXPECT-NO-LOG)
+  ' PROGRAM: boxprobe            run BUILD/tests/boxprobe.exe in place of
+                                 TOLMIC.EXE (the runner's own tests)
+
+Expectations:
+  ' EXPECT-EXIT: 2               full 32-bit exit code (decimal or 0x hex);
+                                 default 0
+  ' EXPECT-BOX: caption | text   the message boxes shown, all of them, in order
+                                 (repeatable; caption before the first "|")
+  ' EXPECT-NO-BOX                no box was shown
+  ' EXPECT-DEBUG: text           the debug output lines, all of them, in order,
+                                 each exact (repeatable)
+  ' EXPECT-NO-DEBUG              no debug output line
+  ' EXPECT-FILE: name = text     the file in the working directory holds exactly
+                                 text; lines for the same name are joined in order
+  ' EXPECT-NO-FILE: name         the file does not exist after the run
+  ' EXPECT-LOG: KEY=value        key of section DEBUG in TOLMIC.LOG of the Wine
+                                 prefix's Windows directory (deleted before the run)
+  ' EXPECT-NO-LOG                the program wrote no TOLMIC.LOG
+  ' EXPECT-WINDOW: CLASS         a top-level window of this class was created
+  ' EXPECT-NO-WINDOW[: CLASS]    no top-level window of this class (default
+                                 FENSTER) was created
+  ' SELFTEST-FAILS: text         the runner's own tests: the program must FAIL,
+                                 and text must occur in the differences
+
+Values are trimmed; in texts of ANSWER, ENV and the EXPECT- lines \\, \t, \r,
+\n and \xHH stand for a backslash, tab, CR, LF and any byte (any other
+backslash is an error: write paths with \\), and {DIR} stands for the working
+directory as the program sees it (Z:\...). Texts compare byte for byte as
+Windows-1252; program files are Windows-1252 bytes.
+"""
+
+import argparse
+import concurrent.futures
+import fcntl
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(HERE)
+WINE_RUN = os.path.join(REPO, 'scripts', 'wine-run')
+DEFAULT_TIMEOUT = 60
+LOG_NAME = 'tolmic.log'
+
+SETUP_KEYS = {'ARGS', 'FILES', 'ANSWER', 'ENV', 'TIMEOUT', 'ALONE', 'PROGRAM'}
+EXPECT_KEYS = {'EXPECT-EXIT', 'EXPECT-BOX', 'EXPECT-NO-BOX', 'EXPECT-DEBUG',
+               'EXPECT-NO-DEBUG', 'EXPECT-FILE', 'EXPECT-NO-FILE', 'EXPECT-LOG',
+               'EXPECT-NO-LOG', 'EXPECT-WINDOW', 'EXPECT-NO-WINDOW',
+               'SELFTEST-FAILS'}
+FLAG_KEYS = {'ALONE', 'EXPECT-NO-BOX', 'EXPECT-NO-DEBUG', 'EXPECT-NO-LOG'}
+OPTIONAL_VALUE_KEYS = {'ARGS', 'EXPECT-NO-WINDOW'}
+DIRECTIVE = re.compile(r"^' ([A-Z][A-Z0-9-]*)(.*)$")
+
+
+class SyntaxFault(Exception):
+    pass
+
+
+# --- texts --------------------------------------------------------------------
+# Texts are kept as str whose code points are the file's bytes (latin-1), so
+# every comparison is byte for byte.
+
+def unescape(text, strict=True):
+    out = []
+    i = 0
+    while i < len(text):
+        c = text[i]
+        if c != '\\':
+            out.append(c)
+            i += 1
+            continue
+        nxt = text[i + 1:i + 2]
+        if nxt in ('\\', 't', 'r', 'n') and nxt:
+            out.append({'\\': '\\', 't': '\t', 'r': '\r', 'n': '\n'}[nxt])
+            i += 2
+        elif nxt == 'x' and re.fullmatch(r'[0-9A-Fa-f]{2}', text[i + 2:i + 4]):
+            out.append(chr(int(text[i + 2:i + 4], 16)))
+            i += 4
+        elif strict:
+            raise SyntaxFault('unknown escape "\\%s" in "%s" (write \\\\ for a backslash)'
+                              % (nxt, to_unicode(text)))
+        else:
+            out.append(c)
+            i += 1
+    return ''.join(out)
+
+
+def to_unicode(text):
+    """Windows-1252 bytes (as latin-1 str) to the characters they stand for."""
+    out = []
+    for ch in text:
+        try:
+            out.append(bytes([ord(ch)]).decode('cp1252'))
+        except UnicodeDecodeError:
+            out.append(ch)  # the five unassigned bytes map to themselves, as in Windows
+    return ''.join(out)
+
+
+def show(text):
+    """A text for the output, written with the escapes of the expectations."""
+    out = []
+    for ch in text:
+        o = ord(ch)
+        if ch == '\\':
+            out.append('\\\\')
+        elif ch in '\t\r\n':
+            out.append({'\t': '\\t', '\r': '\\r', '\n': '\\n'}[ch])
+        elif o < 0x20 or o == 0x7F or o > 0xFF:
+            out.append('\\x%02X' % (o & 0xFF))
+        elif o >= 0x80:
+            u = to_unicode(ch)
+            out.append(u if u != ch or o >= 0xA0 else '\\x%02X' % o)
+        else:
+            out.append(ch)
+    return ''.join(out)
+
+
+def win_path(unix_path):
+    return 'Z:' + os.path.abspath(unix_path).replace('/', '\\')
+
+
+# --- expectations ---------------------------------------------------------------
+
+class Spec:
+    def __init__(self):
+        self.args = None
+        self.files = []
+        self.answers = []
+        self.env = []
+        self.timeout = DEFAULT_TIMEOUT
+        self.alone = False
+        self.program = None
+        self.exit = 0
+        self.boxes = None          # list of (caption, text), or None = unchecked
+        self.debug = None          # list of lines, or None = unchecked
+        self.files_expected = {}   # name -> text (None = must not exist)
+        self.log = []              # (key, value)
+        self.no_log = False
+        self.windows = []          # classes that must appear
+        self.no_windows = []       # classes that must not appear
+        self.selftest_fails = []
+
+
+def read_spec(tms_path):
+    base = os.path.splitext(tms_path)[0]
+    sidecar = base + '.expect'
+    source = sidecar if os.path.exists(sidecar) else tms_path
+    with open(source, 'rb') as f:
+        lines = f.read().decode('latin-1').split('\n')
+    spec = Spec()
+    for number, line in enumerate(lines, 1):
+        line = line.rstrip('\r')
+        if source == sidecar and not line.startswith("' ") and line.strip():
+            line = "' " + line
+        m = DIRECTIVE.match(line)
+        if not m:
+            continue
+        key, rest = m.group(1), m.group(2)
+        if key not in SETUP_KEYS and key not in EXPECT_KEYS:
+            if key.startswith('EXPECT-') or key.startswith('SELFTEST-'):
+                raise SyntaxFault('%s:%d: unknown keyword %s' % (os.path.basename(source), number, key))
+            continue
+        if key in SETUP_KEYS and rest.strip() and not rest.startswith(':'):
+            continue  # prose that begins with a set-up word
+        try:
+            if key in FLAG_KEYS:
+                if rest.strip():
+                    raise SyntaxFault('%s takes no value' % key)
+                value = None
+            elif rest.startswith(':'):
+                value = rest[1:].strip()
+            elif rest.strip() == '' and key in OPTIONAL_VALUE_KEYS:
+                value = None
+            else:
+                raise SyntaxFault('%s needs ": value"' % key)
+            apply_directive(spec, key, value)
+        except (SyntaxFault, ValueError) as e:
+            raise SyntaxFault('%s:%d: %s' % (os.path.basename(source), number, e))
+    return spec
+
+
+def split_pair(value, sep, key):
+    if sep not in value:
+        raise SyntaxFault('%s needs "%s" in its value' % (key, sep))
+    left, right = value.split(sep, 1)
+    return left.strip(), right.strip()
+
+
+def apply_directive(spec, key, value):
+    if key == 'ARGS':
+        lexer = shlex.shlex(value or '', posix=True)
+        lexer.whitespace_split = True
+        lexer.escape = ''
+        lexer.commenters = ''
+        spec.args = list(lexer)
+    elif key == 'FILES':
+        spec.files += shlex.split(value)
+    elif key == 'ANSWER':
+        # The answer never holds "=" except in a file path, a caption may.
+        at = value.find('=file:')
+        if at < 0:
+            at = value.rfind('=')
+        if at < 0:
+            raise SyntaxFault('ANSWER needs "=" in its value')
+        caption, answer = value[:at].strip(), value[at + 1:].strip()
+        spec.answers.append((unescape(caption), unescape(answer)))
+    elif key == 'ENV':
+        name, text = split_pair(value, '=', key)
+        spec.env.append((name, unescape(text)))
+    elif key == 'TIMEOUT':
+        spec.timeout = int(value)
+    elif key == 'ALONE':
+        spec.alone = True
+    elif key == 'PROGRAM':
+        spec.program = value
+    elif key == 'EXPECT-EXIT':
+        spec.exit = int(value, 0) & 0xFFFFFFFF
+    elif key == 'EXPECT-BOX':
+        caption, text = split_pair(value, '|', key)
+        spec.boxes = (spec.boxes or []) + [(unescape(caption), unescape(text))]
+    elif key == 'EXPECT-NO-BOX':
+        spec.boxes = []
+    elif key == 'EXPECT-DEBUG':
+        spec.debug = (spec.debug or []) + [unescape(value)]
+    elif key == 'EXPECT-NO-DEBUG':
+        spec.debug = []
+    elif key == 'EXPECT-FILE':
+        name, text = split_pair(value, '=', key)
+        spec.files_expected[name] = (spec.files_expected.get(name) or '') + unescape(text)
+    elif key == 'EXPECT-NO-FILE':
+        spec.files_expected[value] = None
+    elif key == 'EXPECT-LOG':
+        k, v = split_pair(value, '=', key)
+        spec.log.append((k, unescape(v)))
+    elif key == 'EXPECT-NO-LOG':
+        spec.no_log = True
+    elif key == 'EXPECT-WINDOW':
+        spec.windows.append(value)
+    elif key == 'EXPECT-NO-WINDOW':
+        spec.no_windows.append(value or 'FENSTER')
+    elif key == 'SELFTEST-FAILS':
+        spec.selftest_fails.append(unescape(value))
+
+
+def with_dir(text, work):
+    return text.replace('{DIR}', win_path(work))
+
+
+# --- the launcher's report ---------------------------------------------------------
+
+class Report:
+    def __init__(self, path):
+        self.debug, self.boxes, self.windows = [], [], []
+        self.exit = None
+        self.start_failed = None
+        self.watching = False
+        if not os.path.exists(path):
+            return
+        with open(path, 'rb') as f:
+            for line in f.read().decode('latin-1').split('\n'):
+                kind, _, rest = line.partition(' ')
+                if kind == 'DEBUG':
+                    self.debug.append(unescape(rest, strict=False))
+                elif kind in ('BOX', 'WINDOW'):
+                    a, _, b = rest.partition('\t')
+                    item = (unescape(a, strict=False), unescape(b, strict=False))
+                    (self.boxes if kind == 'BOX' else self.windows).append(item)
+                elif kind == 'EXIT':
+                    self.exit = int(rest) & 0xFFFFFFFF
+                elif kind == 'START-FAILED':
+                    self.start_failed = rest
+                elif line == 'WATCHING windows':
+                    self.watching = True
+
+
+def read_log(windows_dir):
+    """Keys of section DEBUG of TOLMIC.LOG (upper-cased), or None when absent."""
+    path = find_log(windows_dir)
+    if not path:
+        return None
+    keys, section = {}, None
+    with open(path, 'rb') as f:
+        for line in f.read().decode('latin-1').splitlines():
+            line = line.strip()
+            if line.startswith('[') and line.endswith(']'):
+                section = line[1:-1].strip().upper()
+            elif section == 'DEBUG' and '=' in line:
+                k, v = line.split('=', 1)
+                keys[k.strip().upper()] = v.strip()
+    return keys
+
+
+def find_log(windows_dir):
+    try:
+        for name in os.listdir(windows_dir):
+            if name.lower() == LOG_NAME:
+                return os.path.join(windows_dir, name)
+    except OSError:
+        pass
+    return None
+
+
+# --- checking --------------------------------------------------------------------
+
+def compare_list(what, expected, got, fmt):
+    if expected == got:
+        return []
+    out = ['%s differ:' % what]
+    for label, items in (('expected', expected), ('got', got)):
+        out.append('  %s (%d):' % (label, len(items)))
+        for i, item in enumerate(items[:30], 1):
+            out.append('    %d: %s' % (i, fmt(item)))
+        if len(items) > 30:
+            out.append('    ... %d more' % (len(items) - 30))
+    return out
+
+
+def check(spec, report, work, windows_dir):
+    faults = []
+    if report.start_failed is not None:
+        return ['the program could not be started (error %s)' % report.start_failed]
+    if report.exit is None:
+        return ['no exit code reported (launcher killed or crashed)']
+    if report.exit != spec.exit:
+        faults.append('exit code: expected %d, got %d (0x%08X)'
+                      % (signed(spec.exit), signed(report.exit), report.exit))
+    box = lambda b: '%s | %s' % (show(b[0]), show(b[1]))
+    if spec.boxes is not None:
+        expected = [(with_dir(c, work), with_dir(t, work)) for c, t in spec.boxes]
+        faults += compare_list('boxes', expected, report.boxes, box)
+    if spec.debug is not None:
+        expected = [with_dir(d, work) for d in spec.debug]
+        faults += compare_list('debug lines', expected, report.debug, show)
+    for name, text in spec.files_expected.items():
+        path = os.path.join(work, name.replace('\\', '/'))
+        if text is None:
+            if os.path.exists(path):
+                faults.append('file %s exists' % name)
+            continue
+        if not os.path.isfile(path):
+            faults.append('file %s missing' % name)
+            continue
+        with open(path, 'rb') as f:
+            got = f.read().decode('latin-1')
+        text = with_dir(text, work)
+        if got != text:
+            faults.append('file %s:' % name)
+            faults.append('  expected: %s' % show(text))
+            faults.append('  got:      %s' % show(got))
+    if spec.log or spec.no_log:
+        keys = read_log(windows_dir)
+        if spec.no_log and keys is not None:
+            faults.append('TOLMIC.LOG was written: %s'
+                          % ', '.join('%s=%s' % (k, show(v)) for k, v in keys.items()))
+        if spec.log and keys is None:
+            faults.append('TOLMIC.LOG missing')
+        for k, v in spec.log:
+            if keys is None:
+                break
+            v = with_dir(v, work)
+            got = keys.get(k.upper())
+            if got != v:
+                faults.append('TOLMIC.LOG %s: expected %s, got %s'
+                              % (k, show(v), 'nothing' if got is None else show(got)))
+    if spec.windows or spec.no_windows:
+        created = [c for c, _ in report.windows]
+        if not report.watching:
+            faults.append('window creation not watched (tmhook.dll missing?)')
+        for cls in spec.windows:
+            if cls not in created:
+                faults.append('no window of class %s created (created: %s)'
+                              % (cls, ', '.join(created) or 'none'))
+        for cls in spec.no_windows:
+            if cls in created:
+                faults.append('a window of class %s was created' % cls)
+    return faults
+
+
+def signed(code):
+    return code - (1 << 32) if code & 0x80000000 else code
+
+
+# --- running --------------------------------------------------------------------
+
+class PrefixLock:
+    """Shared or exclusive use of the Wine prefix among all runs in it (ctest
+    runs several areas and the unit tests at once); the same locks as
+    scripts/wine-run takes. A gate lock taken first keeps waiting exclusive
+    users from being starved by a stream of shared ones."""
+
+    def __init__(self, prefix, exclusive):
+        self.base = prefix + '.programs'
+        self.exclusive = exclusive
+
+    def __enter__(self):
+        with open(self.base + '.gate', 'a') as gate:
+            fcntl.flock(gate, fcntl.LOCK_EX)
+            self.main = open(self.base + '.lock', 'a')
+            fcntl.flock(self.main, fcntl.LOCK_EX if self.exclusive else fcntl.LOCK_SH)
+        return self
+
+    def __exit__(self, *exc):
+        self.main.close()
+
+
+def copy_fixtures(spec, folder, work):
+    for name in spec.files:
+        src = os.path.join(folder, name)
+        dst = os.path.join(work, name)
+        if not os.path.exists(src):
+            raise SyntaxFault('fixture %s not found' % name)
+        os.makedirs(os.path.dirname(dst), exist_ok=True)
+        if os.path.isdir(src):
+            shutil.copytree(src, dst, dirs_exist_ok=True)
+        else:
+            shutil.copy2(src, dst)
+
+
+def run_one(tms_path, build, keep):
+    """Runs one program; returns (passed, lines of differences)."""
+    try:
+        spec = read_spec(tms_path)
+    except SyntaxFault as e:
+        return False, ['bad expectations: %s' % e]
+    if spec.program:
+        exe = os.path.join(build, 'tests', spec.program if spec.program.lower().endswith('.exe')
+                           else spec.program + '.exe')
+    else:
+        exe = os.path.join(build, 'TOLMIC.EXE')
+    tmrun = os.path.join(build, 'tests', 'tmrun.exe')
+    for needed in (exe, tmrun):
+        if not os.path.exists(needed):
+            return False, ['%s not built' % needed]
+
+    top = tempfile.mkdtemp(prefix='tms-')
+    work = os.path.join(top, 'work')
+    os.mkdir(work)
+    report_path = os.path.join(top, 'report.txt')
+    prefix = os.path.join(build, 'wineprefix')
+    windows_dir = os.path.join(prefix, 'drive_c', 'windows')
+    try:
+        shutil.copy2(tms_path, work)
+        copy_fixtures(spec, os.path.dirname(tms_path), work)
+        args = spec.args if spec.args is not None else [os.path.basename(tms_path)]
+        args = [to_unicode(with_dir(a, work)) for a in args]
+        cmd = [WINE_RUN, tmrun, '--report', win_path(report_path)]
+        for caption, answer in spec.answers:
+            cmd += ['--answer', to_unicode(with_dir(caption, work) + '=' + with_dir(answer, work))]
+        cmd += ['--', win_path(exe)] + args
+        env = dict(os.environ)
+        env.pop('TMR_PATH', None)
+        for name, text in spec.env:
+            env[name] = to_unicode(with_dir(text, work))
+        env['WINEPREFIX'] = prefix
+        env['TOLMIC_TIMEOUT'] = str(spec.timeout)
+        env['TOLMIC_LOCK_HELD'] = '1'
+        uses_log = bool(spec.log or spec.no_log)
+        with PrefixLock(prefix, spec.alone or uses_log):
+            if uses_log:
+                log = find_log(windows_dir)
+                if log:
+                    os.remove(log)
+            try:
+                proc = subprocess.run(cmd, cwd=work, env=env, stdin=subprocess.DEVNULL,
+                                      capture_output=True, timeout=spec.timeout + 120)
+                rc, output = proc.returncode, proc.stdout + proc.stderr
+            except subprocess.TimeoutExpired as e:
+                rc, output = 124, (e.stdout or b'') + (e.stderr or b'')
+            report = Report(report_path)
+            faults = check(spec, report, work, windows_dir)
+        if rc == 124 and report.exit is None:
+            faults[0] = 'timed out after %d s' % spec.timeout
+        if faults and output.strip():
+            text = output.decode('utf-8', 'replace').strip().splitlines()
+            faults += ['launcher output:'] + ['  ' + t for t in text[-15:]]
+    except SyntaxFault as e:
+        faults = ['bad expectations: %s' % e]
+    except (OSError, subprocess.SubprocessError) as e:
+        faults = ['runner error: %s' % e]
+    passed = not faults
+    if spec.selftest_fails:
+        joined = '\n'.join(faults)
+        missing = [t for t in spec.selftest_fails if t not in joined]
+        if passed:
+            faults = ['expected to fail, but passed']
+        elif missing:
+            faults = ['failed, but not with: %s' % ', '.join(show(t) for t in missing)] + \
+                     ['  ' + f for f in faults]
+        else:
+            faults = []
+        passed = not faults
+    if keep and not passed:
+        faults.append('working directory kept: %s' % top)
+    else:
+        shutil.rmtree(top, ignore_errors=True)
+    return passed, faults
+
+
+def prepare_prefix(build):
+    """Creates the Wine prefix (once per build tree, some seconds) before the
+    programs start, so that time does not count against their timeouts."""
+    prefix = os.path.join(build, 'wineprefix')
+    tmrun = os.path.join(build, 'tests', 'tmrun.exe')
+    if os.path.exists(os.path.join(prefix, '.tolmic-ready')) or not os.path.exists(tmrun):
+        return
+    env = dict(os.environ, WINEPREFIX=prefix)
+    subprocess.run([WINE_RUN, tmrun], env=env, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def collect(paths):
+    programs = []
+    for p in paths:
+        if os.path.isdir(p):
+            programs += sorted(os.path.join(p, n) for n in os.listdir(p)
+                               if n.lower().endswith('.tms') and os.path.isfile(os.path.join(p, n)))
+        elif os.path.isfile(p):
+            programs.append(p)
+        else:
+            sys.exit('run_programs: %s not found' % p)
+    return programs
+
+
+def main():
+    parser = argparse.ArgumentParser(description='Runs the .tms program tests under Wine.')
+    parser.add_argument('--build', default=os.path.join(REPO, 'build'),
+                        help='build tree with TOLMIC.EXE and tests/tmrun.exe (default: build)')
+    parser.add_argument('--jobs', '-j', type=int, default=3, help='programs run at once (default 3)')
+    parser.add_argument('--keep', action='store_true',
+                        help='keep the working directory of a failed program')
+    parser.add_argument('paths', nargs='+', help='area folders or single .tms files')
+    opts = parser.parse_args()
+    sys.stdout.reconfigure(errors='backslashreplace')
+    build = os.path.abspath(opts.build)
+    programs = collect(opts.paths)
+    start = time.time()
+    prepare_prefix(build)
+    failed = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, opts.jobs)) as pool:
+        futures = [pool.submit(run_one, os.path.abspath(p), build, opts.keep) for p in programs]
+        for path, future in zip(programs, futures):
+            passed, faults = future.result()
+            name = os.path.join(os.path.basename(os.path.dirname(os.path.abspath(path))),
+                                os.path.basename(path))
+            print('%s %s' % ('PASS' if passed else 'FAIL', name))
+            for f in faults:
+                print('    ' + f)
+            sys.stdout.flush()
+            failed += not passed
+    print('%d passed, %d failed (%.1f s)' % (len(programs) - failed, failed, time.time() - start))
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
