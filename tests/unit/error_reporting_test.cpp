@@ -196,3 +196,85 @@ TEST_F(ErrorReporting, FreeListAndFileSlotsEmptiesBoth) {
 }
 
 }  // namespace
+
+namespace {
+
+// Answers the first dialog box of this process that appears within a few
+// seconds: records its caption and text, then presses the given button.
+struct BoxAnswerer {
+  std::string caption, text;
+  int button;
+  HANDLE thread = nullptr;
+  explicit BoxAnswerer(int b) : button(b) {
+    thread = CreateThread(nullptr, 0, &BoxAnswerer::Run, this, 0, nullptr);
+  }
+  ~BoxAnswerer() {
+    WaitForSingleObject(thread, 10000);
+    CloseHandle(thread);
+  }
+  static BOOL CALLBACK Find(HWND hwnd, LPARAM param) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    char cls[32] = "";
+    GetClassNameA(hwnd, cls, sizeof cls);
+    if (pid != GetCurrentProcessId() || std::string(cls) != "#32770" || !IsWindowVisible(hwnd))
+      return TRUE;
+    *reinterpret_cast<HWND*>(param) = hwnd;
+    return FALSE;
+  }
+  static DWORD WINAPI Run(LPVOID self) {
+    auto* a = static_cast<BoxAnswerer*>(self);
+    for (int i = 0; i < 200; ++i) {
+      HWND box = nullptr;
+      EnumWindows(Find, reinterpret_cast<LPARAM>(&box));
+      if (box) {
+        char buf[4096] = "";
+        GetWindowTextA(box, buf, sizeof buf);
+        a->caption = buf;
+        GetDlgItemTextA(box, 0xFFFF, buf, sizeof buf);
+        a->text = buf;
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(a->button, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(box, a->button)));
+        return 0;
+      }
+      Sleep(25);
+    }
+    return 0;
+  }
+};
+
+}  // namespace
+
+TEST_F(ErrorReporting, WarningBoxAtLevelOneClearsThePendingState) {
+  Settings.ErrorLevel = 1;
+  ErrorContext = "Zeile  12 in MAIN.TOLMIC: \r\nX";
+  {
+    BoxAnswerer answer(IDOK);
+    RaiseWarning(216, "x");
+    WaitForSingleObject(answer.thread, 10000);
+    EXPECT_EQ(answer.caption, "Tolmar Warnung");
+    EXPECT_EQ(answer.text, "Falscher Parametertyp: x\r\n\r\nZeile  12 in MAIN.TOLMIC: \r\nX");
+  }
+  EXPECT_EQ(ErrorNumber, 0);
+  EXPECT_EQ(LastReportKind, 1);
+  EXPECT_EQ(LogIniValue("TYPE"), "WARNING");
+  EXPECT_EQ(LogIniValue("ERRNO"), "216");
+  EXPECT_EQ(LogIniValue("LINE"), "12");
+  ASSERT_EQ(DebugLines.size(), 1u);
+  EXPECT_EQ(DebugLines[0], "WARN:\tMAIN.TOLMIC (12) 216:Falscher Parametertyp: x");
+  ErrorContext.clear();
+}
+
+TEST_F(ErrorReporting, HintBoxAtLevelOne) {
+  Settings.ErrorLevel = 1;
+  {
+    BoxAnswerer answer(IDOK);
+    RaiseHint(215, "A%");
+    WaitForSingleObject(answer.thread, 10000);
+    EXPECT_EQ(answer.caption, "Hinweis:");
+    EXPECT_EQ(answer.text, "Variable nicht declariert: A%");
+  }
+  EXPECT_EQ(ErrorNumber, 0);
+  EXPECT_TRUE(DebugLines.empty());
+  EXPECT_EQ(LogIniValue("TYPE"), "<none>");
+}
