@@ -69,11 +69,18 @@ bool IsAscii(const std::wstring& text) {
   return true;
 }
 
+// Widens ASCII text character by character into out's existing storage
+// (assigning from an iterator range would build a temporary string).
+void WidenAscii(const std::string& text, std::wstring& out) {
+  out.resize(text.size());
+  for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<unsigned char>(text[i]);
+}
+
 // 8-bit text to 16-bit text by the system ANSI code page. ASCII is the same in
 // every ANSI code page, so the common case needs no system call.
 void AnsiToWide(const std::string& text, std::wstring& out) {
   if (IsAscii(text)) {
-    out.assign(text.begin(), text.end());
+    WidenAscii(text, out);
     return;
   }
   const int length = static_cast<int>(text.size());
@@ -97,9 +104,7 @@ void WideToAnsi(const std::wstring& text, std::string& out) {
 }
 
 // Number texts are plain ASCII.
-void WidenNumberText(const std::string& text, std::wstring& out) {
-  out.assign(text.begin(), text.end());
-}
+void WidenNumberText(const std::string& text, std::wstring& out) { WidenAscii(text, out); }
 
 void NormalizeText(TRPar& v) {
   ReadIntegerForms(v.Text, v.IntValue, v.Int64Value);

@@ -24,6 +24,7 @@
 #include "gui/common_controls.h"
 #include "gui/file_dialogs.h"
 #include "gui/main_window.h"
+#include "gui/text_window_unit.h"
 #include "services/odbc_environment.h"
 
 std::string SourceFileName;
@@ -82,11 +83,7 @@ std::string ChooseProgramFile() {
 }
 
 void SetRunTimeDefaults() {
-  Settings.ErrorLevel = 1;
-  Settings.DebugMode = 0;
-  Settings.Decimals = 6;
-  Settings.Escape = 1;
-  Settings.LogFile.clear();
+  SetSettingsRunTimeDefaults();
   ErrorNumber = 0;
   LastReportKind = 0;
   CompiledCodeMode = false;
@@ -208,6 +205,7 @@ void LoadProgram() {
 
 void InterpreterStartup() {
   InitCommonControlClasses();
+  InitTextWindowUnit();
   SetWindowDefaults();
   LoadProgram();
 }

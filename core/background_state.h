@@ -1,0 +1,33 @@
+// State that the two background threads (the music player and the download)
+// publish for the program, which reads it through system variables on the GUI
+// thread. Numbers are atomics; the downloaded text is handed over whole under
+// a lock, so a reader never sees a half-written string.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+// %PLAYING and &HMUSIC: the music thread runs, and its key in the thread list.
+extern std::atomic<bool> MusicPlaying;
+extern std::atomic<uint32_t> MusicThreadId;
+
+// %LOADING: 1 while a download runs; &BYTESREAD: bytes received, -1 after a
+// failure.
+extern std::atomic<int32_t> DownloadLoading;
+extern std::atomic<int32_t> DownloadBytesRead;
+
+// $DOWNLOAD. The writer builds the whole text first and publishes it with
+// Set; Set only swaps it in under the lock (the old text is freed after the
+// lock is released), so the lock is never held across an allocation and a
+// thread ended from outside cannot leave it held for long.
+class TSharedText {
+ public:
+  void Set(std::string text);
+  std::string Get() const;
+
+ private:
+  mutable std::mutex lock_;
+  std::string text_;
+};
+extern TSharedText DownloadText;

@@ -1,0 +1,23 @@
+// The message pump: empties the thread's message queue once, dispatching
+// every waiting message to the window procedures, with hot keys, dialog
+// keyboard handling and the rewriting of system keys into commands. WM_QUIT
+// ends the process.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+extern HACCEL AccelTable;          // the program's hot keys; none until ADDHOTKEY
+extern bool SysKeyAsCommand;       // WM_SYSKEYDOWN and WM_SYSCOMMAND arrive as WM_COMMAND
+extern bool SysCommandAsCommand;   // WM_SYSCOMMAND arrives as WM_COMMAND
+
+// Dispatches every pending message and returns when none is left; does not
+// return at WM_QUIT.
+void PumpMessages();
+// True when IsDialogMessage took the message: in dialog mode first for
+// MainWindow, then for CurrentDialogWindow.
+bool HandleDialogMessage(MSG& message);
+
+// The wait of the statements: sleeps 1 ms, pumps, and repeats until done()
+// holds (tested after each round).
+void PumpMessagesUntil(bool (*done)());
