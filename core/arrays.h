@@ -1,0 +1,62 @@
+// The array table: static arrays of up to three dimensions, dynamic
+// one-dimensional arrays and hash arrays, each with its elements in a
+// separately held storage that whole-array parameters share.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/area_record.h"
+
+// One entry of a hash array.
+struct THashStr {
+  std::string Key;
+  std::string Value;
+};
+
+// The elements of one array; only the vector of the array's type is used.
+struct TArrStorage {
+  std::vector<int32_t> IntArr;   // "%" and "&"
+  std::vector<std::string> StrArr;
+  std::vector<double> DblArr;
+  std::vector<Bereich> PtrArr;   // "#"
+  std::vector<int64_t> QudArr;   // 0xB2
+  std::vector<float> F32Arr;     // 0xB3
+  std::vector<THashStr> ASSArr;  // hash
+  std::vector<std::wstring> WidArr;  // 0xB5
+};
+
+struct TVarArr {
+  std::string Name;          // upper-cased, plain
+  int32_t Bound1 = 0;        // highest index of each dimension (static arrays)
+  int32_t Bound2 = 0;
+  int32_t Bound3 = 0;
+  int32_t Count = 0;         // element count (dynamic: refreshed on reads)
+  bool IsDynamic = false;
+  bool IsBorrowed = false;   // the storage belongs to another entry
+  char ElemKind = ' ';       // memory-area arrays: template of new elements
+  int32_t ElemSize = 0;
+  int32_t ElemStruct = 0;
+  char TypeChar = ' ';       // the double quote marks a hash array
+  std::shared_ptr<TArrStorage> Storage;
+};
+
+// Entries 1..ArrayCount are live; entry 0 is never used.
+extern std::vector<TVarArr> ArrayTable;
+extern int32_t ArrayCount;
+
+// Appends an array entry with a new empty storage and returns its index.
+int32_t AddArray(const std::string& upperName, char typeChar, bool isDynamic);
+// Appends a prepared entry (its storage already made) and returns its index.
+int32_t AppendArray(TVarArr&& entry);
+// Newest array of that name (upper-cased), 0 if none.
+int32_t FindArrayNewest(const std::string& upperName);
+// Whether the current frame already holds an array of that name.
+bool ArrayDeclaredInFrame(const std::string& upperName);
+
+// Current number of elements in the entry's storage.
+int32_t GetArrayLength(const TVarArr& array);
+// Sets the number of elements; new ones are empty or zero (memory-area
+// elements: kind ' ', all other fields 0). Throws std::bad_alloc.
+void ResizeArrayStorage(TVarArr& array, size_t length);

@@ -1,0 +1,30 @@
+// The call-frame table and the variable side of pushing and undoing a frame.
+#include "core/call_frames.h"
+
+#include "core/arrays.h"
+#include "core/error_context.h"
+#include "core/variables.h"
+
+std::vector<TProc> CallStack(1);
+int32_t CallDepth = 0;
+
+TProc& PushCallFrame(int32_t kind) {
+  ++CallDepth;
+  CallStack.resize(size_t(CallDepth) + 1);
+  TProc& frame = CallStack[size_t(CallDepth)];
+  frame = TProc{};
+  frame.ReturnLine = CurrentLine;
+  frame.VarMark = VarCount;
+  frame.ArrayMark = ArrayCount;
+  frame.Kind = kind;
+  return frame;
+}
+
+void UndoCallFrameVariables() {
+  if (CallDepth < 1) return;
+  const TProc& frame = CallStack[size_t(CallDepth)];
+  FreeVariables(frame.VarMark + 1, VarCount, frame.ArrayMark + 1, ArrayCount);
+  VarCount = frame.VarMark;
+  ArrayCount = frame.ArrayMark;
+  --CallDepth;
+}

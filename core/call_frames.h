@@ -1,0 +1,31 @@
+// Call frames: the table of frames with the current depth. A frame remembers
+// the variable and array counts at its entry; every table entry added later
+// belongs to it (is local) and dies when the frame is undone.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct TProc {
+  int32_t ReturnLine = 0;   // CurrentLine at the call
+  int32_t Kind = 0;         // 0 call in the same activation, 1 nested activation, 2 error handler
+  int32_t VarMark = 0;      // VarCount at entry
+  int32_t ArrayMark = 0;    // ArrayCount at entry
+  int32_t IfDepth = 0;      // saved IF, SELECT and loop depths
+  int32_t SelectDepth = 0;
+  int32_t LoopDepth = 0;
+};
+
+// Entry 0 is the main program: all zero, never undone. Entry CallDepth is the
+// current frame.
+extern std::vector<TProc> CallStack;
+extern int32_t CallDepth;
+
+// Pushes a frame of the given kind with the return line and the two marks;
+// the saved IF, SELECT and loop depths are filled by the caller.
+TProc& PushCallFrame(int32_t kind);
+// Undoes the current frame's variables: frees the entries above its marks,
+// sets the counts back to the marks and drops the frame.
+void UndoCallFrameVariables();
+
+inline int32_t FrameVarMark() { return CallStack[size_t(CallDepth)].VarMark; }
+inline int32_t FrameArrayMark() { return CallStack[size_t(CallDepth)].ArrayMark; }

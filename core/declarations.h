@@ -1,0 +1,38 @@
+// Declarations: the item syntax shared by every statement that names
+// variables in a list (name with suffix character, or type word and name,
+// each optionally with a subscript), the type words, and the statements that
+// create or reset variables: DECLARE, VAR, PARAMETERS and CLEAR.
+#pragma once
+#include <string>
+
+#include "core/values.h"
+
+// One parsed declaration item.
+struct TLeseVar {
+  std::string Name;        // upper-cased, without subscript and type word
+  char TypeChar = ' ';
+  std::string TypePrefix;  // the item's type word with its separator, else empty
+  std::string Dims;        // the subscript text; "*" for empty brackets
+  bool IsArray = false;
+};
+
+// Takes the next comma-separated item off the front of text (the last item
+// leaves text unchanged and sets LastItemFlag). carriedPrefix is the type
+// word of the previous item, which covers an item without its own type.
+// Returns false after raising the item's error.
+bool ParseDeclItem(std::string& text, bool typeWordsAllowed, const std::string& carriedPrefix,
+                   TLeseVar& item);
+
+// Takes a leading type word off text and returns its type character; ' '
+// after an error.
+char ParseTypeWord(std::string& text);
+
+// The statement handlers; each reads StatementArgs and sets StatementHandled.
+void DeclareStatement(const TParStack& params);
+void VarStatement(const TParStack& params);
+void ParametersStatement(const TParStack& params);
+void ClearStatement(const TParStack& params);
+
+// Appends an empty dynamic array of that name and type (the hidden lists
+// of the DIM$, DIM%, DIM& and DIM! statements).
+void DeclareDynArray(const std::string& name, char typeChar);

@@ -1,0 +1,70 @@
+// The expression evaluator. It takes one expression off the front of
+// StatementArgs, reads its operands from the text each time (brackets,
+// function calls, string literals, system variables, numbers, whole arrays,
+// array and hash elements, structure members, simple variables), applies the
+// operators by precedence on the operator stack and leaves the value in
+// EvalResult in all representations.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/values.h"
+
+// Expected types of EvalParam.
+namespace EvalMode {
+constexpr int Any = 0;
+constexpr int String = 1;        // the value must be a string or wide string
+constexpr int RawString = 9;     // as String; a leading literal keeps its escapes
+constexpr int Reference = 11;    // a simple "%" or "&" variable: its cell address
+constexpr int WholeArray = 20;   // an array name followed by "[]"
+}  // namespace EvalMode
+
+// Terminators besides "," ")" and other single characters: the rest of the
+// statement, one item of a list, and exactly one operand.
+constexpr char TermRest = ' ';
+constexpr char TermListItem = 'p';
+constexpr char TermOneOperand = 'o';
+
+// A parsed subscript.
+struct TArrInfo {
+  int32_t Index1 = 0;    // -1 for name[] (the whole array)
+  int32_t Index2 = 0;
+  int32_t Index3 = 0;
+  std::string HashKey;   // the text forms of all subscripts joined by HASHDEL
+  bool NoIndex = false;  // the brackets were empty
+  int32_t IndexCount = 0;
+};
+
+// The trimmed text of the last operand read as a literal, number, system
+// variable or variable (the detail of error 216).
+extern std::string OperandName;
+
+// Nesting of evaluations now running, and its limit: deeper nesting is error
+// 114 and abandons the expression.
+extern int32_t EvalNesting;
+constexpr int32_t MaxEvalNesting = 5000;
+
+// Evaluates one expression off the front of StatementArgs into EvalResult
+// and takes the terminator after it off too. Returns true when the first
+// operand was a string literal.
+bool EvalParam(const TParStack& params, char terminator, int mode);
+
+// Evaluates text as an expression of its own (operators of the caller stay
+// pending), keeping StatementArgs and the operator-stack base.
+bool EvalBracket(const TParStack& params, const std::string& text, int mode, char terminator);
+
+// 1-based position of the character that ends the first operand of text;
+// its length plus 1 when the operand runs to the end.
+int FindOperandEnd(const std::string& text, char terminator);
+
+// Evaluates the subscript of name (which must hold "[") into info and cuts
+// name back to the trimmed part before "[".
+void ParseIndex(const TParStack& params, std::string& name, TArrInfo& info);
+
+// Drops StatementArgs up to and including the next top-level delimiter,
+// evaluating nothing.
+void SkipPastDelimiter(char delimiter);
+
+// "," when the first top-level "," of text comes before its first top-level
+// ")", else ")".
+char FirstArgDelimiter(const std::string& text);

@@ -1,0 +1,109 @@
+// Scanning operands and delimiters in the statement text: where an operand
+// ends, skipping an argument unevaluated, and which delimiter ends the first
+// argument of a list.
+#include <cstring>
+
+#include "core/error_reporting.h"
+#include "core/evaluator.h"
+#include "core/message_table.h"
+#include "core/statement_state.h"
+#include "core/text_helpers.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Where the float reading rule stops on s (1-based), or the length of s when
+// all of s reads as a number. So the point of 1.5 and the exponent sign of
+// 1E-5 never end an operand.
+int FloatStop(const std::string& s) {
+  const size_t n = s.size();
+  size_t i = 0;
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < n && IsDigit(s[i])) ++i, ++digits;
+  if (i < n && s[i] == '.') {
+    ++i;
+    while (i < n && IsDigit(s[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 1;
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
+    size_t k = j;
+    while (k < n && IsDigit(s[k])) ++k;
+    if (k > j) i = k;
+  }
+  return i >= n ? static_cast<int>(n) : static_cast<int>(i) + 1;
+}
+
+bool IsOperandEndChar(char c) { return c != 0 && std::strchr("*-/+\\^,;><=:([", c) != nullptr; }
+
+// Word and double-character operators end an operand only with a blank
+// before them; s[i] is that blank.
+bool WordOperatorAt(const std::string& s, size_t i) {
+  static const char* const words[] = {" AND ", " & ", " && ", " OR ", " | ",
+                                      " || ", " $ ", " != ", " MOD "};
+  for (const char* w : words) {
+    const size_t len = std::strlen(w);
+    if (s.size() - i < len) continue;
+    size_t k = 0;
+    while (k < len) {
+      char c = s[i + k];
+      if (c >= 'a' && c <= 'z') c = char(c - 32);
+      if (c != w[k]) break;
+      ++k;
+    }
+    if (k == len) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int FindOperandEnd(const std::string& s, char terminator) {
+  const char t = (terminator == TermListItem || terminator == TermOneOperand ||
+                  terminator == TermRest)
+                     ? 0
+                     : terminator;
+  const int len = static_cast<int>(s.size());
+  int p = FloatStop(s);
+  int depth = 0, squareDepth = 0;
+  while (p <= len) {
+    if (s[size_t(p - 1)] == '"') {  // a literal runs to its closing quote
+      ++p;
+      while (p <= len && s[size_t(p - 1)] != '"') ++p;
+      if (p > len) break;
+    }
+    const char c = s[size_t(p - 1)];
+    if (c == '(') ++depth;
+    else if (c == '[') ++squareDepth;
+    if (depth == 0 && squareDepth == 0) {
+      if ((t != 0 && c == t) || IsOperandEndChar(c)) return p;
+      if (c == ' ' && WordOperatorAt(s, size_t(p - 1))) return p;
+    }
+    if (c == ')') --depth;
+    else if (c == ']') --squareDepth;
+    ++p;
+  }
+  return len + 1;
+}
+
+void SkipPastDelimiter(char delimiter) {
+  EvalResult.Delimiter = ' ';
+  StatementArgs = Trim(StatementArgs);
+  if (StatementArgs.empty()) {
+    RaiseError(Err::TooFewParams, "");
+    return;
+  }
+  const int p = PosTopLevel(delimiter, StatementArgs);
+  if (p == 0) StatementArgs.clear();
+  else StatementArgs.erase(0, size_t(p));
+}
+
+char FirstArgDelimiter(const std::string& text) {
+  const int comma = PosTopLevel(',', text);
+  const int bracket = PosTopLevel(')', text);
+  return (comma > 0 && (bracket == 0 || comma < bracket)) ? ',' : ')';
+}

@@ -1,0 +1,297 @@
+// Operator scanning, the operator stack and the arithmetic of the operators.
+// Each operator picks the representation it works on from the value types of
+// its operands (64-bit integer, double or text) and then refreshes the other
+// representations of its result.
+#include "core/operators.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "core/error_reporting.h"
+#include "core/message_table.h"
+#include "core/values.h"
+
+TOperatorEntry OperatorStack[OperatorStackSize + 1];
+int32_t OperatorTop = 0;
+int32_t OperatorBase = 0;
+
+namespace {
+
+// In the order the scanner tries them; the first match wins.
+constexpr TOperator Operators[] = {
+    {"<>", 2, 1, OpId::NotEqual},      {"!=", 2, 1, OpId::NotEqual},
+    {"==", 2, 2, OpId::Equal},         {"<=", 2, 1, OpId::LessEqual},
+    {">=", 2, 1, OpId::GreaterEqual},  {"<<", 2, 4, OpId::ShiftLeft},
+    {">>", 2, 4, OpId::ShiftRight},    {"=", 1, 2, OpId::Equal},
+    {">", 1, 2, OpId::Greater},        {"<", 1, 2, OpId::Less},
+    {"+% ", 3, 3, OpId::PercentUp},    {"-% ", 3, 3, OpId::PercentDown},
+    {"*% ", 3, 4, OpId::PercentOf},    {"/% ", 3, 4, OpId::PercentRatio},
+    {"+", 1, 3, OpId::Add},            {"-", 1, 3, OpId::Subtract},
+    {"*", 1, 4, OpId::Multiply},       {"/", 1, 4, OpId::Divide},
+    {"\\", 1, 4, OpId::IntDivide},     {"^", 1, 5, OpId::Power},
+    {"AND ", 4, 4, OpId::And},         {"&& ", 3, 4, OpId::And},
+    {"OR ", 3, 3, OpId::Or},           {"|| ", 3, 3, OpId::Or},
+    {"MOD ", 4, 4, OpId::Mod},         {"& ", 2, 4, OpId::BitAnd},
+    {"| ", 2, 3, OpId::BitOr},         {"$ ", 2, 3, OpId::Join},
+};
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
+
+bool StartsWithOperator(const std::string& text, const TOperator& op) {
+  if (text.size() < op.Length) return false;
+  for (size_t i = 0; i < op.Length; ++i)
+    if (UpperAscii(text[i]) != op.Text[i]) return false;
+  return true;
+}
+
+bool IsFloatType(uint8_t type) { return type == VT_FLOAT || type == VT_SINGLE; }
+bool IsTextType(uint8_t type) { return type == VT_STRING || type == VT_WIDESTRING; }
+
+int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+int64_t WrapAdd(int64_t a, int64_t b) { return int64_t(uint64_t(a) + uint64_t(b)); }
+int64_t WrapSub(int64_t a, int64_t b) { return int64_t(uint64_t(a) - uint64_t(b)); }
+int64_t WrapMul(int64_t a, int64_t b) { return int64_t(uint64_t(a) * uint64_t(b)); }
+
+// Quotient truncated toward zero; the most negative value divided by -1
+// wraps to itself. The divisor is not 0.
+int64_t TruncDiv(int64_t a, int64_t b) { return b == -1 ? WrapSub(0, a) : a / b; }
+// Remainder with the dividend's sign; the divisor is not 0.
+int64_t TruncMod(int64_t a, int64_t b) { return b == -1 ? 0 : a % b; }
+
+// Shift counts of 64 or more, and negative ones, shift everything out.
+int64_t ShiftLeft(int64_t v, int64_t count) {
+  return uint64_t(count) >= 64 ? 0 : int64_t(uint64_t(v) << count);
+}
+int64_t ShiftRight(int64_t v, int64_t count) {
+  return uint64_t(count) >= 64 ? 0 : int64_t(uint64_t(v) >> count);
+}
+
+// Texts compare byte by byte in code order; when a wide string takes part,
+// the wide forms compare by code unit.
+int CompareAsText(const TOperatorEntry& l, const TRPar& r) {
+  if (l.ValueType == VT_WIDESTRING || r.ValueType == VT_WIDESTRING)
+    return l.WideText.compare(r.WideText);
+  return l.Text.compare(r.Text);
+}
+
+// Whether L stands in the comparison's relation to R. When either operand
+// is a text, the texts are compared; otherwise the float forms, where an
+// unordered pair (NaN) is only unequal.
+bool ComparisonHolds(OpId id, const TOperatorEntry& l, const TRPar& r) {
+  int c;
+  if (IsTextType(l.ValueType) || IsTextType(r.ValueType)) {
+    c = CompareAsText(l, r);
+  } else if (l.FloatValue < r.FloatValue) {
+    c = -1;
+  } else if (l.FloatValue > r.FloatValue) {
+    c = 1;
+  } else if (l.FloatValue == r.FloatValue) {
+    c = 0;
+  } else {
+    return id == OpId::NotEqual;
+  }
+  switch (id) {
+    case OpId::Equal: return c == 0;
+    case OpId::NotEqual: return c != 0;
+    case OpId::Less: return c < 0;
+    case OpId::Greater: return c > 0;
+    case OpId::LessEqual: return c <= 0;
+    default: return c >= 0;
+  }
+}
+
+// L ^ R. A positive base gives its real power, 0 to a positive power gives
+// 0, a negative base with a whole exponent gives its real power; everything
+// else has no real value and is error 200.
+double Power(double base, double exponent) {
+  if (base > 0) return std::pow(base, exponent);
+  if (base == 0 && exponent > 0) return 0;
+  if (base < 0 && std::isfinite(exponent) && exponent == std::trunc(exponent))
+    return std::pow(base, exponent);
+  RaiseError(Err::BadFunctionValue, "");
+  return 0;
+}
+
+// Number texts are ASCII; widened into the existing storage.
+void WidenNumber(const std::string& text, std::wstring& out) {
+  out.resize(text.size());
+  for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<unsigned char>(text[i]);
+}
+
+// Derives the other representations of a result of the given type.
+void RefreshResult(TRPar& r, uint8_t type) {
+  r.ValueType = type;
+  if (type == VT_INT64) {
+    r.IntValue = Low32(r.Int64Value);
+    r.FloatValue = static_cast<double>(r.Int64Value);
+    r.SingleValue = static_cast<float>(r.Int64Value);
+    IntToText(r.Int64Value, r.Text);
+    WidenNumber(r.Text, r.WideText);
+    return;
+  }
+  r.Int64Value = DoubleToInt64(r.FloatValue);
+  r.SingleValue = DoubleToSingle(r.FloatValue);
+  r.IntValue = Low32(r.Int64Value);
+  if (!IsTextType(type)) {
+    FloatToText(r.FloatValue, r.Text);
+    WidenNumber(r.Text, r.WideText);
+  }
+}
+
+}  // namespace
+
+const TOperator* ReadOperator(const std::string& text) {
+  if (text.empty()) return nullptr;
+  for (const TOperator& op : Operators)
+    if (StartsWithOperator(text, op)) return &op;
+  return nullptr;
+}
+
+bool PushValue(const TOperator* op) {
+  if (OperatorTop >= OperatorStackSize) {
+    RaiseError(Err::NestingTooDeep, "");
+    return false;
+  }
+  TOperatorEntry& e = OperatorStack[++OperatorTop];
+  e.FloatValue = EvalResult.FloatValue;
+  e.Int64Value = EvalResult.Int64Value;
+  e.ValueType = EvalResult.ValueType;
+  e.Text = EvalResult.Text;
+  e.WideText = EvalResult.WideText;
+  e.Operator = op;
+  e.Precedence = op->Precedence;
+  return true;
+}
+
+void ApplyOperator() {
+  if (OperatorTop < 1) return;
+  const TOperatorEntry& l = OperatorStack[OperatorTop];
+  TRPar& r = EvalResult;
+  const bool floatKind = IsFloatType(l.ValueType) || IsFloatType(r.ValueType);
+  uint8_t type = VT_FLOAT;
+  switch (l.Operator->Id) {
+    case OpId::Add:
+      if (IsTextType(r.ValueType)) {
+        r.Text.insert(0, l.Text);
+        r.WideText.insert(0, l.WideText);
+        type = r.ValueType;
+      } else if (floatKind) {
+        r.FloatValue = l.FloatValue + r.FloatValue;
+      } else {
+        r.Int64Value = WrapAdd(l.Int64Value, r.Int64Value);
+        type = VT_INT64;
+      }
+      break;
+    case OpId::Subtract:
+      if (floatKind) {
+        r.FloatValue = l.FloatValue - r.FloatValue;
+      } else {
+        r.Int64Value = WrapSub(l.Int64Value, r.Int64Value);
+        type = VT_INT64;
+      }
+      break;
+    case OpId::Multiply:
+      if (floatKind) {
+        r.FloatValue = l.FloatValue * r.FloatValue;
+      } else {
+        r.Int64Value = WrapMul(l.Int64Value, r.Int64Value);
+        type = VT_INT64;
+      }
+      break;
+    case OpId::Divide:
+      if (r.FloatValue == 0) {
+        RaiseError(Err::DivisionByZero, "");
+        r.FloatValue = 0;
+      } else {
+        r.FloatValue = l.FloatValue / r.FloatValue;
+      }
+      break;
+    case OpId::IntDivide: {
+      const int64_t a = floatKind ? DoubleToInt64(l.FloatValue) : l.Int64Value;
+      const int64_t b = floatKind ? DoubleToInt64(r.FloatValue) : r.Int64Value;
+      if (b == 0) {
+        RaiseError(Err::DivisionByZero, "");
+        r.Int64Value = 0;
+      } else {
+        r.Int64Value = TruncDiv(a, b);
+      }
+      type = VT_INT64;
+      break;
+    }
+    case OpId::Mod: {
+      const int64_t a = DoubleToInt64(l.FloatValue);
+      const int64_t b = DoubleToInt64(r.FloatValue);
+      if (b == 0) {
+        RaiseError(Err::DivisionByZero, "");
+        r.Int64Value = 0;
+      } else {
+        r.Int64Value = TruncMod(a, b);
+      }
+      type = VT_INT64;
+      break;
+    }
+    case OpId::Power:
+      r.FloatValue = std::isnan(l.FloatValue) ? (RaiseError(Err::BadFunctionValue, ""), 0.0)
+                                              : Power(l.FloatValue, r.FloatValue);
+      break;
+    case OpId::PercentUp:
+      r.FloatValue = l.FloatValue + l.FloatValue * r.FloatValue / 100;
+      break;
+    case OpId::PercentDown:
+      r.FloatValue = l.FloatValue - l.FloatValue * r.FloatValue / 100;
+      break;
+    case OpId::PercentOf:
+      r.FloatValue = l.FloatValue * r.FloatValue / 100;
+      break;
+    case OpId::PercentRatio:
+      if (r.FloatValue == 0) {
+        RaiseError(Err::DivisionByZero, "");
+        r.FloatValue = 0;
+      } else {
+        r.FloatValue = l.FloatValue / r.FloatValue * 100;
+      }
+      break;
+    case OpId::Equal:
+    case OpId::NotEqual:
+    case OpId::Less:
+    case OpId::Greater:
+    case OpId::LessEqual:
+    case OpId::GreaterEqual:
+      r.FloatValue = ComparisonHolds(l.Operator->Id, l, r) ? 1 : 0;
+      type = VT_INT;
+      break;
+    case OpId::And:
+      // The right operand is tested in its integer form, the left in its
+      // float form: 0.5 AND 1 is 1, 1 AND 0.5 is 0.
+      r.FloatValue = (r.Int64Value != 0 && l.FloatValue != 0) ? 1 : 0;
+      type = VT_INT;
+      break;
+    case OpId::Or:
+      r.FloatValue = (r.FloatValue != 0 || l.FloatValue != 0) ? 1 : 0;
+      type = VT_INT;
+      break;
+    case OpId::BitAnd:
+      r.Int64Value = l.Int64Value & r.Int64Value;
+      type = VT_INT64;
+      break;
+    case OpId::BitOr:
+      r.Int64Value = l.Int64Value | r.Int64Value;
+      type = VT_INT64;
+      break;
+    case OpId::ShiftLeft:
+      r.Int64Value = ShiftLeft(l.Int64Value, r.Int64Value);
+      type = VT_INT64;
+      break;
+    case OpId::ShiftRight:
+      r.Int64Value = ShiftRight(l.Int64Value, r.Int64Value);
+      type = VT_INT64;
+      break;
+    case OpId::Join:
+      r.Text.insert(0, l.Text);
+      r.WideText.insert(0, l.WideText);
+      type = l.ValueType == VT_WIDESTRING ? VT_WIDESTRING : VT_STRING;
+      break;
+  }
+  RefreshResult(r, type);
+  --OperatorTop;
+}

@@ -1,0 +1,50 @@
+// The operators of expressions: the scanner that recognises an operator at
+// the front of the remaining statement text, the operator stack on which a
+// left operand waits with its operator, and the reduction step that applies
+// the top entry to the result record.
+#pragma once
+#include <cstdint>
+#include <string>
+
+enum class OpId : uint8_t {
+  NotEqual, Equal, LessEqual, GreaterEqual, ShiftLeft, ShiftRight, Greater, Less,
+  PercentUp, PercentDown, PercentOf, PercentRatio,
+  Add, Subtract, Multiply, Divide, IntDivide, Power,
+  And, Or, Mod, BitAnd, BitOr, Join,
+};
+
+struct TOperator {
+  const char* Text;    // as stored: trailing blank included ("MOD ")
+  uint8_t Length;
+  uint8_t Precedence;  // 1 (weakest) to 5
+  OpId Id;
+};
+
+// One waiting left operand and the operator after it.
+struct TOperatorEntry {
+  double FloatValue = 0;
+  int64_t Int64Value = 0;
+  uint8_t ValueType = 0;
+  std::string Text;
+  std::wstring WideText;
+  const TOperator* Operator = nullptr;
+  uint8_t Precedence = 0;
+};
+
+constexpr int32_t OperatorStackSize = 250;
+// Entries 1..OperatorTop are in use; entries at or below OperatorBase belong
+// to enclosing expressions and are never reduced by the inner one.
+extern TOperatorEntry OperatorStack[OperatorStackSize + 1];
+extern int32_t OperatorTop;
+extern int32_t OperatorBase;
+
+// The operator at the front of text (letters in any case), nullptr if none.
+const TOperator* ReadOperator(const std::string& text);
+
+// Pushes EvalResult with the operator. A full stack is error 114 and pushes
+// nothing: the caller abandons the expression.
+bool PushValue(const TOperator* op);
+
+// Combines the top entry (left operand) with EvalResult (right operand),
+// leaves the result in EvalResult and removes the entry.
+void ApplyOperator();

@@ -1,0 +1,204 @@
+// The simple-variable table, its lookups and the release of frame entries.
+#include "core/variables.h"
+
+#include <new>
+
+#include "core/arrays.h"
+#include "core/call_frames.h"
+#include "core/error_reporting.h"
+#include "core/low_cells.h"
+#include "core/message_table.h"
+#include "core/scrambler.h"
+#include "core/text_helpers.h"
+#include "core/values.h"
+
+static_assert(sizeof(TValueCell) <= LowCellSize, "a value cell must fit a low cell");
+
+uint8_t LastItemFlag = 0;
+std::vector<TVar> VarTable(1);
+int32_t VarCount = 0;
+
+void UpcaseVarName(std::string& name) { UpcaseNameInPlace(name); }
+
+namespace {
+
+TValueCell* NewCell(char typeChar) {
+  TValueCell* cell = new (AllocateLowCell()) TValueCell;
+  switch (typeChar) {
+    case TypeChar::String: new (&cell->Str) std::string(); break;
+    case TypeChar::Wide: new (&cell->Wide) std::wstring(); break;
+    case TypeChar::Area: new (&cell->Area) Bereich(); break;
+    default: break;  // numbers: the zero-filled cell is their zero
+  }
+  return cell;
+}
+
+void DeleteCell(TValueCell* cell, char typeChar) {
+  if (!cell) return;
+  if (typeChar == TypeChar::String) cell->Str.~basic_string();
+  else if (typeChar == TypeChar::Wide) cell->Wide.~basic_string();
+  cell->~TValueCell();
+  ReleaseLowCell(cell);
+}
+
+// Cuts an upper-cased reference before its last top-level "[".
+void CutSubscript(std::string& name) {
+  const int b = LastPosTopLevel('[', name);
+  if (b > 0) name.resize(size_t(b - 1));
+}
+
+int32_t FindArrayOfTypeNewest(const std::string& upperName, char typeChar) {
+  for (int32_t i = ArrayCount; i >= 1; --i) {
+    const TVarArr& a = ArrayTable[size_t(i)];
+    if (a.TypeChar == typeChar && a.Name == upperName) return i;
+  }
+  return 0;
+}
+
+int32_t FindVarOfTypeNewest(const std::string& scrambledName, char typeChar) {
+  for (int32_t i = VarCount; i >= 1; --i) {
+    const TVar& v = VarTable[size_t(i)];
+    if (v.TypeChar == typeChar && v.Name == scrambledName) return i;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int32_t AddVariable(const std::string& upperName, char typeChar) {
+  TValueCell* cell = NewCell(typeChar);
+  ++VarCount;
+  VarTable.resize(size_t(VarCount) + 1);
+  TVar& var = VarTable[size_t(VarCount)];
+  var.Name = ScrambleName(upperName);
+  var.TypeChar = typeChar;
+  var.Cell = cell;
+  return VarCount;
+}
+
+void ResetVariableValue(TVar& var) {
+  TValueCell& c = *var.Cell;
+  switch (var.TypeChar) {
+    case TypeChar::String: c.Str.clear(); break;
+    case TypeChar::Wide: c.Wide.clear(); break;
+    case TypeChar::Int:
+    case TypeChar::Long: c.Int = 0; break;
+    case TypeChar::Single: c.Single = 0; break;
+    case TypeChar::Float: c.Float = 0; break;
+    case TypeChar::Quad: c.Quad = 0; break;
+    default: break;
+  }
+}
+
+int32_t FindVarNewest(const std::string& scrambledName) {
+  for (int32_t i = VarCount; i >= 1; --i)
+    if (VarTable[size_t(i)].Name == scrambledName) return i;
+  return 0;
+}
+
+bool VarDeclaredInFrame(const std::string& upperName) {
+  const std::string scrambled = ScrambleName(upperName);
+  for (int32_t i = FrameVarMark() + 1; i <= VarCount; ++i)
+    if (VarTable[size_t(i)].Name == scrambled) return true;
+  return false;
+}
+
+void FindVariable(std::string& text, TFindeVar& result) {
+  result = TFindeVar{};
+  if (text.empty()) return;
+  const int p = PosTopLevel(',', text);
+  if (p == 1) {
+    LastItemFlag = 1;  // the list cannot be taken apart further
+    RaiseError(Err::BadVarName, "");
+    return;
+  }
+  std::string item;
+  if (p == 0 || size_t(p) == text.size()) {
+    item = Trim(text);
+    LastItemFlag = 1;
+    text.clear();
+  } else {
+    item = Trim(text.substr(0, size_t(p - 1)));
+    text.erase(0, size_t(p));
+  }
+  if (!item.empty() && item.back() == ']') {
+    const size_t b = item.find('[');
+    if (b == std::string::npos || b < 1) {
+      RaiseError(Err::BadVarName, item);
+      return;
+    }
+    result.Name = Trim(item.substr(0, b));
+    UpcaseVarName(result.Name);
+    result.IsArray = true;
+    for (int32_t i = FrameArrayMark() + 1; i <= ArrayCount; ++i) {
+      const TVarArr& a = ArrayTable[size_t(i)];
+      if (a.Name == result.Name) {
+        result.TypeChar = a.TypeChar;
+        result.Index = i;
+        return;
+      }
+    }
+  } else {
+    result.Name = item;
+    UpcaseVarName(result.Name);
+    const std::string scrambled = ScrambleName(result.Name);
+    for (int32_t i = FrameVarMark() + 1; i <= VarCount; ++i) {
+      const TVar& v = VarTable[size_t(i)];
+      if (v.Name == scrambled) {
+        result.TypeChar = v.TypeChar;
+        result.Index = i;
+        return;
+      }
+    }
+  }
+  RaiseError(Err::VarNotDeclared, result.Name);
+}
+
+char GetVarType(const std::string& name) {
+  std::string upper = name;
+  UpcaseVarName(upper);
+  CutSubscript(upper);
+  const int32_t v = FindVarNewest(ScrambleName(upper));
+  if (v > 0) return VarTable[size_t(v)].TypeChar;
+  const int32_t a = FindArrayNewest(upper);
+  if (a > 0) return ArrayTable[size_t(a)].TypeChar;
+  return TypeChar::None;
+}
+
+bool IsVarOfType(const std::string& name, char typeChar) {
+  std::string upper = name;
+  UpcaseVarName(upper);
+  CutSubscript(upper);
+  return FindVarOfTypeNewest(ScrambleName(upper), typeChar) > 0 ||
+         FindArrayOfTypeNewest(upper, typeChar) > 0;
+}
+
+bool IsAreaMemberRefUpper(const std::string& upperText) {
+  const int d = LastPosTopLevel('.', upperText);
+  if (d == 1) return true;
+  if (d == 0) return false;
+  std::string base = upperText.substr(0, size_t(d - 1));
+  CutSubscript(base);
+  return FindVarOfTypeNewest(ScrambleName(base), TypeChar::Area) > 0 ||
+         FindArrayOfTypeNewest(base, TypeChar::Area) > 0;
+}
+
+bool IsAreaMemberRef(const std::string& text) {
+  std::string upper = text;
+  UpcaseVarName(upper);
+  return IsAreaMemberRefUpper(upper);
+}
+
+void FreeVariables(int32_t firstVar, int32_t lastVar, int32_t firstArray, int32_t lastArray) {
+  if (firstVar < 1) firstVar = 1;
+  if (firstArray < 1) firstArray = 1;
+  for (int32_t i = firstVar; i <= lastVar && size_t(i) < VarTable.size(); ++i) {
+    TVar& v = VarTable[size_t(i)];
+    DeleteCell(v.Cell, v.TypeChar);  // an area's block stays: DISPOSE releases it
+    v.Cell = nullptr;
+  }
+  // A borrowed entry only lets go of its share; the elements die with the
+  // last entry that holds them.
+  for (int32_t i = firstArray; i <= lastArray && size_t(i) < ArrayTable.size(); ++i)
+    ArrayTable[size_t(i)].Storage.reset();
+}

@@ -1,0 +1,84 @@
+// The simple-variable table: entries with scrambled upper-case names, their
+// type characters and value cells; the lookups by name (newest first across
+// all frames, or within the current frame only); the list-item protocol flag;
+// and the release of the entries of a frame that ends.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/area_record.h"
+
+// Set to 1 by an item routine when the item it took off a list was the last.
+extern uint8_t LastItemFlag;
+
+// The one upper-casing of variable and array names, used by declaring,
+// finding and evaluating alike: "a".."z" and the Latin-1 letters 0xE0..0xFE
+// except 0xF7. It never changes the type characters 0xB2, 0xB3 and 0xB5.
+void UpcaseVarName(std::string& name);
+
+// The value cell of a simple variable; which member lives in it depends on
+// the variable's type character. Its address stays fixed for the variable's
+// life and lies below 2 GiB.
+union TValueCell {
+  int32_t Int;  // "%" and "&"
+  float Single;
+  double Float;
+  int64_t Quad;
+  std::string Str;
+  std::wstring Wide;
+  Bereich Area;
+  TValueCell() {}
+  ~TValueCell() {}
+};
+
+struct TVar {
+  std::string Name;      // upper-cased, stored scrambled
+  char TypeChar = ' ';
+  TValueCell* Cell = nullptr;
+};
+
+// Entries 1..VarCount are live; entry 0 is never used.
+extern std::vector<TVar> VarTable;
+extern int32_t VarCount;
+
+struct TFindeVar {
+  std::string Name;        // upper-cased name without subscript
+  char TypeChar = ' ';     // ' ' until found
+  bool IsArray = false;    // the text had a subscript
+  int32_t Index = -1;      // index in VarTable or ArrayTable, -1 until found
+};
+
+// Appends a variable of the given type with a new empty cell; name is
+// already upper-cased (plain, not scrambled). Returns its index.
+int32_t AddVariable(const std::string& upperName, char typeChar);
+
+// Resets a variable's value to empty text or zero; memory areas are left
+// alone (their reset belongs to the caller).
+void ResetVariableValue(TVar& var);
+
+// Newest simple variable whose scrambled name equals scrambledName, 0 if none.
+int32_t FindVarNewest(const std::string& scrambledName);
+
+// Whether the current frame already holds a simple variable of that name
+// (upper-cased, plain).
+bool VarDeclaredInFrame(const std::string& upperName);
+
+// Takes the next comma-separated variable reference off the front of text and
+// locates it in the current frame (error 122 or 215 otherwise).
+void FindVariable(std::string& text, TFindeVar& result);
+
+// Type of the newest simple variable of that name, else of the newest array,
+// else ' '. A subscript is cut off first.
+char GetVarType(const std::string& name);
+// Whether a simple variable or an array of that name has that type.
+bool IsVarOfType(const std::string& name, char typeChar);
+// Whether the text is a member reference of a memory-area variable or array
+// (or begins with "." for a member of the current WITH object).
+bool IsAreaMemberRef(const std::string& text);
+// The same for a text that is already upper-cased.
+bool IsAreaMemberRefUpper(const std::string& upperText);
+
+// Releases what the variables firstVar..lastVar and the arrays
+// firstArray..lastArray own. Names stay; the caller sets the counts back.
+void FreeVariables(int32_t firstVar, int32_t lastVar, int32_t firstArray, int32_t lastArray);
