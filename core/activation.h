@@ -1,0 +1,20 @@
+// The two activations that handlers work on: a run of the statement executor
+// (statement handlers) and a call of the function dispatcher (function
+// handlers). Each holds its own copy of the parameter block, so arguments and
+// the parameter functions see the parameters of the procedure the code stands in.
+#pragma once
+#include "core/values.h"
+
+// One run of the statement executor: procedure arguments in slots 1 to 15,
+// the RETURN value in slot 0.
+struct TInterpretState {
+  TParStack Params;
+};
+
+// One call of the function dispatcher: a private copy of the caller's
+// parameter block and the flag that a handler, parameter function or
+// fall-back took the call.
+struct TFunctionCall {
+  TParStack Params;
+  bool FunctionFound = false;
+};
