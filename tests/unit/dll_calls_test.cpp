@@ -30,6 +30,7 @@
 #include "core/text_helpers.h"
 #include "core/values.h"
 #include "gui/string_list.h"
+#include "tests/unit/box_answerer.h"
 
 namespace {
 
@@ -102,46 +103,6 @@ class DllCalls : public ::testing::Test {
   TNumTable* savedTable_ = nullptr;
 };
 
-// Answers the first message box of this process with OK and keeps its
-// caption and text.
-struct BoxAnswerer {
-  std::string caption, text;
-  HANDLE thread = nullptr;
-  BoxAnswerer() { thread = CreateThread(nullptr, 0, &BoxAnswerer::Run, this, 0, nullptr); }
-  ~BoxAnswerer() {
-    WaitForSingleObject(thread, 10000);
-    CloseHandle(thread);
-  }
-  static BOOL CALLBACK Find(HWND hwnd, LPARAM param) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    char cls[32] = "";
-    GetClassNameA(hwnd, cls, sizeof cls);
-    if (pid != GetCurrentProcessId() || std::string(cls) != "#32770" || !IsWindowVisible(hwnd))
-      return TRUE;
-    *reinterpret_cast<HWND*>(param) = hwnd;
-    return FALSE;
-  }
-  static DWORD WINAPI Run(LPVOID self) {
-    auto* a = static_cast<BoxAnswerer*>(self);
-    for (int i = 0; i < 400; ++i) {
-      HWND box = nullptr;
-      EnumWindows(Find, reinterpret_cast<LPARAM>(&box));
-      if (box) {
-        char buf[1024] = "";
-        GetWindowTextA(box, buf, sizeof buf);
-        a->caption = buf;
-        GetDlgItemTextA(box, 0xFFFF, buf, sizeof buf);
-        a->text = buf;
-        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
-        return 0;
-      }
-      Sleep(25);
-    }
-    return 0;
-  }
-};
 
 }  // namespace
 
@@ -268,9 +229,8 @@ TEST_F(DllCalls, RefusedCallsCallNothing) {
   {
     BoxAnswerer box;
     EXPECT_EQ(CallDllFunction("STDCALL", bump, 16, words), 0);
-    WaitForSingleObject(box.thread, 10000);
-    EXPECT_EQ(box.caption, "Fehler");
-    EXPECT_EQ(box.text, "Mehr als 15 Parameter!");
+    EXPECT_EQ(box.Caption(), "Fehler");
+    EXPECT_EQ(box.Text(), "Mehr als 15 Parameter!");
   }
   EXPECT_EQ(TakeError(), 0);
   EXPECT_EQ(CallDllFunction("STDCALL", TestFn("TmCounter"), 0, nullptr), calls);

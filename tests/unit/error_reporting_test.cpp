@@ -18,6 +18,7 @@
 #include "core/program_lines.h"
 #include "core/text_helpers.h"
 #include "gui/string_list.h"
+#include "tests/unit/box_answerer.h"
 
 namespace {
 
@@ -197,53 +198,6 @@ TEST_F(ErrorReporting, FreeListAndFileSlotsEmptiesBoth) {
 
 }  // namespace
 
-namespace {
-
-// Answers the first dialog box of this process that appears within a few
-// seconds: records its caption and text, then presses the given button.
-struct BoxAnswerer {
-  std::string caption, text;
-  int button;
-  HANDLE thread = nullptr;
-  explicit BoxAnswerer(int b) : button(b) {
-    thread = CreateThread(nullptr, 0, &BoxAnswerer::Run, this, 0, nullptr);
-  }
-  ~BoxAnswerer() {
-    WaitForSingleObject(thread, 10000);
-    CloseHandle(thread);
-  }
-  static BOOL CALLBACK Find(HWND hwnd, LPARAM param) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    char cls[32] = "";
-    GetClassNameA(hwnd, cls, sizeof cls);
-    if (pid != GetCurrentProcessId() || std::string(cls) != "#32770" || !IsWindowVisible(hwnd))
-      return TRUE;
-    *reinterpret_cast<HWND*>(param) = hwnd;
-    return FALSE;
-  }
-  static DWORD WINAPI Run(LPVOID self) {
-    auto* a = static_cast<BoxAnswerer*>(self);
-    for (int i = 0; i < 200; ++i) {
-      HWND box = nullptr;
-      EnumWindows(Find, reinterpret_cast<LPARAM>(&box));
-      if (box) {
-        char buf[4096] = "";
-        GetWindowTextA(box, buf, sizeof buf);
-        a->caption = buf;
-        GetDlgItemTextA(box, 0xFFFF, buf, sizeof buf);
-        a->text = buf;
-        PostMessageA(box, WM_COMMAND, MAKEWPARAM(a->button, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(box, a->button)));
-        return 0;
-      }
-      Sleep(25);
-    }
-    return 0;
-  }
-};
-
-}  // namespace
 
 TEST_F(ErrorReporting, WarningBoxAtLevelOneClearsThePendingState) {
   Settings.ErrorLevel = 1;
@@ -251,9 +205,8 @@ TEST_F(ErrorReporting, WarningBoxAtLevelOneClearsThePendingState) {
   {
     BoxAnswerer answer(IDOK);
     RaiseWarning(216, "x");
-    WaitForSingleObject(answer.thread, 10000);
-    EXPECT_EQ(answer.caption, "Tolmar Warnung");
-    EXPECT_EQ(answer.text, "Falscher Parametertyp: x\r\n\r\nZeile  12 in MAIN.TOLMIC: \r\nX");
+    EXPECT_EQ(answer.Caption(), "Tolmar Warnung");
+    EXPECT_EQ(answer.Text(), "Falscher Parametertyp: x\r\n\r\nZeile  12 in MAIN.TOLMIC: \r\nX");
   }
   EXPECT_EQ(ErrorNumber, 0);
   EXPECT_EQ(LastReportKind, 1);
@@ -270,9 +223,8 @@ TEST_F(ErrorReporting, HintBoxAtLevelOne) {
   {
     BoxAnswerer answer(IDOK);
     RaiseHint(215, "A%");
-    WaitForSingleObject(answer.thread, 10000);
-    EXPECT_EQ(answer.caption, "Hinweis:");
-    EXPECT_EQ(answer.text, "Variable nicht declariert: A%");
+    EXPECT_EQ(answer.Caption(), "Hinweis:");
+    EXPECT_EQ(answer.Text(), "Variable nicht declariert: A%");
   }
   EXPECT_EQ(ErrorNumber, 0);
   EXPECT_TRUE(DebugLines.empty());

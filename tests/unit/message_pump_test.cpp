@@ -11,6 +11,7 @@
 #include "core/process_state.h"
 #include "gui/key_events.h"
 #include "gui/window_capture.h"
+#include "tests/unit/box_answerer.h"
 #include "text_window_env.h"
 
 using namespace testenv;
@@ -69,40 +70,6 @@ TEST_F(MessagePump, DialogModeTabMovesTheFocusBetweenControls) {
   DestroyWindow(second);
 }
 
-// Answers the first message box that appears with the given button and
-// records its text.
-class BoxAnswerer {
- public:
-  explicit BoxAnswerer(int button)
-      : thread_([this, button] {
-          for (int i = 0; i < 500 && !stop_; ++i) {
-            HWND box = FindWindowA("#32770", nullptr);
-            if (box && IsWindowVisible(box)) {
-              char text[256] = {};
-              GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-              text_ = text;
-              PostMessageA(box, WM_COMMAND, button, 0);
-              return;
-            }
-            Sleep(10);
-          }
-        }) {}
-  ~BoxAnswerer() {
-    stop_ = true;
-    thread_.join();
-  }
-  std::string Text() {
-    stop_ = true;
-    thread_.join();
-    thread_ = std::thread([] {});
-    return text_;
-  }
-
- private:
-  std::atomic<bool> stop_{false};
-  std::string text_;
-  std::thread thread_;
-};
 
 TEST_F(MessagePump, CloseQuestionAnsweredNoKeepsTheWindow) {
   CloseMsgText = "Wirklich beenden?";
