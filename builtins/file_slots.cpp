@@ -4,16 +4,17 @@
 TVarDat* FileSlots[FileSlotCount] = {};
 
 void AllocateFileSlots() {
-  for (TVarDat*& slot : FileSlots) {
-    delete slot;
-    slot = new TVarDat();
-  }
+  FreeFileSlots();
+  for (TVarDat*& slot : FileSlots) slot = new TVarDat();
 }
 
-// A slot holds no open file handle yet; when it does, its file is flushed and
-// closed here before the slot goes.
+// Open files are flushed and closed whatever I/O result is pending: a result
+// the program never read must not cost it the data it wrote.
 void FreeFileSlots() {
   for (TVarDat*& slot : FileSlots) {
+    if (!slot) continue;
+    ForceCloseTextFile(slot->Text);
+    ForceCloseByteFile(slot->Bytes);
     delete slot;
     slot = nullptr;
   }

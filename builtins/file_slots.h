@@ -1,10 +1,15 @@
 // The numbered-file table: slots 0 to 99, file numbers 1 to 99 used by the
-// file statements (slot 0 exists and is never used).
+// file statements (slot 0 exists and is never used). Each slot holds a name,
+// a text file and a byte file bound to that name, and a state letter.
 #pragma once
 #include <string>
 
+#include "builtins/file_layer.h"
+
 struct TVarDat {
   std::string Name;
+  TTextFile Text;   // REWRITE, RESET, APPEND, PRINT #, INPUT #, CLOSE
+  TByteFile Bytes;  // OPENRW, SEEK, PUTBYTE ..., GETBYTE ..., BLOCKREAD, CLOSERW
   // " " not assigned, "*" assigned or closed, "W" after REWRITE, "R" after
   // RESET, "A" after APPEND, "O" after OPENRW.
   char State = ' ';

@@ -1,7 +1,7 @@
-# Stand-ins for the statement, function and system-variable handlers that no
-# library defines yet. The code lists in core/codes name every handler; for
-# each one this writes a small source that defines it as a report of
-# NotYetBuilt, and builds them into tolm_stubs, one object per handler.
+# Stand-ins for the statement, function, family-member and system-variable
+# handlers that no library defines yet. The code lists in core/codes name
+# every handler; for each one this writes a small source that defines it as a
+# report of NotYetBuilt, and builds them into tolm_stubs, one object per handler.
 # Programs link tolm_stubs after all their other libraries: the linker then
 # takes a stand-in only for a handler still undefined once the others have
 # been searched, so a real handler, in whatever library, always wins, and
@@ -25,7 +25,7 @@ function(tolmic_handler_stubs)
   set(out ${CMAKE_BINARY_DIR}/handler_stubs)
   set(srcs "")
   set(seen "")
-  foreach(list statements functions sysvars)
+  foreach(list statements functions sysvars members)
     set(def ${CMAKE_SOURCE_DIR}/core/codes/${list}.def)
     set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${def})
     file(STRINGS ${def} lines REGEX "^[A-Z_]+\\(")

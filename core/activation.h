@@ -9,6 +9,9 @@
 // the RETURN value in slot 0.
 struct TInterpretState {
   TParStack Params;
+  // Set by RETURN or ENDPROC when they undo a kind-1 frame: the activation
+  // that ran the procedure ends after this statement.
+  bool LeaveActivation = false;
 };
 
 // One call of the function dispatcher: a private copy of the caller's

@@ -14,6 +14,7 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/evaluator_hooks.h"
+#include "core/hashes.h"
 #include "core/message_table.h"
 #include "core/scrambler.h"
 #include "core/statement_state.h"
@@ -141,13 +142,20 @@ void StoreInVariable(int32_t index) {
   }
 }
 
-// Appends EvalResult as the next element of a dynamic array being filled.
+// Appends EvalResult as the next element of a dynamic array being filled. A
+// hash item "key<HASHLISTDEL>value" goes through the one hash write, so a key
+// that reads as equal under HASHMODE is never stored twice.
 void AppendElement(int32_t index) {
   TVarArr& a = ArrayTable[size_t(index)];
+  const TRPar& r = EvalResult;
+  if (a.TypeChar == TypeChar::Hash) {
+    WriteHashEntry(a, GetField(r.Text, Settings.HashListDel, 1),
+                   GetField(r.Text, Settings.HashListDel, 2));
+    return;
+  }
   const size_t pos = size_t(a.Count);
   ResizeArrayStorage(a, pos + 1);
   TArrStorage& s = *a.Storage;
-  const TRPar& r = EvalResult;
   switch (a.TypeChar) {
     case TypeChar::String: s.StrArr[pos] = r.Text; break;
     case TypeChar::Wide: s.WidArr[pos] = r.WideText; break;
@@ -156,10 +164,6 @@ void AppendElement(int32_t index) {
     case TypeChar::Long: s.IntArr[pos] = r.IntValue; break;
     case TypeChar::Quad: s.QudArr[pos] = r.Int64Value; break;
     case TypeChar::Single: s.F32Arr[pos] = r.SingleValue; break;
-    case TypeChar::Hash:
-      s.ASSArr[pos].Key = GetField(r.Text, Settings.HashListDel, 1);
-      s.ASSArr[pos].Value = GetField(r.Text, Settings.HashListDel, 2);
-      break;
     default: break;
   }
   a.Count = static_cast<int32_t>(pos + 1);

@@ -34,6 +34,7 @@ constexpr MessageEntry Messages[] = {
     {113, "Label nicht gefunden: "},
     {114, "Zu tiefe GOSUB/PROC-Verschachtelung!"},
     {115, "ENDPROC nicht gefunden!"},
+    {117, "$ENDIF nicht gefunden!"},
     {120, "STARTPRINT fehlt!"},
     {121, "Bereichs-Variable erwartet! "},
     {122, "Variablenbezeichner fehlerhaft: "},

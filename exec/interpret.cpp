@@ -1,13 +1,217 @@
-// The statement executor.
-// Stand-in until the executor is written: it only walks the program lines.
+// The statement executor: the activation loop, the run of one statement with
+// its fall-backs, message pumping and error-handler entry, and the guard that
+// gives a nested activation back the state of the statement it interrupted.
 #include "exec/interpret.h"
 
+#include <windows.h>
+
+#include <charconv>
+#include <deque>
+#include <exception>
+
+#include "builtins/settings.h"
+#include "core/activation.h"
+#include "core/call_forms.h"
 #include "core/error_context.h"
+#include "core/error_reporting.h"
+#include "core/evaluator.h"
+#include "core/message_table.h"
+#include "core/procedures.h"
 #include "core/program_lines.h"
+#include "core/statement_state.h"
+#include "core/variables.h"
+#include "exec/builtin_structures.h"
+#include "exec/control_state.h"
+#include "exec/keyword_dispatch.h"
+#include "exec/split_statement.h"
+#include "exec/subclass_state.h"
+#include "gui/message_pump.h"
 
 int32_t ParamCount = 0;
+bool ProgramStopped = false;
+std::string CurrentStatementText;
+int32_t ArrayAssignIndex = -1;
+int32_t InterpretNesting = 0;
+StatementTraceFn StatementTraceHook = nullptr;
 
-void Interpret(TParStack& params, int32_t startLine) {
-  for (CurrentLine = startLine + 1; CurrentLine <= LineCount; ++CurrentLine) {
+namespace {
+
+// What an activation gives back to the statement it interrupted.
+struct TSavedStatement {
+  int32_t CurrentLine = 0;
+  int32_t ParamCount = 0;
+  int32_t IfDepth = 0;
+  int32_t SelectDepth = 0;
+  int32_t ArrayAssignIndex = 0;
+  uint8_t LastItemFlag = 0;
+  bool StatementHandled = false;
+  std::string StatementKeyword;
+  std::string StatementArgs;
+  std::string ErrorContext;
+  std::string CurrentSourceFile;
+  std::string CurrentStatementText;
+};
+
+// One record per nesting level, kept for reuse: after the first calls at a
+// level, saving and restoring copy into existing storage.
+std::deque<TSavedStatement> SavedStatements;
+
+// Saves the statement state at the entry of an activation and restores it
+// when the activation ends, also when an exception leaves it.
+class TActivationGuard {
+ public:
+  TActivationGuard() : level_(InterpretNesting++) {
+    if (SavedStatements.size() <= size_t(level_)) SavedStatements.resize(size_t(level_) + 1);
+    TSavedStatement& s = SavedStatements[size_t(level_)];
+    s.CurrentLine = CurrentLine;
+    s.ParamCount = ParamCount;
+    s.IfDepth = IfDepth;
+    s.SelectDepth = SelectDepth;
+    s.ArrayAssignIndex = ArrayAssignIndex;
+    s.LastItemFlag = LastItemFlag;
+    s.StatementHandled = StatementHandled;
+    s.StatementKeyword = StatementKeyword;
+    s.StatementArgs = StatementArgs;
+    s.ErrorContext = ErrorContext;
+    s.CurrentSourceFile = CurrentSourceFile;
+    s.CurrentStatementText = CurrentStatementText;
   }
+  ~TActivationGuard() {
+    const TSavedStatement& s = SavedStatements[size_t(level_)];
+    CurrentLine = s.CurrentLine;
+    ParamCount = s.ParamCount;
+    IfDepth = s.IfDepth;
+    SelectDepth = s.SelectDepth;
+    ArrayAssignIndex = s.ArrayAssignIndex;
+    LastItemFlag = s.LastItemFlag;
+    StatementHandled = s.StatementHandled;
+    StatementKeyword = s.StatementKeyword;
+    StatementArgs = s.StatementArgs;
+    ErrorContext = s.ErrorContext;
+    CurrentSourceFile = s.CurrentSourceFile;
+    CurrentStatementText = s.CurrentStatementText;
+    --InterpretNesting;
+  }
+  TActivationGuard(const TActivationGuard&) = delete;
+  TActivationGuard& operator=(const TActivationGuard&) = delete;
+
+ private:
+  int32_t level_;
+};
+
+const std::string& LineCaptionText() {
+  static const std::string caption = GetMessageText(Err::LineCaption);
+  return caption;
+}
+
+// ErrorContext for the statement: "Zeile", the source line, the file and the
+// statement text, written into the existing storage.
+void BuildErrorContext(int32_t sourceLine, const char* text, size_t length) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, sourceLine).ptr;
+  std::string& c = ErrorContext;
+  c.assign(LineCaptionText());
+  c += ' ';
+  c.append(digits, size_t(end - digits));
+  c += " in ";
+  c += CurrentSourceFile;
+  c += ": \r\n";
+  c.append(text, length);
+}
+
+// Step 7: a statement that nothing took is a procedure call, a function
+// call written with a blank before its bracket, or unknown.
+void RunFallbacks(TInterpretState& state) {
+  CallProc(state);
+  if (StatementHandled) return;
+  std::string joined = StatementKeyword + StatementArgs;
+  if (IsFunctionCall(joined)) {
+    StatementArgs.swap(joined);
+    EvalParam(state.Params, TermRest, EvalMode::Any);
+    StatementHandled = true;
+    return;
+  }
+  RaiseError(Err::UnknownStatement, StatementKeyword);
+}
+
+// Window messages are let through after a statement once the system clock
+// has moved on since they were last let through. Asking the system for
+// messages costs far more than most statements (tens of microseconds where
+// the window system runs out of process), while a tick of the clock is short
+// enough that windows, timers and input stay responsive.
+DWORD LastPumpTick = 0;
+
+void LetMessagesThrough() {
+  const DWORD now = GetTickCount();
+  if (now == LastPumpTick) return;
+  LastPumpTick = now;
+  PumpMessages();
+}
+
+void RunStatement(TInterpretState& state) {
+  ++CurrentLine;
+  const std::string& line = ProgramLines[size_t(CurrentLine)];
+  const char* text = line.data();
+  size_t length = line.size();
+  while (length > 0 && static_cast<unsigned char>(text[length - 1]) <= ' ') --length;
+  while (length > 0 && static_cast<unsigned char>(*text) <= ' ') {
+    ++text;
+    --length;
+  }
+
+  int32_t sourceLine = 0;
+  if (size_t(CurrentLine) < LineDebugInfo.size()) {
+    const Tdebuginfo& info = LineDebugInfo[size_t(CurrentLine)];
+    CurrentSourceFile = info.FileName;
+    sourceLine = info.LineNo;
+  }
+  BuildErrorContext(sourceLine, text, length);
+
+  StatementHandled = false;
+  SplitStatement(text, length, StatementArgs, StatementKeyword);
+  if (length == 0) StatementKeyword.assign("REM");
+  CurrentStatementText.assign(text, length);
+  if (StatementKeyword != "REM") CheckBrackets(StatementArgs);
+
+  DispatchStatement(state);
+  if (ProgramStopped || state.LeaveActivation) return;
+
+  if (!StatementHandled) RunFallbacks(state);
+  if (!Settings.FastMode && SubclassDepth == 0) LetMessagesThrough();
+  if (!ErrorProcRunning && Settings.OnError && ErrorNumber > 0) EnterErrorProc(state);
+}
+
+void RunActivation(TInterpretState& state) {
+  while (CurrentLine < LineCount && !ProgramStopped && !state.LeaveActivation) RunStatement(state);
+}
+
+// A C++ exception that no statement caught ends the program as a fatal
+// error: reported with its text at error level 0, so the box is shown and
+// the process ends with exit code 2.
+void ReportStrayException(const char* what) {
+  Settings.ErrorLevel = 0;
+  RaiseError(Err::ProgramAborted, what ? what : "");
+}
+
+}  // namespace
+
+bool Interpret(const TParStack& params, int32_t startLine) {
+  TActivationGuard guard;
+  TInterpretState state;
+  state.Params = params;
+  CurrentLine = startLine;
+  ProgramStopped = false;
+  RegisterBuiltinStructures();
+  if (InterpretNesting > 1) {
+    RunActivation(state);
+    return ProgramStopped;
+  }
+  try {
+    RunActivation(state);
+  } catch (const std::exception& e) {
+    ReportStrayException(e.what());
+  } catch (...) {
+    ReportStrayException("");
+  }
+  return ProgramStopped;
 }

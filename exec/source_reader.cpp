@@ -360,6 +360,8 @@ bool ReadMainSource(const std::string& path, const std::string& debugName, LoadS
   return ReadMainSourceText(all.str(), debugName, stop);
 }
 
+std::string SearchIncludeFile(const std::string& name) { return FindIncludeFile(name); }
+
 bool IsSymbolDefined(const std::string& name) {
   std::string upper = UpperCaseAscii(name);
   for (const std::string& s : SymbolList)

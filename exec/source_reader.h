@@ -51,3 +51,9 @@ bool StripBlockComment(std::string& line, bool& open);
 
 // Splits text into physical lines (CR LF, LF or CR end a line).
 std::vector<std::string> SplitPhysicalLines(const std::string& text);
+
+// The path under which an include or header file named without a backslash is
+// found: the current directory first, then each directory of
+// IncludeDirectory (read from the editor's INI file when empty); the name as
+// given when it is found nowhere. The compiler searches by the same rule.
+std::string SearchIncludeFile(const std::string& name);

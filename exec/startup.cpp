@@ -13,6 +13,7 @@
 #include "builtins/settings.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
+#include "core/function_dispatch.h"
 #include "core/imported_functions.h"
 #include "core/message_table.h"
 #include "core/process_state.h"
@@ -188,6 +189,7 @@ void LoadProgram() {
   if (!ReadMainSource(SourceFileName, MainFileName, stop)) StopLoading(stop);
   DecideConditionalSections();
   SetRunTimeDefaults();
+  InstallEvaluatorDispatchers();
 
   int32_t startLine = 0;
   if (!StartProcText.empty()) {

@@ -14,6 +14,7 @@
 #include "gui/key_events.h"
 #include "gui/main_window.h"
 #include "gui/menu_drawing.h"
+#include "gui/dde_conversation.h"
 #include "gui/window_capture.h"
 
 namespace {
@@ -176,7 +177,7 @@ LRESULT FensterProc(ProcKind kind, HWND window, UINT message, WPARAM wParam, LPA
     case WM_RBUTTONDOWN: OnMouseButton(window, lParam, &RightButtonDown, &LeftButtonDown, true); return 0;
     case WM_LBUTTONUP: OnMouseButton(window, lParam, &LeftButtonDown, &RightButtonDown, false); return 0;
     case WM_RBUTTONUP: OnMouseButton(window, lParam, &RightButtonDown, &LeftButtonDown, false); return 0;
-    case WM_DDE_ACK: DdeServerWindow = reinterpret_cast<HWND>(wParam); return 0;
+    case WM_DDE_ACK: OnDdeAck(window, reinterpret_cast<HWND>(wParam), lParam); return 0;
     case UserAnswerMessage: return answer;
     default: return DefaultProcessing(kind, window, m, wParam, lParam);
   }

@@ -37,7 +37,8 @@ Set-up (all optional):
   ' ALONE                        no other program runs in the Wine prefix at the
                                  same time (implied by EXPECT-LOG/EXPECT-NO-LOG)
   ' PROGRAM: boxprobe            run BUILD/tests/boxprobe.exe in place of
-                                 TOLMIC.EXE (the runner's own tests)
+                                 TOLMIC.EXE (the runner's own tests);
+                                 "' PROGRAM: TOLMCOMP" runs BUILD/TOLMCOMP.EXE
 
 Expectations:
   ' EXPECT-EXIT: 2               full 32-bit exit code (decimal or 0x hex);
@@ -48,6 +49,9 @@ Expectations:
   ' EXPECT-DEBUG: text           the debug output lines, all of them, in order,
                                  each exact (repeatable)
   ' EXPECT-NO-DEBUG              no debug output line
+  ' EXPECT-OUTPUT: text          the lines the program wrote to its standard
+                                 output, all of them, in order (repeatable;
+                                 trailing blanks of a line are not compared)
   ' EXPECT-FILE: name = text     the file in the working directory holds exactly
                                  text; lines for the same name are joined in order
   ' EXPECT-NO-FILE: name         the file does not exist after the run
@@ -87,7 +91,7 @@ LOG_NAME = 'tolmic.log'
 
 SETUP_KEYS = {'ARGS', 'FILES', 'ANSWER', 'ENV', 'TIMEOUT', 'ALONE', 'PROGRAM'}
 EXPECT_KEYS = {'EXPECT-EXIT', 'EXPECT-BOX', 'EXPECT-NO-BOX', 'EXPECT-DEBUG',
-               'EXPECT-NO-DEBUG', 'EXPECT-FILE', 'EXPECT-NO-FILE', 'EXPECT-LOG',
+               'EXPECT-NO-DEBUG', 'EXPECT-OUTPUT', 'EXPECT-FILE', 'EXPECT-NO-FILE', 'EXPECT-LOG',
                'EXPECT-NO-LOG', 'EXPECT-WINDOW', 'EXPECT-NO-WINDOW',
                'SELFTEST-FAILS'}
 FLAG_KEYS = {'ALONE', 'EXPECT-NO-BOX', 'EXPECT-NO-DEBUG', 'EXPECT-NO-LOG'}
@@ -176,6 +180,7 @@ class Spec:
         self.exit = 0
         self.boxes = None          # list of (caption, text), or None = unchecked
         self.debug = None          # list of lines, or None = unchecked
+        self.output = None         # standard output lines, or None = unchecked
         self.files_expected = {}   # name -> text (None = must not exist)
         self.log = []              # (key, value)
         self.no_log = False
@@ -267,6 +272,8 @@ def apply_directive(spec, key, value):
         spec.debug = (spec.debug or []) + [unescape(value)]
     elif key == 'EXPECT-NO-DEBUG':
         spec.debug = []
+    elif key == 'EXPECT-OUTPUT':
+        spec.output = (spec.output or []) + [unescape(value)]
     elif key == 'EXPECT-FILE':
         name, text = split_pair(value, '=', key)
         spec.files_expected[name] = (spec.files_expected.get(name) or '') + unescape(text)
@@ -358,7 +365,15 @@ def compare_list(what, expected, got, fmt):
     return out
 
 
-def check(spec, report, work, windows_dir):
+def output_lines(stdout):
+    text = stdout.decode('latin-1').replace('\r\n', '\n')
+    lines = text.split('\n')
+    if lines and lines[-1] == '':
+        lines.pop()
+    return [line.rstrip(' ') for line in lines]
+
+
+def check(spec, report, work, windows_dir, stdout=b''):
     faults = []
     if report.start_failed is not None:
         return ['the program could not be started (error %s)' % report.start_failed]
@@ -374,6 +389,9 @@ def check(spec, report, work, windows_dir):
     if spec.debug is not None:
         expected = [with_dir(d, work) for d in spec.debug]
         faults += compare_list('debug lines', expected, report.debug, show)
+    if spec.output is not None:
+        expected = [with_dir(o, work).rstrip(' ') for o in spec.output]
+        faults += compare_list('output lines', expected, output_lines(stdout), show)
     for name, text in spec.files_expected.items():
         path = os.path.join(work, name.replace('\\', '/'))
         if text is None:
@@ -465,7 +483,9 @@ def run_one(tms_path, build, keep):
         spec = read_spec(tms_path)
     except SyntaxFault as e:
         return False, ['bad expectations: %s' % e]
-    if spec.program:
+    if spec.program and spec.program.upper() == 'TOLMCOMP':
+        exe = os.path.join(build, 'TOLMCOMP.EXE')
+    elif spec.program:
         exe = os.path.join(build, 'tests', spec.program if spec.program.lower().endswith('.exe')
                            else spec.program + '.exe')
     else:
@@ -506,11 +526,11 @@ def run_one(tms_path, build, keep):
             try:
                 proc = subprocess.run(cmd, cwd=work, env=env, stdin=subprocess.DEVNULL,
                                       capture_output=True, timeout=spec.timeout + 120)
-                rc, output = proc.returncode, proc.stdout + proc.stderr
+                rc, output, stdout = proc.returncode, proc.stdout + proc.stderr, proc.stdout
             except subprocess.TimeoutExpired as e:
-                rc, output = 124, (e.stdout or b'') + (e.stderr or b'')
+                rc, output, stdout = 124, (e.stdout or b'') + (e.stderr or b''), e.stdout or b''
             report = Report(report_path)
-            faults = check(spec, report, work, windows_dir)
+            faults = check(spec, report, work, windows_dir, stdout)
         if rc == 124 and report.exit is None:
             faults[0] = 'timed out after %d s' % spec.timeout
         if faults and output.strip():

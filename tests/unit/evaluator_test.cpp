@@ -358,7 +358,7 @@ TEST_F(EvalTest, ElementsOfStaticAndDynamicArrays) {
 
 TEST_F(EvalTest, HashKeysWithHashMode) {
   Var("HASH h[] = \"a\\xFE1\", \"A\\xFE2\", \"b\\xFE3\", \"b\\xFE4\"");
-  ASSERT_EQ(Array("H")->Count, 4);
+  ASSERT_EQ(Array("H")->Count, 3);  // the second "b" replaced the first
   struct Case {
     int Mode;
     const char* Text;

@@ -1,0 +1,5 @@
+S = 0
+FOR I = 1 TO 10000000
+S = S + 3
+NEXT I
+PRINT S

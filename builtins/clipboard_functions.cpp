@@ -1,0 +1,24 @@
+// GETCLIP$: the text on the clipboard, empty when there is none.
+#include <windows.h>
+
+#include <string>
+
+#include "builtins/function_results.h"
+#include "core/activation.h"
+#include "core/codes/handlers.h"
+#include "gui/main_window.h"
+
+void FnGetClip(TFunctionCall& call) {
+  call.FunctionFound = true;
+  std::string text;
+  if (OpenClipboard(MainWindow)) {
+    if (IsClipboardFormatAvailable(CF_TEXT)) {
+      if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const char* p = static_cast<const char*>(GlobalLock(data))) text = p;
+        GlobalUnlock(data);
+      }
+    }
+    CloseClipboard();
+  }
+  SetTextResult(text);
+}

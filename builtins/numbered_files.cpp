@@ -1,0 +1,66 @@
+// File-number arguments and the text-file access of PRINT #n and INPUT #n.
+#include "builtins/numbered_files.h"
+
+#include "core/error_reporting.h"
+#include "core/evaluator.h"
+#include "core/statement_state.h"
+#include "core/text_helpers.h"
+
+namespace {
+constexpr int ErrFileNumberRange = 210;  // "Dateinummer nicht im erlaubten Bereich!"
+}
+
+namespace {
+// Removes the "#" in front of a file number; the rest is trimmed in source text.
+void StripNumberSign() {
+  if (!CompiledCodeMode) StatementArgs = TrimLeft(StatementArgs);
+  if (!StatementArgs.empty() && StatementArgs[0] == '#') {
+    StatementArgs.erase(0, 1);
+    if (!CompiledCodeMode) StatementArgs = Trim(StatementArgs);
+  }
+}
+}  // namespace
+
+int32_t ReadFileNumber(const TParStack& params, char terminator) {
+  StripNumberSign();
+  EvalParam(params, terminator, 0);
+  const int32_t number = EvalResult.IntValue;
+  if (number < 1 || number > 99) {
+    RaiseError(ErrFileNumberRange, "");
+    return 0;
+  }
+  return number;
+}
+
+TVarDat& FileSlot(int32_t number) {
+  if (!FileSlots[number]) FileSlots[number] = new TVarDat();
+  return *FileSlots[number];
+}
+
+char FileSlotState(int32_t number) { return FileSlot(number).State; }
+
+void WriteFileText(int32_t number, const std::string& text) { TextWrite(FileSlot(number).Text, text); }
+
+void WriteFileLineEnd(int32_t number) { TextWrite(FileSlot(number).Text, "\r\n"); }
+
+bool ReadFileLine(int32_t number, std::string& line) {
+  return TextReadLine(FileSlot(number).Text, line);
+}
+
+bool FileAtEnd(int32_t number) {
+  TVarDat& slot = FileSlot(number);
+  return slot.State == 'O' ? ByteEof(slot.Bytes) : TextEof(slot.Text);
+}
+
+std::string ReadFileNumberOrName(const TParStack& params, char terminator, int32_t& number) {
+  StripNumberSign();
+  EvalParam(params, terminator, 0);
+  const bool isText = EvalResult.ValueType == VT_STRING || EvalResult.ValueType == VT_WIDESTRING;
+  const int32_t value = EvalResult.IntValue;
+  if (!isText && value >= 1 && value <= 99) {
+    number = value;
+    return FileSlot(value).Name;
+  }
+  number = 0;
+  return EvalResult.Text;
+}

@@ -1,0 +1,258 @@
+// LET. The target is told apart by its form: an element or hash entry (it
+// ends with "]"), a member of a memory area, or a simple variable. The value
+// is evaluated after the target was found and its position worked out, so
+// index expressions run before the value expression.
+#include "core/assignment.h"
+
+#include <new>
+
+#include "core/arrays.h"
+#include "core/codes/not_yet_built.h"
+#include "core/error_reporting.h"
+#include "core/eval_scratch.h"
+#include "core/evaluator.h"
+#include "core/hashes.h"
+#include "core/message_table.h"
+#include "core/scrambler.h"
+#include "core/statement_state.h"
+#include "core/text_helpers.h"
+#include "core/variables.h"
+#include "core/with_state.h"
+
+TAssignWholeArrayFn AssignWholeArrayHook = nullptr;
+TAssignMemberFn AssignMemberHook = nullptr;
+TAssignAreaVariableFn AssignAreaVariableHook = nullptr;
+TAssignAreaElementFn AssignAreaElementHook = nullptr;
+
+namespace {
+
+void TargetNotBuilt() { NotYetBuilt(CodeSpace::Statement, "LET"); }
+
+// A string value: a list of items, where "," adds one blank after its item
+// and ";" nothing. A simple variable (elementTarget false) gets the blank only
+// when more text follows; an element also after a final ",", and refuses
+// NEW. Returns true when the value is the single item left in EvalResult.Text
+// (nothing to join); otherwise the joined text is in `joined`.
+bool EvalStringValue(const TParStack& params, bool elementTarget, const std::string& arrayName,
+                     std::string& joined) {
+  LastItemFlag = 0;
+  EvalParam(params, TermListItem, EvalMode::Any);
+  const bool single = LastItemFlag && !(elementTarget && (EvalResult.Delimiter == ',' ||
+                                                          EvalResult.AreaKind == 'n'));
+  if (single) return true;
+  for (;;) {
+    if (elementTarget && EvalResult.AreaKind == 'n')
+      RaiseError(Err::AssignOnlyUndimensionedArea, arrayName);
+    joined += EvalResult.Text;
+    if (EvalResult.Delimiter == ',' && (elementTarget || !StatementArgs.empty())) joined += ' ';
+    if (LastItemFlag || StatementArgs.empty()) return false;
+    EvalParam(params, TermListItem, EvalMode::Any);
+  }
+}
+
+// Stores the value of the rest of the statement in the simple variable.
+void AssignSimple(const TParStack& params, int32_t index) {
+  const char type = VarTable[size_t(index)].TypeChar;
+  switch (type) {
+    case TypeChar::String: {
+      std::string joined;
+      const bool single = EvalStringValue(params, false, std::string(), joined);
+      // The evaluation may have run code that added variables: the table is
+      // read anew.
+      TValueCell* cell = VarTable[size_t(index)].Cell;
+      if (!cell) return;
+      if (single) cell->Str.assign(EvalResult.Text);
+      else cell->Str.swap(joined);
+      return;
+    }
+    case TypeChar::Area:
+      if (AssignAreaVariableHook) AssignAreaVariableHook(params, index);
+      else TargetNotBuilt();
+      return;
+    case TypeChar::Int:
+    case TypeChar::Long:
+    case TypeChar::Float:
+    case TypeChar::Quad:
+    case TypeChar::Single:
+    case TypeChar::Wide:
+      break;
+    default:
+      return;  // no value of its own
+  }
+  EvalParam(params, TermRest, type == TypeChar::Wide ? EvalMode::String : EvalMode::Any);
+  TValueCell* cell = VarTable[size_t(index)].Cell;
+  if (!cell) return;
+  const TRPar& r = EvalResult;
+  switch (type) {
+    case TypeChar::Int:
+    case TypeChar::Long: cell->Int = r.IntValue; break;
+    case TypeChar::Float: cell->Float = r.FloatValue; break;
+    case TypeChar::Quad: cell->Quad = r.Int64Value; break;
+    case TypeChar::Single: cell->Single = r.SingleValue; break;
+    case TypeChar::Wide: cell->Wide = r.WideText; break;
+    default: break;
+  }
+}
+
+// The element position of the subscript in the array, or -1 after its error.
+int64_t ElementPosition(const TVarArr& a, const TArrInfo& info) {
+  if (a.IsDynamic) {
+    if (int64_t(info.Index2) + info.Index3 > 0) {
+      RaiseError(Err::DynamicArrayOneDim, "");
+      return -1;
+    }
+    // A negative index lies outside every array.
+    if (info.Index1 < 0) {
+      RaiseError(Err::NoSuchElement, "");
+      return -1;
+    }
+    return info.Index1;
+  }
+  if (info.IndexCount > 3) {
+    RaiseError(Err::TooManyDimensions, "");
+    return -1;
+  }
+  if (a.Bound1 < info.Index1 || a.Bound2 < info.Index2 || a.Bound3 < info.Index3 || info.Index1 < 0 ||
+      info.Index2 < 0 || info.Index3 < 0) {
+    RaiseError(Err::NoSuchElement, "");
+    return -1;
+  }
+  const int64_t b1 = int64_t(a.Bound1) + 1, b2 = int64_t(a.Bound2) + 1;
+  const int64_t pos = b1 * b2 * info.Index3 + b1 * info.Index2 + info.Index1;
+  if (pos >= GetArrayLength(a)) {
+    RaiseError(Err::NoSuchElement, "");
+    return -1;
+  }
+  return pos;
+}
+
+// Stores the value of the rest of the statement in element pos of the array.
+void AssignElement(const TParStack& params, int32_t index, int64_t pos, const std::string& name) {
+  const char type = ArrayTable[size_t(index)].TypeChar;
+  if (type == TypeChar::Area) {
+    if (AssignAreaElementHook) AssignAreaElementHook(params, index, int32_t(pos));
+    else TargetNotBuilt();
+    return;
+  }
+  std::string joined;
+  bool single = false;
+  if (type == TypeChar::String) single = EvalStringValue(params, true, name, joined);
+  else EvalParam(params, TermRest, EvalMode::Any);
+
+  TVarArr& a = ArrayTable[size_t(index)];
+  try {
+    if (a.IsDynamic && GetArrayLength(a) < pos + 1) {
+      ResizeArrayStorage(a, size_t(pos + 1));
+      a.Count = int32_t(pos + 1);
+    }
+  } catch (const std::bad_alloc&) {
+    RaiseError(Err::ArrayMemoryExhausted, "");
+    return;
+  }
+  if (!a.Storage || pos >= GetArrayLength(a)) return;
+  TArrStorage& s = *a.Storage;
+  const TRPar& r = EvalResult;
+  const size_t p = size_t(pos);
+  switch (type) {
+    case TypeChar::String:
+      if (single) s.StrArr[p].assign(r.Text);
+      else s.StrArr[p].swap(joined);
+      break;
+    case TypeChar::Int:
+    case TypeChar::Long: s.IntArr[p] = r.IntValue; break;
+    case TypeChar::Float: s.DblArr[p] = r.FloatValue; break;
+    case TypeChar::Quad: s.QudArr[p] = r.Int64Value; break;
+    case TypeChar::Single: s.F32Arr[p] = r.SingleValue; break;
+    case TypeChar::Wide: s.WidArr[p] = r.WideText; break;
+    default: break;
+  }
+}
+
+// A hash entry: the value goes under the subscript's key, through the one
+// hash write that never stores a key twice under the HASHMODE setting.
+void AssignHashEntry(const TParStack& params, int32_t index, const std::string& key) {
+  EvalParam(params, TermRest, EvalMode::Any);
+  TVarArr& a = ArrayTable[size_t(index)];
+  if (!a.IsDynamic) {
+    RaiseError(Err::HashArrayNotAllowed, "");
+    return;
+  }
+  try {
+    WriteHashEntry(a, key, EvalResult.Text);
+  } catch (const std::bad_alloc&) {
+    RaiseError(Err::ArrayMemoryExhausted, "");
+  }
+}
+
+void AssignArrayTarget(const TParStack& params, std::string& target) {
+  TArrInfo info;
+  ParseIndex(params, target, info);
+  UpcaseVarName(target);
+  const int32_t index = FindArrayNewest(target);
+  if (index == 0) {
+    RaiseError(Err::VarNotDeclared, target);
+    return;
+  }
+  StatementHandled = true;
+  if (info.NoIndex) {
+    if (AssignWholeArrayHook) AssignWholeArrayHook(params, index);
+    else TargetNotBuilt();
+    return;
+  }
+  const TVarArr& a = ArrayTable[size_t(index)];
+  if (a.TypeChar == TypeChar::Hash) {
+    AssignHashEntry(params, index, info.HashKey);
+    return;
+  }
+  const int64_t pos = ElementPosition(a, info);
+  if (pos < 0) return;
+  AssignElement(params, index, pos, target);
+}
+
+}  // namespace
+
+void LetStatement(const TParStack& params) {
+  EvalResult.AreaKind = ' ';
+  std::string& args = StatementArgs;
+  const size_t equals = args.find('=');
+  if (equals == std::string::npos) {
+    StatementHandled = true;
+    RaiseError(Err::TooFewParams, "");
+    return;
+  }
+  std::string target(args, 0, equals);
+  args.erase(0, equals + 1);
+  if (!CompiledCodeMode) {
+    TrimInPlace(target);
+    TrimInPlace(args);
+  }
+  if (args.empty()) {
+    StatementHandled = true;
+    RaiseError(Err::TooFewParams, "");
+    return;
+  }
+
+  if (!target.empty() && target.back() == ']') {
+    StatementHandled = false;  // stays clear after error 215
+    AssignArrayTarget(params, target);
+    return;
+  }
+  UpcaseVarName(target);
+  if (!target.empty() && target[0] == '.') target.insert(0, WithPrefix);
+  if (IsAreaMemberRefUpper(target)) {
+    StatementHandled = true;
+    if (AssignMemberHook) AssignMemberHook(params, target);
+    else TargetNotBuilt();
+    return;
+  }
+  StatementHandled = false;
+  std::string key = target;
+  ScrambleText(key, NameScrambleKey);
+  const int32_t index = FindVarNewest(key);
+  if (index == 0) {
+    RaiseError(Err::VarNotDeclared, target);
+    return;
+  }
+  StatementHandled = true;
+  AssignSimple(params, index);
+}

@@ -1,0 +1,17 @@
+// DEF functions: program lines "DEF name(count) body" that define a function
+// by an expression over its parameters, or by a function of a DLL ("!" dll,
+// function).
+#pragma once
+#include <string>
+
+struct TFunctionCall;
+
+// Whether the program line is the DEF line of the function `name` (already
+// upper-cased). On a match `definition` receives the line from its fifth
+// character on, trimmed, and `open` the index of its first "(".
+bool IsDefFunctionLine(const std::string& line, const std::string& name,
+                       std::string& definition, size_t& open);
+
+// Runs the DEF function of the matched line with the call's arguments in
+// StatementArgs; the value is left in EvalResult.
+void RunDefFunction(TFunctionCall& call, const std::string& definition, size_t open);

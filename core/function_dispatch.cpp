@@ -1,0 +1,168 @@
+// The function dispatcher: built-in names in the fixed order of the function
+// list, the parameter functions, imported DLL functions, method calls, user
+// procedures and DEF functions.
+#include "core/function_dispatch.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "builtins/dll_function_calls.h"
+#include "core/activation.h"
+#include "core/codes/handlers.h"
+#include "core/codes/not_yet_built.h"
+#include "core/def_functions.h"
+#include "core/error_reporting.h"
+#include "core/evaluator.h"
+#include "core/evaluator_hooks.h"
+#include "core/imported_functions.h"
+#include "core/message_table.h"
+#include "core/procedures.h"
+#include "core/program_lines.h"
+#include "core/statement_state.h"
+#include "core/system_vars.h"
+#include "core/text_helpers.h"
+#include "core/variables.h"
+#include "exec/interpret.h"
+
+namespace {
+
+struct TBuiltinFunction {
+  const char* Name;
+  size_t Length;
+  TFunctionHandler Handler;
+  bool IsParamFunction;
+};
+
+const TBuiltinFunction BuiltinFunctions[] = {
+#define FUNCTION(name, code, handler) {name, sizeof(name) - 1, handler, false},
+#define PARAM_FUNCTION(name, code, handler) {name, sizeof(name) - 1, handler, true},
+#include "core/codes/functions.def"
+};
+
+const TBuiltinFunction* FindBuiltin(const std::string& name) {
+  for (const TBuiltinFunction& f : BuiltinFunctions)
+    if (f.Length == name.size() && std::memcmp(f.Name, name.data(), f.Length) == 0) return &f;
+  return nullptr;
+}
+
+void WidenText(const std::string& text, std::wstring& out) {
+  const int length = static_cast<int>(text.size());
+  const int needed = MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
+  out.resize(size_t(needed > 0 ? needed : 0));
+  if (needed > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), length, out.data(), needed);
+}
+
+void NarrowText(const std::wstring& text, std::string& out) {
+  const int length = static_cast<int>(text.size());
+  const int needed =
+      WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  out.resize(size_t(needed > 0 ? needed : 0));
+  if (needed > 0)
+    WideCharToMultiByte(CP_ACP, 0, text.data(), length, out.data(), needed, nullptr, nullptr);
+}
+
+// The forms a built-in handler may leave out, derived from the one its value
+// type names.
+void CompleteBuiltinResult() {
+  TRPar& r = EvalResult;
+  if (r.ValueType == VT_STRING) WidenText(r.Text, r.WideText);
+  else if (r.ValueType == VT_WIDESTRING) NarrowText(r.WideText, r.Text);
+  if (r.ValueType == VT_STRING || r.ValueType == VT_INT || r.ValueType == VT_LONG) {
+    r.FloatValue = r.IntValue;
+    r.SingleValue = DoubleToSingle(r.IntValue);
+  } else if (r.ValueType == VT_INT64) {
+    r.FloatValue = static_cast<double>(r.Int64Value);
+    r.SingleValue = DoubleToSingle(r.FloatValue);
+  } else if (r.ValueType == VT_FLOAT) {
+    r.SingleValue = DoubleToSingle(r.FloatValue);
+  }
+  if (r.ValueType != VT_INT64) r.Int64Value = r.IntValue;
+  else r.IntValue = static_cast<int32_t>(static_cast<uint32_t>(r.Int64Value));
+}
+
+// One scan of the program for the first PROC head or DEF line of the name;
+// a PROC head is tested first on each line.
+void CallProcedureOrDef(TFunctionCall& call, const TParStack& callerParams,
+                        const std::string& name) {
+  std::string definition;
+  size_t open = 0;
+  for (int32_t line = 1; line <= LineCount; ++line) {
+    const std::string& text = ProgramLines[size_t(line)];
+    if (IsHeadLineOf(text, "PROC ", name)) {
+      call.FunctionFound = true;
+      const std::string saved = StatementArgs;
+      if (StatementArgs == ")") StatementArgs.clear();
+      CallUserFunction(callerParams, line);
+      StatementArgs = saved;
+      return;
+    }
+    if (IsDefFunctionLine(text, name, definition, open)) {
+      call.FunctionFound = true;
+      RunDefFunction(call, definition, open);
+      return;
+    }
+  }
+}
+
+// A method call: name is ".member" or object.member.
+void CallMethodFunction(const TParStack& callerParams, const std::string& name) {
+  const std::string saved = StatementArgs;
+  if (StatementArgs == ")") StatementArgs.clear();
+  CallUserFunction(callerParams, -1, name);
+  StatementArgs = saved;
+}
+
+}  // namespace
+
+bool RunFunctionHandler(TFunctionHandler handler, TFunctionCall& call) {
+  const bool savedDefer = DeferUnbuiltFunctions;
+  DeferUnbuiltFunctions = true;
+  UnbuiltFunctionCalled = false;
+  handler(call);
+  const bool unbuilt = UnbuiltFunctionCalled;
+  UnbuiltFunctionCalled = false;
+  DeferUnbuiltFunctions = savedDefer;
+  return !unbuilt;
+}
+
+void CallFunction(const TParStack& params, const std::string& calledName) {
+  TFunctionCall call;
+  call.Params = params;
+  call.FunctionFound = false;
+  const std::string name = Trim(calledName);
+  EvalResult.FloatValue = 0;
+
+  if (const TBuiltinFunction* f = FindBuiltin(name)) {
+    const bool built = RunFunctionHandler(f->Handler, call);
+    if (built && !f->IsParamFunction) CompleteBuiltinResult();
+    if (!built) call.FunctionFound = false;
+  }
+  if (!call.FunctionFound && DllFunctionTable && DllFunctionTable->Count() > 0) {
+    // The table holds its names upper-cased by the ANSI rules.
+    std::string upper = name;
+    if (!upper.empty()) CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
+    const int64_t address = DllFunctionTable->Find(upper);
+    if (address != 0) {
+      CallImportedFunction(call.Params, address);
+      call.FunctionFound = true;
+    }
+  }
+  if (!call.FunctionFound) {
+    const bool isMethod =
+        !name.empty() &&
+        (name[0] == '.' || (name.find('.') != std::string::npos && IsAreaMemberRef(name)));
+    if (isMethod) {
+      CallMethodFunction(params, name);
+      call.FunctionFound = true;
+    } else {
+      CallProcedureOrDef(call, params, name);
+    }
+  }
+  if (!call.FunctionFound && !ProgramStopped) RaiseError(Err::UnknownFunction, name);
+}
+
+void InstallEvaluatorDispatchers() {
+  CallFunctionHook = CallFunction;
+  GetSystemVarHook = GetSystemVar;
+}

@@ -1,0 +1,24 @@
+// The function dispatcher: what a function name in an expression means and
+// running it. Built-in names first (the function list), then the parameter
+// functions $(n), %(n), &(n), !(n), the imported DLL functions, method calls,
+// and one scan of the program for a PROC head or DEF line of the name; error
+// 101 when nothing takes the call.
+#pragma once
+#include <string>
+
+#include "core/values.h"
+
+struct TFunctionCall;
+using TFunctionHandler = void (*)(TFunctionCall&);
+
+// Runs the function `name` (upper-cased by the evaluator) with StatementArgs
+// holding its argument text; the value is left in EvalResult.
+void CallFunction(const TParStack& params, const std::string& name);
+
+// Calls a function handler and tells whether it was a real one: a handler
+// that is not written yet (a stand-in) raises nothing here and gives false,
+// so the caller goes on with its fall-backs.
+bool RunFunctionHandler(TFunctionHandler handler, TFunctionCall& call);
+
+// Installs CallFunction and GetSystemVar as the evaluator's hooks.
+void InstallEvaluatorDispatchers();

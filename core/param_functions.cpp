@@ -1,0 +1,36 @@
+// The parameter functions $(n), %(n), &(n) and !(n): slot n of the parameter
+// block of the procedure (or DEF function) in which the call stands, as text,
+// integer, long integer or float.
+#include "core/activation.h"
+#include "core/codes/handlers.h"
+#include "core/error_reporting.h"
+#include "core/evaluator.h"
+#include "core/message_table.h"
+
+namespace {
+
+void ReadParamSlot(TFunctionCall& call, uint8_t type) {
+  EvalParam(call.Params, ')', EvalMode::Any);
+  const int32_t n = EvalResult.IntValue;
+  TRPar& r = EvalResult;
+  call.FunctionFound = true;
+  if (n < 0 || n >= ParamSlots) {
+    RaiseError(Err::ParamCountRange, "");
+    r.Clear();
+    r.ValueType = type;
+    return;
+  }
+  const TParStack& p = call.Params;
+  r.Int64Value = p.Int64s[n];
+  r.IntValue = static_cast<int32_t>(static_cast<uint32_t>(p.Int64s[n]));
+  r.FloatValue = p.Floats[n];
+  r.Text = p.Texts[n];
+  r.ValueType = type;
+}
+
+}  // namespace
+
+void FnParamText(TFunctionCall& call) { ReadParamSlot(call, VT_STRING); }
+void FnParamInt(TFunctionCall& call) { ReadParamSlot(call, VT_INT); }
+void FnParamLong(TFunctionCall& call) { ReadParamSlot(call, VT_LONG); }
+void FnParamFloat(TFunctionCall& call) { ReadParamSlot(call, VT_FLOAT); }

@@ -1,0 +1,242 @@
+// Procedure calls: the statement-level PROC call, the entry into the
+// ERRORPROC, user functions, methods and SUBPROCs run in nested activations,
+// and the frame push and undo they share with GOSUB, RETURN and ENDPROC.
+#include "core/procedures.h"
+
+#include <windows.h>
+
+#include "core/activation.h"
+#include "core/arrays.h"
+#include "core/error_context.h"
+#include "core/error_reporting.h"
+#include "core/evaluator.h"
+#include "core/evaluator_hooks.h"
+#include "core/message_table.h"
+#include "core/program_lines.h"
+#include "core/statement_state.h"
+#include "core/text_helpers.h"
+#include "core/variables.h"
+#include "core/with_state.h"
+#include "builtins/settings.h"
+#include "exec/control_state.h"
+#include "exec/interpret.h"
+#include "exec/source_reader.h"
+
+bool ErrorProcRunning = false;
+
+namespace {
+
+// Room that must be left on the native stack before a nested activation
+// starts: one level of statement, expression and function handling can take
+// a good part of this, and error reporting still needs stack after it.
+constexpr uintptr_t NestedActivationReserve = 4u << 20;
+
+// The executor state that a nested activation saves and restores around
+// itself.
+struct TNestedSave {
+  int32_t Line = CurrentLine;
+  int32_t Depth = CallDepth;
+  int32_t Params = ParamCount;
+  std::string Keyword = StatementKeyword;
+  std::string Prefix = WithPrefix;
+  std::string Object = MethodObject;
+  uint8_t LastItem = LastItemFlag;
+  int32_t Ifs = IfDepth;
+  int32_t Selects = SelectDepth;
+
+  void Restore() const {
+    CurrentLine = Line;
+    CallDepth = Depth;
+    ParamCount = Params;
+    StatementKeyword = Keyword;
+    WithPrefix = Prefix;
+    MethodObject = Object;
+    LastItemFlag = LastItem;
+    IfDepth = Ifs;
+    SelectDepth = Selects;
+  }
+};
+
+// Copies the evaluated value into slot i, as calls hand arguments over.
+void StoreArgument(TParStack& slots, int i, const TRPar& v) {
+  slots.Texts[i] = v.Text;
+  slots.WideTexts[i] = v.WideText;
+  slots.Int64s[i] = v.Int64Value;
+  slots.Floats[i] = v.FloatValue;
+  slots.ValueTypes[i] = v.ValueType;
+  slots.AreaKinds[i] = v.AreaKind;
+  if (v.AreaKind == 'b' || v.AreaKind == 'o' || v.AreaKind == 's') {
+    slots.AreaSizes[i] = v.AreaSize;
+    slots.AreaStructs[i] = v.AreaStruct;
+  }
+}
+
+// The call's arguments: up to 15 list items off StatementArgs, evaluated
+// with the caller's parameter block into `slots`; returns their count.
+// Items after the fifteenth are neither evaluated nor reported. withPrefix,
+// when not empty, completes an argument that begins with "." (a member of
+// the caller's WITH object).
+int ReadCallArguments(const TParStack& callerParams, TParStack& slots,
+                      const std::string& withPrefix) {
+  LastItemFlag = StatementArgs.compare(" ") > 0 ? 0 : 1;
+  int i = 1;
+  for (; i < ParamSlots && LastItemFlag == 0; ++i) {
+    if (!withPrefix.empty() && !StatementArgs.empty() && StatementArgs[0] == '.')
+      StatementArgs.insert(0, withPrefix);
+    EvalParam(callerParams, TermListItem, EvalMode::Any);
+    if (EvalResult.ValueType == VT_MEMBERAREA) RaiseError(Err::BadFunctionValue, "");
+    StoreArgument(slots, i, EvalResult);
+  }
+  return i - 1;
+}
+
+// Error 114 instead of a nested activation that the native stack could not
+// hold.
+bool RefuseDeepNesting() {
+  if (!NativeStackNearlyFull()) return false;
+  RaiseError(Err::NestingTooDeep, "");
+  return true;
+}
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
+
+}  // namespace
+
+bool IsHeadLineOf(const std::string& line, std::string_view head, const std::string& name) {
+  if (line.size() < head.size()) return false;
+  for (size_t i = 0; i < head.size(); ++i)
+    if (AsciiUpper(line[i]) != head[i]) return false;
+  size_t first = head.size(), last = line.size();
+  while (first < last && static_cast<unsigned char>(line[first]) <= ' ') ++first;
+  while (last > first && static_cast<unsigned char>(line[last - 1]) <= ' ') --last;
+  if (last - first != name.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (AsciiUpper(line[first + i]) != name[i]) return false;
+  return true;
+}
+
+bool NativeStackNearlyFull() {
+  static thread_local uintptr_t floor = 0;
+  char probe = 0;
+  if (floor == 0) {
+    MEMORY_BASIC_INFORMATION info;
+    if (VirtualQuery(&probe, &info, sizeof info) == 0) return false;
+    floor = reinterpret_cast<uintptr_t>(info.AllocationBase) + NestedActivationReserve;
+  }
+  return reinterpret_cast<uintptr_t>(&probe) < floor;
+}
+
+TProc& PushProcFrame(int32_t kind) {
+  TProc& frame = PushCallFrame(kind);
+  frame.IfDepth = IfDepth;
+  frame.SelectDepth = SelectDepth;
+  frame.LoopDepth = LoopDepth;
+  return frame;
+}
+
+int32_t UndoProcFrame(bool restoreLoops) {
+  const TProc frame = CallStack[size_t(CallDepth)];
+  CurrentLine = frame.ReturnLine;
+  UndoCallFrameVariables();
+  IfDepth = frame.IfDepth;
+  SelectDepth = frame.SelectDepth;
+  if (restoreLoops) LoopDepth = frame.LoopDepth;
+  return frame.Kind;
+}
+
+bool CallProc(TInterpretState& state) {
+  PushProcFrame(0);
+  const int32_t callingLine = CurrentLine;
+  CurrentLine = 0;
+  StatementHandled = false;
+  while (!StatementHandled && CurrentLine < LineCount) {
+    ++CurrentLine;
+    if (IsHeadLineOf(ProgramLines[size_t(CurrentLine)], "PROC ", StatementKeyword))
+      StatementHandled = true;
+  }
+  if (!StatementHandled) {
+    --CallDepth;
+    CurrentLine = callingLine;
+    return false;
+  }
+  // Evaluated into a set of their own first, so an argument that reads the
+  // parameter functions sees the caller's values.
+  TParStack slots;
+  const int count = ReadCallArguments(state.Params, slots, std::string());
+  ParamCount = count;
+  TParStack& p = state.Params;
+  for (int i = 1; i <= count; ++i) {
+    p.Texts[i].swap(slots.Texts[i]);
+    p.WideTexts[i].swap(slots.WideTexts[i]);
+    p.Int64s[i] = slots.Int64s[i];
+    p.Floats[i] = slots.Floats[i];
+    p.ValueTypes[i] = slots.ValueTypes[i];
+    p.AreaKinds[i] = slots.AreaKinds[i];
+    if (slots.AreaKinds[i] == 'b' || slots.AreaKinds[i] == 'o' || slots.AreaKinds[i] == 's') {
+      p.AreaSizes[i] = slots.AreaSizes[i];
+      p.AreaStructs[i] = slots.AreaStructs[i];
+    }
+  }
+  StatementHandled = true;
+  return true;
+}
+
+void EnterErrorProc(TInterpretState&) {
+  ParamCount = 0;
+  PushProcFrame(2);
+  const int32_t failingLine = CurrentLine;
+  CurrentLine = ErrorProcLine;
+  if (ErrorProcLine > 0) {
+    ErrorProcRunning = true;
+    return;
+  }
+  --CallDepth;
+  CurrentLine = failingLine;
+  Settings.ErrorLevel = 0;
+  RaiseError(Err::ErrorProcMissing, "");
+}
+
+void CallUserFunction(const TParStack& callerParams, int32_t headLine, const std::string& name) {
+  if (RefuseDeepNesting()) return;
+  const TNestedSave saved;
+  PushProcFrame(1);
+  CurrentLine = headLine;
+  if (headLine == -1) {
+    StatementArgs = ReplaceAll(StatementArgs, "*.", saved.Prefix + ".");
+    EvalResult.Clear();
+    EvalResult.Text = name + "@";
+    GetMemberValueHook(callerParams, EvalMode::Any);
+    if (EvalResult.IntValue <= 0 || EvalResult.ValueType == VT_NONE) {
+      saved.Restore();
+      EvalResult.Clear();
+      return;
+    }
+    CurrentLine = EvalResult.IntValue;
+    WithPrefix = EvalResult.Text;
+    MethodObject = WithPrefix;
+  }
+  StatementHandled = true;
+  TParStack local;
+  ParamCount = ReadCallArguments(callerParams, local, saved.Prefix);
+  Interpret(local, CurrentLine);
+  saved.Restore();
+}
+
+bool CallSubProc(const TParStack& callerParams, const std::string& name) {
+  if (RefuseDeepNesting()) return true;
+  const TNestedSave saved;
+  PushProcFrame(1);
+  CurrentLine = 0;
+  bool found = false;
+  while (!found && CurrentLine < LineCount) {
+    ++CurrentLine;
+    found = IsHeadLineOf(ProgramLines[size_t(CurrentLine)], "SUBPROC ", name);
+  }
+  if (found) {
+    TParStack local;
+    ParamCount = ReadCallArguments(callerParams, local, std::string());
+    Interpret(local, CurrentLine);
+    }
+  saved.Restore();
+  return found;
+}

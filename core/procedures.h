@@ -1,0 +1,57 @@
+// Procedure calls: the statement-level call of a PROC, the entry into the
+// program's error handler, the calls that run a procedure, method or SUBPROC
+// from inside an expression in a nested executor activation, and the frame
+// push and undo that all of them and GOSUB, RETURN and ENDPROC share.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/call_frames.h"
+#include "core/values.h"
+
+struct TInterpretState;
+
+// Set while the ERRORPROC runs; no further error-handler entry happens then.
+extern bool ErrorProcRunning;
+
+// Statement-level call: finds the line "PROC " StatementKeyword, pushes a
+// kind-0 frame, evaluates up to 15 arguments from StatementArgs into the
+// activation's parameter block and leaves CurrentLine at the head line, so the
+// executor's next step runs the first statement of the body. Sets
+// StatementHandled; false (and nothing changed) when there is no such PROC.
+bool CallProc(TInterpretState& state);
+
+// Enters the program's ERRORPROC after a statement that left an error
+// pending (ONERROR on): pushes a kind-2 frame and moves CurrentLine to the
+// head. Without an ERRORPROC: error 144 at error level 0.
+void EnterErrorProc(TInterpretState& state);
+
+// Runs the procedure whose head is at headLine as a function in a nested
+// activation; for headLine -1 the method `name` (the called name, such as
+// "P#.DRAW" or ".DRAW"). Arguments from StatementArgs, value in EvalResult.
+void CallUserFunction(const TParStack& callerParams, int32_t headLine,
+                      const std::string& name = std::string());
+
+// Runs the program's "SUBPROC name" in a nested activation with the
+// arguments left in StatementArgs; false when the program has none.
+bool CallSubProc(const TParStack& callerParams, const std::string& name);
+
+// Pushes a frame of the given kind that records the current line, the
+// variable and array marks and the IF, SELECT and loop depths.
+TProc& PushProcFrame(int32_t kind);
+
+// Undoes the current frame as RETURN does: CurrentLine back to its return
+// line, its variables and arrays freed, the IF, SELECT and loop depths
+// restored (the loop depth only when restoreLoops), CallDepth lowered.
+// Returns the undone frame's kind.
+int32_t UndoProcFrame(bool restoreLoops);
+
+// Whether the program line is the head `head` ("PROC ", "SUBPROC ", in upper
+// case; ASCII case ignored in the line) of `name`: the rest of the line,
+// upper-cased (ASCII) and trimmed, equals name.
+bool IsHeadLineOf(const std::string& line, std::string_view head, const std::string& name);
+
+// Whether the native stack has too little room left for another nested
+// activation.
+bool NativeStackNearlyFull();

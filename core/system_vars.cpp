@@ -1,0 +1,141 @@
+// The system-variable dispatcher: the list of names in its fixed order, then
+// numbers with a base prefix, then DEF constants.
+#include "core/system_vars.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "builtins/number_base.h"
+#include "builtins/settings.h"
+#include "core/codes/handlers.h"
+#include "core/error_reporting.h"
+#include "core/message_table.h"
+#include "core/program_lines.h"
+#include "core/string_escapes.h"
+#include "core/text_helpers.h"
+
+namespace {
+
+struct TSysVar {
+  const char* Name;
+  size_t Length;
+  void (*Handler)();
+};
+
+const TSysVar SystemVariables[] = {
+#define SYSVAR(name, code, handler) {name, sizeof(name) - 1, handler},
+#include "core/codes/sysvars.def"
+};
+
+bool RunSystemVariable(const std::string& name) {
+  for (const TSysVar& v : SystemVariables) {
+    if (v.Length == name.size() && std::memcmp(v.Name, name.data(), v.Length) == 0) {
+      v.Handler();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ReadBaseNumber() {
+  TRPar& r = EvalResult;
+  const char first = r.Text.empty() ? ' ' : r.Text[0];
+  const int base = first == '$' ? 16 : first == '&' ? 8 : first == '%' ? 2 : 0;
+  if (base == 0) return false;
+  int error = 0;
+  const int64_t number = StrToIntBase(std::string_view(r.Text).substr(1), base, error);
+  if (error != 0) return false;
+  r.Int64Value = number;
+  IntToText(number, r.Text);
+  r.ValueType = VT_INT64;
+  return true;
+}
+
+// A program line "DEF name value" whose name is the operand.
+bool ReadDefConstant() {
+  TRPar& r = EvalResult;
+  for (int32_t i = 1; i <= LineCount; ++i) {
+    const std::string& line = ProgramLines[size_t(i)];
+    if (line.size() < 4 || (line[0] | 0x20) != 'd' || UpperCaseAscii(line.substr(0, 4)) != "DEF ")
+      continue;
+    const std::string rest = Trim(line.substr(4));
+    const size_t blank = rest.find(' ');
+    if (blank == std::string::npos) continue;
+    std::string name = rest.substr(0, blank);
+    CharUpperBuffA(name.data(), static_cast<DWORD>(name.size()));
+    if (name != r.Text) continue;
+    std::string value = Trim(rest.substr(blank + 1));
+    switch (r.Text[0]) {
+      case '$':
+        r.ValueType = VT_STRING;
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+          value = value.substr(1, value.size() - 2);
+        r.Text = Settings.Escape > 0 ? ExpandEscapes(value) : value;
+        break;
+      case '%':
+      case '&':
+        r.IntValue = ParseIntSafe(value);
+        r.FloatValue = r.IntValue;
+        break;
+      default:
+        r.FloatValue = ParseFloatSafe(value);
+        r.IntValue = static_cast<int32_t>(DoubleToInt64(r.FloatValue));
+        break;
+    }
+    return true;
+  }
+  return false;
+}
+
+void CompleteNumbers() {
+  TRPar& r = EvalResult;
+  if (r.ValueType == VT_INT64) {
+    r.IntValue = static_cast<int32_t>(static_cast<uint32_t>(r.Int64Value));
+    r.FloatValue = static_cast<double>(r.Int64Value);
+  } else {
+    if (r.FloatValue == 0) r.FloatValue = r.IntValue;
+    else if (r.IntValue == 0) r.IntValue = static_cast<int32_t>(DoubleToInt64(r.FloatValue));
+    r.Int64Value = r.IntValue;
+  }
+  r.SingleValue = DoubleToSingle(r.FloatValue);
+}
+
+}  // namespace
+
+void SetSysVarInt(int32_t value) {
+  EvalResult.IntValue = value;
+  EvalResult.ValueType = VT_INT;
+}
+
+void SetSysVarLong(int32_t value) {
+  EvalResult.IntValue = value;
+  EvalResult.ValueType = VT_LONG;
+}
+
+void SetSysVarHandle(int64_t value) {
+  EvalResult.Int64Value = value;
+  EvalResult.ValueType = VT_INT64;
+}
+
+void SetSysVarFloat(double value) {
+  EvalResult.FloatValue = value;
+  EvalResult.ValueType = VT_FLOAT;
+}
+
+void SetSysVarText(const std::string& value) {
+  EvalResult.Text = value;
+  EvalResult.ValueType = VT_STRING;
+}
+
+void GetSystemVar(const TParStack&) {
+  TRPar& r = EvalResult;
+  r.IntValue = 0;
+  r.Int64Value = 0;
+  r.FloatValue = 0;
+  r.SingleValue = 0;
+  const std::string operand = r.Text;
+  const bool found = RunSystemVariable(operand) || ReadBaseNumber() || ReadDefConstant();
+  CompleteNumbers();
+  if (!found) RaiseError(Err::UnknownSystemVar, operand);
+}

@@ -1,0 +1,21 @@
+// System variables: the value of an operand that begins with "!", "$", "%"
+// or "&": one of the names of the system-variable list, else a number written
+// with a base prefix ("$" 16, "&" 8, "%" 2), else a constant of a DEF line of
+// the program; error 100 otherwise.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/values.h"
+
+// EvalResult.Text holds the operand (upper-cased), EvalResult.ValueType the
+// type of its first character; the value is left in EvalResult.
+void GetSystemVar(const TParStack& params);
+
+// Helpers of the value handlers: each writes one representation and the
+// value type.
+void SetSysVarInt(int32_t value);
+void SetSysVarLong(int32_t value);
+void SetSysVarHandle(int64_t value);
+void SetSysVarFloat(double value);
+void SetSysVarText(const std::string& value);

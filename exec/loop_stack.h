@@ -1,0 +1,42 @@
+// Helpers of the loop statements: opening a level of the loop stack, the
+// scans for a loop's end, and the jump back to the innermost loop's head.
+#pragma once
+#include <cstdint>
+
+#include "core/values.h"
+#include "exec/block_scan.h"
+#include "exec/control_state.h"
+
+// Raises LoopDepth by one and sizes both loop arrays to LoopDepth + 1
+// (entries above are dropped, a new entry is empty and not active).
+void RaiseLoopDepth();
+// Sizes both loop arrays to LoopDepth + 1 again (after code that may have
+// run other loops).
+void SizeLoopArrays();
+
+// The head of WHILE, WHILENOT or REPEAT: raises the depth, records the head
+// line and takes the counter of the enclosing loop.
+void OpenPlainLoop();
+
+// The head of WHILELOOP, FOR or FOREACH: raises the depth and tells whether
+// the entry there continues a running loop, which it does only when its loop
+// end has just sent execution back to this head.
+bool EnterCountingHead();
+
+// The end scans: after the loop's end line (WEND or ENDWHILE; ENDFOR) at its
+// level. True when found.
+bool ScanToWhileEnd();
+bool ScanToForEnd();
+
+// The from, to and step of WHILELOOP and FOR, by the number of commas in the
+// argument text: none "to", one "from, to", two "from, to, step".
+void ReadCountingArgs(const TParStack& params, int32_t& from, int32_t& to, int32_t& step);
+
+// Whether another pass of a counting loop runs with this counter.
+inline bool CountingPassRuns(int32_t counter, int32_t end, int32_t step) {
+  return (step > 0 && counter <= end) || step == 0 || (step < 0 && counter >= end);
+}
+
+// Counter arithmetic wraps like the 32-bit registers it runs in.
+inline int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+inline int32_t WrapSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }

@@ -1,0 +1,199 @@
+// INPUT: one line read from the main text window or, with "#n,", from a
+// numbered file opened with RESET, stored in a simple variable, an array
+// element or a hash entry by the target's type.
+#include "exec/stmt_input.h"
+
+#include <new>
+
+#include "builtins/numbered_files.h"
+#include "builtins/settings.h"
+#include "core/activation.h"
+#include "core/arrays.h"
+#include "core/codes/handlers.h"
+#include "core/error_reporting.h"
+#include "core/eval_scratch.h"
+#include "core/evaluator.h"
+#include "core/hashes.h"
+#include "core/message_table.h"
+#include "core/scrambler.h"
+#include "core/statement_state.h"
+#include "core/text_helpers.h"
+#include "core/variables.h"
+#include "gui/text_device.h"
+
+TInputMemberFn InputMemberHook = nullptr;
+
+namespace {
+
+constexpr char CtrlZ = 26;  // ends typed input like a file end
+
+// One typed line from the standard input bound to the text window.
+void ReadTypedLine(std::string& line) {
+  line.clear();
+  std::streambuf* device = Input.rdbuf();
+  for (;;) {
+    const int c = device->sbumpc();
+    if (c == std::char_traits<char>::eof() || c == '\n' || c == CtrlZ) break;
+    line += char(c);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+}
+
+bool IsUnsupportedInputType(char t) { return t == TypeChar::Quad || t == TypeChar::Single; }
+
+int32_t LineAsInt(const std::string& line) {
+  int32_t value = 0;
+  ReadInt32Text(line, value);
+  return value;
+}
+
+double LineAsFloat(const std::string& line) {
+  double value = 0;
+  ReadFloatText(line, value);
+  return value;
+}
+
+// An element or hash entry; the reference as written ends with "]".
+void InputElement(const TParStack& params, std::string reference, int32_t file) {
+  TArrInfo info;
+  ParseIndex(params, reference, info);
+  UpcaseVarName(reference);
+  const int32_t index = FindArrayNewest(reference);
+  if (index == 0) {
+    RaiseError(Err::VarNotDeclared, reference);
+    return;
+  }
+  StatementHandled = true;
+  const char type = ArrayTable[size_t(index)].TypeChar;
+  if (IsUnsupportedInputType(type)) {
+    RaiseError(Err::InputTypeUnsupported, "");
+    return;
+  }
+  std::string line;
+  if (type == TypeChar::Hash) {
+    if (!ReadInputLine(file, line)) return;
+    try {
+      WriteHashEntry(ArrayTable[size_t(index)], info.HashKey, line);
+    } catch (const std::bad_alloc&) {
+      RaiseError(Err::ArrayMemoryExhausted, "");
+    }
+    return;
+  }
+  const TVarArr& a = ArrayTable[size_t(index)];
+  int64_t pos;
+  if (a.IsDynamic) {
+    if (info.Index2 != 0 || info.Index3 != 0) {
+      RaiseError(Err::DynamicArrayOneDim, "");
+      return;
+    }
+    if (info.Index1 < 0) {
+      RaiseError(Err::NoSuchElement, "");
+      return;
+    }
+    pos = info.Index1;
+  } else {
+    if (info.IndexCount > 3) {
+      RaiseError(Err::TooManyDimensions, "");
+      return;
+    }
+    if (info.Index1 < 0 || info.Index2 < 0 || info.Index3 < 0 || info.Index1 > a.Bound1 ||
+        info.Index2 > a.Bound2 || info.Index3 > a.Bound3) {
+      RaiseError(Err::NoSuchElement, "");
+      return;
+    }
+    const int64_t b1 = int64_t(a.Bound1) + 1, b2 = int64_t(a.Bound2) + 1;
+    pos = info.Index1 + b1 * info.Index2 + b1 * b2 * info.Index3;
+  }
+  if (type != TypeChar::String && type != TypeChar::Float && type != TypeChar::Int &&
+      type != TypeChar::Long)
+    return;  // wide-string and memory-area elements take no line
+  if (!ReadInputLine(file, line)) return;
+  TVarArr& target = ArrayTable[size_t(index)];
+  try {
+    if (target.IsDynamic && GetArrayLength(target) < pos + 1) {
+      ResizeArrayStorage(target, size_t(pos + 1));
+      target.Count = int32_t(pos + 1);
+    }
+  } catch (const std::bad_alloc&) {
+    RaiseError(Err::ArrayMemoryExhausted, "");
+    return;
+  }
+  if (!target.Storage || pos >= GetArrayLength(target)) return;
+  TArrStorage& s = *target.Storage;
+  switch (type) {
+    case TypeChar::String: s.StrArr[size_t(pos)].swap(line); break;
+    case TypeChar::Float: s.DblArr[size_t(pos)] = LineAsFloat(line); break;
+    default: s.IntArr[size_t(pos)] = LineAsInt(line); break;
+  }
+}
+
+void InputSimple(const std::string& upper, int32_t file) {
+  const int32_t index = FindVarNewest(ScrambleName(upper));
+  if (index == 0) {
+    RaiseError(Err::VarNotDeclared, upper);
+    return;
+  }
+  StatementHandled = true;
+  const char type = VarTable[size_t(index)].TypeChar;
+  if (IsUnsupportedInputType(type)) {
+    RaiseError(Err::InputTypeUnsupported, "");
+    return;
+  }
+  if (type != TypeChar::String && type != TypeChar::Float && type != TypeChar::Int &&
+      type != TypeChar::Long)
+    return;  // wide-string and memory-area variables take no line
+  std::string line;
+  if (!ReadInputLine(file, line)) return;
+  TValueCell* cell = VarTable[size_t(index)].Cell;
+  if (!cell) return;
+  switch (type) {
+    case TypeChar::String: cell->Str.swap(line); break;
+    case TypeChar::Float: cell->Float = LineAsFloat(line); break;
+    default: cell->Int = LineAsInt(line); break;
+  }
+}
+
+}  // namespace
+
+bool ReadInputLine(int32_t file, std::string& line) {
+  if (file > 0) ReadFileLine(file, line);
+  else ReadTypedLine(line);
+  if (!IoResultPending()) return true;
+  TakeIoResult();
+  RaiseError(Err::FileNotReadable, file > 0 ? FileSlot(file).Name : std::string());
+  return false;
+}
+
+void StmtInput(TInterpretState& state) {
+  int32_t file = 0;
+  if (!StatementArgs.empty() && StatementArgs[0] == '#') {
+    file = ReadFileNumber(state.Params, ',');
+    if (file == 0) {
+      StatementHandled = true;
+      return;
+    }
+    if (FileSlotState(file) != 'R') {
+      StatementHandled = true;
+      RaiseError(Err::NotOpenForReset, "");
+      return;
+    }
+  } else if (PrintJobActive) {
+    StatementHandled = true;
+    RaiseError(Err::ForbiddenWhilePrinting, "INPUT");
+    return;
+  }
+  std::string reference = Trim(StatementArgs);
+  StatementArgs.clear();
+  std::string upper = reference;
+  UpcaseVarName(upper);
+  if (!upper.empty() && upper.back() == ']') {
+    InputElement(state.Params, reference, file);
+  } else if (IsAreaMemberRefUpper(upper)) {
+    StatementHandled = true;
+    if (InputMemberHook) InputMemberHook(state.Params, upper, file);
+    else RaiseError(Err::VarNotDeclared, upper);
+  } else {
+    InputSimple(upper, file);
+  }
+  if (file == 0) Output.write("\r\n", 2);
+}

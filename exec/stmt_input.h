@@ -1,0 +1,18 @@
+// INPUT's reading of one line, shared with the branch for structure members.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/values.h"
+
+// Reads one line without its line end: from numbered file `file` (1..99), or
+// typed into the main text window when file is 0. A failed read, or an I/O
+// result left pending by an earlier file operation, is cleared and raised as
+// error 300 "Datei kann nicht gelesen werden: "; false then.
+bool ReadInputLine(int32_t file, std::string& line);
+
+// INPUT into a member of a memory area (area.member, array[i].member): the
+// upper-cased reference and the file number (0 for the window). Set by the
+// structure statements; while null such a reference is error 215.
+using TInputMemberFn = void (*)(const TParStack& params, const std::string& upperRef, int32_t file);
+extern TInputMemberFn InputMemberHook;

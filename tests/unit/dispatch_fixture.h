@@ -1,0 +1,47 @@
+// Test fixture for the function dispatcher, the system variables and the
+// procedure calls: the evaluator fixture with the real dispatchers installed
+// and a small program loaded as the program lines.
+#pragma once
+#include <initializer_list>
+#include <string>
+
+#include "core/error_context.h"
+#include "core/function_dispatch.h"
+#include "core/procedures.h"
+#include "core/program_lines.h"
+#include "eval_fixture.h"
+#include "exec/control_state.h"
+#include "exec/interpret.h"
+#include "exec/source_reader.h"
+
+class DispatchTest : public EvalTest {
+ protected:
+  void SetUp() override {
+    EvalTest::SetUp();
+    InstallEvaluatorDispatchers();
+    ResetControlState();
+    ProgramStopped = false;
+    ErrorProcRunning = false;
+    ErrorProcLine = 0;
+    CurrentLine = 0;
+    Load({});
+  }
+  void TearDown() override {
+    Load({});
+    EvalTest::TearDown();
+    CallFunctionHook = DefaultCallFunction;
+    GetSystemVarHook = DefaultGetSystemVar;
+  }
+
+  // The program lines 1.. as given (entry 0 stays empty).
+  static void Load(std::initializer_list<const char*> lines) {
+    ProgramLines.assign(1, std::string());
+    LineDebugInfo.assign(1, Tdebuginfo{});
+    for (const char* line : lines) {
+      ProgramLines.emplace_back(line);
+      const int32_t number = static_cast<int32_t>(LineDebugInfo.size());
+      LineDebugInfo.push_back(Tdebuginfo{"test.tms", number, 0});
+    }
+    LineCount = static_cast<int32_t>(ProgramLines.size()) - 1;
+  }
+};

@@ -1,0 +1,112 @@
+// Unit tests of PRINT and INPUT on the main text window: the layout of items
+// separated by "," and ";", the field widths of the settings, and typed lines
+// read into variables and elements.
+#include <gtest/gtest.h>
+
+#include "builtins/io_result.h"
+#include "core/message_table.h"
+#include "exec_fixture.h"
+#include "gui/key_events.h"
+#include "gui/text_device.h"
+#include "gui/window_capture.h"
+#include "text_window_env.h"
+
+namespace {
+
+class PrintInput : public ExecTest {
+ protected:
+  void SetUp() override {
+    ExecTest::SetUp();
+    // The standard text streams bound to the window, as at program start.
+    AssignTextDevice(Output);
+    AssignTextDevice(Input);
+    testenv::WipeTextScreen();
+    SetTextCursor(0, 0);
+    KeyBufferCount = 0;
+    CheckEofChar = false;
+  }
+  void TearDown() override {
+    KeyBufferCount = 0;
+    PendingIoResult = 0;
+    ExecTest::TearDown();
+  }
+  static std::string Row(int row) {
+    std::string text = testenv::RowText(row);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+  static void Type(const std::string& keys) {
+    for (char c : keys) StoreKeyEvent(static_cast<uint8_t>(c));
+  }
+};
+
+TEST_F(PrintInput, ItemsSeparatorsAndLineEnds) {
+  RunProgram({"PRINT 1, 2; 3", "PRINT \"ab\";", "PRINT \"c\",", "PRINT -7, 2.5; 1/3", "PRINT",
+              "PRINT \"x\""});
+  EXPECT_EQ(ErrorNumber, 0) << ErrorText;
+  EXPECT_EQ(Row(0), "1 23");
+  EXPECT_EQ(Row(1), "abc -7 2.5000000.333333");
+  EXPECT_EQ(Row(2), "");
+  EXPECT_EQ(Row(3), "x");
+  EXPECT_EQ(TextCursorY, 4);
+  EXPECT_EQ(TextCursorX, 0);
+}
+
+TEST_F(PrintInput, FieldWidthsFromTheSettings) {
+  Settings.NumWidth = 5;
+  Settings.StrWidth = 4;
+  Settings.Decimals = 2;
+  RunProgram({"PRINT 42", "PRINT \"ab\"", "PRINT 3.14159", "PRINT \"longer\""});
+  EXPECT_EQ(Row(0), "   42");
+  EXPECT_EQ(Row(1), "  ab");
+  EXPECT_EQ(Row(2), " 3.14");
+  EXPECT_EQ(Row(3), "longer");
+}
+
+TEST_F(PrintInput, PendingFileResultDoesNotSilenceTheScreen) {
+  PendingIoResult = IoCode::FileNotFound;
+  RunProgram({"PRINT \"seen\""});
+  EXPECT_EQ(Row(0), "seen");
+  EXPECT_EQ(PendingIoResult, IoCode::FileNotFound);
+}
+
+TEST_F(PrintInput, TypedLinesIntoVariablesAndElements) {
+  Type("12\r" "abc\r" "2.5\r" "text\r" "five\r" "v\r");
+  RunProgram({"DECLARE n%, m%, f!, s$, d$[], HASH h[]", "INPUT n%", "INPUT m%", "INPUT f!",
+              "INPUT s$", "INPUT d$[5]", "INPUT h[\"k\"]"});
+  EXPECT_EQ(ErrorNumber, 0) << ErrorText;
+  EXPECT_EQ(Value("n%"), "12");
+  EXPECT_EQ(Value("m%"), "0");  // no number: 0 without an error
+  EXPECT_EQ(Value("f!"), "2.500000");
+  EXPECT_EQ(Value("s$"), "text");
+  EXPECT_EQ(GetArrayLength(*Array("D$")), 6);
+  EXPECT_EQ(Value("d$[5]"), "five");
+  EXPECT_EQ(Value("h[\"k\"]"), "v");
+  EXPECT_EQ(Row(0), "12");  // the echo, each line on its own row
+  EXPECT_EQ(Row(1), "abc");
+  EXPECT_EQ(TextCursorY, 6);
+}
+
+TEST_F(PrintInput, InputErrors) {
+  const struct {
+    std::vector<std::string> Lines;
+    int Error;
+  } cases[] = {
+      {{"INPUT nothere%"}, Err::VarNotDeclared},
+      {{"DECLARE q²", "INPUT q²"}, Err::InputTypeUnsupported},
+      {{"DECLARE d%[]", "INPUT d%[1, 2]"}, Err::DynamicArrayOneDim},
+      {{"DECLARE a%[2]", "INPUT a%[3]"}, Err::NoSuchElement},
+      {{"DECLARE s$", "INPUT #0, s$"}, 210},
+  };
+  for (const auto& c : cases) {
+    RunProgram(c.Lines);
+    EXPECT_EQ(ErrorNumber, c.Error) << c.Lines.back();
+  }
+  Type("x\r");
+  PendingIoResult = IoCode::FileNotFound;  // left by a file statement nobody checked
+  RunProgram({"DECLARE s$", "INPUT s$"});
+  EXPECT_EQ(ErrorNumber, Err::FileNotReadable);
+  EXPECT_EQ(PendingIoResult, 0);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// Unit tests of the procedure calls and jumps driven directly: the
+// statement-level call, the error-handler entry, GOSUB, RETURN and ENDPROC
+// at call depth 0, and the DLL of a DEF function kept loaded.
+#include <windows.h>
+
+#include <string>
+
+#include "core/activation.h"
+#include "core/codes/handlers.h"
+#include "core/message_table.h"
+#include "dispatch_fixture.h"
+
+namespace {
+
+// Runs a statement handler as the executor would, on CurrentLine.
+void RunStatement(void (*handler)(TInterpretState&), TInterpretState& state, const char* keyword,
+                  const char* args) {
+  ErrorNumber = 0;
+  StatementKeyword = keyword;
+  StatementArgs = args;
+  StatementHandled = false;
+  handler(state);
+}
+
+TEST_F(DispatchTest, CallProcFindsTheFirstHeadAndTakesTheArguments) {
+  Load({"CALLER", "proc  work  ", "ENDPROC", "PROC WORK", "ENDPROC"});
+  TInterpretState state;
+  state.Params.Texts[3] = "kept";
+  CurrentLine = 1;
+  StatementKeyword = "WORK";
+  StatementArgs = "1, \"two\"";
+  ASSERT_TRUE(CallProc(state));
+  EXPECT_TRUE(StatementHandled);
+  EXPECT_EQ(CurrentLine, 2);
+  EXPECT_EQ(CallDepth, 1);
+  EXPECT_EQ(CallStack[1].Kind, 0);
+  EXPECT_EQ(CallStack[1].ReturnLine, 1);
+  EXPECT_EQ(ParamCount, 2);
+  EXPECT_EQ(state.Params.Int64s[1], 1);
+  EXPECT_EQ(state.Params.Texts[2], "two");
+  EXPECT_EQ(state.Params.Texts[3], "kept");
+
+  CurrentLine = 1;
+  StatementKeyword = "ABSENT";
+  StatementArgs = "1";
+  EXPECT_FALSE(CallProc(state));
+  EXPECT_FALSE(StatementHandled);
+  EXPECT_EQ(CurrentLine, 1);
+  EXPECT_EQ(CallDepth, 1);
+  EXPECT_EQ(StatementArgs, "1");
+}
+
+// Arguments read the caller's slots, not the half-written new ones.
+TEST_F(DispatchTest, CallProcArgumentsSeeTheCallersParameters) {
+  Load({"PROC SWAP", "ENDPROC"});
+  TInterpretState state;
+  state.Params.Texts[1] = "a";
+  state.Params.Texts[2] = "b";
+  StatementKeyword = "SWAP";
+  StatementArgs = "$(2), $(1)";
+  ASSERT_TRUE(CallProc(state));
+  EXPECT_EQ(state.Params.Texts[1], "b");
+  EXPECT_EQ(state.Params.Texts[2], "a");
+}
+
+TEST_F(DispatchTest, ErrorProcEntryPushesAnErrorFrame) {
+  Load({"X% = 1", "ERRORPROC", "ENDPROC"});
+  ErrorProcLine = 2;
+  CurrentLine = 1;
+  ParamCount = 4;
+  TInterpretState state;
+  EnterErrorProc(state);
+  EXPECT_EQ(CurrentLine, 2);
+  EXPECT_EQ(CallStack[size_t(CallDepth)].Kind, 2);
+  EXPECT_EQ(ParamCount, 0);
+  EXPECT_TRUE(ErrorProcRunning);
+
+  ErrorNumber = 215;
+  CurrentLine = 3;
+  StatementKeyword = "ENDPROC";
+  StatementArgs.clear();
+  StmtEndProc(state);
+  EXPECT_EQ(CallDepth, 0);
+  EXPECT_EQ(CurrentLine, 1);
+  EXPECT_EQ(ErrorNumber, 0);
+  EXPECT_FALSE(ErrorProcRunning);
+}
+
+// At error levels that let the program go on, RETURN and ENDPROC without a
+// frame stop after their error, and a GOSUB to a missing label leaves no
+// frame and stays on its own line.
+TEST_F(DispatchTest, JumpsThatFailLeaveTheFramesAlone) {
+  Load({"GOSUB \"nowhere\"", "THERE:"});
+  TInterpretState state;
+  CurrentLine = 1;
+  RunStatement(StmtGosub, state, "GOSUB", "\"nowhere\"");
+  EXPECT_EQ(ErrorNumber, Err::LabelNotFound);
+  EXPECT_EQ(CallDepth, 0);
+  EXPECT_EQ(CurrentLine, 1);
+
+  RunStatement(StmtGosub, state, "GOSUB", "\"there\"");
+  EXPECT_EQ(ErrorNumber, 0);
+  EXPECT_EQ(CallDepth, 1);
+  EXPECT_EQ(CurrentLine, 2);
+  RunStatement(StmtReturn, state, "RETURN", "");
+  EXPECT_EQ(CallDepth, 0);
+  EXPECT_EQ(CurrentLine, 1);
+
+  RunStatement(StmtReturn, state, "RETURN", "");
+  EXPECT_EQ(ErrorNumber, Err::GosubProcMissing);
+  RunStatement(StmtEndProc, state, "ENDPROC", "");
+  EXPECT_EQ(ErrorNumber, Err::ProcMissing);
+  EXPECT_EQ(CallDepth, 0);
+  EXPECT_EQ(CurrentLine, 1);
+}
+
+// The procedure's locals go with its frame; an array handed back by RETURN
+// keeps its elements under the name "*".
+TEST_F(DispatchTest, ReturnFreesLocalsAndHandsArraysOver) {
+  Load({"CALL", "PROC P", "RETURN A%[]", "ENDPROC"});
+  TInterpretState state;
+  CurrentLine = 1;
+  StatementKeyword = "P";
+  StatementArgs.clear();
+  ASSERT_TRUE(CallProc(state));
+  Declare("L%, A%[3]");
+  ASSERT_NE(Variable("L%"), nullptr);
+  const int32_t arrayIndex = FindArrayNewest("A%");
+  ArrayTable[size_t(arrayIndex)].Storage->IntArr.assign(4, 9);
+  CurrentLine = 3;
+  RunStatement(StmtReturn, state, "RETURN", "A%[]");
+  EXPECT_EQ(ErrorNumber, 0);
+  EXPECT_EQ(CallDepth, 0);
+  EXPECT_EQ(Variable("L%"), nullptr);
+  EXPECT_EQ(EvalResult.ValueType, VT_WHOLEARRAY);
+  const TVarArr& handed = ArrayTable[size_t(EvalResult.IntValue)];
+  EXPECT_EQ(handed.Name, "*");
+  ASSERT_TRUE(handed.Storage);
+  EXPECT_EQ(handed.Storage->IntArr.size(), 4u);
+}
+
+// A DLL named in a DEF function is loaded once and stays loaded: a counter
+// kept inside it goes on counting.
+TEST_F(DispatchTest, DefFunctionDllStaysLoaded) {
+  char exe[MAX_PATH];
+  GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string folder(exe);
+  folder.resize(folder.rfind('\\') + 1);
+  // The original keeps its image base (other tests rely on where it lies);
+  // the copy is loaded elsewhere.
+  ASSERT_NE(LoadLibraryA((folder + "tolmic_testdll.dll").c_str()), nullptr);
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  const std::string copy = std::string(temp) + "tm_def_counter.dll";
+  ASSERT_TRUE(CopyFileA((folder + "tolmic_testdll.dll").c_str(), copy.c_str(), FALSE));
+  const std::string line = "DEF BUMP(0) !\"" + copy + "\", \"TmBump\"";
+  Load({line.c_str()});
+  Settings.Escape = 0;
+  EXPECT_EQ(Eval("BUMP()").IntValue, 1);
+  EXPECT_NE(GetModuleHandleA(copy.c_str()), nullptr);
+  EXPECT_EQ(Eval("BUMP()").IntValue, 2);
+  EXPECT_EQ(ErrorNumber, 0);
+}
+
+}  // namespace
