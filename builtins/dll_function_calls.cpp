@@ -16,13 +16,14 @@ void ReadDllCallArguments(const TParStack& params, TDllArgs& args) {
   args.Add(std::move(EvalResult));
 }
 
+// The full 64-bit RAX is the result, so handles and addresses above 4 GiB
+// survive; the 32-bit forms are its low half.
 void SetDllCallResult(int64_t rax) {
   TRPar& r = EvalResult;
   r.Clear();
-  const int32_t value = static_cast<int32_t>(static_cast<uint32_t>(rax));
-  r.Int64Value = value;
-  r.IntValue = value;
-  r.FloatValue = value;
+  r.Int64Value = rax;
+  r.IntValue = static_cast<int32_t>(static_cast<uint32_t>(rax));
+  r.FloatValue = r.IntValue;
   r.ValueType = VT_INT64;
   IntToText(r.Int64Value, r.Text);
 }

@@ -15,8 +15,8 @@
 // to ")".
 void ReadDllCallArguments(const TParStack& params, TDllArgs& args);
 
-// EvalResult := the 32-bit result in the low half of rax, sign-extended, as a
-// value of type 5 (its text written under NUMWIDTH).
+// EvalResult := the full 64-bit rax as a value of type 5 (its text written
+// under NUMWIDTH); the 32-bit form is the low half.
 void SetDllCallResult(int64_t rax);
 
 // A function of the imported-function table at `address`, with the CALLCONV

@@ -9,6 +9,7 @@
 
 #include "builtins/dll_function_calls.h"
 #include "core/activation.h"
+#include "core/callback_dispatch.h"
 #include "core/codes/handlers.h"
 #include "core/codes/not_yet_built.h"
 #include "core/def_functions.h"
@@ -165,4 +166,5 @@ void CallFunction(const TParStack& params, const std::string& calledName) {
 void InstallEvaluatorDispatchers() {
   CallFunctionHook = CallFunction;
   GetSystemVarHook = GetSystemVar;
+  InstallCallbackDispatch();
 }

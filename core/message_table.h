@@ -39,6 +39,7 @@ constexpr int OnlyNewAllowed = 146;           // "Nur Zuweisung mittels NEW() er
 constexpr int DeclaredTwice = 147;            // "Variable doppelt deklariert: "
 constexpr int DynamicAreaArray = 148;         // "Dynamisches Bereichsarray nicht erlaubt: "
 constexpr int DynamicArrayOneDim = 149;       // "Dynamisches Array ist eindimensional!"
+constexpr int SubclassProcMissing = 151;      // "SUBCLASSPROC nicht gefunden!"
 constexpr int SubclassProcTwice = 152;        // "SUBCLASSPROC mehr als einmal vorhanden!"
 constexpr int ErrorProcTwice = 153;           // "ERRORPROC mehr as einmal vorhanden!"
 constexpr int OnlyInSubclassProc = 154;       // "Nur in SUBCLASSPROC erlaubt!"

@@ -222,6 +222,17 @@ void CallUserFunction(const TParStack& callerParams, int32_t headLine, const std
   saved.Restore();
 }
 
+void CallInterpretedProc(const TParStack& block, int32_t paramCount, int32_t headLine) {
+  if (RefuseDeepNesting()) return;
+  const TNestedSave saved;
+  PushProcFrame(1);
+  CurrentLine = headLine;
+  StatementHandled = true;
+  ParamCount = paramCount;
+  Interpret(block, CurrentLine);
+  saved.Restore();
+}
+
 bool CallSubProc(const TParStack& callerParams, const std::string& name) {
   if (RefuseDeepNesting()) return true;
   const TNestedSave saved;

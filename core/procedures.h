@@ -33,6 +33,11 @@ void EnterErrorProc(TInterpretState& state);
 void CallUserFunction(const TParStack& callerParams, int32_t headLine,
                       const std::string& name = std::string());
 
+// Runs the procedure whose head is at headLine in a nested activation with a
+// copy of block as its parameters and paramCount as %PCOUNT (native
+// callbacks, the SUBCLASSPROC); the RETURN value is left in EvalResult.
+void CallInterpretedProc(const TParStack& block, int32_t paramCount, int32_t headLine);
+
 // Runs the program's "SUBPROC name" in a nested activation with the
 // arguments left in StatementArgs; false when the program has none.
 bool CallSubProc(const TParStack& callerParams, const std::string& name);

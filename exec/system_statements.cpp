@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "builtins/dll_modules.h"
 #include "builtins/settings.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
@@ -60,8 +61,9 @@ void StmtFreeDll(TInterpretState& state) {
   while (!last) {
     last = PosTopLevel(',', StatementArgs) == 0;
     EvalParam(state.Params, last ? TermRest : ',', EvalMode::Any);
-    const int64_t handle = EvalResult.Int64Value;
-    if (handle != 0) FreeLibrary(reinterpret_cast<HMODULE>(static_cast<intptr_t>(handle)));
+    // The registry resolves a handle kept in a 32-bit variable to the full
+    // one and drops its reference; 0 and failures are ignored.
+    FreeDll(EvalResult.Int64Value);
   }
 }
 
