@@ -13,11 +13,10 @@
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/message_table.h"
 
 namespace {
 
-constexpr int WarnFileNotFound = 209;  // "Datei nicht gefunden: "
-constexpr int ErrCannotRead = 300;     // "Datei kann nicht gelesen werden: "
 
 // Finds the file named by the argument (number or name); error 300 when the
 // directory search does not find it.
@@ -27,7 +26,7 @@ bool FindNamedFile(TFunctionCall& call, std::string& name, WIN32_FIND_DATAA& dat
   name = ReadFileNumberOrName(call.Params, ')', number);
   HANDLE search = FindFirstFileA(name.c_str(), &data);
   if (search == INVALID_HANDLE_VALUE) {
-    RaiseError(ErrCannotRead, name);
+    RaiseError(Err::FileNotReadable, name);
     return false;
   }
   FindClose(search);
@@ -103,7 +102,7 @@ void FnFileSize(TFunctionCall& call) {
                ? -2
                : (int64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   }
-  if (size < 0) RaiseWarning(WarnFileNotFound, name);
+  if (size < 0) RaiseWarning(Err::WarnFileNotFound, name);
   SetInt64Result(size);
   if (size > INT32_MAX) EvalResult.IntValue = INT32_MAX;
 }

@@ -15,17 +15,12 @@
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/message_table.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 
 namespace {
 
-constexpr int ErrAreaExpected = 121;    // "Bereichs-Variable erwartet! "
-constexpr int ErrAreaBounds = 207;      // "Bereichsgrenze überschritten: "
-constexpr int ErrVarNotDeclared = 215;  // "Variable nicht declariert: "
-constexpr int ErrCannotRead = 300;      // "Datei kann nicht gelesen werden: "
-constexpr int ErrReadFailed = 302;      // "Fehler beim Lesen: "
-constexpr int ErrNoFreeHandle = 310;    // "Kein freies Datei-Handle: "
 constexpr int32_t MaxTextLength = 32767;
 
 // Reads the bytes of an opened byte file; the missing ones stay 0 (and the
@@ -58,7 +53,7 @@ void FnAssign(TFunctionCall& call) {
   for (int32_t n = 1; n <= 99 && !number; ++n)
     if (FileSlot(n).State == ' ') number = n;
   if (!number) {
-    RaiseError(ErrNoFreeHandle, name);
+    RaiseError(Err::NoFreeHandle, name);
     SetIntResult(0);
     return;
   }
@@ -162,13 +157,13 @@ void FnBlockRead(TFunctionCall& call) {
   }
   SetIntResult(0);
   if (areaSize <= 0) {
-    RaiseError(ErrAreaExpected, "");
-    RaiseError(ErrVarNotDeclared, "");
+    RaiseError(Err::AreaExpected, "");
+    RaiseError(Err::VarNotDeclared, "");
     return;
   }
   // No byte outside the area is ever written.
   if (offset < 0 || count < 0 || offset + count > areaSize) {
-    RaiseError(ErrAreaBounds, "");
+    RaiseError(Err::AreaBounds, "");
     return;
   }
   uint8_t* destination = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(address)) + offset;
@@ -186,14 +181,14 @@ void FnBlockRead(TFunctionCall& call) {
   Settings.FileMode = previousMode;
   if (IoResultPending()) {
     TakeIoResult();
-    RaiseError(ErrCannotRead, name);
+    RaiseError(Err::FileNotReadable, name);
     return;
   }
   const uint32_t got = ByteRead(file, destination, static_cast<uint32_t>(count), false);
   if (IoResultPending()) {
     ForceCloseByteFile(file);
     TakeIoResult();
-    RaiseError(ErrReadFailed, name);
+    RaiseError(Err::ReadFailed, name);
     return;
   }
   ByteClose(file);

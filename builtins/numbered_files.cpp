@@ -3,11 +3,11 @@
 
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/message_table.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 
 namespace {
-constexpr int ErrFileNumberRange = 210;  // "Dateinummer nicht im erlaubten Bereich!"
 }
 
 namespace {
@@ -26,7 +26,7 @@ int32_t ReadFileNumber(const TParStack& params, char terminator) {
   EvalParam(params, terminator, 0);
   const int32_t number = EvalResult.IntValue;
   if (number < 1 || number > 99) {
-    RaiseError(ErrFileNumberRange, "");
+    RaiseError(Err::FileNumberRange, "");
     return 0;
   }
   return number;

@@ -12,6 +12,7 @@
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/message_table.h"
 #include "core/scrambler.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
@@ -19,15 +20,6 @@
 
 namespace {
 
-constexpr int ErrAreaExpected = 121;       // "Bereichs-Variable erwartet! "
-constexpr int ErrAreaBounds = 207;         // "Bereichsgrenze überschritten: "
-constexpr int ErrVarNotDeclared = 215;     // "Variable nicht declariert: "
-constexpr int ErrAreaNotDimensioned = 243; // "Bereichsvariable ist nicht DIMensioniert!"
-constexpr int WarnTextCut = 244;           // "Der Text paßt nicht komplett in die Bereichsvariable!"
-constexpr int ErrCannotRead = 300;         // "Datei kann nicht gelesen werden: "
-constexpr int ErrCannotCreate = 301;       // "Datei kann nicht erzeugt werden: "
-constexpr int ErrCannotWrite = 303;        // "Fehler beim Schreiben: "
-constexpr int ErrCannotCopy = 308;         // "Datei kann nicht kopiert werden: "
 
 // Attribute mask of the existence test: read-only, hidden, system,
 // directory, archive.
@@ -75,7 +67,7 @@ void StmtSetFAttr(TInterpretState& state) {
   EvalParam(state.Params, TermRest, EvalMode::Any);
   const DWORD attributes = static_cast<DWORD>(EvalResult.IntValue);
   if (!FileFound(name)) {
-    RaiseError(ErrCannotRead, name);
+    RaiseError(Err::FileNotReadable, name);
     return;
   }
   SetFileAttributesA(name.c_str(), attributes);
@@ -120,7 +112,7 @@ void StmtBlockWrite(TInterpretState& state) {
   }
   // Nothing outside the area is ever read: negative parts count as beyond it.
   if (offset < 0 || count < 0 || int64_t(areaSize) < int64_t(offset) + count) {
-    RaiseError(ErrAreaBounds, "");
+    RaiseError(Err::AreaBounds, "");
     return;
   }
   const void* data = AreaPointer(address, offset);
@@ -136,7 +128,7 @@ void StmtBlockWrite(TInterpretState& state) {
   if (IoResultPending()) {
     TakeIoResult();
     Settings.FileMode = previousMode;
-    RaiseError(ErrCannotCreate, name);
+    RaiseError(Err::FileNotCreatable, name);
     return;
   }
   ByteWrite(file, data, static_cast<uint32_t>(count));
@@ -144,7 +136,7 @@ void StmtBlockWrite(TInterpretState& state) {
     ForceCloseByteFile(file);
     TakeIoResult();
     Settings.FileMode = previousMode;
-    RaiseError(ErrCannotWrite, name);
+    RaiseError(Err::CannotWrite, name);
     return;
   }
   ByteClose(file);
@@ -169,12 +161,12 @@ void StmtReadText(TInterpretState& state) {
   const std::string fileName = EvalResult.Text;
 
   if (!IsVarOfType(varName, TypeChar::Area)) {
-    RaiseError(ErrAreaExpected, "");
+    RaiseError(Err::AreaExpected, "");
     return;
   }
   const int32_t index = FindVarNewest(ScrambleName(varName));
   if (index <= 0) {
-    RaiseError(ErrVarNotDeclared, varName);
+    RaiseError(Err::VarNotDeclared, varName);
     return;
   }
   // A result left pending by an earlier statement must not make this open
@@ -185,13 +177,13 @@ void StmtReadText(TInterpretState& state) {
   TextReset(file);
   if (IoResultPending()) {
     TakeIoResult();
-    RaiseError(ErrCannotRead, fileName);
+    RaiseError(Err::FileNotReadable, fileName);
     return;
   }
   const Bereich& area = VarTable[index].Cell->Area;
   if (area.Address == 0) {
     ForceCloseTextFile(file);
-    RaiseError(ErrAreaNotDimensioned, "");
+    RaiseError(Err::AreaNotDimensioned, "");
     return;
   }
   char* block = static_cast<char*>(AreaPointer(area.Address, 0));
@@ -202,7 +194,7 @@ void StmtReadText(TInterpretState& state) {
   while (!TextEof(file)) {
     if (!TextReadLine(file, line)) break;
     if (length + int64_t(line.size()) >= limit) {
-      RaiseWarning(WarnTextCut, "");
+      RaiseWarning(Err::WarnTextCut, "");
       break;
     }
     std::memcpy(block + length, line.data(), line.size());
@@ -221,5 +213,5 @@ void StmtCopy(TInterpretState& state) {
   const std::string source = EvalResult.Text;
   EvalParam(state.Params, TermRest, EvalMode::RawString);
   const std::string destination = EvalResult.Text;
-  if (!CopyFileA(source.c_str(), destination.c_str(), FALSE)) RaiseError(ErrCannotCopy, source);
+  if (!CopyFileA(source.c_str(), destination.c_str(), FALSE)) RaiseError(Err::CannotCopy, source);
 }

@@ -10,14 +10,12 @@
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/message_table.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 
 namespace {
 
-constexpr int ErrRegistryPathTooLong = 2000;  // "Registrypfad zu lang: "
-constexpr int WarnRegistry = 305;             // "REGISTRY: "
-constexpr int WarnCannotWrite = 303;          // "Fehler beim Schreiben: "
 constexpr size_t MaxSection = 255;
 
 enum class IniTarget { File, RegString, RegExpand, RegDword };
@@ -56,7 +54,7 @@ void StmtWriteIni(TInterpretState& state) {
   const uint32_t number = static_cast<uint32_t>(EvalResult.IntValue);
 
   if (section.size() > MaxSection) {
-    RaiseError(ErrRegistryPathTooLong, section);
+    RaiseError(Err::RegistryPathTooLong, section);
     return;
   }
   std::string rootText;
@@ -65,11 +63,11 @@ void StmtWriteIni(TInterpretState& state) {
     const BOOL ok = WritePrivateProfileStringA(section.c_str(), key.empty() ? nullptr : key.c_str(),
                                                key.empty() || value.empty() ? nullptr : value.c_str(),
                                                file.c_str());
-    if (!ok) RaiseWarning(WarnCannotWrite, file);
+    if (!ok) RaiseWarning(Err::CannotWrite, file);
     return;
   }
   if (rootText.size() != 1 || rootText[0] < '0' || rootText[0] > '6') {
-    RaiseWarning(WarnRegistry, "Ungültiger HKEY: " + file);
+    RaiseWarning(Err::WarnRegistry, "Ungültiger HKEY: " + file);
     return;
   }
   // The predefined keys $80000000 + n, sign-extended as 64-bit handles.
@@ -81,5 +79,5 @@ void StmtWriteIni(TInterpretState& state) {
     case IniTarget::RegExpand: RegWriteExpandString(errorText, root, key, section, value); break;
     default: RegWriteString(errorText, root, key, section, value); break;
   }
-  if (!errorText.empty()) RaiseWarning(WarnRegistry, errorText);
+  if (!errorText.empty()) RaiseWarning(Err::WarnRegistry, errorText);
 }

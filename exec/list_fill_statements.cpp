@@ -11,18 +11,18 @@
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/message_table.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "gui/string_list.h"
 
 namespace {
 
-constexpr int ErrTooManyElements = 232;  // "Zu viele Elemente! "
 constexpr UINT TitleTimeoutMs = 50;
 constexpr int TitleBufferSize = 32767;
 
 void AddOrReport(const std::string& text) {
-  if (!AddListItem(text)) RaiseError(ErrTooManyElements, "");
+  if (!AddListItem(text)) RaiseError(Err::TooManyElements, "");
 }
 
 // Directory part (up to and including the last delimiter) and file part.

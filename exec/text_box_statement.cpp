@@ -8,14 +8,13 @@
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/message_table.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "gui/main_window.h"
 #include "gui/text_screen.h"
 
 namespace {
-constexpr int ErrForbiddenWhilePrinting = 221;  // "Während der Druckausgabe verboten: "
-constexpr int ErrBoxOutsideWindow = 222;        // "Box nicht innerhalb des Fensters!"
 constexpr int MaxExtent = 255;
 
 char StyleLetter(int32_t style) {
@@ -28,7 +27,7 @@ char StyleLetter(int32_t style) {
 // first, say) is not drawn.
 void StmtTBox(TInterpretState& state) {
   StatementHandled = true;
-  if (PrintJobActive) RaiseError(ErrForbiddenWhilePrinting, "TBOX");
+  if (PrintJobActive) RaiseError(Err::ForbiddenWhilePrinting, "TBOX");
   EvalParam(state.Params, ',', EvalMode::Any);
   const int32_t a = EvalResult.IntValue;
   EvalParam(state.Params, '-', EvalMode::Any);
@@ -48,7 +47,7 @@ void StmtTBox(TInterpretState& state) {
   // The text grid is laid when the window is made; the bounds need it.
   EnsureMainWindow();
   if (a < 0 || b < 0 || c > TextRows || d > TextColumns) {
-    RaiseError(ErrBoxOutsideWindow, "");
+    RaiseError(Err::BoxOutsideWindow, "");
     return;
   }
   const int32_t height = c - a + 1, width = d - b + 1;
