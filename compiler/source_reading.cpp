@@ -209,9 +209,9 @@ void ReadHeaderFile(const std::string& line) {
   }
 }
 
-// The directives of the main file; true when the line was one.
-bool MainDirective(const std::string& line) {
-  if (StartsWith(line, "$L")) return true;
+// The directives that main and include files share: "$I", "$H" and "$RES";
+// true when the line was one of them.
+bool SharedDirective(const std::string& line) {
   if (StartsWith(line, "$I ")) {
     ReadIncludeFile(line);
   } else if (StartsWith(line, "$H ")) {
@@ -219,32 +219,28 @@ bool MainDirective(const std::string& line) {
   } else if (StartsWith(line, "$RES ")) {
     const std::string file = DirectiveFile(line, 5);
     if (!file.empty()) ResourceFileList.push_back(file);
-  } else if (StartsWith(line, "$R ")) {
-    const std::string file = DirectiveFile(line, 3);
-    if (!file.empty()) RuntimeFileName = file;
   } else {
     return false;
   }
   return true;
 }
 
+// The directives of the main file; true when the line was one.
+bool MainDirective(const std::string& line) {
+  if (StartsWith(line, "$L") || SharedDirective(line)) return true;
+  if (!StartsWith(line, "$R ")) return false;
+  const std::string file = DirectiveFile(line, 3);
+  if (!file.empty()) RuntimeFileName = file;
+  return true;
+}
+
 // The directives of an include file; protection and the runtime are the
-// main file's affair.
+// main file's affair, so any other "$R" line is dropped.
 bool IncludeDirective(const std::string& line) {
   if (StartsWith(line, "$P+") || StartsWith(line, "$P*") || StartsWith(line, "$P-") ||
       StartsWith(line, "$L"))
     return true;
-  if (StartsWith(line, "$I ")) {
-    ReadIncludeFile(line);
-  } else if (StartsWith(line, "$H ")) {
-    ReadHeaderFile(line);
-  } else if (StartsWith(line, "$RES ")) {
-    const std::string file = DirectiveFile(line, 5);
-    if (!file.empty()) ResourceFileList.push_back(file);
-  } else if (!StartsWith(line, "$R")) {  // any other "$R" line is dropped
-    return false;
-  }
-  return true;
+  return SharedDirective(line) || StartsWith(line, "$R");
 }
 
 void ReadFileLines(TSourceFile& f) {
