@@ -33,26 +33,28 @@ bool FindNamedFile(TFunctionCall& call, std::string& name, WIN32_FIND_DATAA& dat
   return true;
 }
 
-// The last-write time in local time as the directory search keeps it (whole
-// even seconds).
-void LocalDosTime(const FILETIME& written, WORD& date, WORD& time) {
+// The last-write time of the file named by the argument, in local time as the
+// directory search keeps it (whole even seconds). After error 300 the result
+// is the empty text and false comes back.
+bool NamedFileDosTime(TFunctionCall& call, WORD& date, WORD& time) {
+  std::string name;
+  WIN32_FIND_DATAA data;
+  if (!FindNamedFile(call, name, data)) {
+    SetTextResult("");
+    return false;
+  }
   FILETIME local;
-  FileTimeToLocalFileTime(&written, &local);
+  FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
   FileTimeToDosDateTime(&local, &date, &time);
+  return true;
 }
 
 }  // namespace
 
 // After error 300 the date and time are empty texts and the attributes -1.
 void FnGetFDate(TFunctionCall& call) {
-  std::string name;
-  WIN32_FIND_DATAA data;
-  if (!FindNamedFile(call, name, data)) {
-    SetTextResult("");
-    return;
-  }
   WORD date = 0, time = 0;
-  LocalDosTime(data.ftLastWriteTime, date, time);
+  if (!NamedFileDosTime(call, date, time)) return;
   const int year = 1980 + (date >> 9), month = (date >> 5) & 15, day = date & 31;
   char text[16];
   std::snprintf(text, sizeof text, "%8d", year * 10000 + month * 100 + day);
@@ -60,14 +62,8 @@ void FnGetFDate(TFunctionCall& call) {
 }
 
 void FnGetFTime(TFunctionCall& call) {
-  std::string name;
-  WIN32_FIND_DATAA data;
-  if (!FindNamedFile(call, name, data)) {
-    SetTextResult("");
-    return;
-  }
   WORD date = 0, time = 0;
-  LocalDosTime(data.ftLastWriteTime, date, time);
+  if (!NamedFileDosTime(call, date, time)) return;
   char text[32];
   std::snprintf(text, sizeof text, "%.2d:%.2d:%.2d:%.2d", time >> 11, (time >> 5) & 63,
                 (time & 31) * 2, 0);
