@@ -99,23 +99,17 @@ void FnEof(TFunctionCall& call) {
   SetIntResult(!number || FileAtEnd(number) ? 1 : 0);
 }
 
-void FnGetByte(TFunctionCall& call) {
+// GETBYTE, GETWORD, GETLONG: the next 1, 2 or 4 bytes of the file as a
+// little-endian integer; 0 for a file number outside the table.
+static void ReadFileInteger(TFunctionCall& call, int bytes) {
   call.FunctionFound = true;
   const int32_t number = ReadFileNumber(call.Params, ')');
-  SetIntResult(number ? static_cast<int32_t>(ReadLittleEndian(number, 1)) : 0);
+  SetIntResult(number ? static_cast<int32_t>(ReadLittleEndian(number, bytes)) : 0);
 }
 
-void FnGetWord(TFunctionCall& call) {
-  call.FunctionFound = true;
-  const int32_t number = ReadFileNumber(call.Params, ')');
-  SetIntResult(number ? static_cast<int32_t>(ReadLittleEndian(number, 2)) : 0);
-}
-
-void FnGetLong(TFunctionCall& call) {
-  call.FunctionFound = true;
-  const int32_t number = ReadFileNumber(call.Params, ')');
-  SetIntResult(number ? static_cast<int32_t>(ReadLittleEndian(number, 4)) : 0);
-}
+void FnGetByte(TFunctionCall& call) { ReadFileInteger(call, 1); }
+void FnGetWord(TFunctionCall& call) { ReadFileInteger(call, 2); }
+void FnGetLong(TFunctionCall& call) { ReadFileInteger(call, 4); }
 
 // GETCHAR$(#n, count): always count characters (at most 32767; none for a
 // negative count); those beyond the end of the file are zero bytes.
