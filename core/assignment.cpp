@@ -17,9 +17,10 @@
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
+#include "core/whole_array_assignment.h"
 #include "core/with_state.h"
 
-TAssignWholeArrayFn AssignWholeArrayHook = nullptr;
+TAssignWholeArrayFn AssignWholeArrayHook = AssignWholeArray;
 TAssignMemberFn AssignMemberHook = nullptr;
 TAssignAreaVariableFn AssignAreaVariableHook = nullptr;
 TAssignAreaElementFn AssignAreaElementHook = nullptr;

@@ -71,11 +71,8 @@ void StoreArgument(TParStack& slots, int i, const TRPar& v) {
   }
 }
 
-// The call's arguments: up to 15 list items off StatementArgs, evaluated
-// with the caller's parameter block into `slots`; returns their count.
-// Items after the fifteenth are neither evaluated nor reported. withPrefix,
-// when not empty, completes an argument that begins with "." (a member of
-// the caller's WITH object).
+}  // namespace
+
 int ReadCallArguments(const TParStack& callerParams, TParStack& slots,
                       const std::string& withPrefix) {
   LastItemFlag = StatementArgs.compare(" ") > 0 ? 0 : 1;
@@ -89,6 +86,8 @@ int ReadCallArguments(const TParStack& callerParams, TParStack& slots,
   }
   return i - 1;
 }
+
+namespace {
 
 // Error 114 instead of a nested activation that the native stack could not
 // hold.
@@ -222,6 +221,20 @@ void CallUserFunction(const TParStack& callerParams, int32_t headLine, const std
   saved.Restore();
 }
 
+void CallObjectMethod(const TParStack& callerParams, int32_t headLine, const std::string& objectName) {
+  if (RefuseDeepNesting()) return;
+  const TNestedSave saved;
+  PushProcFrame(1);
+  CurrentLine = headLine;
+  WithPrefix = objectName;
+  MethodObject = objectName;
+  StatementHandled = true;
+  TParStack local;
+  ParamCount = ReadCallArguments(callerParams, local, saved.Prefix);
+  Interpret(local, CurrentLine);
+  saved.Restore();
+}
+
 void CallInterpretedProc(const TParStack& block, int32_t paramCount, int32_t headLine) {
   if (RefuseDeepNesting()) return;
   const TNestedSave saved;
@@ -234,6 +247,7 @@ void CallInterpretedProc(const TParStack& block, int32_t paramCount, int32_t hea
 }
 
 bool CallSubProc(const TParStack& callerParams, const std::string& name) {
+  if (CompiledCodeMode && CodeSubProcHook) return CodeSubProcHook(callerParams, name);
   if (RefuseDeepNesting()) return true;
   const TNestedSave saved;
   PushProcFrame(1);

@@ -33,6 +33,12 @@ void EnterErrorProc(TInterpretState& state);
 void CallUserFunction(const TParStack& callerParams, int32_t headLine,
                       const std::string& name = std::string());
 
+// Runs the method whose head is at headLine for the object objectName (the
+// constructor of a new object) in a nested activation: WithPrefix and
+// MethodObject name the object while it runs; arguments from StatementArgs
+// as a procedure call takes them, with their full 64-bit values.
+void CallObjectMethod(const TParStack& callerParams, int32_t headLine, const std::string& objectName);
+
 // Runs the procedure whose head is at headLine in a nested activation with a
 // copy of block as its parameters and paramCount as %PCOUNT (native
 // callbacks, the SUBCLASSPROC); the RETURN value is left in EvalResult.
@@ -41,6 +47,14 @@ void CallInterpretedProc(const TParStack& block, int32_t paramCount, int32_t hea
 // Runs the program's "SUBPROC name" in a nested activation with the
 // arguments left in StatementArgs; false when the program has none.
 bool CallSubProc(const TParStack& callerParams, const std::string& name);
+
+// The arguments of a call: up to 15 list items off StatementArgs, evaluated
+// with the caller's parameter block into `slots`; returns their count.
+// Items after the fifteenth are neither evaluated nor reported. withPrefix,
+// when not empty, completes an argument that begins with "." (a member of
+// the caller's WITH object).
+int ReadCallArguments(const TParStack& callerParams, TParStack& slots,
+                      const std::string& withPrefix);
 
 // Pushes a frame of the given kind that records the current line, the
 // variable and array marks and the IF, SELECT and loop depths.

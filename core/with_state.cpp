@@ -3,3 +3,5 @@
 
 std::string WithPrefix;
 std::string MethodObject;
+std::vector<std::string> WithStack(1);
+int32_t WithDepth = 0;

@@ -4,9 +4,15 @@
 // protected and private members may be read. Nested activations save and
 // restore both.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // Upper-cased name of the current object; empty outside WITH and methods.
 extern std::string WithPrefix;
 // Name of the object whose method runs; empty in the main program.
 extern std::string MethodObject;
+
+// The prefixes WITH saved, entries 1..WithDepth; WithDepth is 0 outside WITH.
+extern std::vector<std::string> WithStack;
+extern int32_t WithDepth;

@@ -1,5 +1,8 @@
-// The built-in structure definitions.
+// The built-in structure definitions and their registration.
 #include "exec/builtin_structures.h"
+
+#include "core/structures.h"
+#include "exec/area_hooks.h"
 
 const char* const BuiltinStructureTexts[5] = {
     "OGLSPRITE=typ$(32),posx!,posy!,posz!,posdx!,posdy!,posdz!,maxx!,maxy!,maxz!,minx!,miny!,"
@@ -11,7 +14,10 @@ const char* const BuiltinStructureTexts[5] = {
     "TMSPHERE=posx!,posy!,posz!,x!",
 };
 
-// The structure table and its declaration routine do not exist yet; when
-// they do, each text above is declared here as a structure (not a class)
-// while the table is empty.
-void RegisterBuiltinStructures() {}
+void RegisterBuiltinStructures() {
+  // Every executor entry passes here, so the hooks of member access and
+  // memory-area assignment are in place before any statement runs.
+  InstallAreaHooks();
+  if (StructCount != 0) return;
+  for (const char* text : BuiltinStructureTexts) DeclareStruct(StructKindStruct, text);
+}

@@ -5,7 +5,7 @@
 // The five definition texts in the order of registration.
 extern const char* const BuiltinStructureTexts[5];
 
-// Registers the five definitions as structures at the first executor entry
-// of a program run, while no structure exists yet. Structures are not part
-// of the system yet, so for now this registers nothing.
+// Installs the hooks of member access and memory-area assignment, and
+// registers the five definitions as structures while no structure exists
+// yet (the first executor entry of a program run).
 void RegisterBuiltinStructures();

@@ -4,9 +4,13 @@
 #include <windows.h>
 
 #include <memory>
+#include <new>
 
 #include "core/activation.h"
+#include "core/array_copy.h"
+#include "core/area_instances.h"
 #include "core/arrays.h"
+#include "core/call_frames.h"
 #include "core/codes/handlers.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
@@ -75,12 +79,31 @@ void FinishFrameUndo(TInterpretState& state, int32_t kind) {
   }
 }
 
+// Whether RETURN may hand over the array itself: only an array of the frame
+// being undone that owns its elements. A global's, a caller's or a
+// parameter's elements would be lost to their owner.
+bool FrameOwnsArray(int32_t index) {
+  if (index <= FrameArrayMark()) return false;
+  return index > ArrayCount || !ArrayTable[size_t(index)].IsBorrowed;
+}
+
 // RETURN's value goes into slot 0; an array handed back loses its name and
-// keeps its elements for the receiver.
+// keeps its elements for the receiver. Another frame's array is handed back
+// as a copy.
 void StoreReturnValue(TInterpretState& state) {
   EvalParam(state.Params, TermRest, EvalMode::Any);
   TRPar& r = EvalResult;
   if (r.ValueType == VT_MEMBERAREA) RaiseError(Err::BadFunctionValue, "");
+  if (r.ValueType == VT_WHOLEARRAY && CallDepth > 0 && r.IntValue > 0 &&
+      size_t(r.IntValue) < ArrayTable.size() && !FrameOwnsArray(r.IntValue)) {
+    try {
+      r.IntValue = AppendArrayCopy(r.IntValue);
+      r.Int64Value = r.IntValue;
+    } catch (const std::bad_alloc&) {
+      RaiseError(Err::ArrayMemoryExhausted, "");
+      r.ValueType = VT_NONE;
+    }
+  }
   TParStack& p = state.Params;
   p.Texts[0] = r.Text;
   p.Int64s[0] = r.Int64Value;
@@ -89,7 +112,9 @@ void StoreReturnValue(TInterpretState& state) {
   p.AreaSizes[0] = r.AreaSize;
   p.AreaStructs[0] = r.AreaStruct;
   r.IsReturned = true;
-  if (r.ValueType == VT_WHOLEARRAY && r.IntValue > 0 && size_t(r.IntValue) < ArrayTable.size()) {
+  HandBackArea(p, r);
+  if (r.ValueType == VT_WHOLEARRAY && CallDepth > 0 && r.IntValue > 0 &&
+      size_t(r.IntValue) < ArrayTable.size()) {
     TVarArr& array = ArrayTable[size_t(r.IntValue)];
     array.Name = "*";
     array.IsBorrowed = true;

@@ -1,0 +1,245 @@
+// LET and VAR on memory areas: whole areas take another area's bytes, an
+// address, or the instance of a NEW request; members are written at their
+// offset by their declared type.
+#include "core/area_assignment.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "core/area_instances.h"
+#include "core/arrays.h"
+#include "core/error_reporting.h"
+#include "core/evaluator.h"
+#include "core/low_blocks.h"
+#include "core/member_access.h"
+#include "core/message_table.h"
+#include "core/scrambler.h"
+#include "core/statement_state.h"
+#include "core/structures.h"
+#include "core/text_helpers.h"
+#include "core/variables.h"
+#include "core/with_state.h"
+
+namespace {
+
+// The expected type of a value assigned to a whole area: an object or area.
+constexpr int AreaValueMode = 10;
+
+bool IsClassIndex(int32_t index) { return index >= 1 && index <= StructCount; }
+
+// A NEW request given to an area: its instance, then the constructor.
+void TakeNewRequest(const TParStack& params, Bereich& area, const TRPar& request,
+                    const std::string& objectName, bool constructOnlyObjects) {
+  const int32_t cls = request.IntValue;
+  if (!IsClassIndex(cls)) {
+    RaiseError(Err::ClassNotFound, request.Text);
+    return;
+  }
+  if (!GiveAreaInstance(area, cls)) return;
+  if (constructOnlyObjects && StructTable[size_t(cls)].Kind != 'o') return;
+  StatementArgs = Trim(request.CtorArgs);
+  CallMethod(params, cls, objectName, request.Text);
+}
+
+// An object area takes only an object of its own class (a copy of its bytes).
+bool AssignToObject(Bereich& area, const TRPar& r, const std::string& name, bool acceptAddress) {
+  if (r.AreaKind == 'o' && r.AreaStruct == area.StructIndex) {
+    CopyAreaBytes(area.Address, uint32_t(r.IntValue), r.AreaSize, name);
+    return true;
+  }
+  if (acceptAddress && r.AreaKind == ' ') {
+    area.Address = uint32_t(r.IntValue);
+    return true;
+  }
+  RaiseError(Err::ObjectAssignImpossible, name);
+  return false;
+}
+
+// A block or structure value copied into the area.
+bool CopyIntoArea(const Bereich& area, const TRPar& r, const std::string& name) {
+  if (area.Size < r.AreaSize) {
+    RaiseError(Err::AreaTooSmall, name);
+    return false;
+  }
+  return CopyAreaBytes(area.Address, uint32_t(r.IntValue), r.AreaSize, name);
+}
+
+// New elements of a dynamic memory-area array up to position, each from the
+// array's template.
+bool GrowAreaArray(TVarArr& a, size_t position) {
+  const size_t oldLength = size_t(GetArrayLength(a));
+  if (oldLength >= position + 1) return true;
+  try {
+    ResizeArrayStorage(a, position + 1);
+  } catch (const std::bad_alloc&) {
+    RaiseError(Err::ArrayMemoryExhausted, "");
+    return false;
+  }
+  bool allocated = true;
+  for (size_t i = oldLength; i <= position; ++i)
+    allocated = CreateElementBlock(a, a.Storage->PtrArr[i]) && allocated;
+  a.Count = int32_t(position + 1);
+  if (!allocated) RaiseError(Err::AreaVarNoMemory, "");
+  return allocated;
+}
+
+// Writes the value in EvalResult into a typed member at address.
+void WriteMember(const TStruktVar& member, uint64_t address, const std::string& target) {
+  const TRPar& r = EvalResult;
+  unsigned char bytes[8];
+  const void* from = bytes;
+  size_t count = 0;
+  switch (member.MemberType) {
+    case TypeChar::Float: std::memcpy(bytes, &r.FloatValue, count = 8); break;
+    case TypeChar::Int: {
+      const uint16_t v = uint16_t(uint32_t(r.IntValue));
+      std::memcpy(bytes, &v, count = 2);
+      break;
+    }
+    case TypeChar::Long: std::memcpy(bytes, &r.IntValue, count = 4); break;
+    case TypeChar::Quad: std::memcpy(bytes, &r.Int64Value, count = 8); break;
+    case TypeChar::Area:  // raw characters, no terminator
+      count = std::min(r.Text.size(), size_t(member.Size));
+      from = r.Text.data();
+      break;
+    case TypeChar::String: {
+      count = std::min(r.Text.size(), size_t(member.Size > 0 ? member.Size - 1 : 0));
+      if (!IsWritableRange(address, count + 1)) {
+        RaiseError(Err::AreaBounds, target);
+        return;
+      }
+      char* p = reinterpret_cast<char*>(uintptr_t(address));
+      std::memcpy(p, r.Text.data(), count);
+      p[count] = 0;
+      return;
+    }
+    default: return;
+  }
+  if (!IsWritableRange(address, count)) {
+    RaiseError(Err::AreaBounds, target);
+    return;
+  }
+  if (count > 0) std::memcpy(reinterpret_cast<void*>(uintptr_t(address)), from, count);
+}
+
+}  // namespace
+
+std::string ElementObjectName(int32_t arrayIndex, size_t position) {
+  const TVarArr& a = ArrayTable[size_t(arrayIndex)];
+  const size_t b1 = size_t(a.Bound1) + 1, b2 = size_t(a.Bound2) + 1;
+  std::string name = a.Name + "[";
+  if (a.IsDynamic || (a.Bound2 == 0 && a.Bound3 == 0)) {
+    name += std::to_string(a.IsDynamic ? position : position % b1);
+  } else {
+    name += std::to_string(position % b1) + "," + std::to_string(position / b1 % b2);
+    if (a.Bound3 != 0) name += "," + std::to_string(position / (b1 * b2));
+  }
+  return name + "]";
+}
+
+void AssignAreaVariable(const TParStack& params, int32_t varIndex) {
+  const std::string name = ScrambleName(VarTable[size_t(varIndex)].Name);
+  EvalParam(params, TermRest, AreaValueMode);
+  const TRPar r = EvalResult;
+  TValueCell* cell = VarTable[size_t(varIndex)].Cell;
+  if (!cell) return;
+  Bereich& area = cell->Area;
+  if (area.Kind == 'o') {
+    AssignToObject(area, r, name, true);
+    return;
+  }
+  switch (r.AreaKind) {
+    case 'n':
+      if (area.Address != 0) {
+        RaiseError(Err::AssignOnlyUndimensionedArea, name);
+        return;
+      }
+      TakeNewRequest(params, area, r, name, false);
+      return;
+    case 'o': RaiseError(Err::NotForObjects, name); return;
+    case ' ': area.Address = uint32_t(r.IntValue); return;
+    default:
+      CopyIntoArea(area, r, name);
+      // A block handed back by RETURN is released once it has been copied;
+      // the release refuses every block that is not live.
+      if (r.IsReturned && r.IntValue != 0) FreeLowBlock(uint32_t(r.IntValue));
+      EvalResult.IsReturned = false;
+      return;
+  }
+}
+
+void AssignAreaElement(const TParStack& params, int32_t arrayIndex, int32_t position) {
+  const std::string name = ArrayTable[size_t(arrayIndex)].Name;
+  EvalParam(params, TermRest, AreaValueMode);
+  const TRPar r = EvalResult;
+  TVarArr& a = ArrayTable[size_t(arrayIndex)];
+  if (position < 0 || !a.Storage) return;
+  const size_t pos = size_t(position);
+  if (a.IsDynamic && !GrowAreaArray(a, pos)) return;
+  if (pos >= a.Storage->PtrArr.size()) return;
+  Bereich& e = a.Storage->PtrArr[pos];
+  if (e.Kind == 'o') {
+    AssignToObject(e, r, name, false);
+    return;
+  }
+  switch (r.AreaKind) {
+    case 'n': TakeNewRequest(params, e, r, ElementObjectName(arrayIndex, pos), true); return;
+    case 'o': RaiseError(Err::NotForObjects, name); return;
+    case ' ': e.Address = uint32_t(r.IntValue); return;
+    default: CopyIntoArea(e, r, name); return;
+  }
+}
+
+void AssignMember(const TParStack& params, const std::string& upperTarget) {
+  TMemberTarget found;
+  if (!LocateMemberTarget(params, upperTarget, found)) return;
+  const std::string& base = found.Base;
+  const std::string& member = found.Member;
+  const int32_t structIndex = found.StructIndex;
+  const uint64_t address = found.Address;
+  const char suffix = member.empty() ? ' ' : member.back();
+  if (std::strchr("!$%&#\xB2", suffix) != nullptr && suffix != 0) {
+    const int32_t m = FindMemberIndex(structIndex, member);
+    if (m != 0 && MemberTable[size_t(m)].MemberType != TypeChar::Method) {
+      if (MemberTable[size_t(m)].Visibility != '+' && base != MethodObject) {
+        RaiseError(Err::MemberNotAccessible, member);
+        return;
+      }
+      EvalParam(params, TermRest, EvalMode::Any);
+      const TStruktVar target = MemberTable[size_t(m)];
+      WriteMember(target, address + uint64_t(target.Offset), upperTarget);
+      return;
+    }
+  } else {
+    int32_t start = 0, length = 0, last = 0;
+    if (FindMemberGroup(structIndex, member, start, length, last)) {
+      if (MemberTable[size_t(last)].Visibility != '+' && base != MethodObject) {
+        RaiseError(Err::MemberNotAccessible, member);
+        return;
+      }
+      EvalParam(params, TermRest, EvalMode::Any);
+      const TRPar& r = EvalResult;
+      if (r.AreaKind != 's') {
+        RaiseError(Err::ObjectAssignImpossible, upperTarget);
+        return;
+      }
+      if (length < r.AreaSize) {
+        RaiseError(Err::AreaTooSmall, upperTarget);
+        return;
+      }
+      CopyAreaBytes(address + uint64_t(start), uint32_t(r.IntValue), r.AreaSize, upperTarget);
+      return;
+    }
+  }
+  StatementHandled = false;
+  RaiseError(Err::VarNotDeclared, found.NotFoundName);
+}
+
+void CreateObjectInVariable(const TParStack& params, int32_t varIndex) {
+  const TRPar request = EvalResult;
+  const std::string name = ScrambleName(VarTable[size_t(varIndex)].Name);
+  TValueCell* cell = VarTable[size_t(varIndex)].Cell;
+  if (!cell) return;
+  TakeNewRequest(params, cell->Area, request, name, false);
+}

@@ -1,0 +1,196 @@
+// The low-block allocator: blocks up to 64 KiB come from power-of-two size
+// classes carved out of regions reserved below 2 GiB; larger blocks get a
+// low reservation of their own. A register of the live blocks (start ->
+// size and capacity) lets resize and free refuse every other address.
+#include "core/low_blocks.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace {
+
+using NtAllocateVirtualMemoryFn = LONG(NTAPI*)(HANDLE, PVOID*, ULONG_PTR, PSIZE_T, ULONG, ULONG);
+
+constexpr size_t RegionSize = 64u << 20;  // address space reserved per region
+constexpr size_t ChunkSize = 64u << 10;   // committed at a time
+constexpr int SmallestClass = 4;          // 16 bytes
+constexpr int LargestClass = 16;          // 64 KiB
+constexpr size_t PageSize = 4096;
+
+struct TLowBlock {
+  int64_t Size;
+  int64_t Capacity;
+  bool OwnReservation;  // a large block with its own reservation
+};
+
+std::map<uint32_t, TLowBlock> LiveBlocks;
+std::vector<uint32_t> FreeLists[LargestClass + 1];
+char* RegionNext = nullptr;
+char* RegionCommitted = nullptr;
+char* RegionEnd = nullptr;
+
+// Reserves (and with MEM_COMMIT also commits) address space whose addresses
+// fit in 31 bits: the zero-bits argument, given as a mask on 64-bit Windows,
+// keeps the system from placing it higher.
+void* AllocateLowSpace(size_t size, ULONG type) {
+  static NtAllocateVirtualMemoryFn allocate = reinterpret_cast<NtAllocateVirtualMemoryFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtAllocateVirtualMemory")));
+  if (!allocate) return nullptr;
+  PVOID base = nullptr;
+  SIZE_T bytes = size;
+  if (allocate(GetCurrentProcess(), &base, 0x7FFFFFFF, &bytes, type, PAGE_READWRITE) < 0) return nullptr;
+  return base;
+}
+
+// Carves `capacity` bytes off the current region, reserving and committing
+// as needed.
+char* CarveSmall(size_t capacity) {
+  while (RegionNext == nullptr || RegionCommitted - RegionNext < ptrdiff_t(capacity)) {
+    if (RegionCommitted == RegionEnd) {
+      char* base = static_cast<char*>(AllocateLowSpace(RegionSize, MEM_RESERVE));
+      if (!base) return nullptr;
+      RegionNext = RegionCommitted = base;
+      RegionEnd = base + RegionSize;
+    }
+    if (!VirtualAlloc(RegionCommitted, ChunkSize, MEM_COMMIT, PAGE_READWRITE)) return nullptr;
+    RegionCommitted += ChunkSize;
+  }
+  char* block = RegionNext;
+  RegionNext += capacity;
+  return block;
+}
+
+int SizeClassOf(int64_t size) {
+  int c = SmallestClass;
+  while ((int64_t(1) << c) < size) ++c;
+  return c;
+}
+
+// A block of at least size bytes, not cleared; 0 when none can be had.
+uint32_t TakeBlock(int64_t size) {
+  if (size < 0 || size > 0x7FFFFFFF) return 0;
+  if (size <= (int64_t(1) << LargestClass)) {
+    const int c = SizeClassOf(size);
+    uint32_t block = 0;
+    if (!FreeLists[c].empty()) {
+      block = FreeLists[c].back();
+      FreeLists[c].pop_back();
+    } else {
+      char* p = CarveSmall(size_t(1) << c);
+      if (!p) return 0;
+      block = uint32_t(reinterpret_cast<uintptr_t>(p));
+    }
+    LiveBlocks[block] = TLowBlock{size, int64_t(1) << c, false};
+    return block;
+  }
+  const size_t capacity = (size_t(size) + PageSize - 1) / PageSize * PageSize;
+  void* p = AllocateLowSpace(capacity, MEM_RESERVE | MEM_COMMIT);
+  if (!p) return 0;
+  const uint32_t block = uint32_t(reinterpret_cast<uintptr_t>(p));
+  LiveBlocks[block] = TLowBlock{size, int64_t(capacity), true};
+  return block;
+}
+
+void GiveBack(uint32_t block, const TLowBlock& info) {
+  if (info.OwnReservation) {
+    VirtualFree(reinterpret_cast<void*>(uintptr_t(block)), 0, MEM_RELEASE);
+  } else {
+    FreeLists[SizeClassOf(info.Capacity)].push_back(block);
+  }
+}
+
+bool IsWritableProtection(DWORD protect) {
+  if (protect & (PAGE_GUARD | PAGE_NOACCESS)) return false;
+  return (protect & (PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE |
+                     PAGE_EXECUTE_WRITECOPY)) != 0;
+}
+
+}  // namespace
+
+uint32_t AllocateLowBlock(int64_t size) {
+  const uint32_t block = TakeBlock(size);
+  if (block != 0 && size > 0) std::memset(reinterpret_cast<void*>(uintptr_t(block)), 0, size_t(size));
+  return block;
+}
+
+uint32_t ResizeLowBlock(uint32_t block, int64_t size) {
+  auto it = LiveBlocks.find(block);
+  if (it == LiveBlocks.end() || size < 0 || size > 0x7FFFFFFF) return 0;
+  if (size <= it->second.Capacity) {
+    it->second.Size = size;
+    return block;
+  }
+  const TLowBlock old = it->second;
+  const uint32_t moved = TakeBlock(size);
+  if (moved == 0) return 0;
+  std::memcpy(reinterpret_cast<void*>(uintptr_t(moved)), reinterpret_cast<void*>(uintptr_t(block)),
+              size_t(old.Size < size ? old.Size : size));
+  LiveBlocks.erase(block);
+  GiveBack(block, old);
+  return moved;
+}
+
+bool FreeLowBlock(uint32_t block) {
+  auto it = LiveBlocks.find(block);
+  if (it == LiveBlocks.end()) return false;
+  const TLowBlock info = it->second;
+  LiveBlocks.erase(it);
+  GiveBack(block, info);
+  return true;
+}
+
+bool IsLowBlock(uint32_t block) { return LiveBlocks.count(block) != 0; }
+
+int64_t LowBlockSize(uint32_t block) {
+  auto it = LiveBlocks.find(block);
+  return it == LiveBlocks.end() ? -1 : it->second.Size;
+}
+
+bool IsWritableRange(uint64_t address, uint64_t length) {
+  if (length == 0) return true;
+  if (address == 0 || address + length < address) return false;
+  // Inside a live block, its size is the bound.
+  if (address <= 0xFFFFFFFFu) {
+    auto it = LiveBlocks.upper_bound(uint32_t(address));
+    if (it != LiveBlocks.begin()) {
+      --it;
+      const uint64_t start = it->first;
+      if (address < start + uint64_t(it->second.Capacity))
+        return address + length <= start + uint64_t(it->second.Size);
+    }
+  }
+  // Elsewhere every page of the range must be committed and writable.
+  uint64_t at = address;
+  const uint64_t end = address + length;
+  while (at < end) {
+    MEMORY_BASIC_INFORMATION info{};
+    if (VirtualQuery(reinterpret_cast<void*>(uintptr_t(at)), &info, sizeof info) == 0) return false;
+    if (info.State != MEM_COMMIT || !IsWritableProtection(info.Protect)) return false;
+    at = uint64_t(reinterpret_cast<uintptr_t>(info.BaseAddress)) + info.RegionSize;
+  }
+  return true;
+}
+
+bool IsReadableRange(uint64_t address, uint64_t length) {
+  if (length == 0) return true;
+  if (address == 0 || address + length < address) return false;
+  if (address <= 0xFFFFFFFFu) {
+    auto it = LiveBlocks.upper_bound(uint32_t(address));
+    if (it != LiveBlocks.begin()) {
+      --it;
+      if (address + length <= uint64_t(it->first) + uint64_t(it->second.Capacity)) return true;
+    }
+  }
+  uint64_t at = address;
+  const uint64_t end = address + length;
+  while (at < end) {
+    MEMORY_BASIC_INFORMATION info{};
+    if (VirtualQuery(reinterpret_cast<void*>(uintptr_t(at)), &info, sizeof info) == 0) return false;
+    if (info.State != MEM_COMMIT || (info.Protect & (PAGE_GUARD | PAGE_NOACCESS)) != 0) return false;
+    at = uint64_t(reinterpret_cast<uintptr_t>(info.BaseAddress)) + info.RegionSize;
+  }
+  return true;
+}

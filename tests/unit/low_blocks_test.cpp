@@ -1,0 +1,129 @@
+// The low-block allocator, the writable-range check and the block handling
+// of area records.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/area_record.h"
+#include "core/arrays.h"
+#include "core/low_blocks.h"
+
+namespace {
+
+char* At(uint32_t block) { return reinterpret_cast<char*>(uintptr_t(block)); }
+
+TEST(LowBlocks, BlocksAreLowZeroFilledAndResizeKeepsTheirBytes) {
+  for (int64_t size : {0, 1, 100, 70000}) {
+    const uint32_t block = AllocateLowBlock(size);
+    ASSERT_NE(block, 0u) << size;
+    EXPECT_LT(block, 0x80000000u);
+    EXPECT_EQ(std::string(At(block), size_t(size)), std::string(size_t(size), '\0'));
+    EXPECT_EQ(LowBlockSize(block), size);
+    EXPECT_TRUE(FreeLowBlock(block));
+  }
+  const uint32_t block = AllocateLowBlock(100);
+  std::memset(At(block), 'x', 100);
+  const uint32_t grown = ResizeLowBlock(block, 200000);
+  ASSERT_NE(grown, 0u);
+  EXPECT_LT(grown, 0x80000000u);
+  EXPECT_EQ(std::string(At(grown), 100), std::string(100, 'x'));
+  EXPECT_FALSE(IsLowBlock(block) && block != grown);
+  const uint32_t shrunk = ResizeLowBlock(grown, 10);
+  EXPECT_EQ(std::string(At(shrunk), 10), std::string(10, 'x'));
+  EXPECT_EQ(LowBlockSize(shrunk), 10);
+  EXPECT_TRUE(FreeLowBlock(shrunk));
+}
+
+TEST(LowBlocks, OnlyLiveBlocksAreResizedOrFreed) {
+  const uint32_t block = AllocateLowBlock(16);
+  EXPECT_TRUE(FreeLowBlock(block));
+  EXPECT_FALSE(FreeLowBlock(block));  // never twice
+  EXPECT_FALSE(FreeLowBlock(4096));
+  EXPECT_EQ(ResizeLowBlock(4096, 10), 0u);
+  EXPECT_EQ(ResizeLowBlock(block, 10), 0u);
+  EXPECT_EQ(AllocateLowBlock(-1), 0u);
+  const uint32_t live = AllocateLowBlock(16);
+  EXPECT_EQ(ResizeLowBlock(live, -5), 0u);
+  EXPECT_EQ(LowBlockSize(live), 16);
+  FreeLowBlock(live);
+}
+
+TEST(LowBlocks, WritableRangeIsBoundedByTheBlockOrByCommittedMemory) {
+  const uint32_t block = AllocateLowBlock(16);
+  EXPECT_TRUE(IsWritableRange(block, 16));
+  EXPECT_TRUE(IsWritableRange(block + 8, 8));
+  EXPECT_FALSE(IsWritableRange(block, 17));
+  EXPECT_FALSE(IsWritableRange(block + 12, 8));
+  EXPECT_FALSE(IsWritableRange(4096, 4));
+  EXPECT_FALSE(IsWritableRange(0, 1));
+  FreeLowBlock(block);
+
+  // Memory above 4 GiB is judged by its pages; read-only pages refuse.
+  void* high = VirtualAlloc(nullptr, 65536, MEM_RESERVE | MEM_COMMIT | MEM_TOP_DOWN, PAGE_READWRITE);
+  ASSERT_NE(high, nullptr);
+  const uint64_t address = reinterpret_cast<uintptr_t>(high);
+  EXPECT_GT(address, 0xFFFFFFFFull);
+  EXPECT_TRUE(IsWritableRange(address, 65536));
+  EXPECT_FALSE(IsWritableRange(address + 65000, 1000));
+  DWORD old = 0;
+  VirtualProtect(high, 4096, PAGE_READONLY, &old);
+  EXPECT_FALSE(IsWritableRange(address, 4));
+  EXPECT_TRUE(IsReadableRange(address, 4));
+  VirtualFree(high, 0, MEM_RELEASE);
+}
+
+TEST(AreaRecords, CopiesNeverShareABlock) {
+  Bereich source;
+  ASSERT_TRUE(CreateElementBlock('s', 12, 3, source));
+  std::memcpy(At(source.Address), "abcdefghijkl", 12);
+  Bereich copy;
+  ASSERT_TRUE(CopyAreaRecord(source, copy));
+  EXPECT_NE(copy.Address, source.Address);
+  EXPECT_EQ(copy.FreeBlock, copy.Address);
+  EXPECT_EQ(copy.Kind, 's');
+  EXPECT_EQ(copy.Size, 12);
+  EXPECT_EQ(copy.StructIndex, 3);
+  EXPECT_EQ(std::string(At(copy.Address), 12), "abcdefghijkl");
+  ReleaseAreaBlock(source);
+  EXPECT_EQ(source.Kind, ' ');
+  EXPECT_TRUE(IsLowBlock(copy.Address));
+  EXPECT_EQ(std::string(At(copy.Address), 12), "abcdefghijkl");
+
+  // A record that only refers to a block hands on the reference, not a
+  // claim on the block.
+  Bereich parameter = copy;
+  parameter.FreeBlock = 0;
+  Bereich second;
+  ASSERT_TRUE(CopyAreaRecord(parameter, second));
+  EXPECT_EQ(second.Address, copy.Address);
+  EXPECT_EQ(second.FreeBlock, 0u);
+  ReleaseAreaBlock(second);
+  EXPECT_TRUE(IsLowBlock(copy.Address));
+  ReleaseAreaBlock(copy);
+}
+
+TEST(AreaRecords, NewElementsFollowTheArrayTemplate) {
+  TVarArr array;
+  array.ElemKind = 'b';
+  array.ElemSize = 16;
+  array.ElemStruct = -1;
+  Bereich a, b;
+  ASSERT_TRUE(CreateElementBlock(array, a));
+  ASSERT_TRUE(CreateElementBlock(array, b));
+  EXPECT_NE(a.Address, b.Address);
+  EXPECT_EQ(a.Size, 16);
+  EXPECT_EQ(a.StructIndex, -1);
+  EXPECT_EQ(std::string(At(a.Address), 16), std::string(16, '\0'));
+  ReleaseAreaBlock(a);
+  ReleaseAreaBlock(b);
+
+  array.ElemSize = 0;  // no size yet: a record without a block
+  Bereich empty;
+  ASSERT_TRUE(CreateElementBlock(array, empty));
+  EXPECT_EQ(empty.Address, 0u);
+  EXPECT_EQ(empty.Kind, 'b');
+}
+
+}  // namespace
