@@ -14,6 +14,7 @@ std::string CompiledFileName;
 std::string MapFileName;
 std::string CodeExtension = "tmc";
 std::string RuntimeFileName;
+bool RuntimeFromDirective = false;
 std::vector<std::string> ResourceFileList;
 
 bool ConsoleMode = false;
@@ -38,6 +39,7 @@ void ResetCompilerState() {
   MapFileName.clear();
   CodeExtension = "tmc";
   RuntimeFileName.clear();
+  RuntimeFromDirective = false;
   ResourceFileList.clear();
   IncludePath().clear();
   ConsoleMode = false;

@@ -19,6 +19,7 @@ extern std::string CompiledFileName;  // source name up to its last "." + CodeEx
 extern std::string MapFileName;       // source name up to its last "." + "mapdatei"
 extern std::string CodeExtension;     // "tmc" unless "-E" names another
 extern std::string RuntimeFileName;   // runtime executable the linker copies
+extern bool RuntimeFromDirective;     // RuntimeFileName was set by a source's "$R"
 extern std::vector<std::string> ResourceFileList;  // ".res" files the linker adds
 
 extern bool ConsoleMode;       // "-C": every message goes to ConsoleHandle

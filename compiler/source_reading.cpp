@@ -230,7 +230,10 @@ bool MainDirective(const std::string& line) {
   if (StartsWith(line, "$L") || SharedDirective(line)) return true;
   if (!StartsWith(line, "$R ")) return false;
   const std::string file = DirectiveFile(line, 3);
-  if (!file.empty()) RuntimeFileName = file;
+  if (!file.empty()) {
+    RuntimeFileName = file;
+    RuntimeFromDirective = true;
+  }
   return true;
 }
 
