@@ -34,6 +34,10 @@ HMODULE DefLibrary(const std::string& name) {
   return module;
 }
 
+// Source text is trimmed; coded text keeps every byte (a DEF reference may end
+// in bytes below the blank).
+std::string TrimSource(const std::string& text) { return CompiledCodeMode ? text : Trim(text); }
+
 // The body "!" dll, function with the arguments of slots 1..count.
 void RunDllBody(TFunctionCall& call, const TParStack& slots, const bool* literal, int count) {
   EvalParam(call.Params, ',', EvalMode::String);
@@ -86,7 +90,7 @@ bool IsDefFunctionLine(const std::string& line, const std::string& name,
 
 void RunDefFunction(TFunctionCall& call, const std::string& definition, size_t open) {
   const std::string callArgs = StatementArgs;
-  StatementArgs = Trim(definition.substr(open + 1));
+  StatementArgs = TrimSource(definition.substr(open + 1));
   EvalParam(call.Params, ')', EvalMode::Any);
   const int32_t count = EvalResult.IntValue;
   const std::string body = StatementArgs;
@@ -107,7 +111,7 @@ void RunDefFunction(TFunctionCall& call, const std::string& definition, size_t o
     slots.ValueTypes[k] = EvalResult.ValueType;
   }
   const std::string rest = StatementArgs;
-  StatementArgs = Trim(body);
+  StatementArgs = TrimSource(body);
   if (!StatementArgs.empty() && StatementArgs[0] == '!') {
     StatementArgs.erase(0, 1);
     RunDllBody(call, slots, literal, count);

@@ -346,6 +346,7 @@ EvalScratch& ScratchAt(int32_t level) {
 }
 
 bool EvalParam(const TParStack& params, char t, int mode) {
+  if (CompiledCodeMode && CodeEvalParamHook) return CodeEvalParamHook(params, t, mode);
   NestingGuard guard;
   if (EvalNesting > MaxEvalNesting || NativeStackLow()) {
     RaiseError(Err::NestingTooDeep, "");

@@ -9,6 +9,10 @@ CallFunctionFn CallFunctionHook = DefaultCallFunction;
 GetSystemVarFn GetSystemVarHook = DefaultGetSystemVar;
 GetMemberValueFn GetMemberValueHook = DefaultGetMemberValue;
 CreateObjectFn CreateObjectHook = nullptr;
+CodeEvalParamFn CodeEvalParamHook = nullptr;
+CodeSkipPastDelimiterFn CodeSkipPastDelimiterHook = nullptr;
+CodeParseIndexFn CodeParseIndexHook = nullptr;
+CodeSubProcFn CodeSubProcHook = nullptr;
 
 void DefaultCallFunction(const TParStack&, const std::string& name) {
   RaiseError(Err::UnknownFunction, name);

@@ -31,6 +31,20 @@ extern GetMemberValueFn GetMemberValueHook;
 using CreateObjectFn = void (*)(const TParStack& params, int32_t varIndex);
 extern CreateObjectFn CreateObjectHook;
 
+// Compiled code: the code forms of the evaluator services that handlers call.
+// While CompiledCodeMode is set and a hook is installed, EvalParam,
+// SkipPastDelimiter, ParseIndex and CallSubProc run it in place of their
+// own work (the runtime installs them). Null by default.
+struct TArrInfo;
+using CodeEvalParamFn = bool (*)(const TParStack& params, char terminator, int mode);
+extern CodeEvalParamFn CodeEvalParamHook;
+using CodeSkipPastDelimiterFn = void (*)(char separator);
+extern CodeSkipPastDelimiterFn CodeSkipPastDelimiterHook;
+using CodeParseIndexFn = void (*)(const TParStack& params, std::string& name, TArrInfo& info);
+extern CodeParseIndexFn CodeParseIndexHook;
+using CodeSubProcFn = bool (*)(const TParStack& callerParams, const std::string& name);
+extern CodeSubProcFn CodeSubProcHook;
+
 // The defaults, for restoring them.
 void DefaultCallFunction(const TParStack& params, const std::string& name);
 void DefaultGetSystemVar(const TParStack& params);

@@ -63,8 +63,8 @@ void NarrowText(const std::wstring& text, std::string& out) {
     WideCharToMultiByte(CP_ACP, 0, text.data(), length, out.data(), needed, nullptr, nullptr);
 }
 
-// The forms a built-in handler may leave out, derived from the one its value
-// type names.
+}  // namespace
+
 void CompleteBuiltinResult() {
   TRPar& r = EvalResult;
   if (r.ValueType == VT_STRING) WidenText(r.Text, r.WideText);
@@ -81,6 +81,8 @@ void CompleteBuiltinResult() {
   if (r.ValueType != VT_INT64) r.Int64Value = r.IntValue;
   else r.IntValue = static_cast<int32_t>(static_cast<uint32_t>(r.Int64Value));
 }
+
+namespace {
 
 // One scan of the program for the first PROC head or DEF line of the name;
 // a PROC head is tested first on each line.

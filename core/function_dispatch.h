@@ -20,5 +20,10 @@ void CallFunction(const TParStack& params, const std::string& name);
 // so the caller goes on with its fall-backs.
 bool RunFunctionHandler(TFunctionHandler handler, TFunctionCall& call);
 
+// Derives the forms a built-in handler may leave out of EvalResult from the
+// one its value type names (after a built-in handler other than the
+// parameter functions).
+void CompleteBuiltinResult();
+
 // Installs CallFunction and GetSystemVar as the evaluator's hooks.
 void InstallEvaluatorDispatchers();

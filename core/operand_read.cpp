@@ -8,9 +8,11 @@
 #include "core/arrays.h"
 #include "core/error_reporting.h"
 #include "core/eval_scratch.h"
+#include "core/evaluator_hooks.h"
 #include "core/hashes.h"
 #include "core/message_table.h"
 #include "core/statement_state.h"
+#include "core/text_helpers.h"
 #include "core/variables.h"
 
 namespace {
@@ -149,6 +151,7 @@ void ReadArrayElement(int32_t index, const TArrInfo& info) {
 }
 
 void ParseIndex(const TParStack& params, std::string& name, TArrInfo& info) {
+  if (CompiledCodeMode && CodeParseIndexHook) return CodeParseIndexHook(params, name, info);
   const char savedDelimiter = EvalResult.Delimiter;
   info.Index1 = info.Index2 = info.Index3 = 0;
   info.HashKey.clear();

@@ -5,6 +5,7 @@
 
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/evaluator_hooks.h"
 #include "core/message_table.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
@@ -91,6 +92,7 @@ int FindOperandEnd(const std::string& s, char terminator) {
 }
 
 void SkipPastDelimiter(char delimiter) {
+  if (CompiledCodeMode && CodeSkipPastDelimiterHook) return CodeSkipPastDelimiterHook(delimiter);
   EvalResult.Delimiter = ' ';
   StatementArgs = Trim(StatementArgs);
   if (StatementArgs.empty()) {

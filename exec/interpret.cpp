@@ -33,6 +33,7 @@ std::string CurrentStatementText;
 int32_t ArrayAssignIndex = -1;
 int32_t InterpretNesting = 0;
 StatementTraceFn StatementTraceHook = nullptr;
+TActivationFn CodeActivationHook = nullptr;
 
 namespace {
 
@@ -197,6 +198,7 @@ void ReportStrayException(const char* what) {
 
 bool Interpret(const TParStack& params, int32_t startLine) {
   TActivationGuard guard;
+  if (CodeActivationHook) return CodeActivationHook(params, startLine);
   TInterpretState state;
   state.Params = params;
   CurrentLine = startLine;

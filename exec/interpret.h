@@ -26,6 +26,12 @@ extern int32_t InterpretNesting;
 using StatementTraceFn = void (*)(TInterpretState& state);
 extern StatementTraceFn StatementTraceHook;
 
+// While set, Interpret hands every activation to this executor of compiled
+// code (the runtime installs it), after saving the interrupted statement's
+// state as for any nested run.
+using TActivationFn = bool (*)(const TParStack& params, int32_t startLine);
+extern TActivationFn CodeActivationHook;
+
 // Runs the statements from line startLine + 1 on, with a private copy of
 // params, until the program runs off its end, ProgramStopped is set or RETURN
 // or ENDPROC undo a kind-1 frame (LeaveActivation). Returns ProgramStopped.

@@ -40,3 +40,21 @@ inline bool CountingPassRuns(int32_t counter, int32_t end, int32_t step) {
 // Counter arithmetic wraps like the 32-bit registers it runs in.
 inline int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 inline int32_t WrapSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+
+// Shared by the loop heads of both executors.
+// Whether a variable type may count a FOR loop ("%", "&", QUADINT), and
+// whether it is a string.
+bool IsLoopIntegerType(char t);
+bool IsStringType(char t);
+// The simple variable named at the front of StatementArgs (taken off with
+// its comma); 0 after an error (215, or wrongTypeError when typeFits says no).
+int32_t TakeLoopVariable(bool (*typeFits)(char), int wrongTypeError);
+// Writes a FOR counter into its loop variable in the variable's own type.
+void WriteLoopVariable(int32_t varIndex, int32_t value);
+// Starts a FOREACH walk from StatementArgs (hash array with optional key
+// filter, key and value variables): raises LoopDepth and fills the entry;
+// false after an error, with nothing pushed.
+bool StartForEach(const TParStack& params);
+// One step of a FOREACH walk: the next entry that fits the filter into the
+// key and value variables, and the counter past it.
+void StepForEach(loopinfo& e);

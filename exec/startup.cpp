@@ -44,6 +44,8 @@ bool CanOpenForReading(const std::string& name) {
   return static_cast<bool>(in);
 }
 
+}  // namespace
+
 void SetWindowDefaults() {
   InputSeenFlag = false;
   ControlIdCounter = 1000;
@@ -60,6 +62,8 @@ void SetWindowDefaults() {
   MainWindowRect.bottom = 480;
   lstrcpynA(MainWindowTitle, "Tolvane Interpreter 0.9-32", sizeof MainWindowTitle);
 }
+
+namespace {
 
 [[noreturn]] void StopLoading(const LoadStop& stop) {
   MessageBoxA(nullptr, stop.Text.c_str(), stop.Caption.c_str(), MB_OK | MB_ICONERROR);
@@ -83,6 +87,8 @@ std::string ChooseProgramFile() {
   }
 }
 
+}  // namespace
+
 void SetRunTimeDefaults() {
   SetSettingsRunTimeDefaults();
   ErrorNumber = 0;
@@ -103,8 +109,6 @@ void SetRunTimeDefaults() {
   FreeListAndFileSlots();
   CloseMainWindowAndHalt();
 }
-
-}  // namespace
 
 void SplitProgramArgument(const std::string& arg, std::string& filePart, std::string& startProc) {
   const size_t bar = arg.find('|');

@@ -38,6 +38,8 @@ void AdvanceOrEnd(bool (*scanToEnd)()) {
   if (scanToEnd()) --LoopDepth;
 }
 
+}  // namespace
+
 bool IsLoopIntegerType(char t) { return t == TypeChar::Int || t == TypeChar::Long || t == TypeChar::Quad; }
 
 // The simple variable of the current procedure level named at the front of
@@ -53,10 +55,14 @@ int32_t TakeLoopVariable(bool (*typeFits)(char), int wrongTypeError) {
   return found.Index;
 }
 
+namespace {
+
 TValueCell* LiveCell(int32_t varIndex) {
   if (varIndex < 1 || varIndex > VarCount) return nullptr;
   return VarTable[size_t(varIndex)].Cell;
 }
+
+}  // namespace
 
 void WriteLoopVariable(int32_t varIndex, int32_t value) {
   TValueCell* cell = LiveCell(varIndex);
@@ -66,6 +72,8 @@ void WriteLoopVariable(int32_t varIndex, int32_t value) {
 }
 
 bool IsStringType(char t) { return t == TypeChar::String; }
+
+namespace {
 
 // Whether a hash key belongs to the FOREACH walk under the HASHMODE setting.
 bool KeyFitsFilter(const std::string& key, const std::string& filter) {
@@ -78,6 +86,8 @@ bool KeyFitsFilter(const std::string& key, const std::string& filter) {
       return false;
   return true;
 }
+
+}  // namespace
 
 // Starts a FOREACH walk; false after an error.
 bool StartForEach(const TParStack& params) {
@@ -134,8 +144,6 @@ void StepForEach(loopinfo& e) {
   }
   ++e.Counter;
 }
-
-}  // namespace
 
 void StmtWhileLoop(TInterpretState& state) {
   StatementHandled = true;

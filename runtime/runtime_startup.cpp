@@ -1,6 +1,26 @@
-// The runtime's main block (filled in by the loader work).
+// The runtime's main block: the start-up settings it shares with the
+// interpreter under its own title, the code forms of the evaluator and the
+// executor, then the loader, which never returns.
 #include "runtime/runtime_startup.h"
 
 #include <windows.h>
 
-void RuntimeStartup() { ExitProcess(1); }
+#include "core/function_dispatch.h"
+#include "exec/startup.h"
+#include "gui/common_controls.h"
+#include "gui/main_window.h"
+#include "gui/text_window_unit.h"
+#include "runtime/code_evaluator.h"
+#include "runtime/code_executor.h"
+#include "runtime/code_loader.h"
+
+void RuntimeStartup() {
+  InitCommonControlClasses();
+  InitTextWindowUnit();
+  SetWindowDefaults();
+  lstrcpynA(MainWindowTitle, "Tolvane Runtime 0.9-32", sizeof MainWindowTitle);
+  InstallEvaluatorDispatchers();
+  InstallCodeEvaluator();
+  InstallCodeExecutor();
+  LoadCodeProgram();
+}

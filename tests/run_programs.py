@@ -38,7 +38,19 @@ Set-up (all optional):
                                  same time (implied by EXPECT-LOG/EXPECT-NO-LOG)
   ' PROGRAM: boxprobe            run BUILD/tests/boxprobe.exe in place of
                                  TOLMIC.EXE (the runner's own tests);
-                                 "' PROGRAM: TOLMCOMP" runs BUILD/TOLMCOMP.EXE
+                                 "' PROGRAM: TOLMCOMP" runs BUILD/TOLMCOMP.EXE,
+                                 "' PROGRAM: TOLMRT32" BUILD/TOLMRT32.EXE
+  ' THREEWAY                     run the program three times, each in a fresh
+                                 working directory, and check the same
+                                 expectations each time: (1) by TOLMIC.EXE;
+                                 (2) compiled by TOLMCOMP.EXE (-c) and run by
+                                 TOLMRT32.EXE with the .tmc in place of the .tms
+                                 in the first argument; (3) linked by
+                                 TOLMCOMP.EXE -link -c with BUILD/TOLMRT32.EXE
+                                 into prog.exe and run with the arguments after
+                                 the first (skipped when the first argument
+                                 names a start procedure with "|", which a
+                                 linked program ignores)
 
 Expectations:
   ' EXPECT-EXIT: 2               full 32-bit exit code (decimal or 0x hex);
@@ -66,9 +78,10 @@ Expectations:
 
 Values are trimmed; in texts of ANSWER, ENV and the EXPECT- lines \\, \t, \r,
 \n and \xHH stand for a backslash, tab, CR, LF and any byte (any other
-backslash is an error: write paths with \\), and {DIR} stands for the working
-directory as the program sees it (Z:\...). Texts compare byte for byte as
-Windows-1252; program files are Windows-1252 bytes.
+backslash is an error: write paths with \\), {DIR} stands for the working
+directory as the program sees it (Z:\...) and {BUILD} for the build tree.
+Texts compare byte for byte as Windows-1252; program files are Windows-1252
+bytes.
 """
 
 import argparse
@@ -89,12 +102,12 @@ WINE_RUN = os.path.join(REPO, 'scripts', 'wine-run')
 DEFAULT_TIMEOUT = 60
 LOG_NAME = 'tolmic.log'
 
-SETUP_KEYS = {'ARGS', 'FILES', 'ANSWER', 'ENV', 'TIMEOUT', 'ALONE', 'PROGRAM'}
+SETUP_KEYS = {'ARGS', 'FILES', 'ANSWER', 'ENV', 'TIMEOUT', 'ALONE', 'PROGRAM', 'THREEWAY'}
 EXPECT_KEYS = {'EXPECT-EXIT', 'EXPECT-BOX', 'EXPECT-NO-BOX', 'EXPECT-DEBUG',
                'EXPECT-NO-DEBUG', 'EXPECT-OUTPUT', 'EXPECT-FILE', 'EXPECT-NO-FILE', 'EXPECT-LOG',
                'EXPECT-NO-LOG', 'EXPECT-WINDOW', 'EXPECT-NO-WINDOW',
                'SELFTEST-FAILS'}
-FLAG_KEYS = {'ALONE', 'EXPECT-NO-BOX', 'EXPECT-NO-DEBUG', 'EXPECT-NO-LOG'}
+FLAG_KEYS = {'ALONE', 'THREEWAY', 'EXPECT-NO-BOX', 'EXPECT-NO-DEBUG', 'EXPECT-NO-LOG'}
 OPTIONAL_VALUE_KEYS = {'ARGS', 'EXPECT-NO-WINDOW'}
 DIRECTIVE = re.compile(r"^' ([A-Z][A-Z0-9-]*)(.*)$")
 
@@ -177,6 +190,7 @@ class Spec:
         self.timeout = DEFAULT_TIMEOUT
         self.alone = False
         self.program = None
+        self.threeway = False
         self.exit = 0
         self.boxes = None          # list of (caption, text), or None = unchecked
         self.debug = None          # list of lines, or None = unchecked
@@ -261,6 +275,8 @@ def apply_directive(spec, key, value):
         spec.alone = True
     elif key == 'PROGRAM':
         spec.program = value
+    elif key == 'THREEWAY':
+        spec.threeway = True
     elif key == 'EXPECT-EXIT':
         spec.exit = int(value, 0) & 0xFFFFFFFF
     elif key == 'EXPECT-BOX':
@@ -292,8 +308,12 @@ def apply_directive(spec, key, value):
         spec.selftest_fails.append(unescape(value))
 
 
+# The build tree as the programs see it (Z:\...); set by main.
+BUILD_DIR = ''
+
+
 def with_dir(text, work):
-    return text.replace('{DIR}', win_path(work))
+    return text.replace('{DIR}', win_path(work)).replace('{BUILD}', BUILD_DIR)
 
 
 # --- the launcher's report ---------------------------------------------------------
@@ -477,65 +497,142 @@ def copy_fixtures(spec, folder, work):
             shutil.copy2(src, dst)
 
 
+def launch(spec, exe, args, work, top, build, env_extra=(), name='report'):
+    """Runs exe with args in the working directory through the launcher;
+    returns (report, launcher exit status, launcher output, standard output)."""
+    report_path = os.path.join(top, name + '.txt')
+    prefix = os.path.join(build, 'wineprefix')
+    cmd = [WINE_RUN, os.path.join(build, 'tests', 'tmrun.exe'), '--report', win_path(report_path)]
+    for caption, answer in spec.answers:
+        cmd += ['--answer', to_unicode(with_dir(caption, work) + '=' + with_dir(answer, work))]
+    cmd += ['--', win_path(exe)] + args
+    env = dict(os.environ)
+    env.pop('TMR_PATH', None)
+    for var, text in list(spec.env) + list(env_extra):
+        env[var] = to_unicode(with_dir(text, work))
+    env['WINEPREFIX'] = prefix
+    env['TOLMIC_TIMEOUT'] = str(spec.timeout)
+    env['TOLMIC_LOCK_HELD'] = '1'
+    try:
+        proc = subprocess.run(cmd, cwd=work, env=env, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=spec.timeout + 120)
+        rc, output, stdout = proc.returncode, proc.stdout + proc.stderr, proc.stdout
+    except subprocess.TimeoutExpired as e:
+        rc, output, stdout = 124, (e.stdout or b'') + (e.stderr or b''), e.stdout or b''
+    return Report(report_path), rc, output, stdout
+
+
+def run_checked(spec, exe, args, work, top, build, env_extra=()):
+    """One run of the program under the prefix lock, checked against the
+    expectations; returns the list of differences."""
+    prefix = os.path.join(build, 'wineprefix')
+    windows_dir = os.path.join(prefix, 'drive_c', 'windows')
+    uses_log = bool(spec.log or spec.no_log)
+    with PrefixLock(prefix, spec.alone or uses_log):
+        if uses_log:
+            log = find_log(windows_dir)
+            if log:
+                os.remove(log)
+        report, rc, output, stdout = launch(spec, exe, args, work, top, build, env_extra)
+        faults = check(spec, report, work, windows_dir, stdout)
+    if rc == 124 and report.exit is None:
+        faults[0] = 'timed out after %d s' % spec.timeout
+    if faults and output.strip():
+        text = output.decode('utf-8', 'replace').strip().splitlines()
+        faults += ['launcher output:'] + ['  ' + t for t in text[-15:]]
+    return faults
+
+
+def fresh_work(tms_path, spec, top, name):
+    work = os.path.join(top, name)
+    os.mkdir(work)
+    shutil.copy2(tms_path, work)
+    copy_fixtures(spec, os.path.dirname(tms_path), work)
+    return work
+
+
+def prepare_step(spec, build, work, top, args, name, env_extra=()):
+    """A compiler run that prepares a three-way mode; its differences (exit
+    code not 0) or an empty list."""
+    exe = os.path.join(build, 'TOLMCOMP.EXE')
+    with PrefixLock(os.path.join(build, 'wineprefix'), False):
+        report, rc, output, _ = launch(spec, exe, args, work, top, build, env_extra, name)
+    if report.exit == 0:
+        return []
+    faults = ['%s failed (exit code %s)' % (' '.join(['TOLMCOMP'] + args), report.exit)]
+    faults += ['  box: %s | %s' % (show(c), show(t)) for c, t in report.boxes]
+    text = output.decode('utf-8', 'replace').strip().splitlines()
+    return faults + ['  ' + t for t in text[-15:]]
+
+
+def run_threeway(tms_path, spec, build, top, raw_args):
+    """The three runs of a THREEWAY program; differences labelled by run."""
+    faults = []
+    source = os.path.basename(tms_path)
+    code = os.path.splitext(source)[0] + '.tmc'
+    linked = os.path.splitext(source)[0] + '.exe'
+    runtime = os.path.join(build, 'TOLMRT32.EXE')
+
+    def args_in(work):
+        return [to_unicode(with_dir(a, work)) for a in raw_args]
+
+    work = fresh_work(tms_path, spec, top, 'interpreter')
+    faults += ['[interpreter] ' + f for f in
+               run_checked(spec, os.path.join(build, 'TOLMIC.EXE'), args_in(work), work, top,
+                           build)]
+
+    work = fresh_work(tms_path, spec, top, 'runtime')
+    args = args_in(work)
+    if args:
+        args[0] = re.sub(r'\.tms(?=\||$)', '.tmc', args[0], flags=re.I)
+    steps = prepare_step(spec, build, work, top, [source, '-c'], 'compile-rt')
+    if not steps:
+        steps = run_checked(spec, runtime, args, work, top, build)
+    faults += ['[runtime] ' + f for f in steps]
+
+    if raw_args and '|' in raw_args[0]:
+        return faults
+    work = fresh_work(tms_path, spec, top, 'linked')
+    runtime_env = [('TMR_RUNTIME', win_path(runtime))]
+    steps = prepare_step(spec, build, work, top, [source, '-c'], 'compile-ln')
+    if not steps:
+        steps = prepare_step(spec, build, work, top, [code, '-link', '-c'], 'link', runtime_env)
+    if not steps:
+        steps = run_checked(spec, os.path.join(work, linked), args_in(work)[1:], work, top, build)
+    faults += ['[linked] ' + f for f in steps]
+    return faults
+
+
 def run_one(tms_path, build, keep):
     """Runs one program; returns (passed, lines of differences)."""
     try:
         spec = read_spec(tms_path)
     except SyntaxFault as e:
         return False, ['bad expectations: %s' % e]
-    if spec.program and spec.program.upper() == 'TOLMCOMP':
-        exe = os.path.join(build, 'TOLMCOMP.EXE')
+    if spec.program and spec.program.upper() in ('TOLMCOMP', 'TOLMRT32'):
+        exe = os.path.join(build, spec.program.upper() + '.EXE')
     elif spec.program:
         exe = os.path.join(build, 'tests', spec.program if spec.program.lower().endswith('.exe')
                            else spec.program + '.exe')
     else:
         exe = os.path.join(build, 'TOLMIC.EXE')
-    tmrun = os.path.join(build, 'tests', 'tmrun.exe')
-    for needed in (exe, tmrun):
-        if not os.path.exists(needed):
-            return False, ['%s not built' % needed]
+    needed = [exe, os.path.join(build, 'tests', 'tmrun.exe')]
+    if spec.threeway:
+        needed += [os.path.join(build, 'TOLMCOMP.EXE'), os.path.join(build, 'TOLMRT32.EXE')]
+    for path in needed:
+        if not os.path.exists(path):
+            return False, ['%s not built' % path]
 
     top = tempfile.mkdtemp(prefix='tms-')
-    work = os.path.join(top, 'work')
-    os.mkdir(work)
-    report_path = os.path.join(top, 'report.txt')
-    prefix = os.path.join(build, 'wineprefix')
-    windows_dir = os.path.join(prefix, 'drive_c', 'windows')
     try:
-        shutil.copy2(tms_path, work)
-        copy_fixtures(spec, os.path.dirname(tms_path), work)
         args = spec.args if spec.args is not None else [os.path.basename(tms_path)]
-        args = [to_unicode(with_dir(a, work)) for a in args]
-        cmd = [WINE_RUN, tmrun, '--report', win_path(report_path)]
-        for caption, answer in spec.answers:
-            cmd += ['--answer', to_unicode(with_dir(caption, work) + '=' + with_dir(answer, work))]
-        cmd += ['--', win_path(exe)] + args
-        env = dict(os.environ)
-        env.pop('TMR_PATH', None)
-        for name, text in spec.env:
-            env[name] = to_unicode(with_dir(text, work))
-        env['WINEPREFIX'] = prefix
-        env['TOLMIC_TIMEOUT'] = str(spec.timeout)
-        env['TOLMIC_LOCK_HELD'] = '1'
-        uses_log = bool(spec.log or spec.no_log)
-        with PrefixLock(prefix, spec.alone or uses_log):
-            if uses_log:
-                log = find_log(windows_dir)
-                if log:
-                    os.remove(log)
-            try:
-                proc = subprocess.run(cmd, cwd=work, env=env, stdin=subprocess.DEVNULL,
-                                      capture_output=True, timeout=spec.timeout + 120)
-                rc, output, stdout = proc.returncode, proc.stdout + proc.stderr, proc.stdout
-            except subprocess.TimeoutExpired as e:
-                rc, output, stdout = 124, (e.stdout or b'') + (e.stderr or b''), e.stdout or b''
-            report = Report(report_path)
-            faults = check(spec, report, work, windows_dir, stdout)
-        if rc == 124 and report.exit is None:
-            faults[0] = 'timed out after %d s' % spec.timeout
-        if faults and output.strip():
-            text = output.decode('utf-8', 'replace').strip().splitlines()
-            faults += ['launcher output:'] + ['  ' + t for t in text[-15:]]
+        if spec.threeway:
+            # Each run gets a working directory of its own.
+            faults = run_threeway(tms_path, spec, build, top, args)
+        else:
+            work = fresh_work(tms_path, spec, top, 'work')
+            args = [to_unicode(with_dir(a, work)) for a in args]
+            faults = run_checked(spec, exe, args, work, top, build)
     except SyntaxFault as e:
         faults = ['bad expectations: %s' % e]
     except (OSError, subprocess.SubprocessError) as e:
@@ -595,6 +692,8 @@ def main():
     opts = parser.parse_args()
     sys.stdout.reconfigure(errors='backslashreplace')
     build = os.path.abspath(opts.build)
+    global BUILD_DIR
+    BUILD_DIR = win_path(build)
     programs = collect(opts.paths)
     start = time.time()
     prepare_prefix(build)

@@ -1,0 +1,383 @@
+// The block statements of compiled code: IF, SELECT, CASE and the loops. The
+// compiler resolved every partner line into a line target, so a statement
+// that leaves its block stores the target (or the loop's recorded head line)
+// in CurrentLine and never searches the program.
+#include "builtins/settings.h"
+#include "core/activation.h"
+#include "core/call_frames.h"
+#include "core/error_context.h"
+#include "core/error_reporting.h"
+#include "core/evaluator.h"
+#include "core/message_table.h"
+#include "core/statement_state.h"
+#include "core/text_helpers.h"
+#include "core/variables.h"
+#include "exec/control_state.h"
+#include "exec/loop_stack.h"
+#include "runtime/code_statements.h"
+
+namespace {
+
+// The coded relational operators a CASEOF item may begin with.
+constexpr char CodedNotEqual[] = "\x15#1|";
+constexpr char CodedLessEqual[] = "\x15L1|";
+constexpr char CodedGreaterEqual[] = "\x15G1|";
+
+enum class Relation { Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual };
+
+// The condition of the statement: true when the 32-bit form is not 0.
+bool EvalCondition(const TParStack& params) {
+  EvalParam(params, TermRest, EvalMode::Any);
+  return EvalResult.IntValue != 0;
+}
+
+void GrowIfArrays() {
+  if (IfBranchTaken.size() <= size_t(IfDepth)) IfBranchTaken.resize(size_t(IfDepth) + 1);
+}
+
+void GrowSelectArrays() {
+  const size_t n = size_t(SelectDepth) + 1;
+  if (CaseMatched.size() >= n) return;
+  CaseMatched.resize(n);
+  SelectType.resize(n);
+  SelectInt.resize(n);
+  SelectText.resize(n);
+  SelectFloat.resize(n);
+}
+
+void OpenIf(TInterpretState& state, bool wanted) {
+  StatementHandled = true;
+  ++IfDepth;
+  GrowIfArrays();
+  IfBranchTaken[size_t(IfDepth)] = 0;
+  const int32_t target = TakeLineTarget(true);
+  const bool taken = EvalCondition(state.Params) == wanted;
+  GrowIfArrays();
+  if (taken) IfBranchTaken[size_t(IfDepth)] = 1;
+  else CurrentLine = target;
+}
+
+void SkipNextLineUnless(TInterpretState& state, bool wanted) {
+  StatementHandled = true;
+  if (EvalCondition(state.Params) != wanted) ++CurrentLine;
+}
+
+bool SelectOpen() {
+  if (SelectDepth > 0) return true;
+  RaiseError(Err::SelectMissing, "");
+  return false;
+}
+
+// Takes the relation written before a CASEOF item off StatementArgs.
+Relation TakeRelation() {
+  std::string& args = StatementArgs;
+  Relation r = Relation::Equal;
+  size_t cut = 0;
+  if (args.compare(0, 4, CodedNotEqual) == 0) r = Relation::NotEqual, cut = 4;
+  else if (args.compare(0, 4, CodedLessEqual) == 0) r = Relation::LessEqual, cut = 4;
+  else if (args.compare(0, 4, CodedGreaterEqual) == 0) r = Relation::GreaterEqual, cut = 4;
+  else if (!args.empty() && args[0] == '<') r = Relation::Less, cut = 1;
+  else if (!args.empty() && args[0] == '>') r = Relation::Greater, cut = 1;
+  if (cut > 0) args = Trim(args.substr(cut));
+  return r;
+}
+
+template <class T>
+bool Holds(Relation r, T a, T b) {
+  switch (r) {
+    case Relation::Equal: return a == b;
+    case Relation::NotEqual: return a != b;
+    case Relation::Less: return a < b;
+    case Relation::Greater: return a > b;
+    case Relation::LessEqual: return a <= b;
+    case Relation::GreaterEqual: return a >= b;
+  }
+  return false;
+}
+
+// Whether (SELECT value) relation (the item in EvalResult) holds, compared
+// by the SELECT value's type.
+bool ItemMatches(Relation r) {
+  const size_t d = size_t(SelectDepth);
+  const TRPar& item = EvalResult;
+  switch (SelectType[d]) {
+    case VT_STRING: {
+      const int c = SelectText[d].compare(item.Text);
+      return Holds(r, c, 0);
+    }
+    case VT_INT:
+    case VT_LONG: return Holds<int64_t>(r, SelectInt[d], item.IntValue);
+    case VT_INT64: return Holds<int64_t>(r, SelectInt[d], item.Int64Value);
+    case VT_FLOAT: return Holds(r, SelectFloat[d], item.FloatValue);
+    case VT_SINGLE: return Holds(r, SelectFloat[d], double(item.SingleValue));
+    default: return false;
+  }
+}
+
+void OpenConditionLoop(TInterpretState& state, bool wanted, bool needsCondition) {
+  StatementHandled = true;
+  const int32_t target = TakeLineTarget(true);
+  if (needsCondition && StatementArgs.empty()) {
+    // A loop without a condition does not run.
+    RaiseError(Err::TooFewParams, "");
+    CurrentLine = target;
+    return;
+  }
+  const bool pass = EvalCondition(state.Params) == wanted;
+  OpenPlainLoop();
+  if (pass) return;
+  CurrentLine = target;
+  --LoopDepth;
+}
+
+// WEND, ENDWHILE, ENDFOR and CONTINUE: back to the line before the innermost
+// loop's head, which runs again. The mark tells a counting head that its
+// loop goes on.
+void JumpBackToHead() {
+  SizeLoopArrays();
+  const size_t d = size_t(LoopDepth);
+  LoopStack[d].ResumeLine = LoopStartLines[d];
+  CurrentLine = LoopStartLines[d] - 1;
+  --LoopDepth;
+}
+
+// A loop end reaches only the loops opened in the running procedure.
+bool NoLoopHere() {
+  return LoopDepth <= 0 || (CallDepth > 0 && size_t(CallDepth) < CallStack.size() &&
+                            LoopDepth == CallStack[size_t(CallDepth)].LoopDepth);
+}
+
+void LoopEnd(int missingError) {
+  StatementHandled = true;
+  if (NoLoopHere()) {
+    RaiseError(missingError, "");
+    return;
+  }
+  JumpBackToHead();
+}
+
+// From, to and step of WHILELOOP and FOR: one value is "to", two are "from,
+// to", three "from, to, step"; commas are counted at the top level.
+void ReadCountingValues(const TParStack& params, int32_t& from, int32_t& to, int32_t& step) {
+  int values = 1;
+  for (std::string rest = StatementArgs; values < 3;) {
+    const int comma = PosTopLevel(',', rest);
+    if (comma == 0) break;
+    rest.erase(0, size_t(comma));
+    ++values;
+  }
+  int32_t v[3] = {0, 0, 0};
+  for (int i = 0; i < values; ++i) {
+    EvalParam(params, i + 1 < values ? ',' : TermRest, EvalMode::Any);
+    v[i] = EvalResult.IntValue;
+  }
+  from = values == 1 ? 1 : v[0];
+  to = values == 1 ? v[0] : v[1];
+  step = values == 3 ? v[2] : 1;
+}
+
+// Starts the counting loop of the entry at LoopDepth. The values are read
+// one level down, so &LOOP in them is the enclosing loop's counter.
+void StartCounting(const TParStack& params, int32_t loopVar) {
+  --LoopDepth;
+  int32_t from, to, step;
+  ReadCountingValues(params, from, to, step);
+  ++LoopDepth;
+  SizeLoopArrays();
+  loopinfo& e = LoopStack[size_t(LoopDepth)];
+  LoopStartLines[size_t(LoopDepth)] = CurrentLine;
+  e = loopinfo{};
+  e.Active = true;
+  e.LoopVar = loopVar;
+  if (step == 0) RaiseError(Err::BadWhileLoopParams, "");
+  e.Counter = WrapSub(from, step);
+  e.End = to;
+  e.Step = step;
+}
+
+// One pass of a counting loop: the counter moves on; past the end the loop
+// ends at its closing line. A step of 0 (only after its error, when the error
+// level lets the program go on) ends the loop too instead of running forever.
+void AdvanceCounting(int32_t target, bool writeVariable) {
+  loopinfo& e = LoopStack[size_t(LoopDepth)];
+  e.Counter = WrapAdd(e.Counter, e.Step);
+  if (writeVariable) WriteLoopVariable(e.LoopVar, e.Counter);
+  const bool over = e.Step == 0 || (e.Step > 0 && e.Counter > e.End) ||
+                    (e.Step < 0 && e.Counter < e.End);
+  if (!over) return;
+  e.Active = false;
+  CurrentLine = target;
+  --LoopDepth;
+}
+
+}  // namespace
+
+void CodeIf(TInterpretState& state) { OpenIf(state, true); }
+
+void CodeIfNot(TInterpretState& state) { OpenIf(state, false); }
+
+void CodeElseIf(TInterpretState& state) {
+  StatementHandled = true;
+  GrowIfArrays();
+  const int32_t target = TakeLineTarget(true);
+  if (!IfBranchTaken[size_t(IfDepth)] && EvalCondition(state.Params)) {
+    GrowIfArrays();
+    IfBranchTaken[size_t(IfDepth)] = 1;
+    return;
+  }
+  CurrentLine = target;
+}
+
+void CodeElse(TInterpretState&) {
+  StatementHandled = true;
+  GrowIfArrays();
+  const int32_t target = TakeLineTarget(false);
+  if (IfBranchTaken[size_t(IfDepth)]) CurrentLine = target;
+  else IfBranchTaken[size_t(IfDepth)] = 1;
+}
+
+void CodeEndIf(TInterpretState&) {
+  StatementHandled = true;
+  if (IfDepth > 0) --IfDepth;
+  else RaiseError(Err::IfMissing, "");
+}
+
+void CodeSelect(TInterpretState& state) {
+  StatementHandled = true;
+  ++SelectDepth;
+  GrowSelectArrays();
+  const std::string argument = StatementArgs;  // for error 216
+  EvalParam(state.Params, TermRest, EvalMode::Any);
+  GrowSelectArrays();
+  const TRPar& r = EvalResult;
+  if (r.ValueType > VT_SINGLE) RaiseError(Err::WrongParamType, argument);
+  const size_t d = size_t(SelectDepth);
+  CaseMatched[d] = 0;
+  SelectType[d] = r.ValueType;
+  // A 64-bit value is kept whole, so it compares equal with itself.
+  SelectInt[d] = r.ValueType == VT_INT64 ? r.Int64Value : int64_t(r.IntValue);
+  SelectText[d] = r.Text;
+  SelectFloat[d] = r.FloatValue;
+}
+
+void CodeCaseOf(TInterpretState& state) {
+  StatementHandled = true;
+  if (!SelectOpen()) return;
+  GrowSelectArrays();
+  if (CaseMatched[size_t(SelectDepth)]) {
+    CurrentLine = TakeLineTarget(false);
+    return;
+  }
+  const int32_t target = TakeLineTarget(true);
+  bool matched = false;
+  LastItemFlag = 0;
+  while (!LastItemFlag && !StatementArgs.empty()) {
+    const Relation r = TakeRelation();
+    EvalParam(state.Params, TermListItem, EvalMode::Any);
+    GrowSelectArrays();
+    if (ItemMatches(r)) matched = true;
+  }
+  if (matched) CaseMatched[size_t(SelectDepth)] = 1;
+  else CurrentLine = target;
+}
+
+void CodeOtherwise(TInterpretState&) {
+  StatementHandled = true;
+  if (!SelectOpen()) return;
+  GrowSelectArrays();
+  if (CaseMatched[size_t(SelectDepth)]) CurrentLine = TakeLineTarget(false);
+  else CaseMatched[size_t(SelectDepth)] = 1;
+}
+
+void CodeEndSelect(TInterpretState&) {
+  StatementHandled = true;
+  if (SelectDepth > 0) --SelectDepth;
+  else RaiseError(Err::SelectMissing, "");
+}
+
+void CodeCase(TInterpretState& state) { SkipNextLineUnless(state, true); }
+
+void CodeCaseNot(TInterpretState& state) { SkipNextLineUnless(state, false); }
+
+void CodeWhile(TInterpretState& state) { OpenConditionLoop(state, true, true); }
+
+void CodeWhileNot(TInterpretState& state) { OpenConditionLoop(state, false, false); }
+
+void CodeRepeat(TInterpretState&) {
+  StatementHandled = true;
+  OpenPlainLoop();
+}
+
+void CodeUntil(TInterpretState& state) {
+  StatementHandled = true;
+  if (LoopDepth <= 0) {
+    RaiseError(Err::WhileMissing, "");
+    return;
+  }
+  if (!EvalCondition(state.Params)) {
+    SizeLoopArrays();
+    CurrentLine = LoopStartLines[size_t(LoopDepth)] - 1;
+  }
+  --LoopDepth;
+}
+
+void CodeWend(TInterpretState&) { LoopEnd(Err::WhileMissing); }
+
+void CodeEndFor(TInterpretState&) { LoopEnd(Err::ForMissing); }
+
+void CodeContinue(TInterpretState&) {
+  StatementHandled = true;
+  if (LoopDepth <= 0) {
+    RaiseError(Err::LoopMissing, "");
+    return;
+  }
+  JumpBackToHead();
+}
+
+void CodeBreak(TInterpretState&) {
+  StatementHandled = true;
+  if (LoopDepth <= 0) {
+    RaiseError(Err::WhileMissing, "");
+    return;
+  }
+  CurrentLine = TakeLineTarget(false);
+  SizeLoopArrays();
+  LoopStack[size_t(LoopDepth)].Active = false;
+  --LoopDepth;
+}
+
+void CodeWhileLoop(TInterpretState& state) {
+  StatementHandled = true;
+  const int32_t target = TakeLineTarget(true);
+  if (!EnterCountingHead()) StartCounting(state.Params, 0);
+  AdvanceCounting(target, false);
+}
+
+void CodeFor(TInterpretState& state) {
+  StatementHandled = true;
+  const int32_t target = TakeLineTarget(true);
+  if (!EnterCountingHead()) {
+    const int32_t var = TakeLoopVariable(IsLoopIntegerType, Err::IntVarExpected);
+    if (var == 0) {
+      --LoopDepth;
+      return;
+    }
+    StartCounting(state.Params, var);
+  }
+  AdvanceCounting(target, true);
+}
+
+void CodeForEach(TInterpretState& state) {
+  StatementHandled = true;
+  const int32_t target = TakeLineTarget(true);
+  if (!EnterCountingHead()) {
+    --LoopDepth;
+    if (!StartForEach(state.Params)) return;
+  }
+  loopinfo& e = LoopStack[size_t(LoopDepth)];
+  StepForEach(e);
+  if (e.Counter <= e.End) return;
+  e.Active = false;
+  CurrentLine = target;
+  --LoopDepth;
+}

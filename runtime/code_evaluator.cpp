@@ -1,0 +1,452 @@
+// EvalCodeParam: one coded expression off the front of StatementArgs into
+// EvalResult. Operands are read one after another; after each, an operator
+// may follow, which first reduces the waiting entries of at least its
+// precedence and then waits on the shared operator stack with its left
+// operand. Brackets, calls and subscripts are evaluated by nested calls that
+// move the operator-stack base up first, so an inner expression never
+// reduces what its caller left waiting.
+#include "runtime/code_evaluator.h"
+
+#include <cstring>
+
+#include "builtins/settings.h"
+#include "core/arrays.h"
+#include "core/codes/code_names.h"
+#include "core/error_reporting.h"
+#include "core/evaluator_hooks.h"
+#include "core/message_table.h"
+#include "core/operand_read.h"
+#include "core/operators.h"
+#include "core/procedures.h"
+#include "core/scrambler.h"
+#include "core/statement_state.h"
+#include "core/string_escapes.h"
+#include "core/text_helpers.h"
+#include "core/variables.h"
+#include "runtime/code_executor.h"
+#include "runtime/code_functions.h"
+#include "runtime/code_operators.h"
+#include "runtime/code_sysvars.h"
+
+namespace {
+
+constexpr char OperatorCodeMark = '\x15';
+constexpr unsigned char ProcedureTargetCode = 20;
+constexpr unsigned char DefTargetMark = 254;
+constexpr unsigned char DefFunctionCode = 255;
+
+bool IsAnyOf(char c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsNameChar(char c) {
+  return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+// Where the float reading rule stops on s (1-based), or the last position
+// when all of s reads as a number: the point of 1.5 and the exponent sign of
+// 1E-5 never end an operand.
+int FloatStop(const std::string& s) {
+  const size_t n = s.size();
+  size_t i = 0;
+  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < n && IsDigit(s[i])) ++i, ++digits;
+  if (i < n && s[i] == '.') {
+    ++i;
+    while (i < n && IsDigit(s[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 1;
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
+    size_t k = j;
+    while (k < n && IsDigit(s[k])) ++k;
+    if (k > j) i = k;
+  }
+  return i >= n ? static_cast<int>(n) : static_cast<int>(i) + 1;
+}
+
+bool IsDeclarationStatement() {
+  return CurrentStatementCode == STMT_DECLARE || CurrentStatementCode == STMT_PARAMETERS;
+}
+
+void RaiseNotDeclared() {
+  if (!IsDeclarationStatement()) RaiseError(Err::VarNotDeclared, OperandName);
+}
+
+// Upper-cases a reference outside its subscripts: a subscript is coded text
+// whose literals, code bytes and line targets must stay as they are.
+void UpcaseOutsideSubscripts(std::string& text) {
+  int depth = 0;
+  for (char& c : text) {
+    if (c == '[') ++depth;
+    else if (c == ']') --depth;
+    if (depth > 0) continue;
+    const unsigned char u = static_cast<unsigned char>(c);
+    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) c = char(u - 32);
+  }
+}
+
+bool ReadNumberOperand(const std::string& op) {
+  if (op.empty() || op[0] == 'x' || op[0] == 'X') return false;
+  bool isFloat = op.find('.') != std::string::npos;
+  for (size_t i = 1; i < op.size() && !isFloat; ++i)
+    if (op[i] == 'e' || op[i] == 'E') isFloat = true;
+  TRPar& r = EvalResult;
+  if (isFloat) {
+    if (!ReadFloatText(op, r.FloatValue)) return false;
+    r.ValueType = VT_FLOAT;
+    return true;
+  }
+  if (!ReadInt64Text(op, r.Int64Value)) return false;
+  r.ValueType = VT_INT64;
+  return true;
+}
+
+// A string literal; the quotes are already gone. In mode 9 the escapes stay
+// for the caller: only a doubled backslash becomes one.
+void ReadLiteral(const std::string& inner, int mode) {
+  TRPar& r = EvalResult;
+  r.ValueType = VT_STRING;
+  if (Settings.Escape <= 0 || inner.find('\\') == std::string::npos) r.Text = inner;
+  else if (mode == EvalMode::RawString) r.Text = ReplaceAll(inner, "\\\\", "\\");
+  else ExpandEscapes(inner, r.Text);
+}
+
+void ReadElementOperand(const TParStack& params, std::string& op) {
+  TArrInfo info;
+  const char delimiter = EvalResult.Delimiter;
+  const int32_t savedBase = OperatorBase;
+  OperatorBase = OperatorTop;
+  ParseCodeIndex(params, op, info);
+  OperatorBase = savedBase;
+  EvalResult.Clear();
+  EvalResult.Delimiter = delimiter;
+  UpcaseVarName(op);
+  const int32_t index = FindArrayNewest(op);
+  if (index > 0) ReadArrayElement(index, info);
+  else RaiseNotDeclared();
+}
+
+// Reads a plain operand (neither bracket nor call) into EvalResult. Returns
+// true for a string literal.
+bool ReadPlainOperand(const TParStack& params, std::string& op, int mode) {
+  TRPar& r = EvalResult;
+  OperandName = op;
+  if (op.empty()) return false;  // an empty list item has no value
+  const size_t n = op.size();
+  if (n >= 2 && op.front() == '"' && op.back() == '"') {
+    ReadLiteral(op.substr(1, n - 2), mode);
+    return true;
+  }
+  const char first = op[0];
+  if (first == '!' || first == '$' || first == '%' || first == '&') {
+    r.Text = op;
+    r.ValueType = first == '$' ? VT_STRING : first == '%' ? VT_INT : first == '&' ? VT_LONG : VT_FLOAT;
+    GetCodeSystemVar();
+    return false;
+  }
+  if (ReadNumberOperand(op)) return false;
+  if (n >= 2 && op[n - 1] == ']' && op[n - 2] == '[') {  // a whole array
+    op.resize(n - 2);
+    UpcaseVarName(op);
+    const int32_t index = FindArrayNewest(op);
+    if (index > 0) {
+      r.IntValue = index;
+      r.ValueType = VT_WHOLEARRAY;
+    } else {
+      RaiseNotDeclared();
+    }
+    return false;
+  }
+  if (op[n - 1] == ']') {
+    ReadElementOperand(params, op);
+    return false;
+  }
+  UpcaseOutsideSubscripts(op);
+  if (IsAreaMemberRefUpper(op)) {
+    r.Text = op;
+    GetCodeMemberValue(params, mode);
+    return false;
+  }
+  const int32_t index = FindVarNewest(ScrambleName(op));
+  if (index > 0) ReadSimpleVariable(index, mode);
+  else RaiseNotDeclared();
+  return false;
+}
+
+// A bracketed expression: StatementArgs begins with the operand "(...)" of
+// `length` bytes; afterwards it holds the text after the operand.
+void ReadCodeBracket(const TParStack& params, size_t length, int mode) {
+  if (length == 2 && StatementArgs[1] == ')') {
+    StatementArgs.clear();
+    return;
+  }
+  std::string rest = StatementArgs.substr(length);
+  StatementArgs.resize(length);
+  StatementArgs.erase(0, 1);
+  const int32_t savedBase = OperatorBase;
+  OperatorBase = OperatorTop;
+  EvalCodeParam(params, ')', mode);
+  OperatorBase = savedBase;
+  StatementArgs.swap(rest);
+}
+
+// A call: StatementArgs begins with the operand "@", the function byte, the
+// coded arguments and the closing bracket.
+void ReadCodeCall(const TParStack& params, size_t length) {
+  std::string rest = StatementArgs.substr(length);
+  const uint8_t code = length >= 2 ? static_cast<uint8_t>(StatementArgs[1]) : 0;
+  StatementArgs = length > 2 ? StatementArgs.substr(2, length - 3) : std::string();
+  const int32_t savedBase = OperatorBase;
+  OperatorBase = OperatorTop;
+  CallCodeFunction(code, params);
+  OperatorBase = savedBase;
+  StatementArgs.swap(rest);
+  if (EvalResult.ValueType == VT_INT) EvalResult.Int64Value = EvalResult.IntValue;
+}
+
+// Takes a plain operand of `length` bytes off StatementArgs by the
+// terminator's rule; may turn mayFollow off.
+void TakePlainOperand(char t, size_t length, bool& mayFollow) {
+  TRPar& r = EvalResult;
+  StatementArgs.erase(0, length);
+  if (t == TermListItem) {
+    if (StatementArgs.empty()) {
+      LastItemFlag = 1;
+      mayFollow = false;
+    }
+  } else if (t == TermOneOperand) {
+    if (!StatementArgs.empty()) {
+      r.Delimiter = StatementArgs[0];
+      StatementArgs.erase(0, 1);
+    }
+  } else {
+    r.Delimiter = t;
+    if (!StatementArgs.empty() && StatementArgs[0] == t) StatementArgs.erase(0, 1);
+  }
+}
+
+void Negate(TRPar& r) {
+  if (r.ValueType >= VT_OBJECT) {
+    RaiseError(Err::BadOperator, "");
+    return;
+  }
+  r.IntValue = int32_t(0u - uint32_t(r.IntValue));
+  r.Int64Value = int64_t(0u - uint64_t(r.Int64Value));
+  r.SingleValue = -r.SingleValue;
+  r.FloatValue = -r.FloatValue;
+  r.Text.insert(0, 1, '-');
+  r.WideText.insert(0, 1, L'-');
+}
+
+bool TypeFitsMode(uint8_t type, int mode) {
+  if (mode == EvalMode::String) return type == VT_STRING || type == VT_WIDESTRING;
+  if (mode >= EvalMode::Reference || (type >= VT_REFERENCE && type <= 19)) return type == mode;
+  return true;
+}
+
+// One operand with its sign, its type check and the end-of-expression test.
+// Returns whether an operator may follow; literal tells whether it was a
+// string literal.
+bool ReadCodeOperand(const TParStack& params, char t, int& mode, bool& literal) {
+  TRPar& r = EvalResult;
+  literal = false;
+  bool negate = false;
+  if (!StatementArgs.empty() && (StatementArgs[0] == '-' || StatementArgs[0] == '+')) {
+    negate = StatementArgs[0] == '-';
+    StatementArgs.erase(0, 1);
+  }
+  // An operand cannot begin with an operator: each such character is
+  // reported and skipped, so list statements always advance.
+  while (!StatementArgs.empty() && IsAnyOf(StatementArgs[0], "\\*/<>^=")) {
+    RaiseError(Err::BadOperator, "");
+    StatementArgs.erase(0, 1);
+  }
+  r.Clear();
+  if (t != TermListItem && (StatementArgs.empty() ||
+                            (t != TermOneOperand && StatementArgs[0] == t))) {
+    RaiseError(Err::TooFewParams, "");  // an argument is missing
+    if (!StatementArgs.empty()) {
+      StatementArgs.erase(0, 1);
+      r.Delimiter = t;
+    }
+    return false;
+  }
+
+  const size_t length = size_t(FindCodeOperandEnd(StatementArgs, t) - 1);
+  bool mayFollow = length < StatementArgs.size() &&
+                   (t == TermRest || StatementArgs[length] != t) && t != TermOneOperand;
+  if (length > 0 && StatementArgs[0] == '(') {
+    ReadCodeBracket(params, length, mode);
+  } else if (length > 0 && StatementArgs[0] == '@') {
+    ReadCodeCall(params, length);
+  } else {
+    std::string op = StatementArgs.substr(0, length);
+    TakePlainOperand(t, length, mayFollow);
+    literal = ReadPlainOperand(params, op, mode);
+  }
+
+  NormalizeResultInPlace(r);
+  if (mode == EvalMode::RawString) mode = EvalMode::String;
+  if (negate) Negate(r);
+  if (!TypeFitsMode(r.ValueType, mode)) RaiseError(Err::WrongParamType, OperandName);
+
+  if (StatementArgs.empty()) return false;
+  const char c = StatementArgs[0];
+  if (c == ',' || c == ';' || (c == t && t != TermListItem && t != TermOneOperand)) {
+    r.Delimiter = c;
+    StatementArgs.erase(0, 1);
+    return false;
+  }
+  return mayFollow;
+}
+
+// Too deep a nesting of brackets, calls and subscripts: reported, and the
+// rest of the text is dropped.
+bool RefuseNesting() {
+  if (EvalNesting <= MaxEvalNesting && !NativeStackNearlyFull()) return false;
+  RaiseError(Err::NestingTooDeep, "");
+  StatementArgs.clear();
+  EvalResult.Clear();
+  return true;
+}
+
+struct TNesting {
+  TNesting() { ++EvalNesting; }
+  ~TNesting() { --EvalNesting; }
+};
+
+}  // namespace
+
+bool EvalCodeParam(const TParStack& params, char t, int mode) {
+  TNesting nesting;
+  if (RefuseNesting()) return false;
+  bool literal = false;
+  for (;;) {
+    const bool mayFollow = ReadCodeOperand(params, t, mode, literal);
+    TCodeOperator op;
+    if (!mayFollow || !ReadOperatorCode(StatementArgs, op)) break;
+    StatementArgs.erase(0, op.Length);
+    while (OperatorTop > OperatorBase && OperatorStack[OperatorTop].Precedence >= op.Precedence)
+      ApplyCodeOperator();
+    if (!PushCodeValue(op)) {
+      OperatorTop = OperatorBase;
+      StatementArgs.clear();
+      EvalResult.Clear();
+      return false;
+    }
+  }
+  while (OperatorTop > OperatorBase) ApplyCodeOperator();
+  if (StatementArgs == ")" || StatementArgs == "()") StatementArgs.clear();
+  if (StatementArgs.empty() && t == TermListItem) {
+    LastItemFlag = 1;
+    if (EvalResult.Delimiter != ',' && EvalResult.Delimiter != ';') EvalResult.Delimiter = ' ';
+  }
+  return literal;
+}
+
+int FindCodeOperandEnd(const std::string& s, char terminator) {
+  const char t = (terminator == TermListItem || terminator == TermOneOperand ||
+                  terminator == TermRest)
+                     ? 0
+                     : terminator;
+  const int len = static_cast<int>(s.size());
+  int depth = 0;
+  bool afterName = false;  // the byte examined before was a name character
+  for (int p = FloatStop(s); p <= len; ++p) {
+    const char c = s[size_t(p - 1)];
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '"') {  // a literal runs to its closing quote
+      ++p;
+      while (p <= len && s[size_t(p - 1)] != '"') ++p;
+      afterName = false;
+      continue;
+    }
+    if (c == '@' && !afterName) {
+      // A call: its function byte, and the line target of a user function
+      // or DEF function, are skipped.
+      ++depth;
+      ++p;
+      if (p <= len) {
+        const unsigned char code = static_cast<unsigned char>(s[size_t(p - 1)]);
+        if (code == ProcedureTargetCode || code == DefFunctionCode) p += 4;
+      }
+      afterName = false;
+      continue;
+    }
+    if (u == DefTargetMark || u == DefFunctionCode || u == ProcedureTargetCode) {
+      p += 4;  // a line target follows
+      afterName = false;
+      continue;
+    }
+    if (c == '(' || c == '[') {
+      ++depth;
+    } else if (depth == 0 && ((t != 0 && c == t) || c == OperatorCodeMark ||
+                              IsAnyOf(c, "*-/+\\^,;><=:"))) {
+      return p;
+    } else if (c == ')' || c == ']') {
+      --depth;
+    }
+    afterName = IsNameChar(c);
+  }
+  return len + 1;
+}
+
+void SkipCodePastDelimiter(char separator) {
+  EvalResult.Delimiter = ' ';
+  if (StatementArgs.empty()) {
+    RaiseError(Err::TooFewParams, "");
+    return;
+  }
+  const int p = PosTopLevel(separator, StatementArgs);
+  if (p == 0) StatementArgs.clear();
+  else StatementArgs.erase(0, size_t(p));
+}
+
+void ParseCodeIndex(const TParStack& params, std::string& name, TArrInfo& info) {
+  const char savedDelimiter = EvalResult.Delimiter;
+  info.Index1 = info.Index2 = info.Index3 = 0;
+  info.HashKey.clear();
+  info.NoIndex = false;
+  info.IndexCount = 0;
+  const size_t open = name.find('[');
+  if (open == std::string::npos) {
+    RaiseError(Err::BadVarName, name);
+    return;
+  }
+  const size_t last = name.size() - 1;
+  if (last <= open + 1) {
+    info.Index1 = info.Index2 = info.Index3 = -1;
+    info.NoIndex = true;
+  } else {
+    std::string callerArgs;
+    callerArgs.swap(StatementArgs);
+    StatementArgs.assign(name, open + 1, last - open - 1);
+    StatementArgs.push_back(',');
+    const int32_t savedBase = OperatorBase;
+    OperatorBase = OperatorTop;
+    while (!StatementArgs.empty()) {
+      const size_t before = StatementArgs.size();
+      EvalCodeParam(params, ',', EvalMode::Any);
+      const int32_t n = ++info.IndexCount;
+      if (n == 1) info.Index1 = EvalResult.IntValue;
+      else if (n == 2) info.Index2 = EvalResult.IntValue;
+      else if (n == 3) info.Index3 = EvalResult.IntValue;
+      // The key joins the subscripts as everywhere else hash keys are built.
+      if (n > 1) info.HashKey += Settings.HashDel;
+      info.HashKey += EvalResult.Text;
+      if (StatementArgs.size() >= before) break;  // nothing taken: give up
+    }
+    OperatorBase = savedBase;
+    StatementArgs.swap(callerArgs);
+  }
+  name.resize(open);
+  EvalResult.Delimiter = savedDelimiter;
+}
+
+void InstallCodeEvaluator() {
+  CodeEvalParamHook = EvalCodeParam;
+  CodeSkipPastDelimiterHook = SkipCodePastDelimiter;
+  CodeParseIndexHook = ParseCodeIndex;
+  CodeSubProcHook = CallCodeSubProc;
+}

@@ -1,0 +1,36 @@
+// The evaluator of compiled code: expressions in coded argument text (calls
+// as "@" and a function byte, system variables as a type character and a code
+// byte, word and multi-character operators as four-byte operator codes;
+// literals, names and subscripts as text) evaluated into EvalResult on the
+// shared operator stack. InstallCodeEvaluator routes the evaluator services
+// that the shared handlers call to these code forms.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/evaluator.h"
+#include "core/values.h"
+
+// Takes the next expression off the front of StatementArgs, evaluates it into
+// EvalResult (every representation filled) and takes the terminator after it
+// off too. Terminators: "," and ")" end the expression at that character,
+// " " takes the rest, "p" one list item, "o" a single operand. Modes as for
+// EvalParam. Returns true when the last operand it read was a quoted string
+// literal.
+bool EvalCodeParam(const TParStack& params, char terminator, int mode);
+
+// 1-based position of the character that ends the first operand of the coded
+// text; its length plus 1 when the operand runs to the end.
+int FindCodeOperandEnd(const std::string& text, char terminator);
+
+// Drops StatementArgs up to and including the first top-level separator, or
+// all of it when there is none; error 212 when it is empty.
+void SkipCodePastDelimiter(char separator);
+
+// Evaluates the subscript of the reference `name` (coded text that must hold
+// "[") into info and cuts name back to the part before the first "[".
+void ParseCodeIndex(const TParStack& params, std::string& name, TArrInfo& info);
+
+// Routes EvalParam, SkipPastDelimiter, ParseIndex and the family dispatchers'
+// SUBPROC fall-back to the code forms while CompiledCodeMode is set.
+void InstallCodeEvaluator();

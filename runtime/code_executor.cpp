@@ -1,0 +1,223 @@
+// The executor of compiled code: the activation loop, the dispatch table of
+// statement codes, the trace output, message pumping, the entry into the
+// ERRORPROC, and the routing of nested activations and native callbacks.
+#include "runtime/code_executor.h"
+
+#include <array>
+#include <exception>
+#include <string>
+
+#include "builtins/settings.h"
+#include "core/activation.h"
+#include "core/callback_dispatch.h"
+#include "core/callback_entries.h"
+#include "core/codes/handlers.h"
+#include "core/error_context.h"
+#include "core/error_reporting.h"
+#include "core/evaluator.h"
+#include "core/message_table.h"
+#include "core/procedures.h"
+#include "core/program_lines.h"
+#include "core/statement_state.h"
+#include "exec/builtin_structures.h"
+#include "exec/debug_output.h"
+#include "exec/interpret.h"
+#include "gui/message_pump.h"
+#include "gui/window_capture.h"
+#include "runtime/code_program.h"
+#include "runtime/code_statements.h"
+
+uint8_t CurrentStatementCode = 0;
+bool CallbackRunning = false;
+
+namespace {
+
+using TCodeRunner = void (*)(TInterpretState&);
+
+struct TCodeEntry {
+  TCodeRunner Run = nullptr;  // null: the code does nothing
+  const char* Keyword = "";   // the keyword handlers see in StatementKeyword
+};
+
+using TCodeTable = std::array<TCodeEntry, 256>;
+
+void NoAction(TInterpretState&) { StatementHandled = true; }
+
+void ProgEnd(TInterpretState&) {
+  StatementHandled = true;
+  ProgramStopped = true;
+}
+
+// "@": a function or call used as a statement; its value is dropped.
+void Expression(TInterpretState& state) {
+  StatementHandled = true;
+  EvalParam(state.Params, TermRest, EvalMode::Any);
+}
+
+// A procedure head met in the flow: on after its ENDPROC.
+void ProcHead(TInterpretState&) {
+  StatementHandled = true;
+  CurrentLine = TakeLineTarget(false);
+}
+
+// The table of all 256 codes: every keyword's handler from the statement
+// list (the first keyword of a shared code names it), then the codes the
+// executor runs itself.
+TCodeTable BuildCodeTable() {
+  TCodeTable t{};
+#define EARLY_STATEMENT(id, name, code, handler) \
+  if (!*t[code].Keyword) t[code].Keyword = name;
+#define STATEMENT(id, name, code, handler) \
+  if (!t[code].Run) t[code] = TCodeEntry{handler, name};
+#include "core/codes/statements.def"
+  const struct {
+    uint8_t Code;
+    TCodeRunner Run;
+  } own[] = {
+      {2, ProgEnd},          {39, NoAction},       {131, NoAction},      {254, NoAction},
+      {64, Expression},      {31, ProcHead},       {80, ProcHead},       {143, ProcHead},
+      {174, ProcHead},       {255, CallCodeProc},  {139, CodeReturn},    {140, CodeEndProc},
+      {141, CodeGoto},       {142, CodeGosub},     {191, CodeEnd},       {133, CodeIf},
+      {135, CodeIfNot},      {243, CodeElseIf},    {134, CodeElse},      {132, CodeEndIf},
+      {121, CodeSelect},     {122, CodeCaseOf},    {93, CodeOtherwise},  {117, CodeEndSelect},
+      {129, CodeCase},       {130, CodeCaseNot},   {136, CodeWhile},     {137, CodeWhileNot},
+      {43, CodeRepeat},      {42, CodeUntil},      {138, CodeWend},      {249, CodeEndFor},
+      {59, CodeContinue},    {60, CodeBreak},      {51, CodeWhileLoop},  {248, CodeFor},
+      {239, CodeForEach},
+  };
+  for (const auto& entry : own) t[entry.Code].Run = entry.Run;
+  return t;
+}
+
+const TCodeTable& CodeTable() {
+  static const TCodeTable table = BuildCodeTable();
+  return table;
+}
+
+// The trace of the statement about to run: its line index.
+void TraceCodeLine() {
+  if (CurrentStatementCode == 0 || CurrentStatementCode == 39) return;
+  const std::string index = std::to_string(CurrentLine);
+  if (TraceEnabled) {
+    if (Settings.DebugMode == 1) SendDebugLine(index);
+    if (Settings.DebugMode == 0) ShowDebugInfoBox("TRACE:", "Line " + index + "!");
+  }
+  if (Settings.DebugMode == 2) SendDebugLine(index);
+}
+
+// Messages are pumped after every 21st statement, after every statement
+// while a native callback runs, and never under FASTMODE.
+void PumpAfterStatement(uint8_t& countdown) {
+  if (Settings.FastMode) return;
+  if (countdown > 19 || CallbackRunning) {
+    PumpMessages();
+    countdown = 0;
+  } else {
+    ++countdown;
+  }
+}
+
+void RunCodeStatement(TInterpretState& state, uint8_t& pumpCountdown) {
+  ++CurrentLine;
+  const std::string line = FetchProgramLine(CurrentLine);
+  StatementHandled = false;
+  CurrentStatementCode = line.empty() ? 39 : static_cast<uint8_t>(line[0]);
+  if (line.empty()) StatementArgs.clear();
+  else StatementArgs.assign(line, 1, std::string::npos);
+  if (LastMenuItem == 255) LastMenuItem = 254;
+  TraceCodeLine();
+
+  const TCodeEntry& entry = CodeTable()[CurrentStatementCode];
+  if (entry.Run) {
+    StatementKeyword = entry.Keyword;
+    entry.Run(state);
+  }
+  if (ProgramStopped || state.LeaveActivation) return;
+  PumpAfterStatement(pumpCountdown);
+  if (!ErrorProcRunning && Settings.OnError && ErrorNumber > 0) EnterCodeErrorProc(state);
+}
+
+void RunCodeActivation(TInterpretState& state) {
+  uint8_t pumpCountdown = 0;
+  while (CurrentLine < LineCount && !ProgramStopped && !state.LeaveActivation)
+    RunCodeStatement(state, pumpCountdown);
+}
+
+int32_t ExecuteNesting = 0;
+
+// Counts the activation and gives the statement it interrupted (a call in
+// an expression whose rest is still to be evaluated) its code, argument text
+// and flags back, also when an exception leaves it.
+class TCodeActivation {
+ public:
+  TCodeActivation()
+      : savedCode_(CurrentStatementCode),
+        savedHandled_(StatementHandled),
+        savedIndex_(ArrayAssignIndex),
+        savedArgs_(StatementArgs) {
+    ++ExecuteNesting;
+  }
+  ~TCodeActivation() {
+    --ExecuteNesting;
+    CurrentStatementCode = savedCode_;
+    StatementHandled = savedHandled_;
+    ArrayAssignIndex = savedIndex_;
+    StatementArgs.swap(savedArgs_);
+  }
+  TCodeActivation(const TCodeActivation&) = delete;
+  TCodeActivation& operator=(const TCodeActivation&) = delete;
+
+ private:
+  uint8_t savedCode_;
+  bool savedHandled_;
+  int32_t savedIndex_;
+  std::string savedArgs_;
+};
+
+// A C++ exception that no statement caught ends the program as a fatal
+// error (the box and exit code 2).
+void ReportStrayException(const char* what) {
+  Settings.ErrorLevel = 0;
+  RaiseError(Err::ProgramAborted, what ? what : "");
+}
+
+// Native callbacks run their procedure with CallbackRunning set.
+int64_t RunCodeCallbackProc(int set, int argc, const int64_t* args) {
+  struct TRunning {
+    bool Saved = CallbackRunning;
+    TRunning() { CallbackRunning = true; }
+    ~TRunning() { CallbackRunning = Saved; }
+  } running;
+  return RunCallbackProc(set, argc, args);
+}
+
+}  // namespace
+
+bool ExecuteCode(const TParStack& params, int32_t startLine) {
+  const bool outermost = ExecuteNesting == 0;
+  TCodeActivation activation;
+  TInterpretState state;
+  state.Params = params;
+  CurrentLine = startLine;
+  ProgramStopped = false;
+  RegisterBuiltinStructures();
+  if (!outermost) {
+    RunCodeActivation(state);
+    return ProgramStopped;
+  }
+  try {
+    RunCodeActivation(state);
+  } catch (const std::exception& e) {
+    ReportStrayException(e.what());
+  } catch (...) {
+    ReportStrayException("");
+  }
+  return ProgramStopped;
+}
+
+void EnterCodeErrorProc(TInterpretState& state) { EnterErrorProc(state); }
+
+void InstallCodeExecutor() {
+  CodeActivationHook = ExecuteCode;
+  CallbackDispatch = RunCodeCallbackProc;
+}

@@ -1,0 +1,32 @@
+// The executor of compiled code: one activation runs program lines one after
+// the other, dispatching on each line's statement code; procedure calls and
+// the error procedure run inside the activation, nested activations serve
+// user functions, SUBPROCs, methods, subclassed windows and native callbacks.
+#pragma once
+#include <cstdint>
+
+#include "core/values.h"
+
+struct TInterpretState;
+
+// The statement code of the line being run; 39 for an empty line.
+extern uint8_t CurrentStatementCode;
+// A procedure called back from native code is running: messages are then
+// pumped after every statement.
+extern bool CallbackRunning;
+
+// Runs the lines after startLine with a copy of params until the program's
+// end, PROGEND or END, or RETURN or ENDPROC of a frame of kind 1. Returns
+// ProgramStopped. The outermost run reports a C++ exception that escapes a
+// statement as a fatal error.
+bool ExecuteCode(const TParStack& params, int32_t startLine);
+
+// A call of a user procedure as a statement (code 255): a kind-0 frame, up
+// to 15 arguments into the activation's slots, and on at the PROC's body.
+void CallCodeProc(TInterpretState& state);
+// Enters the ERRORPROC after a statement that left an error pending.
+void EnterCodeErrorProc(TInterpretState& state);
+
+// Routes every executor activation of the shared code (Interpret) to
+// ExecuteCode and lets native callbacks run with CallbackRunning set.
+void InstallCodeExecutor();

@@ -1,0 +1,231 @@
+// The function dispatcher of compiled code: codes 17..253 go through one
+// table (made from the function list) to the shared handlers; the parameter
+// functions, functions imported by name (code 102), method calls (19) and
+// calls by line target (20 user procedures, 255 DEF functions) follow when
+// no handler took the call. User procedures, methods and SUBPROCs run in a
+// nested executor activation around which the calling statement's state is
+// kept.
+#include "runtime/code_functions.h"
+
+#include <windows.h>
+
+#include <array>
+
+#include "builtins/dll_function_calls.h"
+#include "core/activation.h"
+#include "core/call_frames.h"
+#include "core/codes/code_names.h"
+#include "core/codes/handlers.h"
+#include "core/compiled_code_file.h"
+#include "core/def_functions.h"
+#include "core/error_context.h"
+#include "core/error_reporting.h"
+#include "core/evaluator.h"
+#include "core/function_dispatch.h"
+#include "core/imported_functions.h"
+#include "core/message_table.h"
+#include "core/procedures.h"
+#include "core/program_lines.h"
+#include "core/statement_state.h"
+#include "core/text_helpers.h"
+#include "core/variables.h"
+#include "core/with_state.h"
+#include "exec/control_state.h"
+#include "exec/interpret.h"
+#include "runtime/code_evaluator.h"
+#include "runtime/code_executor.h"
+#include "runtime/code_program.h"
+#include "runtime/code_sysvars.h"
+
+namespace {
+
+constexpr uint8_t MethodCallCode = 19;
+constexpr uint8_t ImportedFunctionCode = 102;
+constexpr size_t TargetSize = 4;
+// The definition text of a DEF line begins after the statement byte and the
+// 6-byte coded name.
+constexpr size_t DefTextOffset = 7;
+// The SUBPROC name begins after the statement byte and the line target.
+constexpr size_t SubProcNameOffset = 5;
+
+using THandlerTable = std::array<TFunctionHandler, 256>;
+
+// The built-in handlers by function byte (17..253).
+constexpr THandlerTable MakeBuiltinTable() {
+  THandlerTable t{};
+#define FUNCTION(name, code, handler) \
+  if ((code) >= 17 && (code) <= 253) t[code] = handler;
+#define PARAM_FUNCTION(name, code, handler)
+#include "core/codes/functions.def"
+  return t;
+}
+constexpr THandlerTable BuiltinHandlers = MakeBuiltinTable();
+
+// The parameter functions by function byte.
+constexpr THandlerTable MakeParamTable() {
+  THandlerTable t{};
+#define FUNCTION(name, code, handler)
+#define PARAM_FUNCTION(name, code, handler) t[code] = handler;
+#include "core/codes/functions.def"
+  return t;
+}
+constexpr THandlerTable ParamHandlers = MakeParamTable();
+
+// The state of the calling statement that a nested activation must not
+// change.
+struct TCallerState {
+  int32_t Ifs = IfDepth;
+  int32_t Selects = SelectDepth;
+  std::string Prefix = WithPrefix;
+  std::string Object = MethodObject;
+  int32_t Line = CurrentLine;
+  int32_t Depth = CallDepth;
+  int32_t Params = ParamCount;
+  std::string Keyword = StatementKeyword;
+  uint8_t StatementCode = CurrentStatementCode;
+  uint8_t LastItem = LastItemFlag;
+
+  void Restore() const {
+    IfDepth = Ifs;
+    SelectDepth = Selects;
+    WithPrefix = Prefix;
+    MethodObject = Object;
+    CurrentLine = Line;
+    CallDepth = Depth;
+    ParamCount = Params;
+    StatementKeyword = Keyword;
+    CurrentStatementCode = StatementCode;
+    LastItemFlag = LastItem;
+  }
+};
+
+bool RefuseDeepNesting() {
+  if (!NativeStackNearlyFull()) return false;
+  RaiseError(Err::NestingTooDeep, "");
+  return true;
+}
+
+// Pushes the frame of a nested call; its kind becomes 1 once the arguments
+// are evaluated. Returns its index.
+int32_t PushNestedFrame() {
+  PushProcFrame(0);
+  return CallDepth;
+}
+
+void RunNested(const TParStack& callerParams, int32_t headLine, int32_t frame,
+               const std::string& withPrefix) {
+  TParStack local;
+  ParamCount = ReadCallArguments(callerParams, local, withPrefix);
+  CallStack[size_t(frame)].Kind = 1;
+  CurrentLine = headLine;
+  ExecuteCode(local, headLine);
+}
+
+// A function imported by name: "NAME" and the arguments.
+void CallImportedByName(TFunctionCall& call) {
+  EvalCodeParam(call.Params, FirstArgDelimiter(StatementArgs), EvalMode::String);
+  std::string name = EvalResult.Text;
+  if (!name.empty()) CharUpperBuffA(name.data(), static_cast<DWORD>(name.size()));
+  const int64_t address =
+      DllFunctionTable && DllFunctionTable->Count() > 0 ? DllFunctionTable->Find(name) : 0;
+  if (address == 0) {
+    RaiseError(Err::UnknownFunction, name);
+    return;
+  }
+  CallImportedFunction(call.Params, address);
+}
+
+// A method call: "reference:arguments"; the reference names the method,
+// whose PROC line and object the member lookup give.
+void CallMethod(const TParStack& params) {
+  std::string reference = StatementArgs;
+  std::string arguments;
+  const int colon = PosTopLevel(':', reference);
+  if (colon > 0) {
+    arguments = reference.substr(size_t(colon));
+    reference.resize(size_t(colon - 1));
+  }
+  EvalResult.Clear();
+  EvalResult.Text = reference + "@";
+  GetCodeMemberValue(params, EvalMode::Any);
+  const int32_t line = EvalResult.IntValue;
+  if (line <= 0) return;
+  StatementArgs = arguments;
+  CallCodeUserFunction(params, line);
+}
+
+// A call by line target: a user procedure (PROC line) or a DEF function.
+void CallByTarget(TFunctionCall& call, const TParStack& params) {
+  if (StatementArgs.size() < TargetSize) {
+    RaiseError(Err::UnknownFunction, "");
+    return;
+  }
+  const int32_t line = static_cast<int32_t>(DecodeTarget(StatementArgs, 0));
+  StatementArgs.erase(0, TargetSize);
+  const std::string head = FetchProgramLine(line);
+  const uint8_t code = head.empty() ? 0 : static_cast<uint8_t>(head[0]);
+  if (code == STMT_PROC) {
+    EvalResult.Text = WithPrefix;
+    CallCodeUserFunction(params, line);
+  } else if (code == STMT_DEF && head.size() >= DefTextOffset) {
+    // The definition text "count)body" as the shared DEF runner reads it.
+    RunDefFunction(call, "(" + head.substr(DefTextOffset), 0);
+  } else {
+    RaiseError(Err::UnknownFunction, "");
+  }
+}
+
+}  // namespace
+
+void CallCodeFunction(uint8_t code, const TParStack& params) {
+  TFunctionCall call;
+  call.Params = params;
+  call.FunctionFound = false;
+  EvalResult.FloatValue = 0;
+  if (TFunctionHandler handler = BuiltinHandlers[code]) {
+    if (!RunFunctionHandler(handler, call)) {
+      const char* name = FunctionNameOf(code);
+      RaiseError(Err::UnknownFunction, name ? name : "");
+      return;
+    }
+    CompleteBuiltinResult();
+    return;
+  }
+  if (TFunctionHandler handler = ParamHandlers[code]) {
+    handler(call);
+  } else if (code == ImportedFunctionCode) {
+    CallImportedByName(call);
+  } else if (code == MethodCallCode) {
+    CallMethod(params);
+  } else {
+    CallByTarget(call, params);
+  }
+}
+
+void CallCodeUserFunction(const TParStack& callerParams, int32_t headLine) {
+  if (RefuseDeepNesting()) return;
+  const TCallerState saved;
+  WithPrefix = EvalResult.Text;
+  MethodObject = EvalResult.Text;
+  const int32_t frame = PushNestedFrame();
+  RunNested(callerParams, headLine, frame, saved.Prefix);
+  saved.Restore();
+}
+
+bool CallCodeSubProc(const TParStack& callerParams, const std::string& name) {
+  if (RefuseDeepNesting()) return true;
+  const TCallerState saved;
+  WithPrefix = EvalResult.Text;
+  MethodObject = EvalResult.Text;
+  const int32_t frame = PushNestedFrame();
+  int32_t found = 0;
+  for (int32_t line = 1; line <= LineCount && found == 0; ++line) {
+    const std::string text = FetchProgramLine(line);
+    if (text.size() >= SubProcNameOffset && static_cast<uint8_t>(text[0]) == STMT_SUBPROC &&
+        UpperCaseAscii(text.substr(SubProcNameOffset)) == name)
+      found = line;
+  }
+  if (found > 0) RunNested(callerParams, found, frame, std::string());
+  saved.Restore();
+  return found > 0;
+}

@@ -1,0 +1,24 @@
+// Function calls in compiled code: the function byte after "@" picks the
+// built-in handler by one table lookup; the parameter functions, functions
+// imported by name, method calls, DEF functions and user procedures (by
+// their line target) are handled here. User procedures, methods and
+// SUBPROCs run in a nested executor activation.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/values.h"
+
+// Runs the function of `code` with StatementArgs holding its coded argument
+// text (for the codes with a target, the 4 target bytes first); the value is
+// left in EvalResult.
+void CallCodeFunction(uint8_t code, const TParStack& params);
+
+// Runs the procedure whose head is at headLine as a function, with the
+// arguments left in StatementArgs; WithPrefix and the current object are the
+// text of EvalResult while it runs. Its RETURN value is left in EvalResult.
+void CallCodeUserFunction(const TParStack& callerParams, int32_t headLine);
+
+// Runs the program's SUBPROC of that name (upper case: family, ".", member)
+// with the arguments left in StatementArgs; false when there is none.
+bool CallCodeSubProc(const TParStack& callerParams, const std::string& name);

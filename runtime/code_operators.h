@@ -1,0 +1,28 @@
+// The operators of coded expressions: reading an operator at the front of
+// the coded text (a four-byte operator code or a one-character operator),
+// pushing the left operand with it on the shared operator stack, and
+// applying the top entry to EvalResult.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct TOperator;
+
+// An operator read off the front of coded text.
+struct TCodeOperator {
+  char Character = 0;         // the operator character ("+", "U" for AND, ...)
+  uint8_t Precedence = 0;     // 1 (weakest) to 5
+  uint8_t Length = 0;         // bytes it takes in the text: 4 or 1
+  const TOperator* Operation = nullptr;  // what it does
+};
+
+// Whether text begins with an operator; fills op when it does.
+bool ReadOperatorCode(const std::string& text, TCodeOperator& op);
+
+// Pushes EvalResult with the operator. A full stack is error 114 and pushes
+// nothing: the caller abandons the expression.
+bool PushCodeValue(const TCodeOperator& op);
+
+// Combines the top entry (left operand) with EvalResult (right operand),
+// leaves the value in EvalResult and pops the entry.
+void ApplyCodeOperator();

@@ -1,0 +1,45 @@
+// The runtime's program state and its line fetch.
+#include "runtime/code_program.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "core/compiled_code_file.h"
+#include "core/error_reporting.h"
+#include "core/process_state.h"
+#include "core/program_lines.h"
+
+std::string ProgramFileName;
+std::string StartProcName;
+bool CodeScrambled = false;
+int32_t CodeEndPosition = 0;
+
+namespace {
+
+void ShowLoaderBox(const std::string& text, const std::string& caption, int exitCode) {
+  MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+  ProgramExitCode = exitCode;
+  ExitProcess(static_cast<UINT>(exitCode));
+}
+
+}  // namespace
+
+LoaderStopFn LoaderStop = ShowLoaderBox;
+
+void StopLoader(const std::string& text, const std::string& caption, int exitCode) {
+  LoaderStop(text, caption, exitCode);
+  // A replaced stop that returns must still not let the caller go on.
+  std::abort();
+}
+
+void StopDamagedProgram() { StopLoader(GetMessageText(906), "T O L M A R", 1); }
+
+bool IsProgramLine(int64_t line) {
+  return line >= 1 && line <= LineCount && size_t(line) < ProgramLines.size();
+}
+
+std::string FetchProgramLine(int32_t line) {
+  if (!IsProgramLine(line)) StopDamagedProgram();
+  return FetchCodeLine(ProgramLines[size_t(line)], CodeScrambled);
+}
