@@ -210,12 +210,37 @@ void AssignArrayTarget(const TParStack& params, std::string& target) {
   AssignElement(params, index, pos, target);
 }
 
+// The "=" that ends the target: the first one in the text. Compiled code
+// carries binary bytes inside the target (a function code after "@", the
+// 4-byte line operand of a DEF or procedure reference, a 4-byte operator
+// code), any of which may equal "="; those are skipped.
+size_t FindAssignmentEquals(const std::string& args) {
+  if (!CompiledCodeMode) return args.find('=');
+  const size_t n = args.size();
+  size_t p = 0;
+  while (p < n) {
+    const unsigned char c = static_cast<unsigned char>(args[p]);
+    if (c == '=') return p;
+    if (c == '@' && p + 1 < n) {
+      const unsigned char code = static_cast<unsigned char>(args[p + 1]);
+      p += (code == 255 || code == 254 || code == 20) ? 6 : 2;
+    } else if (c == 255 || c == 254 || c == 20) {
+      p += 5;
+    } else if (c == 0x15) {
+      p += 4;
+    } else {
+      ++p;
+    }
+  }
+  return std::string::npos;
+}
+
 }  // namespace
 
 void LetStatement(const TParStack& params) {
   EvalResult.AreaKind = ' ';
   std::string& args = StatementArgs;
-  const size_t equals = args.find('=');
+  const size_t equals = FindAssignmentEquals(args);
   if (equals == std::string::npos) {
     StatementHandled = true;
     RaiseError(Err::TooFewParams, "");
