@@ -6,7 +6,6 @@
 
 #include <cstdio>
 
-#include "builtins/whole_file_read.h"
 #include "core/error_reporting.h"
 #include "core/message_table.h"
 
@@ -138,40 +137,31 @@ const uint8_t* FindResourceInRes(const uint8_t* image, size_t size, const std::s
 
 bool ImportResFile(const std::string& exe, const std::string& res, TResImportFailure& failure) {
   std::string bytes;
-  switch (ReadWholeFile(res, bytes)) {
-    case TWholeFileRead::OpenFailed:
-      failure = {Err::FileNotReadable, res};
-      return false;
-    case TWholeFileRead::ReadFailed:
-      failure = {Err::ReadFailed, res};
-      return false;
-    case TWholeFileRead::Ok:
-      break;
-  }
+  if (!ReadResourceSource(res, bytes, failure)) return false;
   const auto* image = reinterpret_cast<const uint8_t*>(bytes.data());
   if (!HasEmptyFirstEntry(image, bytes.size())) {
     failure = {Err::NotAResFile, res};
     return false;
   }
-  HANDLE update = BeginUpdateResourceA(exe.c_str(), FALSE);
-  if (update == nullptr) {
-    failure = {Err::CannotOpenForChange, exe};
-    return false;
-  }
-  for (const TResEntry& entry : ReadResEntries(image, bytes.size())) {
-    // Never a null data pointer: with size 0 that would delete the resource.
-    void* data = const_cast<uint8_t*>(image + entry.Offset + entry.HeaderSize);
-    if (!UpdateResourceW(update, ResourcePointer(entry.Type), ResourcePointer(entry.Name),
-                         entry.Language, data, entry.DataSize)) {
-      // Nothing of the file reaches the executable.
-      EndUpdateResourceA(update, TRUE);
-      failure = {Err::ResourceNotChanged, ResIdText(entry.Name)};
-      return false;
+  std::string failedEntry;
+  const TResUpdate outcome = UpdateExeResources(exe, [&](void* update) {
+    for (const TResEntry& entry : ReadResEntries(image, bytes.size())) {
+      // Never a null data pointer: with size 0 that would delete the resource.
+      void* data = const_cast<uint8_t*>(image + entry.Offset + entry.HeaderSize);
+      if (!UpdateResourceW(update, ResourcePointer(entry.Type), ResourcePointer(entry.Name),
+                           entry.Language, data, entry.DataSize)) {
+        // The whole update is discarded: nothing of the file reaches the executable.
+        failedEntry = ResIdText(entry.Name);
+        return false;
+      }
     }
-  }
-  if (!EndUpdateResourceA(update, FALSE)) {
-    failure = {Err::ResourceUpdateFailed, res};
-    return false;
+    return true;
+  });
+  switch (outcome) {
+    case TResUpdate::NotOpened: failure = {Err::CannotOpenForChange, exe}; return false;
+    case TResUpdate::NotWritten: failure = {Err::ResourceNotChanged, failedEntry}; return false;
+    case TResUpdate::NotCommitted: failure = {Err::ResourceUpdateFailed, res}; return false;
+    case TResUpdate::Done: break;
   }
   return true;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "builtins/resource_update.h"
+
 // A resource type or name as an entry stores it: a number, or a name.
 struct TResId {
   bool IsNumber = false;
@@ -48,12 +50,6 @@ std::string ResourceTypeName(int number);
 // that is 0. nullptr when none matches or the image has no empty first entry.
 const uint8_t* FindResourceInRes(const uint8_t* image, size_t size, const std::string& type,
                                  const std::string& name, uint16_t language);
-
-// A failure of the .RES import: the message number and its detail text.
-struct TResImportFailure {
-  int32_t Number = 0;
-  std::string Detail;
-};
 
 // Writes every entry of the .RES file into exe, keeping exe's other
 // resources. The update is committed only after every entry was written; on

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "builtins/res_files.h"
+#include "builtins/resource_update.h"
 
 // Puts the file's bytes into exe as the resource of that type and name,
 // language 0, keeping exe's other resources. A file that cannot be opened or

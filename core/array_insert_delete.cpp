@@ -61,16 +61,25 @@ std::shared_ptr<TArrStorage> NewElements(const TVarArr& target, int32_t n) {
   return fresh.Storage;
 }
 
+// Reads the arguments both statements take: the target array, the position
+// and a third value, which is left in EvalResult. False when the first is no
+// whole array; the others are not read then.
+bool ReadArguments(const TParStack& params, int32_t& targetIndex, int32_t& p) {
+  EvalParam(params, ',', EvalMode::WholeArray);
+  targetIndex = EvaluatedArray();
+  if (targetIndex == 0) return false;
+  EvalParam(params, ',', EvalMode::Any);
+  p = EvalResult.IntValue;
+  EvalParam(params, TermRest, EvalMode::Any);
+  return true;
+}
+
 }  // namespace
 
 void StmtArrIns(TInterpretState& state) {
   StatementHandled = true;
-  EvalParam(state.Params, ',', EvalMode::WholeArray);
-  const int32_t targetIndex = EvaluatedArray();
-  if (targetIndex == 0) return;
-  EvalParam(state.Params, ',', EvalMode::Any);
-  const int32_t p = EvalResult.IntValue;
-  EvalParam(state.Params, TermRest, EvalMode::Any);
+  int32_t targetIndex = 0, p = 0;
+  if (!ReadArguments(state.Params, targetIndex, p)) return;
   const int32_t sourceIndex = EvaluatedArray();
   int32_t n = EvalResult.IntValue;
   if (sourceIndex != 0) {
@@ -107,12 +116,8 @@ void StmtArrIns(TInterpretState& state) {
 
 void StmtArrDel(TInterpretState& state) {
   StatementHandled = true;
-  EvalParam(state.Params, ',', EvalMode::WholeArray);
-  const int32_t targetIndex = EvaluatedArray();
-  if (targetIndex == 0) return;
-  EvalParam(state.Params, ',', EvalMode::Any);
-  const int32_t p = EvalResult.IntValue;
-  EvalParam(state.Params, TermRest, EvalMode::Any);
+  int32_t targetIndex = 0, p = 0;
+  if (!ReadArguments(state.Params, targetIndex, p)) return;
   int64_t n = EvalResult.IntValue;
   TVarArr& target = ArrayTable[size_t(targetIndex)];
   const int64_t len = GetArrayLength(target);

@@ -1,10 +1,12 @@
-// Declaration items and type words.
+// Declaration items, their subscripts and type words.
 #include "core/declarations.h"
 
 #include <cstring>
 
 #include "core/error_reporting.h"
+#include "core/evaluator.h"
 #include "core/message_table.h"
+#include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 
@@ -149,4 +151,24 @@ char ParseTypeWord(std::string& text) {
   }
   if (type == TypeChar::None) RaiseError(Err::BadVarType, word);
   return type;
+}
+
+bool EvalItemSubscripts(const TParStack& params, const std::string& dims, int32_t values[3]) {
+  values[0] = values[1] = values[2] = 0;
+  std::string saved;
+  saved.swap(StatementArgs);
+  StatementArgs = dims + ",";
+  int count = 0;
+  bool tooMany = false;
+  while (!StatementArgs.empty()) {
+    if (count == 3) {
+      tooMany = true;
+      break;
+    }
+    EvalParam(params, ',', EvalMode::Any);
+    values[count++] = EvalResult.IntValue;
+  }
+  StatementArgs.swap(saved);
+  if (tooMany) RaiseError(Err::TooManyDimensions, "");
+  return !tooMany;
 }

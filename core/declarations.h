@@ -27,6 +27,12 @@ bool ParseDeclItem(std::string& text, bool typeWordsAllowed, const std::string& 
 // after an error.
 char ParseTypeWord(std::string& text);
 
+// Evaluates the comma-separated subscripts of an item's Dims one after the
+// other into values (those not given stay 0); StatementArgs is kept and
+// EvalResult holds the last one. False after raising the error of a fourth
+// subscript.
+bool EvalItemSubscripts(const TParStack& params, const std::string& dims, int32_t values[3]);
+
 // The statement handlers; each reads StatementArgs and sets StatementHandled.
 void DeclareStatement(const TParStack& params);
 void VarStatement(const TParStack& params);

@@ -49,25 +49,8 @@ bool AppendDynamicArray(const std::string& name, char typeChar) {
 // A static array item: the bounds are expressions, evaluated one after the
 // other from the subscript text.
 bool DeclareStaticArray(const TParStack& params, const TLeseVar& item) {
-  int32_t bounds[3] = {0, 0, 0};
-  std::string saved;
-  saved.swap(StatementArgs);
-  StatementArgs = item.Dims + ",";
-  int count = 0;
-  bool tooMany = false;
-  while (!StatementArgs.empty()) {
-    if (count == 3) {
-      tooMany = true;
-      break;
-    }
-    EvalParam(params, ',', EvalMode::Any);
-    bounds[count++] = EvalResult.IntValue;
-  }
-  StatementArgs.swap(saved);
-  if (tooMany) {
-    RaiseError(Err::TooManyDimensions, "");
-    return false;
-  }
+  int32_t bounds[3];
+  if (!EvalItemSubscripts(params, item.Dims, bounds)) return false;
   if (item.TypeChar == TypeChar::Hash) {  // hash arrays exist only as dynamic arrays
     RaiseError(Err::StaticHashArray, EvalResult.Text);
     return false;

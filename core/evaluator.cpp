@@ -19,6 +19,7 @@
 #include "core/eval_scratch.h"
 #include "core/evaluator_hooks.h"
 #include "core/message_table.h"
+#include "core/number_operand.h"
 #include "core/old_function_names.h"
 #include "core/operand_read.h"
 #include "core/operators.h"
@@ -149,22 +150,6 @@ void ReadFunctionCall(const TParStack& params, EvalScratch& s, size_t length) {
   if (EvalResult.ValueType == VT_INT) EvalResult.Int64Value = EvalResult.IntValue;
 }
 
-bool IsNumberOperand(const std::string& op) {
-  if (op.empty() || op[0] == 'x' || op[0] == 'X') return false;
-  bool isFloat = op.find('.') != std::string::npos;
-  for (size_t i = 1; i < op.size() && !isFloat; ++i)
-    if (op[i] == 'e' || op[i] == 'E') isFloat = true;
-  TRPar& r = EvalResult;
-  if (isFloat) {
-    if (!ReadFloatText(op, r.FloatValue)) return false;
-    r.ValueType = VT_FLOAT;
-    return true;
-  }
-  if (!ReadInt64Text(op, r.Int64Value)) return false;
-  r.ValueType = VT_INT64;
-  return true;
-}
-
 // Recognises and reads a plain operand (neither bracket nor call), which
 // s.Operand holds trimmed. Returns true for a string literal.
 bool ReadPlainOperand(const TParStack& params, EvalScratch& s, int mode) {
@@ -192,7 +177,7 @@ bool ReadPlainOperand(const TParStack& params, EvalScratch& s, int mode) {
     GetSystemVarHook(params);
     return false;
   }
-  if (IsNumberOperand(op)) return false;
+  if (ReadNumberOperand(op)) return false;
   const size_t n = op.size();
   if (n >= 2 && op[n - 1] == ']' && op[n - 2] == '[') {  // a whole array
     op.resize(n - 2);
@@ -242,15 +227,7 @@ bool ReadOperand(const TParStack& params, char t, int& mode, bool& literal) {
   TRPar& r = EvalResult;
   r.Clear();
   TrimInPlace(StatementArgs);
-  if (t != TermListItem && (StatementArgs.empty() ||
-                            (t != TermOneOperand && StatementArgs[0] == t))) {
-    RaiseError(Err::TooFewParams, "");  // an argument is missing
-    if (!StatementArgs.empty()) {
-      StatementArgs.erase(0, 1);
-      r.Delimiter = t;
-    }
-    return false;
-  }
+  if (TakeMissingArgument(t)) return false;
   bool negate = false;
   if (!StatementArgs.empty() && (StatementArgs[0] == '-' || StatementArgs[0] == '+')) {
     negate = StatementArgs[0] == '-';
@@ -305,26 +282,9 @@ bool ReadOperand(const TParStack& params, char t, int& mode, bool& literal) {
 
   NormalizeResultInPlace(r);
   if (mode == EvalMode::RawString) mode = EvalMode::String;
-  if (negate) {
-    if (r.ValueType >= VT_OBJECT) {
-      RaiseError(Err::BadOperator, "");
-    } else {
-      r.IntValue = int32_t(0u - uint32_t(r.IntValue));
-      r.Int64Value = int64_t(0u - uint64_t(r.Int64Value));
-      r.SingleValue = -r.SingleValue;
-      r.FloatValue = -r.FloatValue;
-      r.Text.insert(0, 1, '-');
-      r.WideText.insert(0, 1, L'-');
-    }
-  }
+  if (negate) NegateResult(r);
   TrimInPlace(StatementArgs);
-  const uint8_t type = r.ValueType;
-  const bool typeFits =
-      mode == EvalMode::String      ? (type == VT_STRING || type == VT_WIDESTRING)
-      : mode == EvalMode::Reference ? type == VT_REFERENCE
-      : mode == EvalMode::WholeArray ? type == VT_WHOLEARRAY
-      : !(type >= VT_REFERENCE && type <= 19);
-  if (!typeFits) RaiseError(Err::WrongParamType, OperandName);
+  if (!ResultFitsMode(r.ValueType, mode)) RaiseError(Err::WrongParamType, OperandName);
 
   if (StatementArgs.empty()) return false;
   const char c = StatementArgs[0];
@@ -375,13 +335,37 @@ bool EvalParam(const TParStack& params, char t, int mode) {
       return false;
     }
   }
-  while (OperatorTop > OperatorBase) ApplyOperator();
+  FinishExpression(t, ApplyOperator);
+  return firstLiteral;
+}
+
+bool ResultFitsMode(uint8_t type, int mode) {
+  return mode == EvalMode::String       ? (type == VT_STRING || type == VT_WIDESTRING)
+         : mode == EvalMode::Reference  ? type == VT_REFERENCE
+         : mode == EvalMode::WholeArray ? type == VT_WHOLEARRAY
+                                        : !(type >= VT_REFERENCE && type <= 19);
+}
+
+bool TakeMissingArgument(char terminator) {
+  const char t = terminator;
+  if (t == TermListItem ||
+      (!StatementArgs.empty() && (t == TermOneOperand || StatementArgs[0] != t)))
+    return false;
+  RaiseError(Err::TooFewParams, "");
+  if (!StatementArgs.empty()) {
+    StatementArgs.erase(0, 1);
+    EvalResult.Delimiter = t;
+  }
+  return true;
+}
+
+void FinishExpression(char terminator, void (*applyOperator)()) {
+  while (OperatorTop > OperatorBase) applyOperator();
   if (StatementArgs == ")" || StatementArgs == "()") StatementArgs.clear();
-  if (StatementArgs.empty() && t == TermListItem) {
+  if (StatementArgs.empty() && terminator == TermListItem) {
     LastItemFlag = 1;
     if (EvalResult.Delimiter != ',' && EvalResult.Delimiter != ';') EvalResult.Delimiter = ' ';
   }
-  return firstLiteral;
 }
 
 bool EvalBracket(const TParStack& params, const std::string& text, int mode, char terminator) {

@@ -49,6 +49,24 @@ constexpr int32_t MaxEvalNesting = 5000;
 // operand was a string literal.
 bool EvalParam(const TParStack& params, char terminator, int mode);
 
+// Whether a value of the type may stand where the mode asks (after RawString
+// became String): a string or wide string for String, a reference for
+// Reference, a whole array for WholeArray; for any other mode any value but
+// a reference or other address form (types 11 to 19).
+bool ResultFitsMode(uint8_t type, int mode);
+
+// The missing argument as both evaluators find it before an operand (never
+// for a list item): the text is empty, or begins with the terminator (not
+// for a single operand). Then error 212, the terminator is taken off and
+// becomes EvalResult's delimiter, and the result is true.
+bool TakeMissingArgument(char terminator);
+
+// The end of an expression in both evaluators: the operators still waiting
+// above the operator-stack base are applied with applyOperator, a closing
+// ")" or "()" left over is dropped, and a list item that used up the text
+// sets LastItemFlag (its delimiter " " unless it was "," or ";").
+void FinishExpression(char terminator, void (*applyOperator)());
+
 // Evaluates text as an expression of its own (operators of the caller stay
 // pending), keeping StatementArgs and the operator-stack base.
 bool EvalBracket(const TParStack& params, const std::string& text, int mode, char terminator);
@@ -60,6 +78,14 @@ int FindOperandEnd(const std::string& text, char terminator);
 // Evaluates the subscript of name (which must hold "[") into info and cuts
 // name back to the trimmed part before "[".
 void ParseIndex(const TParStack& params, std::string& name, TArrInfo& info);
+
+// The two steps of reading a subscript that both evaluators share: info
+// emptied for a new subscript (no indexes, no key, brackets not empty), and
+// the value in EvalResult taken as its next index: the first three fill
+// Index1..Index3, every one joins the hash key, after HASHDEL from the second
+// on.
+void ResetArrayInfo(TArrInfo& info);
+void AddSubscriptValue(TArrInfo& info);
 
 // Drops StatementArgs up to and including the next top-level delimiter,
 // evaluating nothing.

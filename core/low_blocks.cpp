@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -102,10 +103,37 @@ void GiveBack(uint32_t block, const TLowBlock& info) {
   }
 }
 
+bool IsReadableProtection(DWORD protect) { return (protect & (PAGE_GUARD | PAGE_NOACCESS)) == 0; }
+
 bool IsWritableProtection(DWORD protect) {
-  if (protect & (PAGE_GUARD | PAGE_NOACCESS)) return false;
+  if (!IsReadableProtection(protect)) return false;
   return (protect & (PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE |
                      PAGE_EXECUTE_WRITECOPY)) != 0;
+}
+
+// The live block whose storage (up to its capacity) holds the address;
+// nullptr when none does.
+const std::pair<const uint32_t, TLowBlock>* LiveBlockHolding(uint64_t address) {
+  if (address > 0xFFFFFFFFu) return nullptr;
+  auto it = LiveBlocks.upper_bound(uint32_t(address));
+  if (it == LiveBlocks.begin()) return nullptr;
+  --it;
+  if (address >= uint64_t(it->first) + uint64_t(it->second.Capacity)) return nullptr;
+  return &*it;
+}
+
+// Whether every page of the range is committed memory whose protection
+// passes the test.
+bool PagesCommitted(uint64_t address, uint64_t length, bool (*usable)(DWORD protect)) {
+  uint64_t at = address;
+  const uint64_t end = address + length;
+  while (at < end) {
+    MEMORY_BASIC_INFORMATION info{};
+    if (VirtualQuery(reinterpret_cast<void*>(uintptr_t(at)), &info, sizeof info) == 0) return false;
+    if (info.State != MEM_COMMIT || !usable(info.Protect)) return false;
+    at = uint64_t(reinterpret_cast<uintptr_t>(info.BaseAddress)) + info.RegionSize;
+  }
+  return true;
 }
 
 }  // namespace
@@ -153,44 +181,17 @@ bool IsWritableRange(uint64_t address, uint64_t length) {
   if (length == 0) return true;
   if (address == 0 || address + length < address) return false;
   // Inside a live block, its size is the bound.
-  if (address <= 0xFFFFFFFFu) {
-    auto it = LiveBlocks.upper_bound(uint32_t(address));
-    if (it != LiveBlocks.begin()) {
-      --it;
-      const uint64_t start = it->first;
-      if (address < start + uint64_t(it->second.Capacity))
-        return address + length <= start + uint64_t(it->second.Size);
-    }
-  }
+  if (const auto* live = LiveBlockHolding(address))
+    return address + length <= uint64_t(live->first) + uint64_t(live->second.Size);
   // Elsewhere every page of the range must be committed and writable.
-  uint64_t at = address;
-  const uint64_t end = address + length;
-  while (at < end) {
-    MEMORY_BASIC_INFORMATION info{};
-    if (VirtualQuery(reinterpret_cast<void*>(uintptr_t(at)), &info, sizeof info) == 0) return false;
-    if (info.State != MEM_COMMIT || !IsWritableProtection(info.Protect)) return false;
-    at = uint64_t(reinterpret_cast<uintptr_t>(info.BaseAddress)) + info.RegionSize;
-  }
-  return true;
+  return PagesCommitted(address, length, IsWritableProtection);
 }
 
 bool IsReadableRange(uint64_t address, uint64_t length) {
   if (length == 0) return true;
   if (address == 0 || address + length < address) return false;
-  if (address <= 0xFFFFFFFFu) {
-    auto it = LiveBlocks.upper_bound(uint32_t(address));
-    if (it != LiveBlocks.begin()) {
-      --it;
-      if (address + length <= uint64_t(it->first) + uint64_t(it->second.Capacity)) return true;
-    }
-  }
-  uint64_t at = address;
-  const uint64_t end = address + length;
-  while (at < end) {
-    MEMORY_BASIC_INFORMATION info{};
-    if (VirtualQuery(reinterpret_cast<void*>(uintptr_t(at)), &info, sizeof info) == 0) return false;
-    if (info.State != MEM_COMMIT || (info.Protect & (PAGE_GUARD | PAGE_NOACCESS)) != 0) return false;
-    at = uint64_t(reinterpret_cast<uintptr_t>(info.BaseAddress)) + info.RegionSize;
-  }
-  return true;
+  const auto* live = LiveBlockHolding(address);
+  if (live && address + length <= uint64_t(live->first) + uint64_t(live->second.Capacity))
+    return true;
+  return PagesCommitted(address, length, IsReadableProtection);
 }

@@ -4,7 +4,9 @@
 // position, so only the element counts of the two arrays matter.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/activation.h"
@@ -24,30 +26,20 @@ enum class StepResult { Done, NotForType, DivisionFault };
 // 32-bit and 64-bit integers wrap on overflow. A division by 0 faults, and
 // so does the 32-bit quotient of the most negative number by -1; the 64-bit
 // one wraps back to the most negative number.
-StepResult StepInt32(int32_t& e, char op, int32_t v) {
-  const uint32_t a = uint32_t(e), b = uint32_t(v);
+template <class T>
+StepResult StepInt(T& e, char op, T v) {
+  using U = std::make_unsigned_t<T>;
+  const U a = U(e), b = U(v);
   switch (op) {
-    case '+': e = int32_t(a + b); break;
-    case '-': e = int32_t(a - b); break;
-    case '*': e = int32_t(a * b); break;
-    case '/':
-      if (v == 0 || (e == INT32_MIN && v == -1)) return StepResult::DivisionFault;
-      e /= v;
-      break;
-    default: e = v; break;
-  }
-  return StepResult::Done;
-}
-
-StepResult StepInt64(int64_t& e, char op, int64_t v) {
-  const uint64_t a = uint64_t(e), b = uint64_t(v);
-  switch (op) {
-    case '+': e = int64_t(a + b); break;
-    case '-': e = int64_t(a - b); break;
-    case '*': e = int64_t(a * b); break;
+    case '+': e = T(a + b); break;
+    case '-': e = T(a - b); break;
+    case '*': e = T(a * b); break;
     case '/':
       if (v == 0) return StepResult::DivisionFault;
-      e = v == -1 ? int64_t(0 - a) : e / v;
+      if (v != -1) e /= v;
+      else if (std::is_same_v<T, int32_t> && e == std::numeric_limits<T>::min())
+        return StepResult::DivisionFault;
+      else e = T(U(0) - a);
       break;
     default: e = v; break;
   }
@@ -81,16 +73,20 @@ StepResult StepText(S& e, char op, const S& v) {
   return StepResult::Done;
 }
 
-// Runs the step on elements 0..count-1; the right operand is the source's
-// element of the same position, or the value for all. A failed step leaves
-// its element unchanged and is reported; the loop goes on with the next.
+// Runs the step on the elements 0..count-1 of one element vector of the
+// target; the right operand is the source's element of the same position,
+// or the value for all. A failed step leaves its element unchanged and is
+// reported; the loop goes on with the next.
 template <class T, class Step>
-void StepAll(std::vector<T>& elements, const std::vector<T>* source, const T& value, size_t count,
-             char op, const std::string& targetName, Step step) {
+void StepAll(TArrStorage& target, const TArrStorage* source, std::vector<T> TArrStorage::*vector,
+             const std::type_identity_t<T>& value, size_t count, char op,
+             const std::string& targetName, Step step) {
+  std::vector<T>& elements = target.*vector;
+  const std::vector<T>* operands = source ? &(source->*vector) : nullptr;
   count = std::min(count, elements.size());
-  if (source) count = std::min(count, source->size());
+  if (operands) count = std::min(count, operands->size());
   for (size_t p = 0; p < count; ++p) {
-    const T operand = source ? (*source)[p] : value;  // a copy: the source may be the target
+    const T operand = operands ? (*operands)[p] : value;  // a copy: the source may be the target
     switch (step(elements[p], op, operand)) {
       case StepResult::NotForType: RaiseError(Err::MatrixAssignNotHere, targetName); break;
       case StepResult::DivisionFault: RaiseError(Err::DivisionByZero, ""); break;
@@ -105,34 +101,19 @@ void StepAll(std::vector<T>& elements, const std::vector<T>* source, const T& va
 void ApplyOperation(TVarArr& target, const TArrStorage* source, const TRPar& value, char op,
                     size_t count) {
   if (!target.Storage) return;
-  TArrStorage& t = *target.Storage;
-  const std::string& name = target.Name;
+  auto apply = [&](auto vector, const auto& operand, auto step) {
+    StepAll(*target.Storage, source, vector, operand, count, op, target.Name, step);
+  };
   switch (target.TypeChar) {
     case TypeChar::Int:
-    case TypeChar::Long:
-      StepAll(t.IntArr, source ? &source->IntArr : nullptr, value.IntValue, count, op, name, StepInt32);
-      break;
-    case TypeChar::Quad:
-      StepAll(t.QudArr, source ? &source->QudArr : nullptr, value.Int64Value, count, op, name, StepInt64);
-      break;
-    case TypeChar::Float:
-      StepAll(t.DblArr, source ? &source->DblArr : nullptr, value.FloatValue, count, op, name,
-              StepFloat<double>);
-      break;
-    case TypeChar::Single:
-      StepAll(t.F32Arr, source ? &source->F32Arr : nullptr, value.SingleValue, count, op, name,
-              StepFloat<float>);
-      break;
-    case TypeChar::String:
-      StepAll(t.StrArr, source ? &source->StrArr : nullptr, value.Text, count, op, name,
-              StepText<std::string>);
-      break;
-    case TypeChar::Wide:
-      StepAll(t.WidArr, source ? &source->WidArr : nullptr, value.WideText, count, op, name,
-              StepText<std::wstring>);
-      break;
+    case TypeChar::Long: apply(&TArrStorage::IntArr, value.IntValue, StepInt<int32_t>); break;
+    case TypeChar::Quad: apply(&TArrStorage::QudArr, value.Int64Value, StepInt<int64_t>); break;
+    case TypeChar::Float: apply(&TArrStorage::DblArr, value.FloatValue, StepFloat<double>); break;
+    case TypeChar::Single: apply(&TArrStorage::F32Arr, value.SingleValue, StepFloat<float>); break;
+    case TypeChar::String: apply(&TArrStorage::StrArr, value.Text, StepText<std::string>); break;
+    case TypeChar::Wide: apply(&TArrStorage::WidArr, value.WideText, StepText<std::wstring>); break;
     default:  // memory areas: no operator applies
-      for (size_t p = 0; p < count; ++p) RaiseError(Err::MatrixAssignNotHere, name);
+      for (size_t p = 0; p < count; ++p) RaiseError(Err::MatrixAssignNotHere, target.Name);
       break;
   }
 }

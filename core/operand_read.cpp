@@ -150,13 +150,26 @@ void ReadArrayElement(int32_t index, const TArrInfo& info) {
   else SetEmptyValue(array.TypeChar);
 }
 
-void ParseIndex(const TParStack& params, std::string& name, TArrInfo& info) {
-  if (CompiledCodeMode && CodeParseIndexHook) return CodeParseIndexHook(params, name, info);
-  const char savedDelimiter = EvalResult.Delimiter;
+void ResetArrayInfo(TArrInfo& info) {
   info.Index1 = info.Index2 = info.Index3 = 0;
   info.HashKey.clear();
   info.NoIndex = false;
   info.IndexCount = 0;
+}
+
+void AddSubscriptValue(TArrInfo& info) {
+  const int32_t n = ++info.IndexCount;
+  if (n == 1) info.Index1 = EvalResult.IntValue;
+  else if (n == 2) info.Index2 = EvalResult.IntValue;
+  else if (n == 3) info.Index3 = EvalResult.IntValue;
+  if (n > 1) info.HashKey += Settings.HashDel;
+  info.HashKey += EvalResult.Text;
+}
+
+void ParseIndex(const TParStack& params, std::string& name, TArrInfo& info) {
+  if (CompiledCodeMode && CodeParseIndexHook) return CodeParseIndexHook(params, name, info);
+  const char savedDelimiter = EvalResult.Delimiter;
+  ResetArrayInfo(info);
   const size_t open = name.find('[');
   if (open == std::string::npos) {
     RaiseError(Err::BadVarName, name);
@@ -178,12 +191,7 @@ void ParseIndex(const TParStack& params, std::string& name, TArrInfo& info) {
     StatementArgs.push_back(',');
     while (!StatementArgs.empty()) {
       EvalParam(params, ',', EvalMode::Any);
-      const int32_t n = ++info.IndexCount;
-      if (n == 1) info.Index1 = EvalResult.IntValue;
-      else if (n == 2) info.Index2 = EvalResult.IntValue;
-      else if (n == 3) info.Index3 = EvalResult.IntValue;
-      if (n > 1) info.HashKey += Settings.HashDel;
-      info.HashKey += EvalResult.Text;
+      AddSubscriptValue(info);
     }
     StatementArgs.swap(scratch.IndexArgs);
   }

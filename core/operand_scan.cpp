@@ -7,36 +7,18 @@
 #include "core/evaluator.h"
 #include "core/evaluator_hooks.h"
 #include "core/message_table.h"
+#include "core/number_operand.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Where the float reading rule stops on s (1-based), or the length of s when
-// all of s reads as a number. So the point of 1.5 and the exponent sign of
-// 1E-5 never end an operand.
+// Where the float reading rule stops on s (1-based), after the blanks it
+// begins with.
 int FloatStop(const std::string& s) {
-  const size_t n = s.size();
   size_t i = 0;
-  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
-  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-  size_t digits = 0;
-  while (i < n && IsDigit(s[i])) ++i, ++digits;
-  if (i < n && s[i] == '.') {
-    ++i;
-    while (i < n && IsDigit(s[i])) ++i, ++digits;
-  }
-  if (digits == 0) return 1;
-  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-    size_t j = i + 1;
-    if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
-    size_t k = j;
-    while (k < n && IsDigit(s[k])) ++k;
-    if (k > j) i = k;
-  }
-  return i >= n ? static_cast<int>(n) : static_cast<int>(i) + 1;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  return NumberTextStop(s, i);
 }
 
 bool IsOperandEndChar(char c) { return c != 0 && std::strchr("*-/+\\^,;><=:([", c) != nullptr; }

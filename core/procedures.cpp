@@ -31,34 +31,32 @@ namespace {
 // a good part of this, and error reporting still needs stack after it.
 constexpr uintptr_t NestedActivationReserve = 4u << 20;
 
-// The executor state that a nested activation saves and restores around
-// itself.
-struct TNestedSave {
-  int32_t Line = CurrentLine;
-  int32_t Depth = CallDepth;
-  int32_t Params = ParamCount;
-  std::string Keyword = StatementKeyword;
-  std::string Prefix = WithPrefix;
-  std::string Object = MethodObject;
-  uint8_t LastItem = LastItemFlag;
-  int32_t Ifs = IfDepth;
-  int32_t Selects = SelectDepth;
+}  // namespace
 
-  void Restore() const {
-    CurrentLine = Line;
-    CallDepth = Depth;
-    ParamCount = Params;
-    StatementKeyword = Keyword;
-    WithPrefix = Prefix;
-    MethodObject = Object;
-    LastItemFlag = LastItem;
-    IfDepth = Ifs;
-    SelectDepth = Selects;
-  }
-};
+TNestedSave::TNestedSave()
+    : Line(CurrentLine),
+      Depth(CallDepth),
+      Params(ParamCount),
+      Keyword(StatementKeyword),
+      Prefix(WithPrefix),
+      Object(MethodObject),
+      LastItem(LastItemFlag),
+      Ifs(IfDepth),
+      Selects(SelectDepth) {}
 
-// Copies the evaluated value into slot i, as calls hand arguments over.
-void StoreArgument(TParStack& slots, int i, const TRPar& v) {
+void TNestedSave::Restore() const {
+  CurrentLine = Line;
+  CallDepth = Depth;
+  ParamCount = Params;
+  StatementKeyword = Keyword;
+  WithPrefix = Prefix;
+  MethodObject = Object;
+  LastItemFlag = LastItem;
+  IfDepth = Ifs;
+  SelectDepth = Selects;
+}
+
+void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v) {
   slots.Texts[i] = v.Text;
   slots.WideTexts[i] = v.WideText;
   slots.Int64s[i] = v.Int64Value;
@@ -71,8 +69,6 @@ void StoreArgument(TParStack& slots, int i, const TRPar& v) {
   }
 }
 
-}  // namespace
-
 int ReadCallArguments(const TParStack& callerParams, TParStack& slots,
                       const std::string& withPrefix) {
   LastItemFlag = StatementArgs.compare(" ") > 0 ? 0 : 1;
@@ -82,20 +78,18 @@ int ReadCallArguments(const TParStack& callerParams, TParStack& slots,
       StatementArgs.insert(0, withPrefix);
     EvalParam(callerParams, TermListItem, EvalMode::Any);
     if (EvalResult.ValueType == VT_MEMBERAREA) RaiseError(Err::BadFunctionValue, "");
-    StoreArgument(slots, i, EvalResult);
+    StoreArgumentSlot(slots, i, EvalResult);
   }
   return i - 1;
 }
 
-namespace {
-
-// Error 114 instead of a nested activation that the native stack could not
-// hold.
 bool RefuseDeepNesting() {
   if (!NativeStackNearlyFull()) return false;
   RaiseError(Err::NestingTooDeep, "");
   return true;
 }
+
+namespace {
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 
@@ -195,6 +189,23 @@ void EnterErrorProc(TInterpretState&) {
   RaiseError(Err::ErrorProcMissing, "");
 }
 
+namespace {
+
+// The run of a function or method call after its frame is pushed: the
+// arguments off StatementArgs, evaluated with the caller's parameters (one
+// that begins with "." completed by the caller's WITH object), become the
+// parameters of a nested activation from CurrentLine; then the caller gets
+// its state back.
+void RunNestedCall(const TParStack& callerParams, const TNestedSave& saved) {
+  StatementHandled = true;
+  TParStack local;
+  ParamCount = ReadCallArguments(callerParams, local, saved.Prefix);
+  Interpret(local, CurrentLine);
+  saved.Restore();
+}
+
+}  // namespace
+
 void CallUserFunction(const TParStack& callerParams, int32_t headLine, const std::string& name) {
   if (RefuseDeepNesting()) return;
   const TNestedSave saved;
@@ -214,11 +225,7 @@ void CallUserFunction(const TParStack& callerParams, int32_t headLine, const std
     WithPrefix = EvalResult.Text;
     MethodObject = WithPrefix;
   }
-  StatementHandled = true;
-  TParStack local;
-  ParamCount = ReadCallArguments(callerParams, local, saved.Prefix);
-  Interpret(local, CurrentLine);
-  saved.Restore();
+  RunNestedCall(callerParams, saved);
 }
 
 void CallObjectMethod(const TParStack& callerParams, int32_t headLine, const std::string& objectName) {
@@ -228,11 +235,7 @@ void CallObjectMethod(const TParStack& callerParams, int32_t headLine, const std
   CurrentLine = headLine;
   WithPrefix = objectName;
   MethodObject = objectName;
-  StatementHandled = true;
-  TParStack local;
-  ParamCount = ReadCallArguments(callerParams, local, saved.Prefix);
-  Interpret(local, CurrentLine);
-  saved.Restore();
+  RunNestedCall(callerParams, saved);
 }
 
 void CallInterpretedProc(const TParStack& block, int32_t paramCount, int32_t headLine) {

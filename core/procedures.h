@@ -56,6 +56,32 @@ bool CallSubProc(const TParStack& callerParams, const std::string& name);
 int ReadCallArguments(const TParStack& callerParams, TParStack& slots,
                       const std::string& withPrefix);
 
+// Copies the evaluated value v into slot i of a parameter block, as calls
+// hand their arguments over (the area size and structure only for a memory
+// area, object or structure).
+void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v);
+
+// The executor state that a nested activation keeps for its caller: taken
+// when constructed, put back by Restore.
+struct TNestedSave {
+  TNestedSave();
+  void Restore() const;
+
+  int32_t Line;
+  int32_t Depth;
+  int32_t Params;
+  std::string Keyword;
+  std::string Prefix;
+  std::string Object;
+  uint8_t LastItem;
+  int32_t Ifs;
+  int32_t Selects;
+};
+
+// Error 114 instead of a nested activation that the native stack could not
+// hold: true when refused.
+bool RefuseDeepNesting();
+
 // Pushes a frame of the given kind that records the current line, the
 // variable and array marks and the IF, SELECT and loop depths.
 TProc& PushProcFrame(int32_t kind);

@@ -88,7 +88,9 @@ bool ReadDefConstant() {
   return false;
 }
 
-void CompleteNumbers() {
+}  // namespace
+
+void CompleteSysVarNumbers() {
   TRPar& r = EvalResult;
   if (r.ValueType == VT_INT64) {
     r.IntValue = static_cast<int32_t>(static_cast<uint32_t>(r.Int64Value));
@@ -100,8 +102,6 @@ void CompleteNumbers() {
   }
   r.SingleValue = DoubleToSingle(r.FloatValue);
 }
-
-}  // namespace
 
 void SetSysVarInt(int32_t value) {
   EvalResult.IntValue = value;
@@ -136,6 +136,6 @@ void GetSystemVar(const TParStack&) {
   r.SingleValue = 0;
   const std::string operand = r.Text;
   const bool found = RunSystemVariable(operand) || ReadBaseNumber() || ReadDefConstant();
-  CompleteNumbers();
+  CompleteSysVarNumbers();
   if (!found) RaiseError(Err::UnknownSystemVar, operand);
 }

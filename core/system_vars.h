@@ -12,6 +12,11 @@
 // type of its first character; the value is left in EvalResult.
 void GetSystemVar(const TParStack& params);
 
+// Fills the number forms a system variable's handler left out, from the one
+// it wrote: the 32-bit, 64-bit and float values from each other, and the
+// single from the float.
+void CompleteSysVarNumbers();
+
 // Helpers of the value handlers: each writes one representation and the
 // value type.
 void SetSysVarInt(int32_t value);

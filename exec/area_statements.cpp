@@ -229,25 +229,8 @@ bool DisposeArrayItem(const TParStack& params, const TLeseVar& item) {
       for (Bereich& element : a.Storage->PtrArr) DisposeArea(element);
     return true;
   }
-  int32_t indexes[3] = {0, 0, 0};
-  std::string saved;
-  saved.swap(StatementArgs);
-  StatementArgs = item.Dims + ",";
-  int count = 0;
-  bool tooMany = false;
-  while (!StatementArgs.empty()) {
-    if (count == 3) {
-      tooMany = true;
-      break;
-    }
-    EvalParam(params, ',', EvalMode::Any);
-    indexes[count++] = EvalResult.IntValue;
-  }
-  StatementArgs.swap(saved);
-  if (tooMany) {
-    RaiseError(Err::TooManyDimensions, "");
-    return true;
-  }
+  int32_t indexes[3];
+  if (!EvalItemSubscripts(params, item.Dims, indexes)) return true;
   TVarArr& a = ArrayTable[size_t(index)];
   const int64_t b1 = int64_t(a.Bound1) + 1, b2 = int64_t(a.Bound2) + 1;
   const int64_t pos = indexes[0] + b1 * indexes[1] + b1 * b2 * indexes[2];

@@ -135,20 +135,6 @@ void RunFallbacks(TInterpretState& state) {
   RaiseError(Err::UnknownStatement, StatementKeyword);
 }
 
-// Window messages are let through after a statement once the system clock
-// has moved on since they were last let through. Asking the system for
-// messages costs far more than most statements (tens of microseconds where
-// the window system runs out of process), while a tick of the clock is short
-// enough that windows, timers and input stay responsive.
-DWORD LastPumpTick = 0;
-
-void LetMessagesThrough() {
-  const DWORD now = GetTickCount();
-  if (now == LastPumpTick) return;
-  LastPumpTick = now;
-  PumpMessages();
-}
-
 void RunStatement(TInterpretState& state) {
   ++CurrentLine;
   const std::string& line = ProgramLines[size_t(CurrentLine)];
@@ -178,7 +164,7 @@ void RunStatement(TInterpretState& state) {
   if (ProgramStopped || state.LeaveActivation) return;
 
   if (!StatementHandled) RunFallbacks(state);
-  if (!Settings.FastMode && SubclassDepth == 0) LetMessagesThrough();
+  if (!Settings.FastMode && SubclassDepth == 0) PumpMessagesOncePerTick();
   if (!ErrorProcRunning && Settings.OnError && ErrorNumber > 0) EnterErrorProc(state);
 }
 
@@ -196,24 +182,29 @@ void ReportStrayException(const char* what) {
 
 }  // namespace
 
-bool Interpret(const TParStack& params, int32_t startLine) {
-  TActivationGuard guard;
-  if (CodeActivationHook) return CodeActivationHook(params, startLine);
+bool StartActivation(const TParStack& params, int32_t startLine, bool outermost,
+                     TActivationRunner run) {
   TInterpretState state;
   state.Params = params;
   CurrentLine = startLine;
   ProgramStopped = false;
   RegisterBuiltinStructures();
-  if (InterpretNesting > 1) {
-    RunActivation(state);
+  if (!outermost) {
+    run(state);
     return ProgramStopped;
   }
   try {
-    RunActivation(state);
+    run(state);
   } catch (const std::exception& e) {
     ReportStrayException(e.what());
   } catch (...) {
     ReportStrayException("");
   }
   return ProgramStopped;
+}
+
+bool Interpret(const TParStack& params, int32_t startLine) {
+  TActivationGuard guard;
+  if (CodeActivationHook) return CodeActivationHook(params, startLine);
+  return StartActivation(params, startLine, InterpretNesting <= 1, RunActivation);
 }

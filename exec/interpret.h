@@ -47,3 +47,12 @@ extern TActivationFn CodeActivationHook;
 // The outermost run catches any C++ exception that escapes a statement and
 // reports it as a fatal error (exit code 2).
 bool Interpret(const TParStack& params, int32_t startLine);
+
+// The start both executors share: a fresh activation state with a copy of
+// params, CurrentLine at startLine, ProgramStopped cleared and the built-in
+// structures registered; then `run` runs the activation's statements. In the
+// outermost activation a C++ exception that escapes a statement is reported
+// as a fatal error (the box and exit code 2). Returns ProgramStopped.
+using TActivationRunner = void (*)(TInterpretState& state);
+bool StartActivation(const TParStack& params, int32_t startLine, bool outermost,
+                     TActivationRunner run);

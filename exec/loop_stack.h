@@ -58,3 +58,9 @@ bool StartForEach(const TParStack& params);
 // One step of a FOREACH walk: the next entry that fits the filter into the
 // key and value variables, and the counter past it.
 void StepForEach(loopinfo& e);
+// The head of FOREACH up to its end test: a new walk is started unless the
+// entry continues a running one, then the next step is taken. True when the
+// walk is over: the entry at LoopDepth is then marked ended and the caller
+// moves on past the loop's end and lowers LoopDepth. False when a pass runs,
+// or after an error with nothing pushed.
+bool ForEachPassEnds(const TParStack& params);

@@ -180,15 +180,19 @@ void StmtFor(TInterpretState& state) {
   AdvanceOrEnd(ScanToForEnd);
 }
 
-void StmtForEach(TInterpretState& state) {
-  StatementHandled = true;
+bool ForEachPassEnds(const TParStack& params) {
   if (!EnterCountingHead()) {
     --LoopDepth;
-    if (!StartForEach(state.Params)) return;
+    if (!StartForEach(params)) return false;
   }
   loopinfo& e = LoopStack[size_t(LoopDepth)];
   StepForEach(e);
-  if (e.Counter <= e.End) return;
+  if (e.Counter <= e.End) return false;
   e.Active = false;
-  if (ScanToForEnd()) --LoopDepth;
+  return true;
+}
+
+void StmtForEach(TInterpretState& state) {
+  StatementHandled = true;
+  if (ForEachPassEnds(state.Params) && ScanToForEnd()) --LoopDepth;
 }

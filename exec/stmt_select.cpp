@@ -13,6 +13,7 @@
 #include "core/variables.h"
 #include "exec/block_scan.h"
 #include "exec/control_state.h"
+#include "exec/select_value.h"
 
 namespace {
 
@@ -117,14 +118,7 @@ void StmtSelect(TInterpretState& state) {
   EvalParam(state.Params, TermRest, EvalMode::Any);
   // The value may have run code that moved the arrays.
   ResizeSelectArrays();
-  const size_t d = size_t(SelectDepth);
-  const TRPar& r = EvalResult;
-  if (r.ValueType > VT_SINGLE) RaiseError(Err::WrongParamType, argument);
-  CaseMatched[d] = 0;
-  SelectType[d] = r.ValueType;
-  SelectInt[d] = r.ValueType == VT_INT64 ? r.Int64Value : int64_t(r.IntValue);
-  SelectText[d] = r.Text;
-  SelectFloat[d] = r.FloatValue;
+  RecordSelectValue(argument);
 }
 
 void StmtCaseOf(TInterpretState& state) {

@@ -59,3 +59,11 @@ void PumpMessagesUntil(bool (*done)()) {
     PumpMessages();
   } while (!done());
 }
+
+void PumpMessagesOncePerTick() {
+  static DWORD lastPumpTick = 0;
+  const DWORD now = GetTickCount();
+  if (now == lastPumpTick) return;
+  lastPumpTick = now;
+  PumpMessages();
+}

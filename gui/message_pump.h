@@ -14,6 +14,12 @@ extern bool SysCommandAsCommand;   // WM_SYSCOMMAND arrives as WM_COMMAND
 // Dispatches every pending message and returns when none is left; does not
 // return at WM_QUIT.
 void PumpMessages();
+// The pump of the executors between statements: pumps once the system clock
+// has moved on since the last time, else does nothing. Asking the system for
+// messages costs far more than most statements (tens of microseconds where
+// the window system runs out of process), while a tick of the clock is short
+// enough that windows, timers and input stay responsive.
+void PumpMessagesOncePerTick();
 // True when IsDialogMessage took the message: in dialog mode first for
 // MainWindow, then for CurrentDialogWindow.
 bool HandleDialogMessage(MSG& message);

@@ -14,6 +14,7 @@
 #include "core/variables.h"
 #include "exec/control_state.h"
 #include "exec/loop_stack.h"
+#include "exec/select_value.h"
 #include "runtime/code_statements.h"
 
 namespace {
@@ -249,15 +250,7 @@ void CodeSelect(TInterpretState& state) {
   const std::string argument = StatementArgs;  // for error 216
   EvalParam(state.Params, TermRest, EvalMode::Any);
   GrowSelectArrays();
-  const TRPar& r = EvalResult;
-  if (r.ValueType > VT_SINGLE) RaiseError(Err::WrongParamType, argument);
-  const size_t d = size_t(SelectDepth);
-  CaseMatched[d] = 0;
-  SelectType[d] = r.ValueType;
-  // A 64-bit value is kept whole, so it compares equal with itself.
-  SelectInt[d] = r.ValueType == VT_INT64 ? r.Int64Value : int64_t(r.IntValue);
-  SelectText[d] = r.Text;
-  SelectFloat[d] = r.FloatValue;
+  RecordSelectValue(argument);
 }
 
 void CodeCaseOf(TInterpretState& state) {
@@ -302,24 +295,6 @@ void CodeCaseNot(TInterpretState& state) { SkipNextLineUnless(state, false); }
 void CodeWhile(TInterpretState& state) { OpenConditionLoop(state, true, true); }
 
 void CodeWhileNot(TInterpretState& state) { OpenConditionLoop(state, false, false); }
-
-void CodeRepeat(TInterpretState&) {
-  StatementHandled = true;
-  OpenPlainLoop();
-}
-
-void CodeUntil(TInterpretState& state) {
-  StatementHandled = true;
-  if (LoopDepth <= 0) {
-    RaiseError(Err::WhileMissing, "");
-    return;
-  }
-  if (!EvalCondition(state.Params)) {
-    SizeLoopArrays();
-    CurrentLine = LoopStartLines[size_t(LoopDepth)] - 1;
-  }
-  --LoopDepth;
-}
 
 void CodeWend(TInterpretState&) { LoopEnd(Err::WhileMissing); }
 
@@ -370,14 +345,7 @@ void CodeFor(TInterpretState& state) {
 void CodeForEach(TInterpretState& state) {
   StatementHandled = true;
   const int32_t target = TakeLineTarget(true);
-  if (!EnterCountingHead()) {
-    --LoopDepth;
-    if (!StartForEach(state.Params)) return;
-  }
-  loopinfo& e = LoopStack[size_t(LoopDepth)];
-  StepForEach(e);
-  if (e.Counter <= e.End) return;
-  e.Active = false;
+  if (!ForEachPassEnds(state.Params)) return;
   CurrentLine = target;
   --LoopDepth;
 }

@@ -15,6 +15,7 @@
 #include "core/error_reporting.h"
 #include "core/evaluator_hooks.h"
 #include "core/message_table.h"
+#include "core/number_operand.h"
 #include "core/operand_read.h"
 #include "core/operators.h"
 #include "core/procedures.h"
@@ -41,30 +42,6 @@ bool IsNameChar(char c) {
   return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-// Where the float reading rule stops on s (1-based), or the last position
-// when all of s reads as a number: the point of 1.5 and the exponent sign of
-// 1E-5 never end an operand.
-int FloatStop(const std::string& s) {
-  const size_t n = s.size();
-  size_t i = 0;
-  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-  size_t digits = 0;
-  while (i < n && IsDigit(s[i])) ++i, ++digits;
-  if (i < n && s[i] == '.') {
-    ++i;
-    while (i < n && IsDigit(s[i])) ++i, ++digits;
-  }
-  if (digits == 0) return 1;
-  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-    size_t j = i + 1;
-    if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
-    size_t k = j;
-    while (k < n && IsDigit(s[k])) ++k;
-    if (k > j) i = k;
-  }
-  return i >= n ? static_cast<int>(n) : static_cast<int>(i) + 1;
-}
-
 bool IsDeclarationStatement() {
   return CurrentStatementCode == STMT_DECLARE || CurrentStatementCode == STMT_PARAMETERS;
 }
@@ -84,22 +61,6 @@ void UpcaseOutsideSubscripts(std::string& text) {
     const unsigned char u = static_cast<unsigned char>(c);
     if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) c = char(u - 32);
   }
-}
-
-bool ReadNumberOperand(const std::string& op) {
-  if (op.empty() || op[0] == 'x' || op[0] == 'X') return false;
-  bool isFloat = op.find('.') != std::string::npos;
-  for (size_t i = 1; i < op.size() && !isFloat; ++i)
-    if (op[i] == 'e' || op[i] == 'E') isFloat = true;
-  TRPar& r = EvalResult;
-  if (isFloat) {
-    if (!ReadFloatText(op, r.FloatValue)) return false;
-    r.ValueType = VT_FLOAT;
-    return true;
-  }
-  if (!ReadInt64Text(op, r.Int64Value)) return false;
-  r.ValueType = VT_INT64;
-  return true;
 }
 
 // A string literal; the quotes are already gone. In mode 9 the escapes stay
@@ -226,25 +187,6 @@ void TakePlainOperand(char t, size_t length, bool& mayFollow) {
   }
 }
 
-void Negate(TRPar& r) {
-  if (r.ValueType >= VT_OBJECT) {
-    RaiseError(Err::BadOperator, "");
-    return;
-  }
-  r.IntValue = int32_t(0u - uint32_t(r.IntValue));
-  r.Int64Value = int64_t(0u - uint64_t(r.Int64Value));
-  r.SingleValue = -r.SingleValue;
-  r.FloatValue = -r.FloatValue;
-  r.Text.insert(0, 1, '-');
-  r.WideText.insert(0, 1, L'-');
-}
-
-bool TypeFitsMode(uint8_t type, int mode) {
-  if (mode == EvalMode::String) return type == VT_STRING || type == VT_WIDESTRING;
-  if (mode >= EvalMode::Reference || (type >= VT_REFERENCE && type <= 19)) return type == mode;
-  return true;
-}
-
 // One operand with its sign, its type check and the end-of-expression test.
 // Returns whether an operator may follow; literal tells whether it was a
 // string literal.
@@ -263,15 +205,7 @@ bool ReadCodeOperand(const TParStack& params, char t, int& mode, bool& literal) 
     StatementArgs.erase(0, 1);
   }
   r.Clear();
-  if (t != TermListItem && (StatementArgs.empty() ||
-                            (t != TermOneOperand && StatementArgs[0] == t))) {
-    RaiseError(Err::TooFewParams, "");  // an argument is missing
-    if (!StatementArgs.empty()) {
-      StatementArgs.erase(0, 1);
-      r.Delimiter = t;
-    }
-    return false;
-  }
+  if (TakeMissingArgument(t)) return false;
 
   const size_t length = size_t(FindCodeOperandEnd(StatementArgs, t) - 1);
   bool mayFollow = length < StatementArgs.size() &&
@@ -288,8 +222,8 @@ bool ReadCodeOperand(const TParStack& params, char t, int& mode, bool& literal) 
 
   NormalizeResultInPlace(r);
   if (mode == EvalMode::RawString) mode = EvalMode::String;
-  if (negate) Negate(r);
-  if (!TypeFitsMode(r.ValueType, mode)) RaiseError(Err::WrongParamType, OperandName);
+  if (negate) NegateResult(r);
+  if (!ResultFitsMode(r.ValueType, mode)) RaiseError(Err::WrongParamType, OperandName);
 
   if (StatementArgs.empty()) return false;
   const char c = StatementArgs[0];
@@ -336,12 +270,7 @@ bool EvalCodeParam(const TParStack& params, char t, int mode) {
       return false;
     }
   }
-  while (OperatorTop > OperatorBase) ApplyCodeOperator();
-  if (StatementArgs == ")" || StatementArgs == "()") StatementArgs.clear();
-  if (StatementArgs.empty() && t == TermListItem) {
-    LastItemFlag = 1;
-    if (EvalResult.Delimiter != ',' && EvalResult.Delimiter != ';') EvalResult.Delimiter = ' ';
-  }
+  FinishExpression(t, ApplyCodeOperator);
   return literal;
 }
 
@@ -353,7 +282,7 @@ int FindCodeOperandEnd(const std::string& s, char terminator) {
   const int len = static_cast<int>(s.size());
   int depth = 0;
   bool afterName = false;  // the byte examined before was a name character
-  for (int p = FloatStop(s); p <= len; ++p) {
+  for (int p = NumberTextStop(s, 0); p <= len; ++p) {
     const char c = s[size_t(p - 1)];
     const unsigned char u = static_cast<unsigned char>(c);
     if (c == '"') {  // a literal runs to its closing quote
@@ -405,10 +334,7 @@ void SkipCodePastDelimiter(char separator) {
 
 void ParseCodeIndex(const TParStack& params, std::string& name, TArrInfo& info) {
   const char savedDelimiter = EvalResult.Delimiter;
-  info.Index1 = info.Index2 = info.Index3 = 0;
-  info.HashKey.clear();
-  info.NoIndex = false;
-  info.IndexCount = 0;
+  ResetArrayInfo(info);
   const size_t open = name.find('[');
   if (open == std::string::npos) {
     RaiseError(Err::BadVarName, name);
@@ -428,13 +354,7 @@ void ParseCodeIndex(const TParStack& params, std::string& name, TArrInfo& info) 
     while (!StatementArgs.empty()) {
       const size_t before = StatementArgs.size();
       EvalCodeParam(params, ',', EvalMode::Any);
-      const int32_t n = ++info.IndexCount;
-      if (n == 1) info.Index1 = EvalResult.IntValue;
-      else if (n == 2) info.Index2 = EvalResult.IntValue;
-      else if (n == 3) info.Index3 = EvalResult.IntValue;
-      // The key joins the subscripts as everywhere else hash keys are built.
-      if (n > 1) info.HashKey += Settings.HashDel;
-      info.HashKey += EvalResult.Text;
+      AddSubscriptValue(info);
       if (StatementArgs.size() >= before) break;  // nothing taken: give up
     }
     OperatorBase = savedBase;

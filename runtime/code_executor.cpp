@@ -4,7 +4,6 @@
 #include "runtime/code_executor.h"
 
 #include <array>
-#include <exception>
 #include <string>
 
 #include "builtins/settings.h"
@@ -15,11 +14,9 @@
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
-#include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
-#include "exec/builtin_structures.h"
 #include "exec/debug_output.h"
 #include "exec/interpret.h"
 #include "gui/message_pump.h"
@@ -62,7 +59,8 @@ void ProcHead(TInterpretState&) {
 
 // The table of all 256 codes: every keyword's handler from the statement
 // list (the first keyword of a shared code names it), then the codes the
-// executor runs itself.
+// executor runs itself; REPEAT and UNTIL, which need no line target, run the
+// interpreter's own handlers there.
 TCodeTable BuildCodeTable() {
   TCodeTable t{};
 #define EARLY_STATEMENT(id, name, code, handler) \
@@ -81,7 +79,7 @@ TCodeTable BuildCodeTable() {
       {135, CodeIfNot},      {243, CodeElseIf},    {134, CodeElse},      {132, CodeEndIf},
       {121, CodeSelect},     {122, CodeCaseOf},    {93, CodeOtherwise},  {117, CodeEndSelect},
       {129, CodeCase},       {130, CodeCaseNot},   {136, CodeWhile},     {137, CodeWhileNot},
-      {43, CodeRepeat},      {42, CodeUntil},      {138, CodeWend},      {249, CodeEndFor},
+      {43, StmtRepeat},      {42, StmtUntil},      {138, CodeWend},      {249, CodeEndFor},
       {59, CodeContinue},    {60, CodeBreak},      {51, CodeWhileLoop},  {248, CodeFor},
       {239, CodeForEach},
   };
@@ -105,12 +103,13 @@ void TraceCodeLine() {
   if (Settings.DebugMode == 2) SendDebugLine(index);
 }
 
-// Messages are pumped after every 21st statement, after every statement
-// while a native callback runs, and never under FASTMODE.
+// Messages are let through after every 21st statement, after every
+// statement while a native callback runs, and never under FASTMODE; at most
+// once per tick of the clock, as in the interpreter.
 void PumpAfterStatement(uint8_t& countdown) {
   if (Settings.FastMode) return;
   if (countdown > 19 || CallbackRunning) {
-    PumpMessages();
+    PumpMessagesOncePerTick();
     countdown = 0;
   } else {
     ++countdown;
@@ -174,13 +173,6 @@ class TCodeActivation {
   std::string savedArgs_;
 };
 
-// A C++ exception that no statement caught ends the program as a fatal
-// error (the box and exit code 2).
-void ReportStrayException(const char* what) {
-  Settings.ErrorLevel = 0;
-  RaiseError(Err::ProgramAborted, what ? what : "");
-}
-
 // Native callbacks run their procedure with CallbackRunning set.
 int64_t RunCodeCallbackProc(int set, int argc, const int64_t* args) {
   struct TRunning {
@@ -196,23 +188,7 @@ int64_t RunCodeCallbackProc(int set, int argc, const int64_t* args) {
 bool ExecuteCode(const TParStack& params, int32_t startLine) {
   const bool outermost = ExecuteNesting == 0;
   TCodeActivation activation;
-  TInterpretState state;
-  state.Params = params;
-  CurrentLine = startLine;
-  ProgramStopped = false;
-  RegisterBuiltinStructures();
-  if (!outermost) {
-    RunCodeActivation(state);
-    return ProgramStopped;
-  }
-  try {
-    RunCodeActivation(state);
-  } catch (const std::exception& e) {
-    ReportStrayException(e.what());
-  } catch (...) {
-    ReportStrayException("");
-  }
-  return ProgramStopped;
+  return StartActivation(params, startLine, outermost, RunCodeActivation);
 }
 
 void EnterCodeErrorProc(TInterpretState& state) { EnterErrorProc(state); }

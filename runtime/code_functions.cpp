@@ -72,38 +72,15 @@ constexpr THandlerTable MakeParamTable() {
 constexpr THandlerTable ParamHandlers = MakeParamTable();
 
 // The state of the calling statement that a nested activation must not
-// change.
-struct TCallerState {
-  int32_t Ifs = IfDepth;
-  int32_t Selects = SelectDepth;
-  std::string Prefix = WithPrefix;
-  std::string Object = MethodObject;
-  int32_t Line = CurrentLine;
-  int32_t Depth = CallDepth;
-  int32_t Params = ParamCount;
-  std::string Keyword = StatementKeyword;
+// change: what every nested activation keeps, and the statement code.
+struct TCallerState : TNestedSave {
   uint8_t StatementCode = CurrentStatementCode;
-  uint8_t LastItem = LastItemFlag;
 
   void Restore() const {
-    IfDepth = Ifs;
-    SelectDepth = Selects;
-    WithPrefix = Prefix;
-    MethodObject = Object;
-    CurrentLine = Line;
-    CallDepth = Depth;
-    ParamCount = Params;
-    StatementKeyword = Keyword;
+    TNestedSave::Restore();
     CurrentStatementCode = StatementCode;
-    LastItemFlag = LastItem;
   }
 };
-
-bool RefuseDeepNesting() {
-  if (!NativeStackNearlyFull()) return false;
-  RaiseError(Err::NestingTooDeep, "");
-  return true;
-}
 
 // Pushes the frame of a nested call; its kind becomes 1 once the arguments
 // are evaluated. Returns its index.

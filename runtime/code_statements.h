@@ -29,8 +29,6 @@ void CodeCase(TInterpretState& state);
 void CodeCaseNot(TInterpretState& state);
 void CodeWhile(TInterpretState& state);
 void CodeWhileNot(TInterpretState& state);
-void CodeRepeat(TInterpretState& state);
-void CodeUntil(TInterpretState& state);
 void CodeWend(TInterpretState& state);
 void CodeEndFor(TInterpretState& state);
 void CodeContinue(TInterpretState& state);

@@ -96,19 +96,6 @@ bool ReadNumberConstant() {
   return true;
 }
 
-void CompleteNumbers() {
-  TRPar& r = EvalResult;
-  if (r.ValueType == VT_INT64) {
-    r.IntValue = static_cast<int32_t>(static_cast<uint32_t>(r.Int64Value));
-    r.FloatValue = static_cast<double>(r.Int64Value);
-  } else {
-    if (r.FloatValue == 0) r.FloatValue = r.IntValue;
-    else if (r.IntValue == 0) r.IntValue = static_cast<int32_t>(DoubleToInt64(r.FloatValue));
-    r.Int64Value = r.IntValue;
-  }
-  r.SingleValue = DoubleToSingle(r.FloatValue);
-}
-
 }  // namespace
 
 void GetCodeSystemVar() {
@@ -129,6 +116,6 @@ void GetCodeSystemVar() {
   } else if (!operand.empty()) {
     handled = ReadNumberConstant();
   }
-  CompleteNumbers();
+  CompleteSysVarNumbers();
   if (!handled) RaiseError(Err::UnknownSystemVar, "");
 }

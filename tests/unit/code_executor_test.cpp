@@ -248,6 +248,9 @@ TEST_F(CodeExecTest, PumpsMessagesEveryTwentyFirstStatement) {
     lines.push_back(CodeLine(2));
     Settings.FastMode = c.FastMode;
     CallbackRunning = c.InCallback;
+    // Messages are let through at most once per clock tick: let the clock
+    // move on so that only the statement count decides.
+    Sleep(20);
     RunCode(CodeFile(PlainCodeHeader(), lines));
     CallbackRunning = false;
     Settings.FastMode = true;

@@ -3,34 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "area_fixture.h"
-#include "builtins/io_result.h"
-#include "gui/key_events.h"
-#include "gui/text_device.h"
-#include "gui/window_capture.h"
-#include "text_window_env.h"
+#include "typed_input_fixture.h"
 
 namespace {
 
-class InputMember : public AreaTest {
- protected:
-  void SetUp() override {
-    AreaTest::SetUp();
-    AssignTextDevice(Output);
-    AssignTextDevice(Input);
-    testenv::WipeTextScreen();
-    SetTextCursor(0, 0);
-    KeyBufferCount = 0;
-    CheckEofChar = false;
-  }
-  void TearDown() override {
-    KeyBufferCount = 0;
-    PendingIoResult = 0;
-    AreaTest::TearDown();
-  }
-  static void Type(const std::string& keys) {
-    for (char c : keys) StoreKeyEvent(static_cast<uint8_t>(c));
-  }
-};
+using InputMember = TypedInputTest<AreaTest>;
 
 TEST_F(InputMember, LinesGoIntoMembersByType) {
   Type("abcdefghijklmn\r" "70000\r" "-5\r" "2.5\r" "9\r");

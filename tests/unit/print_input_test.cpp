@@ -3,40 +3,18 @@
 // read into variables and elements.
 #include <gtest/gtest.h>
 
-#include "builtins/io_result.h"
 #include "core/message_table.h"
 #include "exec_fixture.h"
-#include "gui/key_events.h"
-#include "gui/text_device.h"
-#include "gui/window_capture.h"
-#include "text_window_env.h"
+#include "typed_input_fixture.h"
 
 namespace {
 
-class PrintInput : public ExecTest {
+class PrintInput : public TypedInputTest<ExecTest> {
  protected:
-  void SetUp() override {
-    ExecTest::SetUp();
-    // The standard text streams bound to the window, as at program start.
-    AssignTextDevice(Output);
-    AssignTextDevice(Input);
-    testenv::WipeTextScreen();
-    SetTextCursor(0, 0);
-    KeyBufferCount = 0;
-    CheckEofChar = false;
-  }
-  void TearDown() override {
-    KeyBufferCount = 0;
-    PendingIoResult = 0;
-    ExecTest::TearDown();
-  }
   static std::string Row(int row) {
     std::string text = testenv::RowText(row);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
-  }
-  static void Type(const std::string& keys) {
-    for (char c : keys) StoreKeyEvent(static_cast<uint8_t>(c));
   }
 };
 

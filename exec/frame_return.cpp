@@ -1,0 +1,93 @@
+// The label argument of GOTO and GOSUB, RETURN's value and frame undo, and
+// the immediate end of the process, as both executors run them.
+#include "exec/frame_return.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <new>
+
+#include "core/activation.h"
+#include "core/area_instances.h"
+#include "core/array_copy.h"
+#include "core/arrays.h"
+#include "core/call_frames.h"
+#include "core/error_reporting.h"
+#include "core/evaluator.h"
+#include "core/message_table.h"
+#include "core/procedures.h"
+#include "core/process_state.h"
+#include "core/text_helpers.h"
+
+namespace {
+
+// Whether RETURN may hand over the array itself: only an array of the frame
+// being undone that owns its elements; a global's, a caller's or a
+// parameter's elements would be lost to their owner.
+bool FrameOwnsArray(int32_t index) {
+  if (index <= FrameArrayMark()) return false;
+  return index > ArrayCount || !ArrayTable[size_t(index)].IsBorrowed;
+}
+
+}  // namespace
+
+void EndProcessNow(int32_t exitCode) {
+  ProgramExitCode = exitCode;
+  FreeListAndFileSlots();
+  ExitProcess(static_cast<UINT>(exitCode));
+}
+
+std::string ReadJumpLabel(const TParStack& params) {
+  EvalParam(params, TermRest, EvalMode::String);
+  return UpperCaseAscii(EvalResult.Text) + ":";
+}
+
+void StoreReturnValue(TInterpretState& state) {
+  EvalParam(state.Params, TermRest, EvalMode::Any);
+  TRPar& r = EvalResult;
+  if (r.ValueType == VT_MEMBERAREA) RaiseError(Err::BadFunctionValue, "");
+  if (r.ValueType == VT_WHOLEARRAY && CallDepth > 0 && r.IntValue > 0 &&
+      size_t(r.IntValue) < ArrayTable.size() && !FrameOwnsArray(r.IntValue)) {
+    try {
+      r.IntValue = AppendArrayCopy(r.IntValue);
+      r.Int64Value = r.IntValue;
+    } catch (const std::bad_alloc&) {
+      RaiseError(Err::ArrayMemoryExhausted, "");
+      r.ValueType = VT_NONE;
+    }
+  }
+  TParStack& p = state.Params;
+  p.Texts[0] = r.Text;
+  p.Int64s[0] = r.Int64Value;
+  p.Floats[0] = r.FloatValue;
+  p.AreaKinds[0] = r.AreaKind;
+  p.AreaSizes[0] = r.AreaSize;
+  p.AreaStructs[0] = r.AreaStruct;
+  r.IsReturned = true;
+  HandBackArea(p, r);
+  if (r.ValueType == VT_WHOLEARRAY && CallDepth > 0 && r.IntValue > 0 &&
+      size_t(r.IntValue) < ArrayTable.size()) {
+    TVarArr& array = ArrayTable[size_t(r.IntValue)];
+    array.Name = "*";
+    array.IsBorrowed = true;
+  }
+}
+
+int32_t UndoReturnFrame(bool hasValue) {
+  std::shared_ptr<TArrStorage> handedBack;
+  const int32_t arrayIndex = EvalResult.IntValue;
+  const bool returnsArray = hasValue && EvalResult.ValueType == VT_WHOLEARRAY && arrayIndex > 0 &&
+                            size_t(arrayIndex) < ArrayTable.size();
+  if (returnsArray) handedBack = ArrayTable[size_t(arrayIndex)].Storage;
+  const int32_t kind = UndoProcFrame(true);
+  if (returnsArray) ArrayTable[size_t(arrayIndex)].Storage = handedBack;
+  return kind;
+}
+
+void FinishFrameUndo(TInterpretState& state, int32_t kind) {
+  if (kind == 1) state.LeaveActivation = true;
+  if (kind == 2) {
+    ErrorNumber = 0;
+    ErrorProcRunning = false;
+  }
+}

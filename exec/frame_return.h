@@ -1,0 +1,37 @@
+// What the jump and return statements of both executors share: the label
+// argument of GOTO and GOSUB, RETURN's value and the undo of its frame, and
+// the immediate end of the process.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/values.h"
+
+struct TInterpretState;
+
+// Ends the process at once with the exit code; the numbered files are
+// flushed and closed first so nothing written is lost, the rest of the
+// normal end is left out.
+[[noreturn]] void EndProcessNow(int32_t exitCode);
+
+// The label named by the statement's argument: its text, upper-cased, with a
+// colon.
+std::string ReadJumpLabel(const TParStack& params);
+
+// Evaluates RETURN's argument and puts the value into slot 0 of the
+// activation's parameters, as it is handed back to the caller: a whole array
+// of the frame being undone loses its name and is marked borrowed so the
+// frame's clean-up keeps its elements; another frame's array and any memory
+// area that has another owner go back as copies. The value stays in
+// EvalResult.
+void StoreReturnValue(TInterpretState& state);
+
+// Undoes the current frame for RETURN (UndoProcFrame with its loop depth
+// restored); when RETURN handed back a whole array (hasValue, and the array
+// in EvalResult) its storage outlives the frame's variables. Returns the
+// undone frame's kind.
+int32_t UndoReturnFrame(bool hasValue);
+
+// What the undone frame's kind asks for: kind 1 ends the nested activation,
+// kind 2 (the error handler) consumes the pending error.
+void FinishFrameUndo(TInterpretState& state, int32_t kind);
