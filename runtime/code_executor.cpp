@@ -40,11 +40,6 @@ using TCodeTable = std::array<TCodeEntry, 256>;
 
 void NoAction(TInterpretState&) { StatementHandled = true; }
 
-void ProgEnd(TInterpretState&) {
-  StatementHandled = true;
-  ProgramStopped = true;
-}
-
 // "@": a function or call used as a statement; its value is dropped.
 void Expression(TInterpretState& state) {
   StatementHandled = true;
@@ -72,7 +67,7 @@ TCodeTable BuildCodeTable() {
     uint8_t Code;
     TCodeRunner Run;
   } own[] = {
-      {2, ProgEnd},          {39, NoAction},       {131, NoAction},      {254, NoAction},
+      {2, StmtProgEnd},      {39, NoAction},       {131, NoAction},      {254, NoAction},
       {64, Expression},      {31, ProcHead},       {80, ProcHead},       {143, ProcHead},
       {174, ProcHead},       {255, CallCodeProc},  {139, CodeReturn},    {140, CodeEndProc},
       {141, CodeGoto},       {142, CodeGosub},     {191, CodeEnd},       {133, CodeIf},
