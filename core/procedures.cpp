@@ -70,14 +70,15 @@ void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v) {
 }
 
 int ReadCallArguments(const TParStack& callerParams, TParStack& slots,
-                      const std::string& withPrefix) {
+                      const std::string& withPrefix, bool reportStructureValues) {
   LastItemFlag = StatementArgs.compare(" ") > 0 ? 0 : 1;
   int i = 1;
   for (; i < ParamSlots && LastItemFlag == 0; ++i) {
     if (!withPrefix.empty() && !StatementArgs.empty() && StatementArgs[0] == '.')
       StatementArgs.insert(0, withPrefix);
     EvalParam(callerParams, TermListItem, EvalMode::Any);
-    if (EvalResult.ValueType == VT_MEMBERAREA) RaiseError(Err::BadFunctionValue, "");
+    if (EvalResult.ValueType == VT_MEMBERAREA && reportStructureValues)
+      RaiseError(Err::BadFunctionValue, "");
     StoreArgumentSlot(slots, i, EvalResult);
   }
   return i - 1;
@@ -196,10 +197,11 @@ namespace {
 // that begins with "." completed by the caller's WITH object), become the
 // parameters of a nested activation from CurrentLine; then the caller gets
 // its state back.
-void RunNestedCall(const TParStack& callerParams, const TNestedSave& saved) {
+void RunNestedCall(const TParStack& callerParams, const TNestedSave& saved,
+                   bool reportStructureValues = true) {
   StatementHandled = true;
   TParStack local;
-  ParamCount = ReadCallArguments(callerParams, local, saved.Prefix);
+  ParamCount = ReadCallArguments(callerParams, local, saved.Prefix, reportStructureValues);
   Interpret(local, CurrentLine);
   saved.Restore();
 }
@@ -235,7 +237,8 @@ void CallObjectMethod(const TParStack& callerParams, int32_t headLine, const std
   CurrentLine = headLine;
   WithPrefix = objectName;
   MethodObject = objectName;
-  RunNestedCall(callerParams, saved);
+  // A constructor takes an embedded structure as an argument without error.
+  RunNestedCall(callerParams, saved, false);
 }
 
 void CallInterpretedProc(const TParStack& block, int32_t paramCount, int32_t headLine) {

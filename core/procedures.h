@@ -36,7 +36,8 @@ void CallUserFunction(const TParStack& callerParams, int32_t headLine,
 // Runs the method whose head is at headLine for the object objectName (the
 // constructor of a new object) in a nested activation: WithPrefix and
 // MethodObject name the object while it runs; arguments from StatementArgs
-// as a procedure call takes them, with their full 64-bit values.
+// as a procedure call takes them, with their full 64-bit values (an embedded
+// structure among them is taken without error).
 void CallObjectMethod(const TParStack& callerParams, int32_t headLine, const std::string& objectName);
 
 // Runs the procedure whose head is at headLine in a nested activation with a
@@ -52,9 +53,10 @@ bool CallSubProc(const TParStack& callerParams, const std::string& name);
 // with the caller's parameter block into `slots`; returns their count.
 // Items after the fifteenth are neither evaluated nor reported. withPrefix,
 // when not empty, completes an argument that begins with "." (a member of
-// the caller's WITH object).
+// the caller's WITH object). An embedded structure given as an argument is
+// error 200, unless reportStructureValues is false (a constructor's arguments).
 int ReadCallArguments(const TParStack& callerParams, TParStack& slots,
-                      const std::string& withPrefix);
+                      const std::string& withPrefix, bool reportStructureValues = true);
 
 // Copies the evaluated value v into slot i of a parameter block, as calls
 // hand their arguments over (the area size and structure only for a memory

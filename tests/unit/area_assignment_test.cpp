@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "area_fixture.h"
 #include "core/low_blocks.h"
@@ -88,6 +89,27 @@ TEST_F(AreaAssignment, NewRequestsAndObjects) {
   RunProgram({"DECLARE n&", "s# = 4096", "n& = s#.x&"}, true);
   EXPECT_EQ(ErrorNumber, 207);
   EXPECT_EQ(ErrorText, "X&");
+}
+
+// An embedded structure (a value of type 8) is no procedure argument (200),
+// but a constructor takes it without error.
+TEST_F(AreaAssignment, ConstructorsTakeEmbeddedStructures) {
+  const char* declarations[] = {"STRUCT T = pos!TMRECT, n%", "CLASS E = a&, E@", "DECLARE t#, e#",
+                                "DIM t#, T"};
+  const struct {
+    const char* call;
+    int error;
+  } cases[] = {
+      {"e# = NEW(E, t#.pos)", 0},
+      {"SHOW t#.pos", 200},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines(std::begin(declarations), std::end(declarations));
+    lines.push_back(c.call);
+    lines.insert(lines.end(), {"PROGEND", "PROC E.E", "ENDPROC", "PROC SHOW", "ENDPROC"});
+    RunProgram(lines);
+    EXPECT_EQ(ErrorNumber, c.error) << c.call << ": " << ErrorText;
+  }
 }
 
 // NEW through LET hands out a zero-filled block even where a released block
