@@ -212,7 +212,9 @@ void CallUserFunction(const TParStack& callerParams, int32_t headLine, const std
   if (RefuseDeepNesting()) return;
   const TNestedSave saved;
   PushProcFrame(1);
-  CurrentLine = headLine;
+  // A method is looked up first, while the calling line is still current, so
+  // that an error of the lookup names that line.
+  if (headLine != -1) CurrentLine = headLine;
   if (headLine == -1) {
     StatementArgs = ReplaceAll(StatementArgs, "*.", saved.Prefix + ".");
     EvalResult.Clear();

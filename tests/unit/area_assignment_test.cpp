@@ -248,6 +248,7 @@ TEST_F(AreaAssignment, VisibilityWithAndMethods) {
               "PROC A.once", "  RETURN .SUPER.once()", "ENDPROC"});
   EXPECT_EQ(ErrorNumber, 274);
   EXPECT_EQ(ErrorText, "ONCE@");
+  EXPECT_EQ(ErrorLine, 7);  // the line of the call, not of the method's head
 }
 
 // RETURN hands over the block of a local area, which the receiver releases
