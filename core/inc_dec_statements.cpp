@@ -31,7 +31,7 @@ void ChangeIntegerVariable(TInterpretState& state, int sign) {
     TrimInPlace(name);
     TrimInPlace(amountText);
   }
-  const std::string upperName = UpperCaseGerman(name);
+  const std::string upperName = UpcasedVarName(name);
   const std::string key = ScrambleName(upperName);
 
   int32_t amount32 = 1;

@@ -122,7 +122,7 @@ bool TakeOver(const std::string& prefix, const std::string& source, bool isClass
 // One member item; raises its error and appends nothing when it is faulty.
 void DeclareItem(const std::string& structName, std::string item, bool isClass, bool isFirst,
                  int32_t first, int32_t& offset) {
-  item = UpperCaseGerman(Trim(item));
+  item = UpcasedVarName(Trim(item));
   const std::string shown = item;
   std::string name = item;
   std::string sizeText;
@@ -207,7 +207,7 @@ void DeclareStruct(int kind, const std::string& text) {
     RaiseError(Err::StructNameExpected, "");
     return;
   }
-  const std::string name = UpperCaseGerman(Trim(text.substr(0, size_t(equals - 1))));
+  const std::string name = UpcasedVarName(Trim(text.substr(0, size_t(equals - 1))));
   if (name.empty() || std::strchr("!#$%&", name.back()) != nullptr ||
       name.find(' ') != std::string::npos) {
     RaiseError(Err::BadStructName, name);

@@ -20,6 +20,11 @@ int32_t VarCount = 0;
 
 void UpcaseVarName(std::string& name) { UpcaseNameInPlace(name); }
 
+std::string UpcasedVarName(std::string name) {
+  UpcaseNameInPlace(name);
+  return name;
+}
+
 namespace {
 
 TValueCell* NewCell(char typeChar) {

@@ -16,6 +16,8 @@ extern uint8_t LastItemFlag;
 // finding and evaluating alike: "a".."z" and the Latin-1 letters 0xE0..0xFE
 // except 0xF7. It never changes the type characters 0xB2, 0xB3 and 0xB5.
 void UpcaseVarName(std::string& name);
+// The same, on a copy.
+std::string UpcasedVarName(std::string name);
 
 // The value cell of a simple variable; which member lives in it depends on
 // the variable's type character. Its address stays fixed for the variable's

@@ -38,7 +38,7 @@ struct TDimSize {
 TDimSize ReadDimSize(const TParStack& params, const std::string& sizeText) {
   TDimSize result;
   if (!sizeText.empty() && (static_cast<unsigned char>(sizeText[0]) > 64 || sizeText[0] == '?')) {
-    const std::string upper = UpperCaseAscii(sizeText);
+    const std::string upper = UpcasedVarName(sizeText);
     for (int32_t i = StructCount; i >= 1; --i) {
       if (StructTable[size_t(i)].Name != upper) continue;
       result.Size = StructTable[size_t(i)].Size;
@@ -139,7 +139,7 @@ void StmtDim(TInterpretState& state) {
     RaiseError(Err::TooFewParams, "");
     return;
   }
-  const std::string name = UpperCaseGerman(TrimUnlessCompiled(StatementArgs.substr(0, comma)));
+  const std::string name = UpcasedVarName(TrimUnlessCompiled(StatementArgs.substr(0, comma)));
   const std::string sizeText = TrimUnlessCompiled(StatementArgs.substr(comma + 1));
   const TDimSize dim = ReadDimSize(state.Params, sizeText);
   if (dim.Size < 0) {
@@ -255,7 +255,7 @@ void StmtDispose(TInterpretState& state) {
   }
   // "*" is accepted and releases nothing.
   if (Trim(text) == "*") return;
-  text = UpperCaseGerman(text);
+  UpcaseVarName(text);
   LastItemFlag = 0;
   TLeseVar item;
   bool found = false;

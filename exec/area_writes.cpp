@@ -73,7 +73,7 @@ void WriteAreaValue(TInterpretState& state, int kind) {
   const size_t comma = StatementArgs.find(',');
   std::string areaText = StatementArgs.substr(0, comma);
   if (!CompiledCodeMode) areaText = Trim(areaText);
-  areaText = UpperCaseGerman(areaText);
+  UpcaseVarName(areaText);
 
   EvalParam(state.Params, ',', EvalMode::Any);
   const TRPar area = EvalResult;

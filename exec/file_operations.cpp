@@ -155,7 +155,7 @@ void StmtReadText(TInterpretState& state) {
     varName = Trim(varName);
     rest = Trim(rest);
   }
-  varName = UpperCaseGerman(varName);
+  UpcaseVarName(varName);
   StatementArgs = rest;
   EvalParam(state.Params, TermRest, EvalMode::String);
   const std::string fileName = EvalResult.Text;

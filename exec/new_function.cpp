@@ -8,13 +8,14 @@
 #include "core/statement_state.h"
 #include "core/structures.h"
 #include "core/text_helpers.h"
+#include "core/variables.h"
 #include "core/values.h"
 
 void FnNew(TFunctionCall& call) {
   call.FunctionFound = true;
   // The class name ends at the first comma, brackets and quotes aside.
   const size_t comma = StatementArgs.find(',');
-  const std::string name = UpperCaseGerman(Trim(StatementArgs.substr(0, comma)));
+  const std::string name = UpcasedVarName(Trim(StatementArgs.substr(0, comma)));
   const std::string ctorArgs = comma == std::string::npos ? std::string() : Trim(StatementArgs.substr(comma + 1));
   StatementArgs.clear();
   // A structure declared again is known by its newest definition.

@@ -168,4 +168,23 @@ TEST_F(StructTest, ADeclarationRunTwiceIsKnownByItsNewestDefinition) {
   EXPECT_EQ(Area("B#").StructIndex, StructIndexOf("P"));
 }
 
+// Names of structures, members and variables are upper-cased alike on
+// every path, accented letters included.
+TEST_F(StructTest, AccentedNamesMeetTheirDeclarations) {
+  RunProgram({
+      "STRUCT Café = prix&, téte$(8)",
+      "DECLARE café#, n&, s$, compté%",
+      "DIM café#, Café",
+      "café#.prix& = 7",
+      "STRING café#, 4 = \"ab\"",
+      "n& = café#.PRIX&",
+      "s$ = café#.téte$",
+      "INC compté%",
+  });
+  EXPECT_EQ(ErrorNumber, 0) << ErrorText;
+  EXPECT_EQ(Value("n&"), "7");
+  EXPECT_EQ(Value("s$"), "ab");
+  EXPECT_EQ(Value("compté%"), "1");
+}
+
 }  // namespace
