@@ -158,21 +158,24 @@ bool CallProc(TInterpretState& state) {
   TParStack slots;
   const int count = ReadCallArguments(state.Params, slots, std::string());
   ParamCount = count;
-  TParStack& p = state.Params;
-  for (int i = 1; i <= count; ++i) {
-    p.Texts[i].swap(slots.Texts[i]);
-    p.WideTexts[i].swap(slots.WideTexts[i]);
-    p.Int64s[i] = slots.Int64s[i];
-    p.Floats[i] = slots.Floats[i];
-    p.ValueTypes[i] = slots.ValueTypes[i];
-    p.AreaKinds[i] = slots.AreaKinds[i];
-    if (slots.AreaKinds[i] == 'b' || slots.AreaKinds[i] == 'o' || slots.AreaKinds[i] == 's') {
-      p.AreaSizes[i] = slots.AreaSizes[i];
-      p.AreaStructs[i] = slots.AreaStructs[i];
-    }
-  }
+  HandOverArguments(state.Params, slots, count);
   StatementHandled = true;
   return true;
+}
+
+void HandOverArguments(TParStack& params, TParStack& slots, int count) {
+  for (int i = 1; i <= count; ++i) {
+    params.Texts[i].swap(slots.Texts[i]);
+    params.WideTexts[i].swap(slots.WideTexts[i]);
+    params.Int64s[i] = slots.Int64s[i];
+    params.Floats[i] = slots.Floats[i];
+    params.ValueTypes[i] = slots.ValueTypes[i];
+    params.AreaKinds[i] = slots.AreaKinds[i];
+    if (slots.AreaKinds[i] == 'b' || slots.AreaKinds[i] == 'o' || slots.AreaKinds[i] == 's') {
+      params.AreaSizes[i] = slots.AreaSizes[i];
+      params.AreaStructs[i] = slots.AreaStructs[i];
+    }
+  }
 }
 
 void EnterErrorProc(TInterpretState&) {

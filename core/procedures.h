@@ -62,6 +62,10 @@ int ReadCallArguments(const TParStack& callerParams, TParStack& slots,
 // hand their arguments over (the area size and structure only for a memory
 // area, object or structure).
 void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v);
+// Moves the arguments 1 to count, evaluated into slots, into the running
+// activation's parameter block once all of them are evaluated (the area
+// size and structure only for a memory area, object or structure).
+void HandOverArguments(TParStack& params, TParStack& slots, int count);
 
 // The executor state that a nested activation keeps for its caller: taken
 // when constructed, put back by Restore.

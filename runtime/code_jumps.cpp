@@ -76,17 +76,7 @@ void CallCodeProc(TInterpretState& state) {
     StoreArgumentSlot(slots, ++count, EvalResult);
   }
   ParamCount = count;
-  TParStack& p = state.Params;
-  for (int i = 1; i <= count; ++i) {
-    p.Texts[i].swap(slots.Texts[i]);
-    p.WideTexts[i].swap(slots.WideTexts[i]);
-    p.Int64s[i] = slots.Int64s[i];
-    p.Floats[i] = slots.Floats[i];
-    p.ValueTypes[i] = slots.ValueTypes[i];
-    p.AreaKinds[i] = slots.AreaKinds[i];
-    p.AreaSizes[i] = slots.AreaSizes[i];
-    p.AreaStructs[i] = slots.AreaStructs[i];
-  }
+  HandOverArguments(state.Params, slots, count);
 }
 
 void CodeReturn(TInterpretState& state) {
