@@ -3,7 +3,7 @@
 #include "builtins/dll_function_calls.h"
 
 #include "builtins/dll_library.h"
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/evaluator.h"
 #include "core/statement_state.h"
 

@@ -13,7 +13,7 @@
 #include "builtins/dll_library.h"
 #include "builtins/dll_modules.h"
 #include "builtins/function_results.h"
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/activation.h"
 #include "core/callback_slots.h"
 #include "core/codes/handlers.h"

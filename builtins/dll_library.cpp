@@ -4,7 +4,7 @@
 
 #include "core/error_reporting.h"
 #include "core/message_table.h"
-#include "core/system_library.h"
+#include "builtins/system_library.h"
 
 TDllLibrary::~TDllLibrary() {
   if (module_) FreeLibrary(module_);

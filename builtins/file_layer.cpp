@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 
 namespace {
 

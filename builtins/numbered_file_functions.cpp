@@ -10,7 +10,7 @@
 
 #include "builtins/function_results.h"
 #include "builtins/numbered_files.h"
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"

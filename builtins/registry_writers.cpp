@@ -2,7 +2,7 @@
 // the 64-bit view when the REG64 setting asks for it) and the value set.
 #include "builtins/registry_writers.h"
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 
 namespace {
 

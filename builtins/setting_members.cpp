@@ -1,14 +1,16 @@
 // GET and SET of the settings by name: one table row per setting, in the
 // order in which the names are compared, with the reader of its value and the
 // rule by which SET stores a new one.
+#include "builtins/setting_members.h"
+
 #include <windows.h>
 
 #include "builtins/date_layer.h"
-#include "builtins/settings.h"
 #include "core/error_reporting.h"
 #include "core/message_table.h"
 #include "core/text_helpers.h"
-#include "exec/subclass_state.h"
+#include "core/upcalls.h"
+#include "gui/subclass_state.h"
 #include "gui/main_window.h"
 
 namespace {
@@ -87,7 +89,7 @@ void SetDrawingContext(uint32_t handle) {
 
 int32_t CurrentMemoWidth() {
   int32_t width = 0;
-  return ReadCurrentMemoWidth && ReadCurrentMemoWidth(width) ? width : 0;
+  return Upcalls.ReadMemoWidth && Upcalls.ReadMemoWidth(width) ? width : 0;
 }
 
 struct SettingMember {
@@ -152,7 +154,7 @@ const SettingMember Members[] = {
      [](const TRPar& v) { Settings.SqlFile = v.Text.empty() ? "SQL.DAT" : v.Text; }, nullptr},
     {"DBMEMOWIDTH", 0, [](TRPar& o) { PutInt(o, CurrentMemoWidth()); },
      [](const TRPar& v) {
-       if (WriteCurrentMemoWidth) WriteCurrentMemoWidth(v.IntValue > 255 ? 255 : v.IntValue);
+       if (Upcalls.WriteMemoWidth) Upcalls.WriteMemoWidth(v.IntValue > 255 ? 255 : v.IntValue);
      },
      nullptr},
     {"TRUECOLOR", 0, FLAG_FIELD(TrueColor), nullptr},

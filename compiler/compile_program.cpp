@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "compiler/command_line.h"
 #include "compiler/compiler_output.h"
 #include "compiler/compiler_state.h"
@@ -16,6 +16,7 @@
 #include "core/error_reporting.h"
 #include "core/message_table.h"
 #include "core/text_helpers.h"
+#include "exec/program_end.h"
 #include "gui/file_dialogs.h"
 #include "gui/main_window.h"
 

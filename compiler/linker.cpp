@@ -7,7 +7,7 @@
 #include <windows.h>
 
 #include "builtins/res_files.h"
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "compiler/block_copy.h"
 #include "compiler/compiler_output.h"
 #include "compiler/compiler_state.h"

@@ -6,8 +6,8 @@
 
 #include <new>
 
+#include "core/area_assignment.h"
 #include "core/arrays.h"
-#include "core/codes/not_yet_built.h"
 #include "core/error_reporting.h"
 #include "core/eval_scratch.h"
 #include "core/evaluator.h"
@@ -20,14 +20,7 @@
 #include "core/whole_array_assignment.h"
 #include "core/with_state.h"
 
-TAssignWholeArrayFn AssignWholeArrayHook = AssignWholeArray;
-TAssignMemberFn AssignMemberHook = nullptr;
-TAssignAreaVariableFn AssignAreaVariableHook = nullptr;
-TAssignAreaElementFn AssignAreaElementHook = nullptr;
-
 namespace {
-
-void TargetNotBuilt() { NotYetBuilt(CodeSpace::Statement, "LET"); }
 
 // A string value: a list of items, where "," adds one blank after its item
 // and ";" nothing. A simple variable (elementTarget false) gets the blank only
@@ -67,8 +60,7 @@ void AssignSimple(const TParStack& params, int32_t index) {
       return;
     }
     case TypeChar::Area:
-      if (AssignAreaVariableHook) AssignAreaVariableHook(params, index);
-      else TargetNotBuilt();
+      AssignAreaVariable(params, index);
       return;
     case TypeChar::Int:
     case TypeChar::Long:
@@ -131,8 +123,7 @@ int64_t ElementPosition(const TVarArr& a, const TArrInfo& info) {
 void AssignElement(const TParStack& params, int32_t index, int64_t pos, const std::string& name) {
   const char type = ArrayTable[size_t(index)].TypeChar;
   if (type == TypeChar::Area) {
-    if (AssignAreaElementHook) AssignAreaElementHook(params, index, int32_t(pos));
-    else TargetNotBuilt();
+    AssignAreaElement(params, index, int32_t(pos));
     return;
   }
   std::string joined;
@@ -196,8 +187,7 @@ void AssignArrayTarget(const TParStack& params, std::string& target) {
   }
   StatementHandled = true;
   if (info.NoIndex) {
-    if (AssignWholeArrayHook) AssignWholeArrayHook(params, index);
-    else TargetNotBuilt();
+    AssignWholeArray(params, index);
     return;
   }
   const TVarArr& a = ArrayTable[size_t(index)];
@@ -267,8 +257,7 @@ void LetStatement(const TParStack& params) {
   if (!target.empty() && target[0] == '.') target.insert(0, WithPrefix);
   if (IsAreaMemberRefUpper(target)) {
     StatementHandled = true;
-    if (AssignMemberHook) AssignMemberHook(params, target);
-    else TargetNotBuilt();
+    AssignMember(params, target);
     return;
   }
   StatementHandled = false;

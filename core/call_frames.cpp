@@ -7,6 +7,9 @@
 
 std::vector<TProc> CallStack(1);
 int32_t CallDepth = 0;
+int32_t IfDepth = 0;
+int32_t SelectDepth = 0;
+int32_t LoopDepth = 0;
 
 TProc& PushCallFrame(int32_t kind) {
   ++CallDepth;

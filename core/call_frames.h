@@ -20,6 +20,13 @@ struct TProc {
 extern std::vector<TProc> CallStack;
 extern int32_t CallDepth;
 
+// The depths of the executor's open IF and SELECT blocks and of its loop
+// stack (the blocks and the stack themselves are the executor's). A frame
+// saves them at its entry and gets them back when it is undone.
+extern int32_t IfDepth;
+extern int32_t SelectDepth;
+extern int32_t LoopDepth;
+
 // Pushes a frame of the given kind with the return line and the two marks;
 // the saved IF, SELECT and loop depths are filled by the caller.
 TProc& PushCallFrame(int32_t kind);

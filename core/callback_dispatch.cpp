@@ -21,5 +21,3 @@ int64_t RunCallbackProc(int set, int argc, const int64_t* args) {
   CallInterpretedProc(block, argc, head);
   return NormalizeResult(EvalResult).Int64Value;
 }
-
-void InstallCallbackDispatch() { CallbackDispatch = RunCallbackProc; }

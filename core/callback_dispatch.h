@@ -7,6 +7,3 @@
 // integer parameters 1..argc in a nested activation and returns the value of
 // its RETURN as a 64-bit integer (0 for a slot never bound).
 int64_t RunCallbackProc(int set, int argc, const int64_t* args);
-
-// Makes RunCallbackProc the dispatcher of the callback entry points.
-void InstallCallbackDispatch();

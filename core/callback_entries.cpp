@@ -5,12 +5,11 @@
 #include "core/callback_entries.h"
 
 #include "core/callback_handover.h"
-
-TCallbackDispatch CallbackDispatch = nullptr;
+#include "core/upcalls.h"
 
 int64_t DispatchCallback(int set, int argc, const int64_t* args) noexcept {
   try {
-    TCallbackDispatch dispatch = CallbackDispatch;
+    const auto dispatch = Upcalls.CallbackDispatch;
     return dispatch ? dispatch(set, argc, args) : 0;
   } catch (...) {
     return 0;

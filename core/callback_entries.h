@@ -1,24 +1,20 @@
 // The 30 native callback entry points that PROCADDR hands to DLLs: five sets
 // of one entry point for each argument count 0 to 5. Each takes its
 // arguments as 64-bit words, returns a 64-bit result, and passes the call to
-// one dispatcher that runs the bound procedure.
+// one dispatcher that runs the bound procedure (Upcalls.CallbackDispatch,
+// filled by the executor; called on the GUI thread only).
 #pragma once
 #include <cstdint>
 
 constexpr int CallbackSets = 5;     // sets 1..5
 constexpr int MaxCallbackArgs = 5;  // counts 0..5
 
-// Runs the procedure bound to entry point (set, argc) with args[0..argc-1]
-// and returns its result. Set by the executor; while it is null every entry
-// point returns 0. Called on the GUI thread only.
-using TCallbackDispatch = int64_t (*)(int set, int argc, const int64_t* args);
-extern TCallbackDispatch CallbackDispatch;
 
 // Address of entry point (set 1..5, argc 0..5); 0 outside those ranges. The
 // image lies low, so the address fits in 32 bits.
 int64_t CallbackEntryAddress(int set, int argc);
 
 // The dispatch step of every entry point on the GUI thread: calls
-// CallbackDispatch (0 while it is null) and keeps every C++ exception from
+// Upcalls.CallbackDispatch (0 while it is null) and keeps every C++ exception from
 // reaching the native caller (result 0).
 int64_t DispatchCallback(int set, int argc, const int64_t* args) noexcept;

@@ -7,7 +7,7 @@
 #include "core/message_table.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
-#include "exec/startup.h"
+#include "core/procedures.h"
 
 TCallbackSlot CallbackSlots[CallbackSets + 1][MaxCallbackArgs + 1];
 

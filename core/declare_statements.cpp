@@ -8,12 +8,13 @@
 #include <cstring>
 #include <new>
 
-#include "builtins/settings.h"
+#include "core/area_assignment.h"
+#include "core/settings.h"
 #include "core/arrays.h"
 #include "core/declarations.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
-#include "core/evaluator_hooks.h"
+#include "core/upcalls.h"
 #include "core/hashes.h"
 #include "core/message_table.h"
 #include "core/scrambler.h"
@@ -195,7 +196,7 @@ void VarSimple(const TParStack& params, const TLeseVar& item) {
   const int32_t index = AppendSimpleVariable(item);
   if (index == 0) return;
   if (item.TypeChar == TypeChar::Area) {
-    if (CreateObjectHook) CreateObjectHook(params, index);
+    CreateObjectInVariable(params, index);
   } else {
     StoreInVariable(index);
   }

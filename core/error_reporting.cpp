@@ -7,14 +7,12 @@
 
 #include <cstdio>
 
-#include "builtins/file_slots.h"
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/error_context.h"
 #include "core/message_table.h"
 #include "core/process_state.h"
 #include "core/text_helpers.h"
-#include "gui/main_window.h"
-#include "gui/string_list.h"
+#include "core/upcalls.h"
 
 int32_t ErrorNumber = 0;
 std::string ErrorText;
@@ -98,7 +96,10 @@ std::string BoxContext() {
   return GetMessageText(Err::LineCaption) + index + "!";
 }
 
-HWND BoxOwner() { return MainWindow && IsWindow(MainWindow) ? MainWindow : nullptr; }
+HWND BoxOwner() {
+  HWND window = Upcalls.MainWindow ? Upcalls.MainWindow() : nullptr;
+  return window && IsWindow(window) ? window : nullptr;
+}
 
 // Repaints the main window at once after a box was confirmed.
 void RefreshMainWindow() {
@@ -108,13 +109,13 @@ void RefreshMainWindow() {
   UpdateWindow(window);
 }
 
-// Closes an open print job and returns drawing to the main window's contexts.
-// The print statements open no job yet, so there is nothing to close.
-void EndOpenPrintJob() {}
-
-void ReleaseMainWindowDC() {
-  if (MainWindow && MainWindowDC) ReleaseDC(MainWindow, MainWindowDC);
-  MainWindowDC = nullptr;
+// Ends the process after the error box: releases what the program holds,
+// closes the main window and exits with exit code 2.
+[[noreturn]] void EndAfterError() {
+  if (Upcalls.ReleaseProgram) Upcalls.ReleaseProgram();
+  ProgramExitCode = 2;
+  if (Upcalls.CloseMainWindowAndHalt) Upcalls.CloseMainWindowAndHalt();
+  ExitProcess(static_cast<UINT>(ProgramExitCode) & 0xFF);
 }
 
 }  // namespace
@@ -149,12 +150,7 @@ void ShowError(const std::string& text) {
   const std::string box = text + "\r\n\r\n" + BoxContext();
   MessageBoxA(BoxOwner(), box.c_str(), "Tolmar Fehler", MB_OK | MB_ICONERROR);
 
-  EndOpenPrintJob();
-  ReleaseMainWindowDC();
-  FreeGraphicObjects();
-  FreeListAndFileSlots();
-  ProgramExitCode = 2;
-  CloseMainWindowAndHalt();
+  EndAfterError();
 }
 
 void ShowWarning(const std::string& text) {
@@ -189,14 +185,4 @@ void ShowHint(const std::string& text) {
               MB_OK | MB_ICONEXCLAMATION);
   RefreshMainWindow();
   ErrorNumber = 0;
-}
-
-// Releases the drawing objects the program's statements made and selected.
-// The drawing statements keep no memory bitmap, saved pens, brushes or fonts
-// and the MIDI output is never opened, so there is nothing held to release.
-void FreeGraphicObjects() {}
-
-void FreeListAndFileSlots() {
-  ClearListItems();
-  FreeFileSlots();
 }

@@ -1,7 +1,7 @@
 // Error reporting: the three entry points for errors, warnings and hints, the
 // error state that programs read through system variables, the reporting
 // steps (debug output line, LOGFILE line, "TOLMIC.LOG" entry, message box)
-// by error level, and the end-of-run clean-up.
+// by error level.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -30,11 +30,6 @@ void ShowHint(const std::string& text);
 
 // The message text of a number, as the message table gives it.
 std::string GetMessageText(int32_t number);
-
-// End-of-run clean-up: the program's drawing state, then the internal string
-// list and the numbered-file slots (which flushes and closes open files).
-void FreeGraphicObjects();
-void FreeListAndFileSlots();
 
 // Receives every "ERROR:" and "WARN:" line (at most 32767 characters).
 // Defaults to the system debug output; tests put their own sink here.

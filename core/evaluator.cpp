@@ -12,12 +12,13 @@
 #include <cstring>
 #include <deque>
 
-#include "builtins/settings.h"
+#include "core/member_access.h"
+#include "core/settings.h"
 #include "core/arrays.h"
 #include "core/call_forms.h"
 #include "core/error_reporting.h"
 #include "core/eval_scratch.h"
-#include "core/evaluator_hooks.h"
+#include "core/upcalls.h"
 #include "core/message_table.h"
 #include "core/number_operand.h"
 #include "core/old_function_names.h"
@@ -144,7 +145,7 @@ void ReadFunctionCall(const TParStack& params, EvalScratch& s, size_t length) {
   RewriteOldFunctionName(s.Name, StatementArgs);
   const int32_t savedBase = OperatorBase;
   OperatorBase = OperatorTop;
-  CallFunctionHook(params, s.Name);
+  Upcalls.CallFunction(params, s.Name);
   OperatorBase = savedBase;
   StatementArgs.swap(s.Rest);
   if (EvalResult.ValueType == VT_INT) EvalResult.Int64Value = EvalResult.IntValue;
@@ -174,7 +175,7 @@ bool ReadPlainOperand(const TParStack& params, EvalScratch& s, int mode) {
     r.Text = op;
     LocaleUpperInPlace(r.Text);
     r.ValueType = first == '$' ? VT_STRING : first == '%' ? VT_INT : first == '&' ? VT_LONG : VT_FLOAT;
-    GetSystemVarHook(params);
+    Upcalls.GetSystemVar(params);
     return false;
   }
   if (ReadNumberOperand(op)) return false;
@@ -208,7 +209,7 @@ bool ReadPlainOperand(const TParStack& params, EvalScratch& s, int mode) {
   UpcaseVarName(op);
   if (IsAreaMemberRefUpper(op)) {
     r.Text = op;
-    GetMemberValueHook(params, mode);
+    GetMemberValue(params, mode);
     return false;
   }
   s.Key = op;
@@ -306,7 +307,7 @@ EvalScratch& ScratchAt(int32_t level) {
 }
 
 bool EvalParam(const TParStack& params, char t, int mode) {
-  if (CompiledCodeMode && CodeEvalParamHook) return CodeEvalParamHook(params, t, mode);
+  if (CompiledCodeMode && Upcalls.CodeEvalParam) return Upcalls.CodeEvalParam(params, t, mode);
   NestingGuard guard;
   if (EvalNesting > MaxEvalNesting || NativeStackLow()) {
     RaiseError(Err::NestingTooDeep, "");

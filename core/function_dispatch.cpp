@@ -7,15 +7,13 @@
 
 #include <cstring>
 
-#include "builtins/dll_function_calls.h"
 #include "core/activation.h"
-#include "core/callback_dispatch.h"
 #include "core/codes/handlers.h"
 #include "core/codes/not_yet_built.h"
 #include "core/def_functions.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
-#include "core/evaluator_hooks.h"
+#include "core/upcalls.h"
 #include "core/imported_functions.h"
 #include "core/message_table.h"
 #include "core/procedures.h"
@@ -24,7 +22,6 @@
 #include "core/system_vars.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
-#include "exec/interpret.h"
 
 namespace {
 
@@ -147,7 +144,7 @@ void CallFunction(const TParStack& params, const std::string& calledName) {
     if (!upper.empty()) CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
     const int64_t address = DllFunctionTable->Find(upper);
     if (address != 0) {
-      CallImportedFunction(call.Params, address);
+      if (Upcalls.CallImportedFunction) Upcalls.CallImportedFunction(call.Params, address);
       call.FunctionFound = true;
     }
   }
@@ -163,10 +160,4 @@ void CallFunction(const TParStack& params, const std::string& calledName) {
     }
   }
   if (!call.FunctionFound && !ProgramStopped) RaiseError(Err::UnknownFunction, name);
-}
-
-void InstallEvaluatorDispatchers() {
-  CallFunctionHook = CallFunction;
-  GetSystemVarHook = GetSystemVar;
-  InstallCallbackDispatch();
 }

@@ -24,6 +24,3 @@ bool RunFunctionHandler(TFunctionHandler handler, TFunctionCall& call);
 // one its value type names (after a built-in handler other than the
 // parameter functions).
 void CompleteBuiltinResult();
-
-// Installs CallFunction and GetSystemVar as the evaluator's hooks.
-void InstallEvaluatorDispatchers();

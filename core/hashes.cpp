@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 
 namespace {
 

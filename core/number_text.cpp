@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/values.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/arrays.h"
 #include "core/error_reporting.h"
 #include "core/eval_scratch.h"
-#include "core/evaluator_hooks.h"
+#include "core/upcalls.h"
 #include "core/hashes.h"
 #include "core/message_table.h"
 #include "core/statement_state.h"
@@ -167,7 +167,7 @@ void AddSubscriptValue(TArrInfo& info) {
 }
 
 void ParseIndex(const TParStack& params, std::string& name, TArrInfo& info) {
-  if (CompiledCodeMode && CodeParseIndexHook) return CodeParseIndexHook(params, name, info);
+  if (CompiledCodeMode && Upcalls.CodeParseIndex) return Upcalls.CodeParseIndex(params, name, info);
   const char savedDelimiter = EvalResult.Delimiter;
   ResetArrayInfo(info);
   const size_t open = name.find('[');

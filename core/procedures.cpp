@@ -10,21 +10,26 @@
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
-#include "core/evaluator_hooks.h"
+#include "core/member_access.h"
+#include "core/upcalls.h"
 #include "core/message_table.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 #include "core/with_state.h"
-#include "builtins/settings.h"
-#include "exec/control_state.h"
-#include "exec/interpret.h"
-#include "exec/source_reader.h"
+#include "core/settings.h"
 
 bool ErrorProcRunning = false;
+int32_t ErrorProcLine = 0;
+int32_t ParamCount = 0;
 
 namespace {
+
+// Runs a nested activation of the executor, when there is one.
+void RunNestedActivation(const TParStack& params, int32_t startLine) {
+  if (Upcalls.Interpret) Upcalls.Interpret(params, startLine);
+}
 
 // Room that must be left on the native stack before a nested activation
 // starts: one level of statement, expression and function handling can take
@@ -205,7 +210,7 @@ void RunNestedCall(const TParStack& callerParams, const TNestedSave& saved,
   StatementHandled = true;
   TParStack local;
   ParamCount = ReadCallArguments(callerParams, local, saved.Prefix, reportStructureValues);
-  Interpret(local, CurrentLine);
+  RunNestedActivation(local, CurrentLine);
   saved.Restore();
 }
 
@@ -222,7 +227,7 @@ void CallUserFunction(const TParStack& callerParams, int32_t headLine, const std
     StatementArgs = ReplaceAll(StatementArgs, "*.", saved.Prefix + ".");
     EvalResult.Clear();
     EvalResult.Text = name + "@";
-    GetMemberValueHook(callerParams, EvalMode::Any);
+    GetMemberValue(callerParams, EvalMode::Any);
     if (EvalResult.IntValue <= 0 || EvalResult.ValueType == VT_NONE) {
       saved.Restore();
       EvalResult.Clear();
@@ -253,12 +258,12 @@ void CallInterpretedProc(const TParStack& block, int32_t paramCount, int32_t hea
   CurrentLine = headLine;
   StatementHandled = true;
   ParamCount = paramCount;
-  Interpret(block, CurrentLine);
+  RunNestedActivation(block, CurrentLine);
   saved.Restore();
 }
 
 bool CallSubProc(const TParStack& callerParams, const std::string& name) {
-  if (CompiledCodeMode && CodeSubProcHook) return CodeSubProcHook(callerParams, name);
+  if (CompiledCodeMode && Upcalls.CodeSubProc) return Upcalls.CodeSubProc(callerParams, name);
   if (RefuseDeepNesting()) return true;
   const TNestedSave saved;
   PushProcFrame(1);
@@ -271,8 +276,19 @@ bool CallSubProc(const TParStack& callerParams, const std::string& name) {
   if (found) {
     TParStack local;
     ParamCount = ReadCallArguments(callerParams, local, std::string());
-    Interpret(local, CurrentLine);
+    RunNestedActivation(local, CurrentLine);
     }
   saved.Restore();
   return found;
+}
+
+int32_t FindStartProcedure(const std::string& name) {
+  const std::string wanted = UpperCaseAscii(name);
+  for (int32_t i = 1; i <= LineCount; ++i) {
+    const std::string& line = ProgramLines[i];
+    if (UpperCaseAscii(line.substr(0, 5)) == "PROC " &&
+        Trim(UpperCaseAscii(line.substr(5))) == wanted)
+      return i;
+  }
+  return 0;
 }

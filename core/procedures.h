@@ -15,6 +15,16 @@ struct TInterpretState;
 // Set while the ERRORPROC runs; no further error-handler entry happens then.
 extern bool ErrorProcRunning;
 
+// The head line of the program's ERRORPROC, found when the program is
+// loaded; 0 when it has none.
+extern int32_t ErrorProcLine;
+
+// Number of arguments of the current procedure call (%PCOUNT, %PARCOUNT).
+extern int32_t ParamCount;
+
+// The line of "PROC name" (ASCII case ignored, nothing after the name), or 0.
+int32_t FindStartProcedure(const std::string& name);
+
 // Statement-level call: finds the line "PROC " StatementKeyword, pushes a
 // kind-0 frame, evaluates up to 15 arguments from StatementArgs into the
 // activation's parameter block and leaves CurrentLine at the head line, so the

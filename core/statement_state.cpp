@@ -4,3 +4,4 @@
 std::string StatementArgs;
 std::string StatementKeyword;
 bool StatementHandled = false;
+bool ProgramStopped = false;

@@ -7,3 +7,7 @@
 extern std::string StatementArgs;
 extern std::string StatementKeyword;
 extern bool StatementHandled;
+
+// Ends the executor's loop after the current statement (PROGEND, RUN); cleared
+// at every entry of the executor.
+extern bool ProgramStopped;

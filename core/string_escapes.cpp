@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/error_reporting.h"
 #include "core/message_table.h"
 #include "core/values.h"

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "builtins/number_base.h"
-#include "builtins/settings.h"
+#include "core/number_base.h"
+#include "core/settings.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/message_table.h"

@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/array_copy.h"
 #include "core/arrays.h"
 #include "core/error_reporting.h"
@@ -16,7 +16,8 @@
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
-#include "exec/interpret.h"
+
+int32_t ArrayAssignIndex = -1;
 
 namespace {
 

@@ -6,6 +6,9 @@
 
 #include "core/values.h"
 
+// The element index during a whole-array assignment (&INDEX); -1 outside.
+extern int32_t ArrayAssignIndex;
+
 // Assigns the value text in StatementArgs to the array at arrayIndex.
 // While it runs, ArrayAssignIndex holds the element being computed; at its
 // end the value it had before comes back (-1 outside every assignment).

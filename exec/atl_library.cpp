@@ -1,7 +1,7 @@
 // Loader of the control-hosting library used by the HTML window.
 #include "exec/atl_library.h"
 
-#include "core/system_library.h"
+#include "builtins/system_library.h"
 
 HMODULE AtlModule = nullptr;
 FARPROC AtlAxWinInitProc = nullptr;

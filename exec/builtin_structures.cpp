@@ -2,7 +2,6 @@
 #include "exec/builtin_structures.h"
 
 #include "core/structures.h"
-#include "exec/area_hooks.h"
 
 const char* const BuiltinStructureTexts[5] = {
     "OGLSPRITE=typ$(32),posx!,posy!,posz!,posdx!,posdy!,posdz!,maxx!,maxy!,maxz!,minx!,miny!,"
@@ -15,9 +14,6 @@ const char* const BuiltinStructureTexts[5] = {
 };
 
 void RegisterBuiltinStructures() {
-  // Every executor entry passes here, so the hooks of member access and
-  // memory-area assignment are in place before any statement runs.
-  InstallAreaHooks();
   if (StructCount != 0) return;
   for (const char* text : BuiltinStructureTexts) DeclareStruct(StructKindStruct, text);
 }

@@ -9,7 +9,6 @@
 #include "core/text_helpers.h"
 #include "exec/source_reader.h"
 
-int32_t ErrorProcLine = 0;
 int32_t SubclassProcLine = 0;
 
 namespace {

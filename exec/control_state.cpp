@@ -1,10 +1,8 @@
 // The block and loop state of the executor.
 #include "exec/control_state.h"
 
-int32_t IfDepth = 0;
 std::vector<uint8_t> IfBranchTaken(1);
 
-int32_t SelectDepth = 0;
 std::vector<uint8_t> CaseMatched(1);
 std::vector<int32_t> SelectType(1);
 std::vector<int64_t> SelectInt(1);
@@ -13,7 +11,6 @@ std::vector<double> SelectFloat(1);
 
 std::vector<loopinfo> LoopStack(1);
 std::vector<int32_t> LoopStartLines(1);
-int32_t LoopDepth = 0;
 
 int32_t BlockScanDepth = 0;
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/call_frames.h"  // IfDepth, SelectDepth, LoopDepth
+
 // Open IF or IFNOT blocks; IfBranchTaken[IfDepth] tells whether a branch of
 // the innermost block was entered. Entries above the depth are stale.
-extern int32_t IfDepth;
 extern std::vector<uint8_t> IfBranchTaken;
 
 // Open SELECT blocks and, per block at index SelectDepth, whether a CASEOF or
 // OTHERWISE was entered and the value selected on in its forms.
-extern int32_t SelectDepth;
 extern std::vector<uint8_t> CaseMatched;
 extern std::vector<int32_t> SelectType;
 extern std::vector<int64_t> SelectInt;
@@ -42,7 +42,6 @@ struct loopinfo {
 // base. LoopStartLines holds the head line of each.
 extern std::vector<loopinfo> LoopStack;
 extern std::vector<int32_t> LoopStartLines;
-extern int32_t LoopDepth;
 
 // Nesting of the forward scans for partner statements.
 extern int32_t BlockScanDepth;

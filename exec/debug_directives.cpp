@@ -1,5 +1,5 @@
 // The debugger directives "$B" (breakpoint) and "$D" (debug information).
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_context.h"

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/message_table.h"

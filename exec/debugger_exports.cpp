@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/error_context.h"
 #include "exec/debug_output.h"
 #include "exec/var_info.h"

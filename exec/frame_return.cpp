@@ -18,6 +18,7 @@
 #include "core/procedures.h"
 #include "core/process_state.h"
 #include "core/text_helpers.h"
+#include "exec/program_end.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/codes/handlers.h"
 #include "core/evaluator.h"
 #include "core/statement_state.h"
-#include "core/system_library.h"
+#include "builtins/system_library.h"
 #include "core/text_helpers.h"
 #include "gui/main_window.h"
 

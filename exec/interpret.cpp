@@ -9,7 +9,7 @@
 #include <deque>
 #include <exception>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/activation.h"
 #include "core/call_forms.h"
 #include "core/error_context.h"
@@ -19,21 +19,17 @@
 #include "core/procedures.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
+#include "core/upcalls.h"
 #include "core/variables.h"
 #include "exec/builtin_structures.h"
 #include "exec/control_state.h"
 #include "exec/keyword_dispatch.h"
 #include "exec/split_statement.h"
-#include "exec/subclass_state.h"
+#include "gui/subclass_state.h"
 #include "gui/message_pump.h"
 
-int32_t ParamCount = 0;
-bool ProgramStopped = false;
 std::string CurrentStatementText;
-int32_t ArrayAssignIndex = -1;
 int32_t InterpretNesting = 0;
-StatementTraceFn StatementTraceHook = nullptr;
-TActivationFn CodeActivationHook = nullptr;
 
 namespace {
 
@@ -205,6 +201,6 @@ bool StartActivation(const TParStack& params, int32_t startLine, bool outermost,
 
 bool Interpret(const TParStack& params, int32_t startLine) {
   TActivationGuard guard;
-  if (CodeActivationHook) return CodeActivationHook(params, startLine);
+  if (Upcalls.RunCodeActivation) return Upcalls.RunCodeActivation(params, startLine);
   return StartActivation(params, startLine, InterpretNesting <= 1, RunActivation);
 }

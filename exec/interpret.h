@@ -4,33 +4,20 @@
 #include <cstdint>
 #include <string>
 
+#include "core/procedures.h"
+#include "core/statement_state.h"
 #include "core/values.h"
+#include "core/whole_array_assignment.h"
 
 struct TInterpretState;
 
-// Number of arguments of the current procedure call (%PCOUNT, %PARCOUNT).
-extern int32_t ParamCount;
-// Ends the executor's loop after the current statement (PROGEND, RUN); cleared
-// at every entry of Interpret.
-extern bool ProgramStopped;
 // The trimmed text of the current statement as stored, before any rewriting
 // (trace output).
 extern std::string CurrentStatementText;
-// The element index during a whole-array assignment (&INDEX); -1 outside.
-extern int32_t ArrayAssignIndex;
 // Number of Interpret activations now running; 1 inside the main program.
 extern int32_t InterpretNesting;
 
-// Called for every statement after the debug directives and before the
-// label test, while set: trace output and single-step output install it.
-using StatementTraceFn = void (*)(TInterpretState& state);
-extern StatementTraceFn StatementTraceHook;
 
-// While set, Interpret hands every activation to this executor of compiled
-// code (the runtime installs it), after saving the interrupted statement's
-// state as for any nested run.
-using TActivationFn = bool (*)(const TParStack& params, int32_t startLine);
-extern TActivationFn CodeActivationHook;
 
 // Runs the statements from line startLine + 1 on, with a private copy of
 // params, until the program runs off its end, ProgramStopped is set or RETURN

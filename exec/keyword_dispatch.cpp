@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/eval_scratch.h"
@@ -18,6 +18,7 @@
 #include "core/text_helpers.h"
 #include "exec/interpret.h"
 #include "exec/split_statement.h"
+#include "exec/trace.h"
 #include "gui/main_window.h"
 #include "gui/window_capture.h"
 
@@ -122,7 +123,7 @@ void CutTrailingComment() {
 
 void DispatchStatement(TInterpretState& state) {
   RunEarlyTests(state, 0, EARLY_CASE);  // $O+, $O-, $B, $D
-  if (StatementTraceHook) StatementTraceHook(state);
+  TraceStatement(state);
   if (IsLabelLine()) StatementHandled = true;
   ShowAboutBoxWhenAsked();
   if (KeywordIs(StatementKeyword, "EXECUTE")) ExecuteText(state.Params);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/procedures.h"
+
 // A failure that stops loading: shown as a box without owner (error icon),
 // then the process ends with exit code 1.
 struct LoadStop {
@@ -18,7 +20,7 @@ struct LoadStop {
 extern std::string TildeConstantTable;   // ";NAME=VALUE;NAME=VALUE;..."
 extern std::vector<std::string> SymbolList;
 extern std::string IncludeDirectory;     // ";"-separated include and header directories
-extern int32_t ErrorProcLine, SubclassProcLine;
+extern int32_t SubclassProcLine;
 
 // The defined-symbol list: membership without regard to case.
 bool IsSymbolDefined(const std::string& name);

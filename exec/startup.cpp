@@ -10,23 +10,24 @@
 #include <fstream>
 
 #include "builtins/file_slots.h"
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
-#include "core/function_dispatch.h"
 #include "core/imported_functions.h"
 #include "core/message_table.h"
 #include "core/process_state.h"
 #include "core/program_lines.h"
 #include "core/text_helpers.h"
 #include "exec/interpret.h"
+#include "exec/program_end.h"
 #include "exec/program_queues.h"
 #include "exec/source_reader.h"
+#include "exec/upcall_setup.h"
 #include "gui/common_controls.h"
 #include "gui/file_dialogs.h"
 #include "gui/main_window.h"
 #include "gui/text_window_unit.h"
-#include "services/odbc_environment.h"
+#include "services/sql/odbc_environment.h"
 
 std::string SourceFileName;
 std::string StartProcText;
@@ -122,17 +123,6 @@ void SplitProgramArgument(const std::string& arg, std::string& filePart, std::st
   if (!filePart.empty() && filePart.find('.') == std::string::npos) filePart += ".TOLMIC";
 }
 
-int32_t FindStartProcedure(const std::string& name) {
-  const std::string wanted = UpperCaseAscii(name);
-  for (int32_t i = 1; i <= LineCount; ++i) {
-    const std::string& line = ProgramLines[i];
-    if (UpperCaseAscii(line.substr(0, 5)) == "PROC " &&
-        Trim(UpperCaseAscii(line.substr(5))) == wanted)
-      return i;
-  }
-  return 0;
-}
-
 int FillStartArguments(const std::vector<std::string>& args, TParStack& params) {
   int count = 0;
   for (const std::string& arg : args) {
@@ -186,6 +176,7 @@ void LoadProgram() {
   AllocateFileSlots();
   DllFunctionTable = new TNumTable();
   CreateProgramQueues();
+  InstallUpcalls();
   ResetSourceReader();
 
   Settings.ErrorLevel = 0;
@@ -193,7 +184,6 @@ void LoadProgram() {
   if (!ReadMainSource(SourceFileName, MainFileName, stop)) StopLoading(stop);
   DecideConditionalSections();
   SetRunTimeDefaults();
-  InstallEvaluatorDispatchers();
 
   int32_t startLine = 0;
   if (!StartProcText.empty()) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/procedures.h"
 #include "core/values.h"
 
 extern std::string SourceFileName;
@@ -33,8 +34,6 @@ void SetRunTimeDefaults();
 // ("file|Proc"); adds ".TOLMIC" to a file part without ".".
 void SplitProgramArgument(const std::string& arg, std::string& filePart,
                           std::string& startProc);
-// The line of "PROC name" (ASCII case ignored, nothing after the name), or 0.
-int32_t FindStartProcedure(const std::string& name);
 // Fills parameter slots 1.. from the start arguments (at most 15; further
 // ones are ignored) and returns the parameter count.
 int FillStartArguments(const std::vector<std::string>& args, TParStack& params);

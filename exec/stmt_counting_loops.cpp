@@ -2,7 +2,7 @@
 // FOREACH. Each keeps one entry of the loop stack, marked active, for the
 // whole loop; its head starts the loop when it is new and advances it when
 // its loop end has sent execution back.
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/activation.h"
 #include "core/arrays.h"
 #include "core/codes/handlers.h"

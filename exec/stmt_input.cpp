@@ -6,7 +6,7 @@
 #include <new>
 
 #include "builtins/numbered_files.h"
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/activation.h"
 #include "core/arrays.h"
 #include "core/codes/handlers.h"
@@ -21,7 +21,10 @@
 #include "core/variables.h"
 #include "gui/text_device.h"
 
-TInputMemberFn InputMemberHook = nullptr;
+
+std::string LastInputText;
+int32_t LastInputInt = 0, LastInputLong = 0;
+double LastInputFloat = 0;
 
 namespace {
 
@@ -190,8 +193,7 @@ void StmtInput(TInterpretState& state) {
     InputElement(state.Params, reference, file);
   } else if (IsAreaMemberRefUpper(upper)) {
     StatementHandled = true;
-    if (InputMemberHook) InputMemberHook(state.Params, upper, file);
-    else RaiseError(Err::VarNotDeclared, upper);
+    InputIntoMember(state.Params, upper, file);
   } else {
     InputSimple(upper, file);
   }

@@ -12,7 +12,10 @@
 bool ReadInputLine(int32_t file, std::string& line);
 
 // INPUT into a member of a memory area (area.member, array[i].member): the
-// upper-cased reference and the file number (0 for the window). Set by the
-// structure statements; while null such a reference is error 215.
-using TInputMemberFn = void (*)(const TParStack& params, const std::string& upperRef, int32_t file);
-extern TInputMemberFn InputMemberHook;
+// upper-cased reference and the file number (0 for the window).
+void InputIntoMember(const TParStack& params, const std::string& upperRef, int32_t file);
+
+// What the last INPUT read ($INPUT, %INPUT, &INPUT, !INPUT).
+extern std::string LastInputText;
+extern int32_t LastInputInt, LastInputLong;
+extern double LastInputFloat;

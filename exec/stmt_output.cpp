@@ -6,7 +6,7 @@
 #include <string>
 
 #include "builtins/numbered_files.h"
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
@@ -14,10 +14,9 @@
 #include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/statement_state.h"
-#include "core/sysvar_sources.h"
 #include "exec/program_queues.h"
 #include "exec/source_reader.h"
-#include "exec/subclass_state.h"
+#include "gui/subclass_state.h"
 #include "gui/window_capture.h"
 
 namespace {

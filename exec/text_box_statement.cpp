@@ -3,7 +3,7 @@
 // column d.
 #include <string>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"

@@ -7,7 +7,7 @@
 #include "core/codes/handlers.h"
 #include "exec/interpret.h"
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/error_context.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
@@ -24,7 +24,6 @@ bool LineIsTraced() {
 
 // Installed before the first statement runs; this file is always linked
 // since the keyword dispatch names TRACEON's handler.
-const bool TraceHookInstalled = (StatementTraceHook = TraceStatement, true);
 
 }  // namespace
 

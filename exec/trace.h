@@ -1,7 +1,6 @@
 // The per-statement output of the trace (TRACEON) and of the single-step
 // debug mode 2. The executor calls TraceStatement for every statement after
-// the debugger directives and before the keyword dispatch (through its
-// StatementTraceHook, which trace.cpp sets).
+// the debugger directives and before the keyword dispatch.
 #pragma once
 
 struct TInterpretState;

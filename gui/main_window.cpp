@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "builtins/file_slots.h"
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/process_state.h"
+#include "core/upcalls.h"
 #include "gui/text_screen.h"
 #include "gui/window_capture.h"
 #include "gui/window_procs.h"
@@ -184,8 +184,13 @@ void CloseMainWindowAndHalt() {
   ExitProcess(static_cast<UINT>(ProgramExitCode) & 0xFF);
 }
 
-void ShutdownTextWindow() {
+void ReleaseMainWindowDC() {
   if (MainWindow && MainWindowDC) ReleaseDC(MainWindow, MainWindowDC);
-  FreeFileSlots();
+  MainWindowDC = nullptr;
+}
+
+void ShutdownTextWindow() {
+  if (Upcalls.ReleaseProgram) Upcalls.ReleaseProgram();
+  else ReleaseMainWindowDC();
   CloseMainWindowAndHalt();
 }

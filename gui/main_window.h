@@ -52,8 +52,12 @@ void RepaintMainWindow();
 // Destroys the main window (when it exists) with its contexts and backing
 // bitmap, then ends the process with ProgramExitCode. Never returns.
 [[noreturn]] void CloseMainWindowAndHalt();
-// The reaction to WM_QUIT: releases the window's context, closes and frees the
-// numbered files, then CloseMainWindowAndHalt.
+// Releases the main window's own context (the fatal path, before the window
+// closes).
+void ReleaseMainWindowDC();
+// The reaction to WM_QUIT: releases what the program holds (the window's
+// context, the internal list, the numbered files), then
+// CloseMainWindowAndHalt.
 [[noreturn]] void ShutdownTextWindow();
 
 // Message handlers of the "FENSTER" procedures.

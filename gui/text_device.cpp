@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "builtins/settings.h"
-#include "exec/subclass_state.h"
+#include "core/settings.h"
+#include "gui/subclass_state.h"
 #include "gui/key_events.h"
 #include "gui/message_pump.h"
 #include "gui/text_screen.h"

@@ -1,13 +1,15 @@
 // The state the fixed window procedures record, and the user-message fetch.
 #include "gui/window_capture.h"
 
-#include "exec/program_queues.h"
+#include "gui/user_messages.h"
 
 HWND MsgWindow = nullptr;
 int32_t MsgCode = 0, MsgWParam = 0, MsgLParam = 0;
 HWND CurrentDialogWindow = nullptr;
 int32_t LastUserMessage = 0, LastUserWParam = 0, LastUserLParam = 0;
 bool TrayEventFlag = false;
+int32_t LastWaitMessage = 0;
+int32_t LastWaitFocus = 0;
 int32_t TrayEventId = 0, TrayEventMouseMsg = 0;
 int32_t NotifyCode = 0;
 HWND NotifyControlWindow = nullptr;

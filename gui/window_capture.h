@@ -69,3 +69,8 @@ extern HWND LastTooltip;
 // or NotifyClickId, else 0. ITEMID(handle): the control's id.
 int32_t ControlClicked(HWND control);
 int32_t ControlItemId(HWND control);
+
+// The waits of the window statements: the last message and the focus window
+// they recorded (%LASTMESSAGE, &LASTFOCUS).
+extern int32_t LastWaitMessage;
+extern int32_t LastWaitFocus;

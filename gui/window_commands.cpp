@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "gui/key_events.h"
 #include "gui/window_capture.h"
 #include "gui/window_procs.h"

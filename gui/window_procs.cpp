@@ -9,8 +9,8 @@
 
 #include <dde.h>
 
-#include "builtins/settings.h"
-#include "exec/program_queues.h"
+#include "core/settings.h"
+#include "gui/user_messages.h"
 #include "gui/key_events.h"
 #include "gui/main_window.h"
 #include "gui/menu_drawing.h"

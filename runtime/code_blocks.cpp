@@ -2,7 +2,7 @@
 // compiler resolved every partner line into a line target, so a statement
 // that leaves its block stores the target (or the loop's recorded head line)
 // in CurrentLine and never searches the program.
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/activation.h"
 #include "core/call_frames.h"
 #include "core/error_context.h"

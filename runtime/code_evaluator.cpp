@@ -9,11 +9,11 @@
 
 #include <cstring>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/arrays.h"
 #include "core/codes/code_names.h"
 #include "core/error_reporting.h"
-#include "core/evaluator_hooks.h"
+#include "core/upcalls.h"
 #include "core/message_table.h"
 #include "core/number_operand.h"
 #include "core/operand_read.h"
@@ -362,11 +362,4 @@ void ParseCodeIndex(const TParStack& params, std::string& name, TArrInfo& info) 
   }
   name.resize(open);
   EvalResult.Delimiter = savedDelimiter;
-}
-
-void InstallCodeEvaluator() {
-  CodeEvalParamHook = EvalCodeParam;
-  CodeSkipPastDelimiterHook = SkipCodePastDelimiter;
-  CodeParseIndexHook = ParseCodeIndex;
-  CodeSubProcHook = CallCodeSubProc;
 }

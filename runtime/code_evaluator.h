@@ -2,8 +2,9 @@
 // as "@" and a function byte, system variables as a type character and a code
 // byte, word and multi-character operators as four-byte operator codes;
 // literals, names and subscripts as text) evaluated into EvalResult on the
-// shared operator stack. InstallCodeEvaluator routes the evaluator services
-// that the shared handlers call to these code forms.
+// shared operator stack. The evaluator services that the shared handlers
+// call are routed to these code forms through the upcall table
+// (runtime/code_upcalls.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -30,7 +31,3 @@ void SkipCodePastDelimiter(char separator);
 // Evaluates the subscript of the reference `name` (coded text that must hold
 // "[") into info and cuts name back to the part before the first "[".
 void ParseCodeIndex(const TParStack& params, std::string& name, TArrInfo& info);
-
-// Routes EvalParam, SkipPastDelimiter, ParseIndex and the family dispatchers'
-// SUBPROC fall-back to the code forms while CompiledCodeMode is set.
-void InstallCodeEvaluator();

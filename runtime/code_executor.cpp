@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/activation.h"
 #include "core/callback_dispatch.h"
 #include "core/callback_entries.h"
@@ -168,16 +168,6 @@ class TCodeActivation {
   std::string savedArgs_;
 };
 
-// Native callbacks run their procedure with CallbackRunning set.
-int64_t RunCodeCallbackProc(int set, int argc, const int64_t* args) {
-  struct TRunning {
-    bool Saved = CallbackRunning;
-    TRunning() { CallbackRunning = true; }
-    ~TRunning() { CallbackRunning = Saved; }
-  } running;
-  return RunCallbackProc(set, argc, args);
-}
-
 }  // namespace
 
 bool ExecuteCode(const TParStack& params, int32_t startLine) {
@@ -188,7 +178,11 @@ bool ExecuteCode(const TParStack& params, int32_t startLine) {
 
 void EnterCodeErrorProc(TInterpretState& state) { EnterErrorProc(state); }
 
-void InstallCodeExecutor() {
-  CodeActivationHook = ExecuteCode;
-  CallbackDispatch = RunCodeCallbackProc;
+int64_t RunCodeCallbackProc(int set, int argc, const int64_t* args) {
+  struct TRunning {
+    bool Saved = CallbackRunning;
+    TRunning() { CallbackRunning = true; }
+    ~TRunning() { CallbackRunning = Saved; }
+  } running;
+  return RunCallbackProc(set, argc, args);
 }

@@ -27,6 +27,6 @@ void CallCodeProc(TInterpretState& state);
 // Enters the ERRORPROC after a statement that left an error pending.
 void EnterCodeErrorProc(TInterpretState& state);
 
-// Routes every executor activation of the shared code (Interpret) to
-// ExecuteCode and lets native callbacks run with CallbackRunning set.
-void InstallCodeExecutor();
+// Runs the procedure bound to a native callback entry point, as the
+// interpreter does, with CallbackRunning set.
+int64_t RunCodeCallbackProc(int set, int argc, const int64_t* args);

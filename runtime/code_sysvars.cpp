@@ -10,15 +10,15 @@
 #include <array>
 #include <string_view>
 
-#include "builtins/number_base.h"
-#include "builtins/settings.h"
+#include "core/number_base.h"
+#include "core/settings.h"
 #include "core/codes/handlers.h"
 #include "core/compiled_code_file.h"
 #include "core/error_reporting.h"
 #include "core/message_table.h"
 #include "core/string_escapes.h"
-#include "core/sysvar_sources.h"
 #include "core/system_vars.h"
+#include "gui/subclass_state.h"
 #include "gui/window_capture.h"
 #include "runtime/code_program.h"
 

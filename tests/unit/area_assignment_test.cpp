@@ -9,6 +9,7 @@
 
 #include "area_fixture.h"
 #include "core/low_blocks.h"
+#include "core/with_state.h"
 
 namespace {
 
@@ -198,6 +199,31 @@ TEST_F(AreaAssignment, ArrayElements) {
   EXPECT_EQ(Value("n&"), "5");
   RunProgram({"r#[].y& = 5"}, true);
   EXPECT_EQ(ErrorNumber, 291);
+}
+
+// A method called as a function runs with its object as the WITH prefix and
+// the method object; the caller's WITH object comes back after it.
+TEST_F(AreaAssignment, MethodCallsRestoreTheCallersWithObject) {
+  RunProgram({
+      "CLASS SHAPE = w&, area@",
+      "DECLARE box#, other#, n&, m&",
+      "box# = NEW(SHAPE)",
+      "other# = NEW(SHAPE)",
+      "box#.w& = 4",
+      "other#.w& = 10",
+      "WITH other#",
+      "  n& = box#.area(1)",
+      "  m& = .w&",
+      "ENDWITH",
+      "PROC SHAPE.area",
+      "  RETURN .w& + %(1)",
+      "ENDPROC",
+  });
+  EXPECT_EQ(ErrorNumber, 0) << ErrorText;
+  EXPECT_EQ(Value("n&"), "5");
+  EXPECT_EQ(Value("m&"), "10");
+  EXPECT_TRUE(WithPrefix.empty());
+  EXPECT_TRUE(MethodObject.empty());
 }
 
 TEST_F(AreaAssignment, VisibilityWithAndMethods) {

@@ -11,7 +11,7 @@
 #include "core/function_dispatch.h"
 #include "core/structures.h"
 #include "core/with_state.h"
-#include "exec/area_hooks.h"
+#include "exec/upcall_setup.h"
 #include "exec_fixture.h"
 
 class AreaTest : public ExecTest {
@@ -19,8 +19,7 @@ class AreaTest : public ExecTest {
   void SetUp() override {
     ExecTest::SetUp();
     ResetObjectState();
-    InstallEvaluatorDispatchers();
-    InstallAreaHooks();
+    InstallUpcalls();
   }
   void TearDown() override {
     ResetObjectState();

@@ -13,6 +13,8 @@
 #include "core/codes/handlers.h"
 #include "core/function_dispatch.h"
 #include "core/message_table.h"
+#include "core/upcalls.h"
+#include "exec/upcall_setup.h"
 #include "tests/unit/exec_fixture.h"
 #include "tests/unit/statement_fixture.h"
 
@@ -67,12 +69,12 @@ class ArrayStatements : public ExecTest {
  protected:
   void SetUp() override {
     ExecTest::SetUp();
-    InstallEvaluatorDispatchers();
+    InstallUpcalls();
   }
   void TearDown() override {
     ExecTest::TearDown();
-    CallFunctionHook = DefaultCallFunction;
-    GetSystemVarHook = DefaultGetSystemVar;
+    Upcalls.CallFunction = DefaultCallFunction;
+    Upcalls.GetSystemVar = DefaultGetSystemVar;
   }
   void RunCases(const std::vector<ArrayCase>& cases) {
     for (const ArrayCase& c : cases) {

@@ -1,6 +1,6 @@
 // Unit test of the text that a background thread publishes: a reader on
 // another thread sees only whole texts.
-#include "core/background_state.h"
+#include "builtins/background_state.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "core/arrays.h"
 #include "core/call_frames.h"
 #include "core/evaluator.h"
-#include "core/evaluator_hooks.h"
+#include "core/upcalls.h"
 #include "core/operators.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
@@ -19,6 +19,7 @@
 #include "runtime/code_evaluator.h"
 #include "runtime/code_executor.h"
 #include "runtime/code_program.h"
+#include "runtime/code_upcalls.h"
 
 class CodeEvalTest : public CompilerTest {
  protected:
@@ -31,15 +32,15 @@ class CodeEvalTest : public CompilerTest {
     OperatorTop = OperatorBase = 0;
     StatementKeyword.clear();
     CurrentStatementCode = 162;  // PRINT
-    InstallCodeEvaluator();
+    InstallCodeEvaluatorUpcalls();
   }
   void TearDown() override {
     CompiledCodeMode = false;
     CodeScrambled = false;
-    CodeEvalParamHook = nullptr;
-    CodeSkipPastDelimiterHook = nullptr;
-    CodeParseIndexHook = nullptr;
-    CodeSubProcHook = nullptr;
+    Upcalls.CodeEvalParam = nullptr;
+    Upcalls.CodeSkipPastDelimiter = nullptr;
+    Upcalls.CodeParseIndex = nullptr;
+    Upcalls.CodeSubProc = nullptr;
     ProgramLines.assign(1, std::string());
     LineDebugInfo.assign(1, Tdebuginfo{});
     LineCount = 0;

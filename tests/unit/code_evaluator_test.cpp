@@ -4,7 +4,7 @@
 // and the skip to the next argument.
 #include <gtest/gtest.h>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "code_eval_fixture.h"
 #include "core/hashes.h"
 #include "core/message_table.h"

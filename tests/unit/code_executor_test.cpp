@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "code_fixture.h"
 #include "core/callback_entries.h"
 #include "core/callback_slots.h"
 #include "core/message_table.h"
 #include "core/procedures.h"
+#include "core/upcalls.h"
 #include "exec/debug_output.h"
+#include "runtime/code_upcalls.h"
 
 namespace {
 
@@ -193,7 +195,7 @@ TEST_F(CodeExecTest, ScrambledProgramsRunAlike) {
 }
 
 TEST_F(CodeExecTest, NestedActivationsRunThroughTheActivationHook) {
-  InstallCodeExecutor();
+  InstallCodeUpcalls();
   const std::string file = Compile(
       "DECLARE r%\r\nr% = 0\r\nPROC Twice\r\nr% = r% + 1\r\nRETURN 42\r\nENDPROC\r\n");
   RunCode(file);
@@ -204,10 +206,10 @@ TEST_F(CodeExecTest, NestedActivationsRunThroughTheActivationHook) {
   const int64_t value = NormalizeResult(EvalResult).Int64Value;
   // A native callback bound to the procedure: the callback runner.
   CallbackSlots[1][0] = TCallbackSlot{"TWICE", head};
-  const int64_t viaCallback = CallbackDispatch(1, 0, nullptr);
+  const int64_t viaCallback = Upcalls.CallbackDispatch(1, 0, nullptr);
   CallbackSlots[1][0] = TCallbackSlot{};
   CompiledCodeMode = false;
-  CodeActivationHook = nullptr;
+  Upcalls.RunCodeActivation = nullptr;
   EXPECT_EQ(value, 42);
   EXPECT_EQ(viaCallback, 42);
   EXPECT_FALSE(CallbackRunning);

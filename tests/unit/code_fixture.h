@@ -20,6 +20,7 @@
 #include "runtime/code_executor.h"
 #include "runtime/code_loader.h"
 #include "runtime/code_program.h"
+#include "runtime/code_upcalls.h"
 
 // A loader box: its text, caption and the exit code it ends with.
 struct LoaderStopped {
@@ -127,7 +128,7 @@ class CodeLoadTest : public ExecTest {
     ASSERT_EQ(Load(bytes).Text, "");
     ErrorNumber = 0;
     ErrorText.clear();
-    InstallCodeEvaluator();
+    InstallCodeEvaluatorUpcalls();
     CompiledCodeMode = true;
     ExecuteCode(TParStack{}, startLine);
     CompiledCodeMode = false;

@@ -7,7 +7,7 @@
 
 #include "code_eval_fixture.h"
 #include "core/message_table.h"
-#include "core/sysvar_sources.h"
+#include "gui/subclass_state.h"
 #include "gui/window_capture.h"
 #include "runtime/code_sysvars.h"
 

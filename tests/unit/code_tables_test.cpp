@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/codes/code_names.h"
 #include "core/codes/handlers.h"
 #include "core/codes/not_yet_built.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "compiler/compile_program.h"
 #include "compiler/compiler_output.h"
 #include "compiler/compiler_state.h"

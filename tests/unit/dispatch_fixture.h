@@ -9,16 +9,18 @@
 #include "core/function_dispatch.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
+#include "core/upcalls.h"
 #include "eval_fixture.h"
 #include "exec/control_state.h"
 #include "exec/interpret.h"
 #include "exec/source_reader.h"
+#include "exec/upcall_setup.h"
 
 class DispatchTest : public EvalTest {
  protected:
   void SetUp() override {
     EvalTest::SetUp();
-    InstallEvaluatorDispatchers();
+    InstallUpcalls();
     ResetControlState();
     ProgramStopped = false;
     ErrorProcRunning = false;
@@ -29,8 +31,8 @@ class DispatchTest : public EvalTest {
   void TearDown() override {
     Load({});
     EvalTest::TearDown();
-    CallFunctionHook = DefaultCallFunction;
-    GetSystemVarHook = DefaultGetSystemVar;
+    Upcalls.CallFunction = DefaultCallFunction;
+    Upcalls.GetSystemVar = DefaultGetSystemVar;
   }
 
   // The program lines 1.. as given (entry 0 stays empty).

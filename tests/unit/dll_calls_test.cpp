@@ -20,7 +20,7 @@
 #include "builtins/dll_import.h"
 #include "builtins/dll_library.h"
 #include "builtins/dll_modules.h"
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/callback_entries.h"
 #include "core/callback_handover.h"
 #include "core/callback_slots.h"
@@ -28,6 +28,7 @@
 #include "core/imported_functions.h"
 #include "core/program_lines.h"
 #include "core/text_helpers.h"
+#include "core/upcalls.h"
 #include "core/values.h"
 #include "gui/string_list.h"
 #include "tests/unit/box_answerer.h"
@@ -431,11 +432,11 @@ class Callbacks : public DllCalls {
   void SetUp() override {
     DllCalls::SetUp();
     Dispatched = DispatchRecord{};
-    CallbackDispatch = RecordDispatch;
+    Upcalls.CallbackDispatch = RecordDispatch;
     ASSERT_TRUE(InitCallbackHandover());
   }
   void TearDown() override {
-    CallbackDispatch = nullptr;
+    Upcalls.CallbackDispatch = nullptr;
     DllCalls::TearDown();
   }
 };
@@ -477,7 +478,7 @@ TEST_F(Callbacks, ThirtyEntryPointsReachTheDispatcher) {
   for (auto [set, argc] : {std::pair{0, 0}, {6, 0}, {1, 6}, {1, -1}})
     EXPECT_EQ(CallbackEntryAddress(set, argc), 0);
 
-  CallbackDispatch = nullptr;  // no executor yet: the result is 0
+  Upcalls.CallbackDispatch = nullptr;  // no executor yet: the result is 0
   const int64_t one[1] = {5};
   EXPECT_EQ(CallEntry(CallbackEntryAddress(2, 1), 1, one), 0);
 }

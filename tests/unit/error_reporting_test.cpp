@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "builtins/file_slots.h"
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/error_context.h"
 #include "core/program_lines.h"
 #include "core/text_helpers.h"
+#include "exec/program_end.h"
 #include "gui/string_list.h"
 #include "tests/unit/box_answerer.h"
 

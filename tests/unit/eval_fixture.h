@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/arrays.h"
 #include "core/call_frames.h"
 #include "core/declarations.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
-#include "core/evaluator_hooks.h"
+#include "core/upcalls.h"
 #include "core/operators.h"
 #include "core/scrambler.h"
 #include "core/statement_state.h"
@@ -26,9 +26,8 @@ class EvalTest : public ::testing::Test {
     Settings = TSettings{};
     Settings.ErrorLevel = -3;
     ResetTables();
-    CallFunctionHook = DefaultCallFunction;
-    GetSystemVarHook = DefaultGetSystemVar;
-    GetMemberValueHook = DefaultGetMemberValue;
+    Upcalls.CallFunction = DefaultCallFunction;
+    Upcalls.GetSystemVar = DefaultGetSystemVar;
     OperatorTop = OperatorBase = 0;
     StatementKeyword.clear();
     ErrorNumber = 0;

@@ -296,7 +296,7 @@ void AddFunction(const TParStack& params, const std::string& name) {
 }
 
 TEST_F(EvalTest, FunctionCallsThroughTheHook) {
-  CallFunctionHook = AddFunction;
+  Upcalls.CallFunction = AddFunction;
   EXPECT_EQ(Eval("1 + add(2, 3 * 4) * 2").Int64Value, 29);
   EXPECT_EQ(Eval("Add (ADD(1, 2), 3), next", ',').Int64Value, 6);
   EXPECT_EQ(StatementArgs, "next");

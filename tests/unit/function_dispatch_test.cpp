@@ -111,24 +111,6 @@ TEST_F(DispatchTest, StandInHandlersLetTheFallbacksRun) {
   EXPECT_FALSE(DeferUnbuiltFunctions);
 }
 
-// The method lookup gives the head line and the object; the method runs
-// with WITH prefix and method object set to it, both restored afterwards.
-TEST_F(DispatchTest, MethodCallsRunTheLineTheLookupGives) {
-  Load({"PROC SHAPE.AREA", "RETURN %(1) + 1", "ENDPROC"});
-  GetMemberValueHook = [](const TParStack&, int) {
-    EXPECT_EQ(EvalResult.Text, ".AREA@");
-    EXPECT_EQ(WithPrefix, "BOX#");
-    EvalResult.IntValue = 1;
-    EvalResult.Text = "BOX#";
-    EvalResult.ValueType = VT_STRING;
-  };
-  WithPrefix = "BOX#";
-  EXPECT_EQ(Eval(".AREA(4)").IntValue, 5);
-  EXPECT_EQ(WithPrefix, "BOX#");
-  EXPECT_EQ(MethodObject, "");
-  WithPrefix.clear();
-}
-
 struct FamilyErrorCase {
   const char* Expression;
   int32_t Error;

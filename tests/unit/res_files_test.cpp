@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "builtins/res_files.h"
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "core/error_reporting.h"
 #include "res_image.h"
 

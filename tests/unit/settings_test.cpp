@@ -2,7 +2,7 @@
 // SET with a valid value and one with a value its rule changes or refuses
 // (with the error that raises), the previous value each SET returns; then the
 // settings with side effects (WINPROC, PDC, LOGFILE, DBMEMOWIDTH).
-#include "builtins/settings.h"
+#include "builtins/setting_members.h"
 
 #include <windows.h>
 
@@ -13,7 +13,8 @@
 
 #include "builtins/date_layer.h"
 #include "core/error_reporting.h"
-#include "exec/subclass_state.h"
+#include "core/upcalls.h"
+#include "gui/subclass_state.h"
 #include "gui/main_window.h"
 
 namespace {
@@ -84,8 +85,8 @@ class SettingsTest : public ::testing::Test {
     DrawDC = savedDraw_;
     BackingDC = savedBacking_;
     PrintJobActive = false;
-    ReadCurrentMemoWidth = nullptr;
-    WriteCurrentMemoWidth = nullptr;
+    Upcalls.ReadMemoWidth = nullptr;
+    Upcalls.WriteMemoWidth = nullptr;
     SubclassDepth = 0;
     SkipOldWndProc = false;
     ErrorNumber = 0;
@@ -125,8 +126,8 @@ struct Row {
 
 TEST_F(SettingsTest, EverySettingFreshValidAndOtherValues) {
   const std::string logName = TempName();
-  ReadCurrentMemoWidth = ReadFakeMemoWidth;
-  WriteCurrentMemoWidth = WriteFakeMemoWidth;
+  Upcalls.ReadMemoWidth = ReadFakeMemoWidth;
+  Upcalls.WriteMemoWidth = WriteFakeMemoWidth;
   const Value same{0, 0, ""};
   const Row rows[] = {
       {"MESSAGEMODE", I(1), Int(3), I(3), Text("abc"), 0, I(0), same, same},

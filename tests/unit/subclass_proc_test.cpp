@@ -10,7 +10,8 @@
 #include "core/message_table.h"
 #include "exec/source_reader.h"
 #include "exec/subclass_proc.h"
-#include "exec/subclass_state.h"
+#include "exec/upcall_setup.h"
+#include "gui/subclass_state.h"
 #include "exec_fixture.h"
 #include "gui/window_capture.h"
 
@@ -30,7 +31,7 @@ class SubclassTest : public ExecTest {
  protected:
   void SetUp() override {
     ExecTest::SetUp();
-    InstallEvaluatorDispatchers();  // the system variables of the message
+    InstallUpcalls();  // the system variables of the message
     WNDCLASSA wc{};
     wc.lpfnWndProc = OldProc;
     wc.hInstance = GetModuleHandleA(nullptr);

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "builtins/settings.h"
-#include "core/handle_helpers.h"
-#include "core/process_helpers.h"
-#include "core/system_helpers.h"
+#include "core/settings.h"
+#include "gui/handle_helpers.h"
+#include "builtins/process_helpers.h"
+#include "builtins/system_helpers.h"
 #include "exec/program_queues.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 #include "exec/program_queues.h"
 #include "gui/main_window.h"
 #include "gui/message_pump.h"

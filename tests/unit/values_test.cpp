@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "builtins/settings.h"
+#include "core/settings.h"
 
 namespace {
 

@@ -1,0 +1,31 @@
+// Integers in bases 2 to 36.
+#include "core/number_base.h"
+
+int64_t StrToIntBase(std::string_view text, int base, int& error) {
+  error = 0;
+  if (text.size() >= 256 || base < 2 || base > 36) {
+    error = 1;
+    return 0;
+  }
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && text[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  uint64_t value = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    int digit = 99;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'A' && c <= 'Z') digit = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'z') digit = c - 'a' + 10;
+    if (digit >= base) {
+      error = 1;
+      return 0;
+    }
+    value = value * uint64_t(base) + uint64_t(digit);
+  }
+  return static_cast<int64_t>(negative ? 0 - value : value);
+}

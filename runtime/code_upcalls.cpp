@@ -1,0 +1,20 @@
+// Filling the upcall table with the runtime's code forms.
+#include "runtime/code_upcalls.h"
+
+#include "core/upcalls.h"
+#include "runtime/code_evaluator.h"
+#include "runtime/code_executor.h"
+#include "runtime/code_functions.h"
+
+void InstallCodeEvaluatorUpcalls() {
+  Upcalls.CodeEvalParam = EvalCodeParam;
+  Upcalls.CodeSkipPastDelimiter = SkipCodePastDelimiter;
+  Upcalls.CodeParseIndex = ParseCodeIndex;
+  Upcalls.CodeSubProc = CallCodeSubProc;
+}
+
+void InstallCodeUpcalls() {
+  InstallCodeEvaluatorUpcalls();
+  Upcalls.RunCodeActivation = ExecuteCode;
+  Upcalls.CallbackDispatch = RunCodeCallbackProc;
+}

@@ -1,0 +1,7 @@
+// System variables of the music thread (%PLAYING, &HMUSIC).
+#include "builtins/background_state.h"
+#include "core/codes/handlers.h"
+#include "core/system_vars.h"
+
+void SvPlaying() { SetSysVarInt(MusicPlaying ? 1 : 0); }
+void SvHMusic() { SetSysVarHandle(MusicThreadId.load()); }
