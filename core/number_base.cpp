@@ -29,3 +29,16 @@ int64_t StrToIntBase(std::string_view text, int base, int& error) {
   }
   return static_cast<int64_t>(negative ? 0 - value : value);
 }
+
+bool ReadBaseNumberOperand(TRPar& r) {
+  const char first = r.Text.empty() ? ' ' : r.Text[0];
+  const int base = first == '$' ? 16 : first == '&' ? 8 : first == '%' ? 2 : 0;
+  if (base == 0) return false;
+  int error = 0;
+  const int64_t number = StrToIntBase(std::string_view(r.Text).substr(1), base, error);
+  if (error != 0) return false;
+  r.Int64Value = number;
+  IntToText(number, r.Text);
+  r.ValueType = VT_INT64;
+  return true;
+}

@@ -38,20 +38,6 @@ bool RunSystemVariable(const std::string& name) {
   return false;
 }
 
-bool ReadBaseNumber() {
-  TRPar& r = EvalResult;
-  const char first = r.Text.empty() ? ' ' : r.Text[0];
-  const int base = first == '$' ? 16 : first == '&' ? 8 : first == '%' ? 2 : 0;
-  if (base == 0) return false;
-  int error = 0;
-  const int64_t number = StrToIntBase(std::string_view(r.Text).substr(1), base, error);
-  if (error != 0) return false;
-  r.Int64Value = number;
-  IntToText(number, r.Text);
-  r.ValueType = VT_INT64;
-  return true;
-}
-
 // A program line "DEF name value" whose name is the operand.
 bool ReadDefConstant() {
   TRPar& r = EvalResult;
@@ -135,7 +121,7 @@ void GetSystemVar(const TParStack&) {
   r.FloatValue = 0;
   r.SingleValue = 0;
   const std::string operand = r.Text;
-  const bool found = RunSystemVariable(operand) || ReadBaseNumber() || ReadDefConstant();
+  const bool found = RunSystemVariable(operand) || ReadBaseNumberOperand(EvalResult) || ReadDefConstant();
   CompleteSysVarNumbers();
   if (!found) RaiseError(Err::UnknownSystemVar, operand);
 }
