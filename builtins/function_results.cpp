@@ -3,23 +3,47 @@
 
 #include "core/values.h"
 
+namespace {
+
+void Finish(uint8_t type) {
+  EvalResult.ValueType = type;
+  NormalizeResultInPlace(EvalResult);
+}
+
+}  // namespace
+
 void SetIntResult(int32_t value) {
   EvalResult.Clear();
-  EvalResult.ValueType = VT_INT;
   EvalResult.IntValue = value;
-  NormalizeResultInPlace(EvalResult);
+  Finish(VT_INT);
+}
+
+void SetLongResult(int32_t value) {
+  EvalResult.Clear();
+  EvalResult.IntValue = value;
+  Finish(VT_LONG);
 }
 
 void SetInt64Result(int64_t value) {
   EvalResult.Clear();
-  EvalResult.ValueType = VT_INT64;
   EvalResult.Int64Value = value;
-  NormalizeResultInPlace(EvalResult);
+  Finish(VT_INT64);
+}
+
+void SetFloatResult(double value) {
+  EvalResult.Clear();
+  EvalResult.FloatValue = value;
+  Finish(VT_FLOAT);
 }
 
 void SetTextResult(const std::string& text) {
   EvalResult.Clear();
-  EvalResult.ValueType = VT_STRING;
   EvalResult.Text = text;
-  NormalizeResultInPlace(EvalResult);
+  Finish(VT_STRING);
+}
+
+void SetWideTextResult(const std::wstring& text) {
+  EvalResult.Clear();
+  EvalResult.WideText = text;
+  Finish(VT_WIDESTRING);
 }

@@ -4,5 +4,8 @@
 #include <string>
 
 void SetIntResult(int32_t value);
+void SetLongResult(int32_t value);   // value type long integer ("&")
 void SetInt64Result(int64_t value);
+void SetFloatResult(double value);
 void SetTextResult(const std::string& text);
+void SetWideTextResult(const std::wstring& text);

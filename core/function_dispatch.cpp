@@ -44,28 +44,12 @@ const TBuiltinFunction* FindBuiltin(const std::string& name) {
   return nullptr;
 }
 
-void WidenText(const std::string& text, std::wstring& out) {
-  const int length = static_cast<int>(text.size());
-  const int needed = MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
-  out.resize(size_t(needed > 0 ? needed : 0));
-  if (needed > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), length, out.data(), needed);
-}
-
-void NarrowText(const std::wstring& text, std::string& out) {
-  const int length = static_cast<int>(text.size());
-  const int needed =
-      WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  out.resize(size_t(needed > 0 ? needed : 0));
-  if (needed > 0)
-    WideCharToMultiByte(CP_ACP, 0, text.data(), length, out.data(), needed, nullptr, nullptr);
-}
-
 }  // namespace
 
 void CompleteBuiltinResult() {
   TRPar& r = EvalResult;
-  if (r.ValueType == VT_STRING) WidenText(r.Text, r.WideText);
-  else if (r.ValueType == VT_WIDESTRING) NarrowText(r.WideText, r.Text);
+  if (r.ValueType == VT_STRING) AnsiToWide(r.Text, r.WideText);
+  else if (r.ValueType == VT_WIDESTRING) WideToAnsi(r.WideText, r.Text);
   if (r.ValueType == VT_STRING || r.ValueType == VT_INT || r.ValueType == VT_LONG) {
     r.FloatValue = r.IntValue;
     r.SingleValue = DoubleToSingle(r.IntValue);

@@ -42,3 +42,25 @@ bool ReadBaseNumberOperand(TRPar& r) {
   r.ValueType = VT_INT64;
   return true;
 }
+
+std::string IntToStrBase(int base, int width, bool zeroFill, int64_t value) {
+  if (width < 1) return std::string();
+  std::string out(size_t(width), '0');
+  const bool negative = value < 0;
+  uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  for (int i = width - 1; i >= 0 && magnitude != 0; --i) {
+    const int digit = static_cast<int>(magnitude % uint64_t(base));
+    out[size_t(i)] = static_cast<char>(digit < 10 ? '0' + digit : 'A' + digit - 10);
+    magnitude /= uint64_t(base);
+  }
+  const bool noRoomForSign = negative && out[0] != '0';
+  if (magnitude != 0 || noRoomForSign) return std::string(size_t(width), '*');
+  if (zeroFill) {
+    if (negative) out[0] = '-';
+    return out;
+  }
+  size_t first = 0;
+  while (first + 1 < out.size() && out[first] == '0') out[first++] = ' ';
+  if (negative) out[first - 1] = '-';
+  return out;
+}

@@ -132,16 +132,25 @@ std::wstring GetFieldW(const std::wstring& text, const std::wstring& separator, 
   return GetFieldT(text, separator, n);
 }
 
-int GetFieldStart(const std::string& text, const std::string& separator, int n) {
+template <typename S>
+static int GetFieldStartT(const S& text, const S& separator, int n) {
   int64_t result = 1;
   size_t from = 0;
   for (int k = 1; k < n; ++k) {
-    size_t hit = separator.empty() ? std::string::npos : text.find(separator, from);
-    if (hit == std::string::npos) return 2147483647;
+    size_t hit = separator.empty() ? S::npos : text.find(separator, from);
+    if (hit == S::npos) return 2147483647;
     result += static_cast<int64_t>(hit - from + 1) + separator.size() - 1;
     from = hit + separator.size();
   }
   return static_cast<int>(result);
+}
+
+int GetFieldStart(const std::string& text, const std::string& separator, int n) {
+  return GetFieldStartT(text, separator, n);
+}
+
+int GetFieldStartW(const std::wstring& text, const std::wstring& separator, int n) {
+  return GetFieldStartT(text, separator, n);
 }
 
 template <typename S>

@@ -22,6 +22,7 @@ int PosExW(const std::wstring& search, const std::wstring& text, int start);
 std::string GetField(const std::string& text, const std::string& separator, int n);
 std::wstring GetFieldW(const std::wstring& text, const std::wstring& separator, int n);
 int GetFieldStart(const std::string& text, const std::string& separator, int n);
+int GetFieldStartW(const std::wstring& text, const std::wstring& separator, int n);
 
 std::string ReplaceAll(const std::string& text, const std::string& search,
                        const std::string& replacement);

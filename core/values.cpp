@@ -76,6 +76,17 @@ void WidenAscii(const std::string& text, std::wstring& out) {
   for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<unsigned char>(text[i]);
 }
 
+// Number texts are plain ASCII.
+void WidenNumberText(const std::string& text, std::wstring& out) { WidenAscii(text, out); }
+
+void NormalizeText(TRPar& v) {
+  ReadIntegerForms(v.Text, v.IntValue, v.Int64Value);
+  ReadFloatText(v.Text, v.FloatValue);
+  v.SingleValue = DoubleToSingle(v.FloatValue);
+}
+
+}  // namespace
+
 // 8-bit text to 16-bit text by the system ANSI code page. ASCII is the same in
 // every ANSI code page, so the common case needs no system call.
 void AnsiToWide(const std::string& text, std::wstring& out) {
@@ -102,17 +113,6 @@ void WideToAnsi(const std::wstring& text, std::string& out) {
   if (needed > 0)
     WideCharToMultiByte(CP_ACP, 0, text.data(), length, out.data(), needed, nullptr, nullptr);
 }
-
-// Number texts are plain ASCII.
-void WidenNumberText(const std::string& text, std::wstring& out) { WidenAscii(text, out); }
-
-void NormalizeText(TRPar& v) {
-  ReadIntegerForms(v.Text, v.IntValue, v.Int64Value);
-  ReadFloatText(v.Text, v.FloatValue);
-  v.SingleValue = DoubleToSingle(v.FloatValue);
-}
-
-}  // namespace
 
 void NormalizeResultInPlace(TRPar& v) {
   switch (v.ValueType) {

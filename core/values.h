@@ -114,5 +114,10 @@ TRPar NormalizeResult(const TRPar& value);
 TRPar NormalizeResult(TRPar&& value);
 void NormalizeResultInPlace(TRPar& value);
 
+// Texts between the 8-bit form and the 16-bit form by the system ANSI code
+// page, into out's existing storage.
+void AnsiToWide(const std::string& text, std::wstring& out);
+void WideToAnsi(const std::wstring& text, std::string& out);
+
 // The 32-bit word a native DLL call receives for this value.
 uint32_t ParToDllArg(const TRPar& value);
