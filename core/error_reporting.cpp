@@ -51,29 +51,22 @@ std::string BuildDebugLine(bool warning, const std::string& text) {
   return line;
 }
 
-// Appends "dd.mm.yyyy - hh:mm - " and the line to the LOGFILE. The file is
-// only opened for appending, not created; when that fails nothing is written.
-void AppendLogFileLine(const std::string& line) {
+// The LOGFILE line of an error or warning: "dd.mm.yyyy - hh:mm - " and the
+// debug line.
+void AppendDatedLogFileLine(const std::string& line) {
   if (Settings.LogFile.empty()) return;
-  HANDLE file = CreateFileA(Settings.LogFile.c_str(), FILE_APPEND_DATA,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
   SYSTEMTIME now;
   GetLocalTime(&now);
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%02u.%02u.%04u - %02u:%02u - ", now.wDay, now.wMonth,
                 now.wYear, now.wHour, now.wMinute);
-  const std::string out = stamp + line + "\r\n";
-  DWORD written = 0;
-  WriteFile(file, out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
-  CloseHandle(file);
+  AppendLogFileLine(stamp + line);
 }
 
 void WriteDebugAndLogFileLine(bool warning, const std::string& text) {
   const std::string line = BuildDebugLine(warning, text);
   DebugLineOutput(line.substr(0, MaxDebugLineLength).c_str());
-  AppendLogFileLine(line);
+  AppendDatedLogFileLine(line);
 }
 
 // The "TOLMIC.LOG" entry that an outside debugging tool reads: the section
@@ -119,6 +112,18 @@ void RefreshMainWindow() {
 }
 
 }  // namespace
+
+void AppendLogFileLine(const std::string& line) {
+  if (Settings.LogFile.empty()) return;
+  HANDLE file = CreateFileA(Settings.LogFile.c_str(), FILE_APPEND_DATA,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  const std::string out = line + "\r\n";
+  DWORD written = 0;
+  WriteFile(file, out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
+  CloseHandle(file);
+}
 
 DebugLineSink DebugLineOutput = SendToDebugOutput;
 

@@ -31,6 +31,11 @@ void ShowHint(const std::string& text);
 // The message text of a number, as the message table gives it.
 std::string GetMessageText(int32_t number);
 
+// Appends the line and a line end to the file the LOGFILE setting names. The
+// file is only opened for appending, never created; when that fails, or no
+// LOGFILE is set, nothing is written.
+void AppendLogFileLine(const std::string& line);
+
 // Receives every "ERROR:" and "WARN:" line (at most 32767 characters).
 // Defaults to the system debug output; tests put their own sink here.
 using DebugLineSink = void (*)(const char* line);

@@ -266,7 +266,7 @@ constexpr MessageEntry Messages[] = {
     {800, "Datei laden:"},
     {801, "Zeile "},
     {802, "Aufruf mit: \r\nTOLMIC [<Dateiname>]"},
-    {803, "Aufruf mit: \r\nTOLMRUN [<Dateiname>]"},
+    {803, "Aufruf mit: \r\nTOLMRT32 [<Dateiname>]"},
     {804, "Aufruf mit: \r\nTOLMCOMP [<Dateiname>]"},
     {805, "Hinweis:"},
     {901, "Zu viele Programm-Zeilen!"},

@@ -1,4 +1,5 @@
 // The debugger directives "$B" (breakpoint) and "$D" (debug information).
+#include "core/error_reporting.h"
 #include "core/settings.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
@@ -36,13 +37,13 @@ void StmtBreakpoint(TInterpretState&) {
   if (mode > 0) {
     const std::string line = "BREAK:\t" + text;
     SendDebugLine(line);
-    AppendProgramLogLine(line, true);
+    AppendLogFileLine(line);
   } else if (mode == 0) {
     const std::string box = BoxPosition();
-    AppendProgramLogLine(box, true);
+    AppendLogFileLine(box);
     ShowDebugInfoBox("BREAKPOINT: " + text, box);
   } else {
-    AppendProgramLogLine(ErrorContext, true);
+    AppendLogFileLine(ErrorContext);
   }
   EndDirective();
 }
@@ -59,13 +60,13 @@ void StmtDebugInfo(TInterpretState& state) {
   if (mode > 0) {
     const std::string line = "DEBUG:\t" + value + "\r\n\t" + ReplaceAll(vars, "\r", "\r\n\t");
     SendDebugLine(line);
-    AppendProgramLogLine(line, true);
+    AppendLogFileLine(line);
   } else if (mode == 0) {
     const std::string box = BoxPosition() + "\r\r" + vars;
-    AppendProgramLogLine(box, true);
+    AppendLogFileLine(box);
     ShowDebugInfoBox("DEBUGINFO: " + value, box);
   } else {
-    AppendProgramLogLine("DEBUG:\t" + value, true);
+    AppendLogFileLine("DEBUG:\t" + value);
   }
   EndDirective();
 }

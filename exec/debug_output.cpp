@@ -64,25 +64,3 @@ void ShowDebugInfoBox(const std::string& caption, const std::string& text) {
   }
   if (focus) SetFocus(focus);
 }
-
-void AppendProgramLogLine(const std::string& line, bool dated) {
-  if (Settings.LogFile.empty()) return;
-  HANDLE file = CreateFileA(Settings.LogFile.c_str(), FILE_APPEND_DATA,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  std::string out;
-  if (dated) {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%02u.%02u.%04u - %02u:%02u - ", now.wDay, now.wMonth,
-                  now.wYear, now.wHour, now.wMinute);
-    out = stamp;
-  }
-  out += line;
-  out += "\r\n";
-  DWORD written = 0;
-  WriteFile(file, out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
-  CloseHandle(file);
-}

@@ -1,7 +1,7 @@
 // Shared pieces of the debugger directives and the trace: the trace switch,
 // the file named last in a "FILE:" line, the debug output lines, the
-// "TOLMIC.LOG" entries of breakpoints, debug information and trace, the
-// information box and the lines appended to the program's LOGFILE.
+// "TOLMIC.LOG" entries of breakpoints, debug information and trace, and the
+// information box.
 #pragma once
 #include <string>
 
@@ -29,8 +29,3 @@ void WriteDebugLogLine();
 // Cancel raises error 999. After OK the main window is repainted and the
 // focus goes back where it was.
 void ShowDebugInfoBox(const std::string& caption, const std::string& text);
-
-// Appends a line to the file that the LOGFILE setting names, with date and
-// time in front when dated; nothing when no file is set or it cannot be
-// opened for appending.
-void AppendProgramLogLine(const std::string& line, bool dated);

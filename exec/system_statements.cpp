@@ -99,5 +99,5 @@ void StmtDebugOut(TInterpretState& state) {
 void StmtLogOut(TInterpretState& state) {
   StatementHandled = true;
   if (Settings.LogFile.empty()) return;
-  AppendProgramLogLine(ReadText(state, TermRest), false);
+  AppendLogFileLine(ReadText(state, TermRest));
 }

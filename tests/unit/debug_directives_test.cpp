@@ -93,7 +93,8 @@ TEST_F(Debugger, BreakpointBoxAndItsCancel) {
   EXPECT_EQ(ErrorNumber, 999);
 }
 
-TEST_F(Debugger, BreakpointAndDebugInfoAddDatedLogFileLines) {
+// The lines are written as they are: only errors and warnings get a date.
+TEST_F(Debugger, BreakpointAndDebugInfoAddLogFileLines) {
   const std::string log = dir_ + "\\prog.log";
   WriteAll(log, "");
   Settings.LogFile = log;
@@ -103,13 +104,10 @@ TEST_F(Debugger, BreakpointAndDebugInfoAddDatedLogFileLines) {
   Stmt(StmtBreakpoint, "zwei");
   Stmt(StmtDebugInfo, "\"drei\"");
   Settings.LogFile.clear();
-  const std::string text = ReadAll(log);
-  // "dd.mm.yyyy - hh:mm - " before each line.
-  const std::string stamp = text.substr(0, 21);
-  EXPECT_EQ(stamp.substr(2, 1) + stamp.substr(5, 1) + stamp.substr(10, 3), ".. - ");
-  EXPECT_NE(text.find(" - BREAK:\teins\r\n"), std::string::npos);
-  EXPECT_NE(text.find(" - Zeile 12 in MAIN.TMS: \r\n$B halt hier\r\n"), std::string::npos);
-  EXPECT_NE(text.find(" - DEBUG:\tdrei\r\n"), std::string::npos);
+  EXPECT_EQ(ReadAll(log),
+            "BREAK:\teins\r\n"
+            "Zeile 12 in MAIN.TMS: \r\n$B halt hier\r\n"
+            "DEBUG:\tdrei\r\n");
 }
 
 TEST_F(Debugger, BreakpointBelowZeroOnlyLogs) {

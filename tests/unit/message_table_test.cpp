@@ -34,7 +34,7 @@ TEST(MessageTable, TextsByteForByte) {
       {701, "SETERRORLEVEL -2 zum Einstellen des FastMode wird nicht mehr unterst\xFCtzt. "
             "Verwenden Sie bitte stattdessen: Set(\"FastMode\", 1)"},
       {802, "Aufruf mit: \r\nTOLMIC [<Dateiname>]"},
-      {803, "Aufruf mit: \r\nTOLMRUN [<Dateiname>]"},
+      {803, "Aufruf mit: \r\nTOLMRT32 [<Dateiname>]"},
       {804, "Aufruf mit: \r\nTOLMCOMP [<Dateiname>]"},
       {805, "Hinweis:"},
       {907, "Compiliere Zeile:  "},
