@@ -100,6 +100,7 @@ constexpr int NotForObjects = 272;            // "Operation nicht auf Objekte an
 constexpr int AssignOnlyUndimensionedArea = 278;  // "Zuweisung nur auf undimensionierte Bereichsvariable möglich: "
 constexpr int UnknownDbMethod = 281;          // "Unbekanntes db-Methode: "
 constexpr int RegexFailed = 284;              // "Fehler im Regulären Ausdruck: "
+constexpr int NoSuchParameter = 285;          // "So viele Parameter gibt es nicht."
 constexpr int IndexOutsideArrayAssign = 286;  // "&Index ist nur in einer Array-Zuweisung erlaubt."
 constexpr int UnknownCallConv = 297;          // "Unbekannter Aufrufmodus: "
 constexpr int FileNotReadable = 300;          // "Datei kann nicht gelesen werden: "
