@@ -175,22 +175,23 @@ std::optional<double> AddMonths(double value, int64_t months) {
   return EncodeDateTime(moved);
 }
 
+namespace {
+constexpr int32_t TDateTimeParts::*const AllFields[] = {
+    &TDateTimeParts::Year,   &TDateTimeParts::Month,  &TDateTimeParts::Day,
+    &TDateTimeParts::Hour,   &TDateTimeParts::Minute, &TDateTimeParts::Second,
+    &TDateTimeParts::Millisecond};
+}  // namespace
+
 TDateTimeParts AllFieldsKept() {
-  return {KeepField, KeepField, KeepField, KeepField, KeepField, KeepField, KeepField};
+  TDateTimeParts kept;
+  for (int32_t TDateTimeParts::*field : AllFields) kept.*field = KeepField;
+  return kept;
 }
 
 std::optional<double> RecodeDateTime(double base, const TDateTimeParts& fields) {
   TDateTimeParts p = DecodeDateTime(base);
-  const auto replace = [](int32_t& field, int32_t given) {
-    if (given != KeepField) field = given;
-  };
-  replace(p.Year, fields.Year);
-  replace(p.Month, fields.Month);
-  replace(p.Day, fields.Day);
-  replace(p.Hour, fields.Hour);
-  replace(p.Minute, fields.Minute);
-  replace(p.Second, fields.Second);
-  replace(p.Millisecond, fields.Millisecond);
+  for (int32_t TDateTimeParts::*field : AllFields)
+    if (fields.*field != KeepField) p.*field = fields.*field;
   return EncodeDateTime(p);
 }
 

@@ -44,9 +44,11 @@ int32_t TDtArguments::FieldOf(const TRPar& value) {
 
 int32_t TDtArguments::Field(char terminator) { return FieldOf(Any(terminator)); }
 
-std::string TDtArguments::Text(char terminator) {
+std::string TDtArguments::Text(char terminator) { return TextValue(terminator).Text; }
+
+const TRPar& TDtArguments::TextValue(char terminator) {
   Read(terminator, EvalMode::String);
-  return EvalResult.Text;
+  return EvalResult;
 }
 
 const TRPar& TDtArguments::Any(char terminator) {

@@ -33,7 +33,8 @@ class TDtArguments {
   // A field: the low 16 bits of the integer form (-1 is 65535).
   int32_t Field(char terminator);
   std::string Text(char terminator);
-  // Any value, as EvalResult holds it.
+  // A string argument, or any value, as EvalResult holds it.
+  const TRPar& TextValue(char terminator);
   const TRPar& Any(char terminator);
 
   static int32_t FieldOf(const TRPar& value);

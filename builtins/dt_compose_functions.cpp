@@ -1,6 +1,8 @@
 // The DT members that build date-time values: SETDATE and SETTIME (from a
 // text in the user's locale, or from numbers replacing fields of a base
 // value) and SETDATETIME (from all seven fields).
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "builtins/date_time_locale.h"
@@ -18,24 +20,6 @@ bool IsTextValue(const TRPar& value) {
   return value.ValueType == VT_STRING || value.ValueType == VT_WIDESTRING;
 }
 
-// The first argument of SETDATE and SETTIME: the text of the text form, or
-// the first field of the numeric form. Returns whether it is a text; `end`
-// is the terminator that ended it.
-bool ReadFirstArgument(TDtArguments& args, std::string& text, int32_t& field, char& end) {
-  end = TDtArguments::EndOfNext();
-  if (end != ',') {
-    text = args.Text(end);
-    return true;
-  }
-  const TRPar& first = args.Any(end);
-  if (IsTextValue(first)) {
-    text = first.Text;
-    return true;
-  }
-  field = TDtArguments::FieldOf(first);
-  return false;
-}
-
 // A date text may end with one separator character.
 std::string WithoutTrailingSeparator(std::string text) {
   text = Trim(text);
@@ -44,52 +28,62 @@ std::string WithoutTrailingSeparator(std::string text) {
   return text;
 }
 
-int32_t CurrentYear() { return DecodeDateTime(CurrentDateTime()).Year; }
+// SETDATE of a text: the date read plus the time of the base.
+std::optional<double> DateFromText(const std::string& text, double base) {
+  int64_t day = 0;
+  const int32_t year = DecodeDateTime(CurrentDateTime()).Year;
+  if (!ReadDateText(WithoutTrailingSeparator(text), UserDateTimeLocale(), year, day))
+    return std::nullopt;
+  return ComposeInCalendar(day, TimeOfDay(base));
+}
+
+// SETTIME of a text: the day of the base plus the time read.
+std::optional<double> TimeFromText(const std::string& text, double base) {
+  double time = 0;
+  if (!ReadTimeText(Trim(text), UserDateTimeLocale(), time)) return std::nullopt;
+  return ComposeInCalendar(WholeDays(base), time);
+}
+
+using TFieldList = std::initializer_list<int32_t TDateTimeParts::*>;
+
+// SETDATE and SETTIME: (text[, base]), or the numbers of `fields` in that
+// order followed by an optional base (default 0.0). A first argument that
+// is the only one must be a text; otherwise its value decides the form.
+void SetFromTextOrFields(TFunctionCall& call, TFieldList fields,
+                         std::optional<double> (*fromText)(const std::string&, double)) {
+  TDtArguments args(call);
+  char end = TDtArguments::EndOfNext();
+  const TRPar& first = end == ',' ? args.Any(end) : args.TextValue(end);
+  if (end != ',' || IsTextValue(first)) {
+    const std::string text = first.Text;
+    args.SetResult(fromText(text, args.OptionalDateTime(end, 0.0)));
+    return;
+  }
+  TDateTimeParts parts = AllFieldsKept();
+  parts.**fields.begin() = TDtArguments::FieldOf(first);
+  const auto last = fields.end() - 1;
+  for (auto field = fields.begin() + 1; field != last; ++field) parts.**field = args.Field(',');
+  end = TDtArguments::EndOfNext();
+  parts.**last = args.Field(end);
+  args.SetResult(RecodeDateTime(args.OptionalDateTime(end, 0.0), parts));
+}
 
 }  // namespace
 
 // SETDATE(text[, dt]) or SETDATE(year, month, day[, dt]): the date replaced
-// in dt (default 0.0), its time kept.
+// in dt, its time kept.
 void FnDtSetDate(TFunctionCall& call) {
-  TDtArguments args(call);
-  std::string text;
-  char end;
-  TDateTimeParts fields = AllFieldsKept();
-  if (ReadFirstArgument(args, text, fields.Year, end)) {
-    const double base = args.OptionalDateTime(end, 0.0);
-    int64_t day = 0;
-    const bool read =
-        ReadDateText(WithoutTrailingSeparator(text), UserDateTimeLocale(), CurrentYear(), day);
-    args.SetResult(read ? ComposeInCalendar(day, TimeOfDay(base)) : std::nullopt);
-    return;
-  }
-  fields.Month = args.Field(',');
-  end = TDtArguments::EndOfNext();
-  fields.Day = args.Field(end);
-  const double base = args.OptionalDateTime(end, 0.0);
-  args.SetResult(RecodeDateTime(base, fields));
+  SetFromTextOrFields(call, {&TDateTimeParts::Year, &TDateTimeParts::Month, &TDateTimeParts::Day},
+                      DateFromText);
 }
 
 // SETTIME(text[, dt]) or SETTIME(hour, minute, second, millisecond[, dt]):
-// the time replaced in dt (default 0.0), its day kept.
+// the time replaced in dt, its day kept.
 void FnDtSetTime(TFunctionCall& call) {
-  TDtArguments args(call);
-  std::string text;
-  char end;
-  TDateTimeParts fields = AllFieldsKept();
-  if (ReadFirstArgument(args, text, fields.Hour, end)) {
-    const double base = args.OptionalDateTime(end, 0.0);
-    double time = 0;
-    const bool read = ReadTimeText(Trim(text), UserDateTimeLocale(), time);
-    args.SetResult(read ? ComposeInCalendar(WholeDays(base), time) : std::nullopt);
-    return;
-  }
-  fields.Minute = args.Field(',');
-  fields.Second = args.Field(',');
-  end = TDtArguments::EndOfNext();
-  fields.Millisecond = args.Field(end);
-  const double base = args.OptionalDateTime(end, 0.0);
-  args.SetResult(RecodeDateTime(base, fields));
+  SetFromTextOrFields(call,
+                      {&TDateTimeParts::Hour, &TDateTimeParts::Minute, &TDateTimeParts::Second,
+                       &TDateTimeParts::Millisecond},
+                      TimeFromText);
 }
 
 // SETDATETIME(year, month, day, hour, minute, second, millisecond)

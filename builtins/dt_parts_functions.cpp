@@ -15,6 +15,12 @@ void ReadOne(TFunctionCall& call, int32_t (*part)(double)) {
   SetIntResult(part(args.DateTime(')')));
 }
 
+// A member that gives one field of its date-time argument.
+void ReadField(TFunctionCall& call, int32_t TDateTimeParts::*field) {
+  TDtArguments args(call);
+  SetIntResult(DecodeDateTime(args.DateTime(')')).*field);
+}
+
 // A member of two date-time arguments with a whole-number result.
 void ReadTwo(TFunctionCall& call, int32_t (*compare)(double, double)) {
   TDtArguments args(call);
@@ -24,27 +30,13 @@ void ReadTwo(TFunctionCall& call, int32_t (*compare)(double, double)) {
 
 }  // namespace
 
-void FnDtGetYear(TFunctionCall& call) {
-  ReadOne(call, [](double v) { return DecodeDateTime(v).Year; });
-}
-void FnDtGetMonth(TFunctionCall& call) {
-  ReadOne(call, [](double v) { return DecodeDateTime(v).Month; });
-}
-void FnDtGetDay(TFunctionCall& call) {
-  ReadOne(call, [](double v) { return DecodeDateTime(v).Day; });
-}
-void FnDtGetHour(TFunctionCall& call) {
-  ReadOne(call, [](double v) { return DecodeDateTime(v).Hour; });
-}
-void FnDtGetMin(TFunctionCall& call) {
-  ReadOne(call, [](double v) { return DecodeDateTime(v).Minute; });
-}
-void FnDtGetSec(TFunctionCall& call) {
-  ReadOne(call, [](double v) { return DecodeDateTime(v).Second; });
-}
-void FnDtGetMillisec(TFunctionCall& call) {
-  ReadOne(call, [](double v) { return DecodeDateTime(v).Millisecond; });
-}
+void FnDtGetYear(TFunctionCall& call) { ReadField(call, &TDateTimeParts::Year); }
+void FnDtGetMonth(TFunctionCall& call) { ReadField(call, &TDateTimeParts::Month); }
+void FnDtGetDay(TFunctionCall& call) { ReadField(call, &TDateTimeParts::Day); }
+void FnDtGetHour(TFunctionCall& call) { ReadField(call, &TDateTimeParts::Hour); }
+void FnDtGetMin(TFunctionCall& call) { ReadField(call, &TDateTimeParts::Minute); }
+void FnDtGetSec(TFunctionCall& call) { ReadField(call, &TDateTimeParts::Second); }
+void FnDtGetMillisec(TFunctionCall& call) { ReadField(call, &TDateTimeParts::Millisecond); }
 void FnDtGetDoy(TFunctionCall& call) { ReadOne(call, DayOfYear); }
 void FnDtGetDow(TFunctionCall& call) { ReadOne(call, IsoWeekday); }
 void FnDtGetWoy(TFunctionCall& call) { ReadOne(call, IsoWeekOfYear); }
