@@ -7,9 +7,6 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/message_table.h"
-#include "core/statement_state.h"
-
-char TDtArguments::EndOfNext() { return FirstArgDelimiter(StatementArgs); }
 
 void TDtArguments::Read(char terminator, int mode) {
   EvalParam(call_.Params, terminator, mode);

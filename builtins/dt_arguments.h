@@ -1,8 +1,8 @@
 // The arguments and results of the DT members: reading them in order
-// (optional ones found by a top-level "," before the closing bracket),
-// error 2007 for dates before 1 January 0001, fields as unsigned 16-bit
-// numbers, and date-time results that are 0.0 with error 299 when the
-// calendar could not give a value.
+// (NextTerminator tells whether an optional one follows), error 2007 for
+// dates before 1 January 0001, fields as unsigned 16-bit numbers, and
+// date-time results that are 0.0 with error 299 when the calendar could not
+// give a value.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -17,9 +17,6 @@ struct TFunctionCall;
 class TDtArguments {
  public:
   explicit TDtArguments(TFunctionCall& call) : call_(call) {}
-
-  // The terminator of the next argument: "," when another follows, else ")".
-  static char EndOfNext();
 
   double DateTime(char terminator);
   // A date-time that is formatted or composed: before 1 January 0001 it

@@ -9,6 +9,7 @@
 #include "builtins/date_time_text.h"
 #include "builtins/date_time_values.h"
 #include "builtins/dt_arguments.h"
+#include "builtins/function_args.h"
 #include "core/activation.h"
 #include "core/evaluator.h"
 #include "core/function_families.h"
@@ -52,7 +53,7 @@ using TFieldList = std::initializer_list<int32_t TDateTimeParts::*>;
 void SetFromTextOrFields(TFunctionCall& call, TFieldList fields,
                          std::optional<double> (*fromText)(const std::string&, double)) {
   TDtArguments args(call);
-  char end = TDtArguments::EndOfNext();
+  char end = NextTerminator();
   const TRPar& first = end == ',' ? args.Any(end) : args.TextValue(end);
   if (end != ',' || IsTextValue(first)) {
     const std::string text = first.Text;
@@ -63,7 +64,7 @@ void SetFromTextOrFields(TFunctionCall& call, TFieldList fields,
   parts.**fields.begin() = TDtArguments::FieldOf(first);
   const auto last = fields.end() - 1;
   for (auto field = fields.begin() + 1; field != last; ++field) parts.**field = args.Field(',');
-  end = TDtArguments::EndOfNext();
+  end = NextTerminator();
   parts.**last = args.Field(end);
   args.SetResult(RecodeDateTime(args.OptionalDateTime(end, 0.0), parts));
 }

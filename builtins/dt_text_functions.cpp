@@ -7,6 +7,7 @@
 #include "builtins/date_time_locale.h"
 #include "builtins/date_time_text.h"
 #include "builtins/dt_arguments.h"
+#include "builtins/function_args.h"
 #include "builtins/function_results.h"
 #include "core/activation.h"
 #include "core/function_families.h"
@@ -41,7 +42,7 @@ const char* TimeFormat(int64_t mode) {
 // GETDATE(mode[, dt])
 void FnDtGetDate(TFunctionCall& call) {
   TDtArguments args(call);
-  const char end = TDtArguments::EndOfNext();
+  const char end = NextTerminator();
   const int64_t mode = args.Whole(end);
   SetTextResult(DateText(mode, args.OptionalDateTime(end, CurrentDateTime())));
 }
@@ -49,7 +50,7 @@ void FnDtGetDate(TFunctionCall& call) {
 // GETTIME(mode[, dt])
 void FnDtGetTime(TFunctionCall& call) {
   TDtArguments args(call);
-  const char end = TDtArguments::EndOfNext();
+  const char end = NextTerminator();
   const int64_t mode = args.Whole(end);
   const double value = args.OptionalDateTime(end, CurrentDateTime());
   SetTextResult(FormatDateTimeText(TimeFormat(mode), value, UserDateTimeLocale()));
@@ -58,7 +59,7 @@ void FnDtGetTime(TFunctionCall& call) {
 // DATETIMESTR(format[, dt]): single quotes in the format count as double.
 void FnDtDateTimeStr(TFunctionCall& call) {
   TDtArguments args(call);
-  const char end = TDtArguments::EndOfNext();
+  const char end = NextTerminator();
   const std::string format = ReplaceAll(args.Text(end), "'", "\"");
   const double value = args.OptionalDateTime(end, CurrentDateTime());
   SetTextResult(FormatDateTimeText(format, value, UserDateTimeLocale()));

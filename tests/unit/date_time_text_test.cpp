@@ -110,7 +110,9 @@ TEST(DateTimeText, ReadDates) {
     int64_t day = 0;
     const bool read = ReadDateText(c.text, *c.locale, 2011, day);
     EXPECT_EQ(read, c.day.has_value()) << c.text;
-    if (read && c.day) EXPECT_EQ(day, *c.day) << c.text;
+    if (read && c.day) {
+      EXPECT_EQ(day, *c.day) << c.text;
+    }
   }
 }
 
@@ -139,7 +141,9 @@ TEST(DateTimeText, ReadTimes) {
     double time = 0;
     const bool read = ReadTimeText(c.text, EnglishDateTimeLocale(), time);
     EXPECT_EQ(read, c.time.has_value()) << c.text;
-    if (read && c.time) EXPECT_DOUBLE_EQ(time, *c.time) << c.text;
+    if (read && c.time) {
+      EXPECT_DOUBLE_EQ(time, *c.time) << c.text;
+    }
   }
   double time = 0;
   EXPECT_TRUE(ReadTimeText("14-30", GermanLike(), time));

@@ -130,7 +130,9 @@ TEST(DateTimeValues, MovingByDaysCountsTimeForwardAcrossDayZero) {
   for (const Case& c : cases) {
     const std::optional<double> r = AddDays(c.value, c.days);
     ASSERT_EQ(r.has_value(), c.result.has_value()) << c.value << " + " << c.days;
-    if (r) EXPECT_NEAR(*r, *c.result, 1e-9) << c.value << " + " << c.days;
+    if (r) {
+      EXPECT_NEAR(*r, *c.result, 1e-9) << c.value << " + " << c.days;
+    }
   }
 }
 
@@ -153,7 +155,9 @@ TEST(DateTimeValues, MovingByMonthsKeepsTheDayWithinTheMonth) {
   for (const Case& c : cases) {
     const std::optional<double> r = AddMonths(c.value, c.months);
     ASSERT_EQ(r.has_value(), c.result.has_value()) << c.value << " + " << c.months;
-    if (r) EXPECT_EQ(*r, *c.result) << c.value << " + " << c.months;
+    if (r) {
+      EXPECT_EQ(*r, *c.result) << c.value << " + " << c.months;
+    }
   }
 }
 

@@ -82,8 +82,12 @@ TEST_F(DtFunctionsTest, ErrorsAndTheirResults) {
     SCOPED_TRACE(c.expression);
     const TRPar& r = Eval(c.expression);
     EXPECT_EQ(ErrorNumber, c.error);
-    if (c.detail) EXPECT_EQ(ErrorText, c.detail);
-    if (c.text) EXPECT_EQ(r.Text, c.text);
+    if (c.detail) {
+      EXPECT_EQ(ErrorText, c.detail);
+    }
+    if (c.text) {
+      EXPECT_EQ(r.Text, c.text);
+    }
   }
 }
 
