@@ -6,12 +6,12 @@
 
 #include <string>
 
+#include "builtins/function_args.h"
 #include "builtins/function_results.h"
 #include "builtins/io_result.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
-#include "core/evaluator.h"
 #include "core/message_table.h"
 
 namespace {
@@ -40,10 +40,10 @@ void SetSearchResult(bool found, const WIN32_FIND_DATAA& data) {
 
 void FnFindFirst(TFunctionCall& call) {
   call.FunctionFound = true;
-  EvalParam(call.Params, ')', EvalMode::String);
+  const std::string pattern = ReadStringArg(call, ')');
   CloseSearch();
   WIN32_FIND_DATAA data{};
-  OpenSearch = FindFirstFileA(EvalResult.Text.c_str(), &data);
+  OpenSearch = FindFirstFileA(pattern.c_str(), &data);
   SetSearchResult(OpenSearch != INVALID_HANDLE_VALUE, data);
 }
 

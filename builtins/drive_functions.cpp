@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "builtins/function_args.h"
 #include "builtins/function_results.h"
 #include "builtins/path_queries.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
-#include "core/evaluator.h"
 
 namespace {
 
@@ -33,16 +33,14 @@ int64_t DriveBytes(const std::string& drive, bool total) {
 
 void DriveBytesFunction(TFunctionCall& call, bool total) {
   call.FunctionFound = true;
-  EvalParam(call.Params, ')', EvalMode::String);
-  SetByteCountResult(DriveBytes(EvalResult.Text, total));
+  SetByteCountResult(DriveBytes(ReadStringArg(call, ')'), total));
 }
 
 }  // namespace
 
 void FnGetDir(TFunctionCall& call) {
   call.FunctionFound = true;
-  EvalParam(call.Params, ')', EvalMode::String);
-  SetTextResult(CurrentDirectoryOfDrive(EvalResult.Text));
+  SetTextResult(CurrentDirectoryOfDrive(ReadStringArg(call, ')')));
 }
 
 void FnDiskFree(TFunctionCall& call) { DriveBytesFunction(call, false); }

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "builtins/directories.h"
+#include "builtins/function_args.h"
 #include "builtins/function_results.h"
 #include "builtins/io_result.h"
 #include "builtins/path_queries.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
-#include "core/evaluator.h"
 
 namespace {
 
@@ -73,24 +73,20 @@ std::string LongPathName(const std::string& path, bool& missing) {
 
 void FnFileSearch(TFunctionCall& call) {
   call.FunctionFound = true;
-  EvalParam(call.Params, ',', EvalMode::String);
-  const std::string name = EvalResult.Text;
-  EvalParam(call.Params, ')', EvalMode::String);
-  SetTextResult(SearchFile(name, EvalResult.Text));
+  const std::string name = ReadStringArg(call, ',');
+  SetTextResult(SearchFile(name, ReadStringArg(call, ')')));
 }
 
 void FnShortName(TFunctionCall& call) {
   call.FunctionFound = true;
-  EvalParam(call.Params, ')', EvalMode::String);
-  SetTextResult(ShortPathName(EvalResult.Text));
+  SetTextResult(ShortPathName(ReadStringArg(call, ')')));
 }
 
 // A missing component leaves 2 (file not found) for %IORESULT.
 void FnLongName(TFunctionCall& call) {
   call.FunctionFound = true;
-  EvalParam(call.Params, ')', EvalMode::String);
   bool missing = false;
-  const std::string result = LongPathName(EvalResult.Text, missing);
+  const std::string result = LongPathName(ReadStringArg(call, ')'), missing);
   if (missing) FileSearchError = IoCode::FileNotFound;
   SetTextResult(result);
 }

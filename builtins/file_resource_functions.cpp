@@ -14,7 +14,6 @@
 #include "builtins/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
-#include "core/evaluator.h"
 
 namespace {
 
@@ -49,16 +48,14 @@ std::string VersionInfoText(const std::string& file, const std::string& item) {
 
 void FnGetFileInfo(TFunctionCall& call) {
   call.FunctionFound = true;
-  EvalParam(call.Params, ',', EvalMode::String);
-  const std::string file = EvalResult.Text;
-  EvalParam(call.Params, ')', EvalMode::String);
-  SetTextResult(VersionInfoText(file, EvalResult.Text));
+  const std::string file = ReadStringArg(call, ',');
+  SetTextResult(VersionInfoText(file, ReadStringArg(call, ')')));
 }
 
 void FnIconCount(TFunctionCall& call) {
   call.FunctionFound = true;
-  EvalParam(call.Params, ')', EvalMode::String);
-  const HICON count = ExtractIconA(GetModuleHandleA(nullptr), EvalResult.Text.c_str(), UINT(-1));
+  const std::string file = ReadStringArg(call, ')');
+  const HICON count = ExtractIconA(GetModuleHandleA(nullptr), file.c_str(), UINT(-1));
   SetIntResult(static_cast<int32_t>(reinterpret_cast<intptr_t>(count)));
 }
 

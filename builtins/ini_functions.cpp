@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "builtins/function_args.h"
 #include "builtins/function_results.h"
 #include "builtins/registry_keys.h"
 #include "builtins/registry_readers.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
-#include "core/evaluator.h"
 #include "core/message_table.h"
 #include "core/text_helpers.h"
 
@@ -51,26 +51,15 @@ std::string ReadRegistry(RegTarget target, HKEY root, const std::string& keyPath
 
 void FnReadIni(TFunctionCall& call) {
   call.FunctionFound = true;
-  EvalParam(call.Params, ',', EvalMode::RawString);
-  const std::string file = EvalResult.Text;
-  EvalParam(call.Params, ',', EvalMode::String);
-  const std::string section = EvalResult.Text;
-  EvalParam(call.Params, ')', EvalMode::String);
-  const std::string key = EvalResult.Text;
+  const std::string file = ReadStringArg(call, ',', true);
+  const std::string section = ReadStringArg(call, ',');
+  const std::string key = ReadStringArg(call, ')');
   SetTextResult("");
-  if (section.size() > MaxRegistryKeyPath) {
-    RaiseError(Err::RegistryPathTooLong, section);
-    return;
-  }
-  std::string rootText;
-  const RegTarget target = RegistryTargetOf(file, rootText);
+  RegTarget target;
+  HKEY root = nullptr;
+  if (!ResolveIniTarget(file, section, true, target, root)) return;
   if (target == RegTarget::IniFile) {
     SetTextResult(Trim(ReadIniFile(file, section, key)));
-    return;
-  }
-  HKEY root;
-  if (!RegistryRootOf(rootText, root)) {
-    RaiseWarning(Err::WarnRegistry, "Ungültiger HKEY: " + file);
     return;
   }
   std::string errorText;

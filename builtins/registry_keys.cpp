@@ -3,10 +3,15 @@
 
 #include <cstdint>
 
+#include "core/error_reporting.h"
+#include "core/message_table.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"
 
-RegTarget RegistryTargetOf(const std::string& file, std::string& rootText) {
+namespace {
+
+// The target a file name selects by its prefix and the text after it.
+RegTarget TargetOf(const std::string& file, std::string& rootText) {
   // Longer prefixes first: "HKEY_" begins all of them.
   static const struct {
     const char* Prefix;
@@ -27,11 +32,31 @@ RegTarget RegistryTargetOf(const std::string& file, std::string& rootText) {
   return RegTarget::IniFile;
 }
 
-bool RegistryRootOf(const std::string& rootText, HKEY& root) {
+// The predefined key for a root text that is exactly one digit 0 to 6.
+bool RootOf(const std::string& rootText, HKEY& root) {
   if (rootText.size() != 1 || rootText[0] < '0' || rootText[0] > '6') return false;
   // The predefined keys are $80000000 + n, sign-extended as 64-bit handles.
   root = reinterpret_cast<HKEY>(static_cast<intptr_t>(
       static_cast<int32_t>(0x80000000u + static_cast<uint32_t>(rootText[0] - '0'))));
+  return true;
+}
+
+}  // namespace
+
+bool ResolveIniTarget(const std::string& file, const std::string& section, bool withListings,
+                      RegTarget& target, HKEY& root) {
+  if (section.size() > MaxRegistryKeyPath) {
+    RaiseError(Err::RegistryPathTooLong, section);
+    return false;
+  }
+  std::string rootText;
+  target = TargetOf(file, rootText);
+  if (target == RegTarget::IniFile) return true;
+  const bool listing = target == RegTarget::ValueNames || target == RegTarget::Subkeys;
+  if ((listing && !withListings) || !RootOf(rootText, root)) {
+    RaiseWarning(Err::WarnRegistry, "Ungültiger HKEY: " + file);
+    return false;
+  }
   return true;
 }
 

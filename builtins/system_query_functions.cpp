@@ -14,7 +14,6 @@
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
-#include "core/evaluator.h"
 #include "core/message_table.h"
 #include "gui/main_window.h"
 
@@ -27,14 +26,12 @@ constexpr UINT MciReturnLength = 255;
 
 void FnOemToAnsi(TFunctionCall& call) {
   call.FunctionFound = true;
-  EvalParam(call.Params, ')', EvalMode::String);
-  SetTextResult(OemToAnsiText(EvalResult.Text));
+  SetTextResult(OemToAnsiText(ReadStringArg(call, ')')));
 }
 
 void FnAnsiToOem(TFunctionCall& call) {
   call.FunctionFound = true;
-  EvalParam(call.Params, ')', EvalMode::String);
-  SetTextResult(AnsiToOemText(EvalResult.Text));
+  SetTextResult(AnsiToOemText(ReadStringArg(call, ')')));
 }
 
 // PAR$(n): argument n as the C run time split the command line, 0 the
@@ -54,8 +51,7 @@ void FnPar(TFunctionCall& call) {
 // command gives the error's text in place of the return text.
 void FnMciSend(TFunctionCall& call) {
   call.FunctionFound = true;
-  EvalParam(call.Params, ')', EvalMode::String);
-  const std::string command = EvalResult.Text.substr(0, MaxMciCommand);
+  const std::string command = ReadStringArg(call, ')').substr(0, MaxMciCommand);
   char text[MciReturnLength + 1] = {};
   MciErrorCode = static_cast<int32_t>(
       mciSendStringA(command.c_str(), text, MciReturnLength, MainWindow));

@@ -27,24 +27,14 @@ void StmtWriteIni(TInterpretState& state) {
   const std::string value = EvalResult.Text;
   const uint32_t number = static_cast<uint32_t>(EvalResult.IntValue);
 
-  if (section.size() > MaxRegistryKeyPath) {
-    RaiseError(Err::RegistryPathTooLong, section);
-    return;
-  }
-  std::string rootText;
-  const RegTarget target = RegistryTargetOf(file, rootText);
+  RegTarget target;
+  HKEY root = nullptr;
+  if (!ResolveIniTarget(file, section, false, target, root)) return;
   if (target == RegTarget::IniFile) {
     const BOOL ok = WritePrivateProfileStringA(section.c_str(), key.empty() ? nullptr : key.c_str(),
                                                key.empty() || value.empty() ? nullptr : value.c_str(),
                                                file.c_str());
     if (!ok) RaiseWarning(Err::CannotWrite, file);
-    return;
-  }
-  // The listings are READINI$'s alone.
-  HKEY root;
-  if (target == RegTarget::ValueNames || target == RegTarget::Subkeys ||
-      !RegistryRootOf(rootText, root)) {
-    RaiseWarning(Err::WarnRegistry, "Ungültiger HKEY: " + file);
     return;
   }
   std::string errorText;
