@@ -1,6 +1,8 @@
 // Function results in all representations.
 #include "builtins/function_results.h"
 
+#include <cstdint>
+
 #include "core/values.h"
 
 namespace {
@@ -28,6 +30,11 @@ void SetInt64Result(int64_t value) {
   EvalResult.Clear();
   EvalResult.Int64Value = value;
   Finish(VT_INT64);
+}
+
+void SetByteCountResult(int64_t value) {
+  SetInt64Result(value);
+  if (value > INT32_MAX) EvalResult.IntValue = INT32_MAX;
 }
 
 void SetFloatResult(double value) {
