@@ -51,6 +51,13 @@ class TMatcher {
     stack_.push_back(TFrame{kind, index, value});
     return true;
   }
+  // A capture slot or loop register set to the position; its old value is
+  // kept for backtracking.
+  bool SetCell(TFrame::Kind kind, std::vector<int64_t>& cells, int32_t index, int64_t pos) {
+    if (!Push(kind, index, cells[size_t(index)])) return false;
+    cells[size_t(index)] = pos;
+    return true;
+  }
 
   const TRegexProgram& p_;
   std::string_view text_;
@@ -115,8 +122,7 @@ TRegexOutcome TMatcher::RunAt(size_t start) {
         break;
       case TRegexOp::Jump: pc = in.A; break;
       case TRegexOp::Save:
-        if (!Push(TFrame::Capture, in.A, captures_[size_t(in.A)])) return TRegexOutcome::OutOfSteps;
-        captures_[size_t(in.A)] = pos;
+        if (!SetCell(TFrame::Capture, captures_, in.A, pos)) return TRegexOutcome::OutOfSteps;
         ++pc;
         break;
       case TRegexOp::Assert:
@@ -136,8 +142,7 @@ TRegexOutcome TMatcher::RunAt(size_t start) {
         break;
       }
       case TRegexOp::Mark:
-        if (!Push(TFrame::Loop, in.A, loops_[size_t(in.A)])) return TRegexOutcome::OutOfSteps;
-        loops_[size_t(in.A)] = pos;
+        if (!SetCell(TFrame::Loop, loops_, in.A, pos)) return TRegexOutcome::OutOfSteps;
         ++pc;
         break;
       case TRegexOp::Progress:
@@ -157,8 +162,7 @@ TRegexOutcome TMatcher::RunAt(size_t start) {
         pos = f.Value;
         break;
       }
-      if (f.Type == TFrame::Capture) captures_[size_t(f.Index)] = f.Value;
-      else loops_[size_t(f.Index)] = f.Value;
+      (f.Type == TFrame::Capture ? captures_ : loops_)[size_t(f.Index)] = f.Value;
     }
   }
 }
