@@ -35,8 +35,9 @@ class DispatchTest : public EvalTest {
     Upcalls.GetSystemVar = DefaultGetSystemVar;
   }
 
-  // One expression and what it gives: the text form of the result, its
-  // value type (not compared when 0) and the pending error.
+  // One expression and what it gives: the text form of the result (not
+  // compared when null), its value type (not compared when 0) and the
+  // pending error.
   struct FunctionCase {
     const char* Expression;
     const char* Text;
@@ -48,7 +49,9 @@ class DispatchTest : public EvalTest {
       SCOPED_TRACE(c.Expression);
       const TRPar& r = Eval(c.Expression);
       EXPECT_EQ(ErrorNumber, c.Error);
-      EXPECT_EQ(r.Text, c.Text);
+      if (c.Text) {
+        EXPECT_EQ(r.Text, c.Text);
+      }
       if (c.Type) {
         EXPECT_EQ(r.ValueType, c.Type);
       }
