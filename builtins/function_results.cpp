@@ -54,3 +54,9 @@ void SetWideTextResult(const std::wstring& text) {
   EvalResult.WideText = text;
   Finish(VT_WIDESTRING);
 }
+
+void SetArrayResult(int32_t arrayIndex) {
+  EvalResult.Clear();
+  EvalResult.IntValue = arrayIndex;
+  Finish(VT_WHOLEARRAY);
+}

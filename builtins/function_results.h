@@ -11,3 +11,5 @@ void SetByteCountResult(int64_t value);
 void SetFloatResult(double value);
 void SetTextResult(const std::string& text);
 void SetWideTextResult(const std::wstring& text);
+// A whole array: its index in the array table (value type 20).
+void SetArrayResult(int32_t arrayIndex);

@@ -14,6 +14,7 @@
 
 #include "builtins/file_slots.h"
 #include "core/compiled_code_file.h"
+#include "core/declarations.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/imported_functions.h"
@@ -249,6 +250,10 @@ void LoadCodeProgram() {
   DllFunctionTable = new TNumTable();
   SetRunTimeDefaults();
   CompiledCodeMode = true;
+
+  // The hidden lists of the older DIM$ and LIST$ statements, which compiled
+  // code reaches as _SYSLIST$[] and its kin, exist from the start.
+  for (const char type : {'$', '%', '&', '!'}) DeclareDynArray(std::string("_SYSLIST") + type, type);
 
   CurrentLine = 0;
   if (!StartProcName.empty()) {
