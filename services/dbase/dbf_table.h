@@ -75,6 +75,10 @@ class DbfTable {
   // Creates the index file name + ".NDX" over expression and fills it from
   // every record; it becomes the only and controlling index.
   void CreateIndex(const std::string& expression, const std::string& name);
+  // Removes the records marked deleted and their memos. The packed table and
+  // memo file are written beside the old ones and take their places by
+  // rename only when complete; the open indexes are then rebuilt.
+  void PackTable();
   // Searches the controlling index; a found key reads its record.
   bool FindKey(const std::string& text);
   bool IndexActive() const { return indexActive_; }
