@@ -180,18 +180,11 @@ bool DbfTable::ReadRecordAt(int32_t n) {
   return true;
 }
 
-void DbfTable::GoRecord(int32_t code) {
-  if (recordCount_ == 0) {
-    atEnd_ = true;
-    return;
-  }
-  atEnd_ = false;
-  const int32_t n = ResolveMove(code);
-  if (atEnd_ || (indexActive_ && n == 0 && code > 0)) return;
-  if (n < 1 || n > recordCount_ || !ReadRecordAt(n)) RecordNotFound(n);
-}
+void DbfTable::GoRecord(int32_t code) { Move(code, true); }
 
-void DbfTable::MoveRecord(int32_t code) {
+void DbfTable::MoveRecord(int32_t code) { Move(code, false); }
+
+void DbfTable::Move(int32_t code, bool read) {
   if (recordCount_ == 0) {
     atEnd_ = true;
     return;
@@ -199,7 +192,7 @@ void DbfTable::MoveRecord(int32_t code) {
   atEnd_ = false;
   const int32_t n = ResolveMove(code);
   if (atEnd_ || (indexActive_ && n == 0 && code > 0)) return;
-  if (n < 1 || n > recordCount_) {
+  if (n < 1 || n > recordCount_ || (read && !ReadRecordAt(n))) {
     RecordNotFound(n);
     return;
   }

@@ -112,6 +112,8 @@ class DbfTable {
 
  private:
   bool ReadRecordAt(int32_t n);
+  // GoRecord (read) and MoveRecord (no read).
+  void Move(int32_t code, bool read);
   void SetLastField(int32_t n);
   void ClearLastField();
   // Resolves a move code to a record number, through the controlling index

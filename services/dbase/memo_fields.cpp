@@ -61,14 +61,14 @@ void WrapLine(std::string& line, int32_t width, MemoLines& lines) {
   line.erase(0, cut);
 }
 
-void WriteHeaderBlock(BufferedFile& memo) {
+}  // namespace
+
+void WriteMemoNextFree(BufferedFile& memo) {
   Block header{};
   const int64_t next = BufFileSize(memo);
   for (int i = 0; i < 4; ++i) header[static_cast<size_t>(i)] = static_cast<uint8_t>(next >> (8 * i));
   BufWrite(memo, 0, header.data(), 1);
 }
-
-}  // namespace
 
 void MeasureMemo(DbfTable& table, const std::string& fieldText) {
   table.MemoStart = StartBlock(fieldText);
@@ -134,6 +134,6 @@ std::string WriteMemo(DbfTable& table, const MemoLines& lines) {
   table.MemoStart = start;
   table.MemoBlocks = needed;
   BufWrite(memo, start, text.data(), needed);
-  WriteHeaderBlock(memo);
+  WriteMemoNextFree(memo);
   return DbFormatNumber(start, 10, 0);
 }

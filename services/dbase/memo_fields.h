@@ -7,8 +7,13 @@
 #include "services/dbase/memo_lines.h"
 
 class DbfTable;
+struct BufferedFile;
 
 constexpr int32_t MemoBlockSize = 512;
+
+// Rewrites block 0 of a memo file: its next free block is the file's size in
+// whole blocks.
+void WriteMemoNextFree(BufferedFile& memo);
 
 // Sets the table's memo start block, block count and result from the field
 // text (the start block as a number; blank or not a number is no memo).

@@ -15,13 +15,6 @@ namespace {
 
 using Block = std::array<uint8_t, MemoBlockSize>;
 
-void WriteNextFree(BufferedFile& memo) {
-  Block header{};
-  const int64_t next = BufFileSize(memo);
-  for (int i = 0; i < 4; ++i) header[static_cast<size_t>(i)] = static_cast<uint8_t>(next >> (8 * i));
-  BufWrite(memo, 0, header.data(), 1);
-}
-
 // Copies the memo from block start of the old file to the end of the new
 // one; returns its new start block, 0 when a block is missing.
 int32_t CopyMemo(BufferedFile& from, BufferedFile& to, int32_t start) {
@@ -99,7 +92,7 @@ void DbfTable::PackTable() {
     DbfToday(&header_[1]);
     for (int i = 0; i < 4; ++i) header_[4 + i] = static_cast<uint8_t>(static_cast<uint32_t>(kept) >> (8 * i));
     ok = ok && BufWrite(table, 0, header_.data(), 8) == 8;
-    if (hasMemo_) WriteNextFree(memo);
+    if (hasMemo_) WriteMemoNextFree(memo);
   }
   BufCloseFile(table);
   BufCloseFile(memo);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "services/dbase/db_error.h"
+#include "services/dbase/memo_lines.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -32,6 +33,18 @@ inline void WriteText(const std::string& path, const std::string& text) {
 }
 
 inline Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// A plain list of lines for the memo routines.
+class VectorLines final : public MemoLines {
+ public:
+  VectorLines() = default;
+  VectorLines(std::initializer_list<std::string> lines) : items(lines) {}
+  void Clear() override { items.clear(); }
+  void Add(const std::string& line) override { items.push_back(line); }
+  int32_t Count() const override { return static_cast<int32_t>(items.size()); }
+  std::string Get(int32_t i) const override { return items[static_cast<size_t>(i)]; }
+  std::vector<std::string> items;
+};
 
 class DbaseTest : public ::testing::Test {
  protected:

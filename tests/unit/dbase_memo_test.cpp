@@ -7,17 +7,6 @@
 
 namespace {
 
-class VectorLines final : public MemoLines {
- public:
-  VectorLines() = default;
-  VectorLines(std::initializer_list<std::string> lines) : items(lines) {}
-  void Clear() override { items.clear(); }
-  void Add(const std::string& line) override { items.push_back(line); }
-  int32_t Count() const override { return static_cast<int32_t>(items.size()); }
-  std::string Get(int32_t i) const override { return items[static_cast<size_t>(i)]; }
-  std::vector<std::string> items;
-};
-
 Bytes Block(const std::string& text) {
   Bytes b = BytesOf(text);
   b.resize(512, 0);

@@ -8,19 +8,6 @@
 #include "services/dbase/memo_fields.h"
 #include "services/dbase/table_definition.h"
 
-namespace {
-
-class Lines final : public MemoLines {
- public:
-  std::vector<std::string> items;
-  void Clear() override { items.clear(); }
-  void Add(const std::string& line) override { items.push_back(line); }
-  int32_t Count() const override { return static_cast<int32_t>(items.size()); }
-  std::string Get(int32_t i) const override { return items[static_cast<size_t>(i)]; }
-};
-
-}  // namespace
-
 TEST(DbOracle, WritesTablesForAnIndependentReader) {
   const char* out = std::getenv("TOLMIC_DBF_OUT");
   if (!out) GTEST_SKIP() << "run by tests/dbase/check_dbfread.py";
@@ -42,7 +29,7 @@ TEST(DbOracle, WritesTablesForAnIndependentReader) {
     table.PutFieldByName("AKTIV", row.active);
     table.PutFieldByName("DATUM", row.date);
     if (row.memoLines > 0) {
-      Lines memo;
+      VectorLines memo;
       for (int i = 0; i < row.memoLines; ++i) memo.items.push_back(std::string(row.name) + " " + std::to_string(i));
       MeasureMemo(table, "");
       table.PutFieldByName("NOTIZ", WriteMemo(table, memo));
@@ -53,7 +40,7 @@ TEST(DbOracle, WritesTablesForAnIndependentReader) {
   table.MarkDeleted();
   // A rewritten memo of Anna, longer than its old place.
   table.GoRecord(1);
-  Lines longer;
+  VectorLines longer;
   for (int i = 0; i < 30; ++i) longer.items.push_back("Anna " + std::to_string(i));
   MeasureMemo(table, table.GetFieldByName("NOTIZ"));
   table.PutFieldByName("NOTIZ", WriteMemo(table, longer));

@@ -5,19 +5,6 @@
 #include "services/dbase/memo_fields.h"
 #include "services/dbase/table_definition.h"
 
-namespace {
-
-class Lines final : public MemoLines {
- public:
-  std::vector<std::string> items;
-  void Clear() override { items.clear(); }
-  void Add(const std::string& line) override { items.push_back(line); }
-  int32_t Count() const override { return static_cast<int32_t>(items.size()); }
-  std::string Get(int32_t i) const override { return items[static_cast<size_t>(i)]; }
-};
-
-}  // namespace
-
 class DbPack : public DbaseTest {
  protected:
   void SetUp() override {
@@ -33,7 +20,7 @@ class DbPack : public DbaseTest {
       table->BlankRecord();
       table->PutFieldByName("NAME", name);
       if (i % 2 == 0) {
-        Lines memo;
+        VectorLines memo;
         memo.items.assign(static_cast<size_t>(3 + i), std::string(200, name[0]));
         MeasureMemo(*table, "");
         table->PutFieldByName("NOTIZ", WriteMemo(*table, memo));
@@ -46,7 +33,7 @@ class DbPack : public DbaseTest {
   std::vector<std::string> Contents() {
     std::vector<std::string> rows;
     for (table->GoRecord(GoFirst); !table->AtEnd(); table->GoRecord(GoNext)) {
-      Lines memo;
+      VectorLines memo;
       ReadMemo(*table, table->GetFieldByName("NOTIZ"), memo);
       rows.push_back(table->GetFieldByName("NAME").substr(0, 1) + ":" +
                      std::to_string(memo.items.size()) + ":" +
