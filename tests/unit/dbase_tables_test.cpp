@@ -4,7 +4,7 @@
 #include "dbase_fixture.h"
 #include "services/dbase/db_text.h"
 #include "services/dbase/dbf_table.h"
-#include "services/dbase/open_tables.h"
+#include "exec/program_end.h"
 #include "services/dbase/table_definition.h"
 
 namespace {
@@ -221,12 +221,18 @@ TEST_F(DbTable, TablesLeftOpenAreWrittenAtTheProgramsEnd) {
   auto* t = new DbfTable(Path("T"));  // left open, as a program would at END
   t->OpenTableFiles();
   Fill(*t, 5);
-  CloseOpenTables();
+  t->CreateIndex("NAME", Path("BYNAME"));
+  // The release that the normal end, END and the fatal path all run.
+  FreeListAndFileSlots();
+  EXPECT_EQ(t->TableState(), DbfTable::Closed);
   DbfTable again(Path("T"));
   again.OpenTableFiles();
   EXPECT_EQ(again.RecordCount(), 5);
   again.GoRecord(5);
   EXPECT_EQ(again.GetFieldByNumber(1), "NAME5     ");
+  again.OpenIndexList(Path("BYNAME"));
+  again.GoRecord(GoLast);
+  EXPECT_EQ(again.CurrentRecord(), 5);
   delete t;
 }
 
