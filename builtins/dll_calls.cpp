@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/error_reporting.h"
+#include "core/message_box.h"
 #include "core/message_table.h"
 #include "gui/main_window.h"
 
@@ -61,7 +62,7 @@ int64_t CallDllFunction(const std::string& convention, int64_t address, int coun
   if (count < 0 || count > MaxDllArgs) {
     if (stdcall) {
       HWND owner = MainWindow && IsWindow(MainWindow) ? MainWindow : nullptr;
-      MessageBoxA(owner, "Mehr als 15 Parameter!", "Fehler", MB_OK | MB_ICONINFORMATION);
+      ShowMessageBox(owner, "Mehr als 15 Parameter!", "Fehler", MB_OK | MB_ICONINFORMATION);
     } else {
       RaiseError(Err::ParamCountRange, "");
     }

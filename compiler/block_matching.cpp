@@ -1,4 +1,9 @@
-// Partner lines of block statements by a forward scan with nesting.
+// Partner lines of block statements. For a line of a given kind the partner
+// is the first later line that ends that kind's scan at nesting 0, where the
+// kind's openers raise the nesting and its closers lower it. One pass per
+// kind over the program answers this for every line at once: a stack holds
+// one entry per open block, each with the lines still waiting for their
+// partner at that block's level.
 #include "compiler/block_matching.h"
 
 #include <vector>
@@ -17,30 +22,34 @@ using TWords = std::vector<const char*>;
 // One kind of scan: the lines that open a nested block, the lines that end
 // the scan at nesting 0, the closers among them (which also close a nested
 // block), whether the target is the line before the partner, and the error
-// when no partner follows.
+// when no partner follows; then the targets of the last matching, per line
+// (0: no partner follows).
 struct TBlockScan {
   TWords Openers;
   TWords Ends;
   TWords Closers;
   bool TargetBefore;
   int Error;
+  std::vector<uint32_t> Targets;
 };
 
-const TBlockScan kIfScan{{"IF ", "IFNOT "}, {"ENDIF", "ELSEIF", "ELSE"}, {"ENDIF"}, true,
-                         Err::EndifOrElseMissing};
-const TBlockScan kElseScan{{"IF ", "IFNOT "}, {"ENDIF"}, {"ENDIF"}, true, Err::EndifMissing};
-const TBlockScan kCaseOfScan{{"SELECT "}, {"ENDSELECT", "CASEOF ", "OTHERWISE"}, {"ENDSELECT"},
-                             true, Err::EndselectOrOtherwiseMissing};
-const TBlockScan kOtherwiseScan{{"SELECT "}, {"ENDSELECT"}, {"ENDSELECT"}, true,
-                                Err::EndselectMissing};
-const TBlockScan kWhileScan{{"WHILE ", "WHILENOT ", "WHILELOOP "}, {"WEND", "ENDWHILE"},
-                            {"WEND", "ENDWHILE"}, false, Err::EndwhileMissing};
-const TBlockScan kForScan{{"FOR ", "FOREACH "}, {"ENDFOR"}, {"ENDFOR"}, false, Err::EndforMissing};
-const TBlockScan kBreakScan{{"WHILE ", "REPEAT", "WHILENOT ", "WHILELOOP ", "FOR ", "FOREACH "},
-                            {"WEND", "UNTIL", "ENDFOR", "ENDWHILE"},
-                            {"WEND", "UNTIL", "ENDFOR", "ENDWHILE"}, false, Err::EndwhileMissing};
-const TBlockScan kProcScan{{"PROC ", "SUBPROC ", "ERRORPROC", "SUBCLASSPROC"}, {"ENDPROC"},
-                           {"ENDPROC"}, false, Err::EndprocMissing};
+TBlockScan IfScan{{"IF ", "IFNOT "}, {"ENDIF", "ELSEIF", "ELSE"}, {"ENDIF"}, true,
+                  Err::EndifOrElseMissing};
+TBlockScan ElseScan{{"IF ", "IFNOT "}, {"ENDIF"}, {"ENDIF"}, true, Err::EndifMissing};
+TBlockScan CaseOfScan{{"SELECT "}, {"ENDSELECT", "CASEOF ", "OTHERWISE"}, {"ENDSELECT"}, true,
+                      Err::EndselectOrOtherwiseMissing};
+TBlockScan OtherwiseScan{{"SELECT "}, {"ENDSELECT"}, {"ENDSELECT"}, true, Err::EndselectMissing};
+TBlockScan WhileScan{{"WHILE ", "WHILENOT ", "WHILELOOP "}, {"WEND", "ENDWHILE"},
+                     {"WEND", "ENDWHILE"}, false, Err::EndwhileMissing};
+TBlockScan ForScan{{"FOR ", "FOREACH "}, {"ENDFOR"}, {"ENDFOR"}, false, Err::EndforMissing};
+TBlockScan BreakScan{{"WHILE ", "REPEAT", "WHILENOT ", "WHILELOOP ", "FOR ", "FOREACH "},
+                     {"WEND", "UNTIL", "ENDFOR", "ENDWHILE"},
+                     {"WEND", "UNTIL", "ENDFOR", "ENDWHILE"}, false, Err::EndwhileMissing};
+TBlockScan ProcScan{{"PROC ", "SUBPROC ", "ERRORPROC", "SUBCLASSPROC"}, {"ENDPROC"}, {"ENDPROC"},
+                    false, Err::EndprocMissing};
+
+TBlockScan* const AllScans[] = {&IfScan,    &ElseScan, &CaseOfScan, &OtherwiseScan,
+                                &WhileScan, &ForScan,  &BreakScan,  &ProcScan};
 
 bool AnyPrefix(const std::string& text, const TWords& words) {
   for (const char* word : words)
@@ -55,40 +64,56 @@ std::string LineHead(const std::string& line) {
   return UpperCaseAscii(line.substr(from, 16));
 }
 
-uint32_t Scan(const TBlockScan& scan, int32_t line) {
-  int nesting = 0;
-  for (int32_t i = line + 1; i <= LineCount; ++i) {
-    const std::string head = LineHead(ProgramLines[i]);
+// The targets of one scan for every line. An opener opens a level above the
+// waiting lines; an end at the innermost level gives its waiting lines their
+// partner, and a closer also closes that level. Each line then waits for its
+// own partner at the innermost level.
+void MatchScan(TBlockScan& scan, const std::vector<std::string>& heads) {
+  std::vector<uint32_t>& targets = scan.Targets;
+  targets.assign(size_t(LineCount) + 1, 0);
+  std::vector<std::vector<int32_t>> open(1);
+  for (int32_t i = 1; i <= LineCount; ++i) {
+    const std::string& head = heads[size_t(i)];
     if (AnyPrefix(head, scan.Openers)) {
-      ++nesting;
-    } else if (nesting > 0) {
-      if (AnyPrefix(head, scan.Closers)) --nesting;
+      open.emplace_back();
     } else if (AnyPrefix(head, scan.Ends)) {
-      return static_cast<uint32_t>(scan.TargetBefore ? i - 1 : i);
+      for (int32_t waiting : open.back())
+        targets[size_t(waiting)] = static_cast<uint32_t>(scan.TargetBefore ? i - 1 : i);
+      open.back().clear();
+      if (open.size() > 1 && AnyPrefix(head, scan.Closers)) open.pop_back();
     }
+    open.back().push_back(i);
   }
-  CompileError(scan.Error, "");
 }
 
-const TBlockScan* ScanOf(const std::string& keyword) {
-  if (keyword == "IF" || keyword == "IFNOT" || keyword == "ELSEIF") return &kIfScan;
-  if (keyword == "ELSE") return &kElseScan;
-  if (keyword == "CASEOF") return &kCaseOfScan;
-  if (keyword == "OTHERWISE") return &kOtherwiseScan;
-  if (keyword == "WHILE" || keyword == "WHILENOT" || keyword == "WHILELOOP") return &kWhileScan;
-  if (keyword == "FOR" || keyword == "FOREACH") return &kForScan;
-  if (keyword == "BREAK") return &kBreakScan;
+TBlockScan* ScanOf(const std::string& keyword) {
+  if (keyword == "IF" || keyword == "IFNOT" || keyword == "ELSEIF") return &IfScan;
+  if (keyword == "ELSE") return &ElseScan;
+  if (keyword == "CASEOF") return &CaseOfScan;
+  if (keyword == "OTHERWISE") return &OtherwiseScan;
+  if (keyword == "WHILE" || keyword == "WHILENOT" || keyword == "WHILELOOP") return &WhileScan;
+  if (keyword == "FOR" || keyword == "FOREACH") return &ForScan;
+  if (keyword == "BREAK") return &BreakScan;
   if (keyword == "PROC" || keyword == "SUBPROC" || keyword == "ERRORPROC" ||
       keyword == "SUBCLASSPROC")
-    return &kProcScan;
+    return &ProcScan;
   return nullptr;
 }
 
 }  // namespace
 
+void MatchBlocks() {
+  std::vector<std::string> heads(size_t(LineCount) + 1);
+  for (int32_t i = 1; i <= LineCount; ++i) heads[size_t(i)] = LineHead(ProgramLines[size_t(i)]);
+  for (TBlockScan* scan : AllScans) MatchScan(*scan, heads);
+}
+
 uint32_t FindBlockTarget(const std::string& keyword, int32_t line) {
   const TBlockScan* scan = ScanOf(keyword);
-  return scan ? Scan(*scan, line) : 0;
+  if (!scan) return 0;
+  const uint32_t target = size_t(line) < scan->Targets.size() ? scan->Targets[size_t(line)] : 0;
+  if (target == 0) CompileError(scan->Error, "");
+  return target;
 }
 
 }  // namespace Compiler

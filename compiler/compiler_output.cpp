@@ -8,6 +8,7 @@
 #include "compiler/compiler_state.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
+#include "core/message_box.h"
 #include "core/message_table.h"
 #include "core/process_state.h"
 #include "core/program_lines.h"
@@ -104,14 +105,14 @@ void RaiseCompilerError(int number, const std::string& detail) {
 void StopCompiler(int exitCode, const std::string& consoleText, const std::string& boxCaption,
                   const std::string& boxText) {
   if (ConsoleMode) ConsoleOutput(consoleText + "\r\n");
-  else MessageBoxA(nullptr, boxText.c_str(), boxCaption.c_str(), MB_OK | MB_ICONERROR);
+  else ShowMessageBox(nullptr, boxText, boxCaption, MB_OK | MB_ICONERROR);
   FinishCompiler(exitCode);
 }
 
 void ShowCompilerBox(const std::string& text, unsigned icon) {
   if (ConsoleMode) return;
-  MessageBoxA(MainWindow && IsWindow(MainWindow) ? MainWindow : nullptr, text.c_str(),
-              CompilerTitle, MB_OK | icon);
+  ShowMessageBox(MainWindow && IsWindow(MainWindow) ? MainWindow : nullptr, text, CompilerTitle,
+                 MB_OK | icon);
 }
 
 }  // namespace Compiler

@@ -172,6 +172,7 @@ std::string CodeProgramLine(int32_t index, int& code) {
 
 std::string CodeProgram(const std::string& header, std::string* mapText) {
   std::string file = header;
+  MatchBlocks();
   for (int32_t i = 1; i <= LineCount; ++i) {
     if (mapText) *mapText += MapFileLine(i);
     int code = 0;

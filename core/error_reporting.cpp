@@ -9,8 +9,10 @@
 
 #include "core/settings.h"
 #include "core/error_context.h"
+#include "core/message_box.h"
 #include "core/message_table.h"
 #include "core/process_state.h"
+#include "core/system_text.h"
 #include "core/text_helpers.h"
 #include "core/upcalls.h"
 
@@ -72,12 +74,11 @@ void WriteDebugAndLogFileLine(bool warning, const std::string& text) {
 // The "TOLMIC.LOG" entry that an outside debugging tool reads: the section
 // always describes the last report.
 void WriteLogIniEntry(const char* type, const std::string& text) {
-  WritePrivateProfileStringA(LogSection, "TYPE", type, LogIniFile);
-  WritePrivateProfileStringA(LogSection, "LINE",
-                             std::to_string(SourceLineNumberOf(CurrentLine)).c_str(), LogIniFile);
-  WritePrivateProfileStringA(LogSection, "FILE", CurrentSourceFile.c_str(), LogIniFile);
-  WritePrivateProfileStringA(LogSection, "ERRNO", std::to_string(ErrorNumber).c_str(), LogIniFile);
-  WritePrivateProfileStringA(LogSection, "TEXT", text.c_str(), LogIniFile);
+  WriteLogIniKey("TYPE", type);
+  WriteLogIniKey("LINE", std::to_string(SourceLineNumberOf(CurrentLine)));
+  WriteLogIniKey("FILE", CurrentSourceFile);
+  WriteLogIniKey("ERRNO", std::to_string(ErrorNumber));
+  WriteLogIniKey("TEXT", text);
 }
 
 // Second part of an error or warning box: the statement's context in source
@@ -112,6 +113,10 @@ void RefreshMainWindow() {
 }
 
 }  // namespace
+
+void WriteLogIniKey(const char* key, const std::string& value) {
+  WritePrivateProfileStringA(LogSection, key, SystemText(value).c_str(), LogIniFile);
+}
 
 void AppendLogFileLine(const std::string& line) {
   if (Settings.LogFile.empty()) return;
@@ -153,7 +158,7 @@ void ShowError(const std::string& text) {
 
   if (!CompiledCodeMode) WriteLogIniEntry("ERROR", text);
   const std::string box = text + "\r\n\r\n" + BoxContext();
-  MessageBoxA(BoxOwner(), box.c_str(), "Tolmar Fehler", MB_OK | MB_ICONERROR);
+  ShowMessageBox(BoxOwner(), box, "Tolmar Fehler", MB_OK | MB_ICONERROR);
 
   EndAfterError();
 }
@@ -169,7 +174,7 @@ void ShowWarning(const std::string& text) {
 
   if (!CompiledCodeMode) WriteLogIniEntry("WARNING", text);
   const std::string box = text + "\r\n\r\n" + BoxContext();
-  if (MessageBoxA(BoxOwner(), box.c_str(), "Tolmar Warnung", MB_OKCANCEL | MB_ICONEXCLAMATION) ==
+  if (ShowMessageBox(BoxOwner(), box, "Tolmar Warnung", MB_OKCANCEL | MB_ICONEXCLAMATION) ==
       IDCANCEL) {
     // Stops the program; the report carries the warning's number, still pending.
     RaiseError(Err::ProgramAborted, "");
@@ -186,8 +191,7 @@ void ShowHint(const std::string& text) {
     return;
   }
   if (Settings.ErrorLevel != 1) return;
-  MessageBoxA(BoxOwner(), text.c_str(), GetMessageText(Err::HintCaption).c_str(),
-              MB_OK | MB_ICONEXCLAMATION);
+  ShowMessageBox(BoxOwner(), text, GetMessageText(Err::HintCaption), MB_OK | MB_ICONEXCLAMATION);
   RefreshMainWindow();
   ErrorNumber = 0;
 }

@@ -31,6 +31,10 @@ void ShowHint(const std::string& text);
 // The message text of a number, as the message table gives it.
 std::string GetMessageText(int32_t number);
 
+// Writes one key of section "DEBUG" of "TOLMIC.LOG" (in the Windows folder),
+// the value cut to the length the system takes.
+void WriteLogIniKey(const char* key, const std::string& value);
+
 // Appends the line and a line end to the file the LOGFILE setting names. The
 // file is only opened for appending, never created; when that fails, or no
 // LOGFILE is set, nothing is written.

@@ -89,7 +89,14 @@ int ReadCallArguments(const TParStack& callerParams, TParStack& slots,
   return i - 1;
 }
 
+bool RefuseDeepCall() {
+  if (CallDepth < MaxCallDepth) return false;
+  RaiseError(Err::NestingTooDeep, "");
+  return true;
+}
+
 bool RefuseDeepNesting() {
+  if (RefuseDeepCall()) return true;
   if (!NativeStackNearlyFull()) return false;
   RaiseError(Err::NestingTooDeep, "");
   return true;
@@ -144,6 +151,10 @@ int32_t UndoProcFrame(bool restoreLoops) {
 }
 
 bool CallProc(TInterpretState& state) {
+  if (RefuseDeepCall()) {
+    StatementHandled = true;
+    return true;
+  }
   PushProcFrame(0);
   const int32_t callingLine = CurrentLine;
   CurrentLine = 0;

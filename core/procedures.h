@@ -30,6 +30,7 @@ int32_t FindStartProcedure(const std::string& name);
 // activation's parameter block and leaves CurrentLine at the head line, so the
 // executor's next step runs the first statement of the body. Sets
 // StatementHandled; false (and nothing changed) when there is no such PROC.
+// At MaxCallDepth it is error 114 and no call (handled, true).
 bool CallProc(TInterpretState& state);
 
 // Enters the program's ERRORPROC after a statement that left an error
@@ -94,8 +95,16 @@ struct TNestedSave {
   int32_t Selects;
 };
 
-// Error 114 instead of a nested activation that the native stack could not
-// hold: true when refused.
+// The deepest nesting of call frames (procedure calls, GOSUB, nested
+// activations): far beyond any real program, and low enough that a program
+// calling itself without end stops before it uses up the memory.
+constexpr int32_t MaxCallDepth = 100000;
+
+// Error 114 instead of a call frame beyond MaxCallDepth: true when refused.
+bool RefuseDeepCall();
+
+// Error 114 instead of a nested activation beyond MaxCallDepth or that the
+// native stack could not hold: true when refused.
 bool RefuseDeepNesting();
 
 // Pushes a frame of the given kind that records the current line, the

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
+#include "core/message_box.h"
 #include "core/message_table.h"
 #include "core/text_helpers.h"
 #include "gui/main_window.h"
@@ -18,12 +19,9 @@ std::string LastTraceFile;
 
 namespace {
 constexpr size_t MaxBufferText = 32767;
-constexpr char LogIniFile[] = "TOLMIC.LOG";
-constexpr char LogSection[] = "DEBUG";
 
 void WriteLogKey(const char* key, const std::string& value) {
-  if (CompiledCodeMode) return;
-  WritePrivateProfileStringA(LogSection, key, value.substr(0, MaxBufferText).c_str(), LogIniFile);
+  if (!CompiledCodeMode) WriteLogIniKey(key, value);
 }
 }  // namespace
 
@@ -54,9 +52,7 @@ void WriteDebugLogLine() { WriteLogKey("LINE", CurrentSourceLineText()); }
 void ShowDebugInfoBox(const std::string& caption, const std::string& text) {
   HWND focus = GetFocus();
   HWND owner = MainWindow && IsWindow(MainWindow) ? MainWindow : nullptr;
-  const int answer = MessageBoxA(owner, text.substr(0, MaxBufferText).c_str(),
-                                 caption.substr(0, MaxBufferText).c_str(),
-                                 MB_OKCANCEL | MB_ICONINFORMATION);
+  const int answer = ShowMessageBox(owner, text, caption, MB_OKCANCEL | MB_ICONINFORMATION);
   if (answer == IDCANCEL) RaiseError(Err::ProgramAborted, "");
   if (owner) {
     InvalidateRect(owner, nullptr, FALSE);

@@ -14,6 +14,7 @@
 #include "core/codes/handlers.h"
 #include "core/eval_scratch.h"
 #include "core/evaluator.h"
+#include "core/message_box.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "exec/interpret.h"
@@ -76,7 +77,7 @@ constexpr char AboutText[] = "Tolvane Interpreter 0.9-32\r\n\r\nInterpreter für
 void ShowAboutBoxWhenAsked() {
   if (LastMenuItem != 255) return;
   CreateMainWindow();
-  MessageBoxA(MainWindow, AboutText, AboutCaption, MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+  ShowMessageBox(MainWindow, AboutText, AboutCaption, MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
   LastMenuItem = 254;
   if (!Settings.FastMode && MainWindow) UpdateWindow(MainWindow);
 }

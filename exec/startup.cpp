@@ -14,6 +14,7 @@
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/imported_functions.h"
+#include "core/message_box.h"
 #include "core/message_table.h"
 #include "core/process_state.h"
 #include "core/program_lines.h"
@@ -67,7 +68,7 @@ void SetWindowDefaults() {
 namespace {
 
 [[noreturn]] void StopLoading(const LoadStop& stop) {
-  MessageBoxA(nullptr, stop.Text.c_str(), stop.Caption.c_str(), MB_OK | MB_ICONERROR);
+  ShowMessageBox(nullptr, stop.Text, stop.Caption, MB_OK | MB_ICONERROR);
   ProgramExitCode = 1;
   CloseMainWindowAndHalt();
 }
@@ -79,7 +80,7 @@ std::string ChooseProgramFile() {
     std::string text = "Tolmic-Source (*.tms, *.tmsx, *.tolmic)|*.TMS;*.TMSX;*.TOLMIC|All (*.*)|*.*";
     const std::string title = "Tolvane-" + GetMessageText(800);
     if (!RunOpenFileDialog(nullptr, text, title, 0)) {
-      MessageBoxA(nullptr, GetMessageText(802).c_str(), "Tolvane", MB_OK | MB_ICONERROR);
+      ShowMessageBox(nullptr, GetMessageText(802), "Tolvane", MB_OK | MB_ICONERROR);
       ExitProcess(2);
     }
     std::string chosen = Trim(text);

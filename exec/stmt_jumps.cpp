@@ -56,6 +56,7 @@ void StmtGoto(TInterpretState& state) {
 void StmtGosub(TInterpretState& state) {
   StatementHandled = true;
   const std::string label = ReadJumpLabel(state.Params);
+  if (RefuseDeepCall()) return;
   PushProcFrame(0);
   if (!JumpToLabel(label)) --CallDepth;
 }

@@ -12,16 +12,15 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/statement_state.h"
+#include "core/system_text.h"
 #include "core/text_helpers.h"
 #include "exec/debug_output.h"
 #include "exec/interpret.h"
 
 namespace {
-constexpr size_t MaxBufferText = 32767;
-
 std::string ReadText(TInterpretState& state, char terminator) {
   EvalParam(state.Params, terminator, EvalMode::Any);
-  return EvalResult.Text.substr(0, MaxBufferText);
+  return SystemText(EvalResult.Text);
 }
 
 // The command runs as the program wrote it; a failed start is not reported.

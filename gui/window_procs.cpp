@@ -9,6 +9,7 @@
 
 #include <dde.h>
 
+#include "core/message_box.h"
 #include "core/settings.h"
 #include "gui/user_messages.h"
 #include "gui/key_events.h"
@@ -99,8 +100,7 @@ LRESULT DefaultProcessing(ProcKind kind, HWND window, UINT message, WPARAM wPara
 // window open.
 LRESULT OnClose(ProcKind kind, HWND window, WPARAM wParam, LPARAM lParam) {
   if (!CloseMsgText.empty() &&
-      MessageBoxA(MsgWindow, CloseMsgText.c_str(), CloseMsgCaption.c_str(),
-                  MB_ICONQUESTION | MB_YESNO) != IDYES)
+      ShowMessageBox(MsgWindow, CloseMsgText, CloseMsgCaption, MB_ICONQUESTION | MB_YESNO) != IDYES)
     return 0;
   return DefaultProcessing(kind, window, WM_CLOSE, wParam, lParam);
 }

@@ -198,11 +198,14 @@ bool ReadCodeOperand(const TParStack& params, char t, int& mode, bool& literal) 
     negate = StatementArgs[0] == '-';
     StatementArgs.erase(0, 1);
   }
-  // An operand cannot begin with an operator: each such character is
-  // reported and skipped, so list statements always advance.
-  while (!StatementArgs.empty() && IsAnyOf(StatementArgs[0], "\\*/<>^=")) {
+  // An operand cannot begin with an operator or a colon: each one (an
+  // operator code whole) is reported and skipped, so the evaluation always
+  // advances, also over a stray byte of a damaged file.
+  while (!StatementArgs.empty() && (IsAnyOf(StatementArgs[0], "\\*/<>^=:") ||
+                                    StatementArgs[0] == OperatorCodeMark)) {
     RaiseError(Err::BadOperator, "");
-    StatementArgs.erase(0, 1);
+    TCodeOperator op;
+    StatementArgs.erase(0, ReadOperatorCode(StatementArgs, op) ? op.Length : 1);
   }
   r.Clear();
   if (TakeMissingArgument(t)) return false;

@@ -63,6 +63,7 @@ int32_t TakeLineTarget(bool remove) {
 void CallCodeProc(TInterpretState& state) {
   StatementHandled = true;
   const int32_t head = TakeLineTarget(true);
+  if (RefuseDeepCall()) return;
   PushProcFrame(0);
   CurrentLine = head;
   // All arguments are evaluated before the first slot is written, so an
@@ -111,6 +112,7 @@ void CodeGoto(TInterpretState& state) {
 void CodeGosub(TInterpretState& state) {
   StatementHandled = true;
   const std::string label = ReadJumpLabel(state.Params);
+  if (RefuseDeepCall()) return;
   PushProcFrame(0);
   if (!JumpToLabel(label)) --CallDepth;
 }

@@ -29,6 +29,7 @@
 #include "gui/file_dialogs.h"
 #include "runtime/code_executor.h"
 #include "runtime/code_program.h"
+#include "runtime/line_targets.h"
 
 namespace {
 
@@ -54,17 +55,6 @@ bool ReadWholeFile(const std::string& name, std::string& bytes) {
   return !in.bad();
 }
 
-// Codes whose line data carries a line target after the statement byte.
-bool CarriesTarget(uint8_t code) {
-  switch (code) {
-    case 31: case 51: case 60: case 80: case 93: case 122: case 133: case 134: case 135:
-    case 136: case 137: case 143: case 174: case 239: case 243: case 248: case 255:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The loader's checks of one line as read: a leading 0x15 is dropped, the
 // ERRORPROC and SUBCLASSPROC heads are recorded (a second one is an error).
 void TakeLine(std::string& stored, int32_t index) {
@@ -83,17 +73,6 @@ void TakeLine(std::string& stored, int32_t index) {
     if (SubclassProcLine != 0) RaiseError(Err::SubclassProcTwice, "");
     SubclassProcLine = index;
   }
-}
-
-// Every line target must name a line of the program: the executor stores
-// targets in CurrentLine unchecked, so a damaged file is refused here.
-bool TargetsInRange() {
-  for (int32_t i = 1; i <= LineCount; ++i) {
-    const std::string line = FetchCodeLine(ProgramLines[size_t(i)], CodeScrambled);
-    if (line.empty() || !CarriesTarget(static_cast<uint8_t>(line[0]))) continue;
-    if (line.size() < 5 || !IsProgramLine(DecodeTarget(line, 1))) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -173,7 +152,7 @@ void ReadCodeProgram(const std::string& bytes, size_t offset) {
   CodeEndPosition = static_cast<int32_t>(code.EndPosition);
   if (result == TCodeReadResult::Damaged) StopDamagedProgram();
   if (result == TCodeReadResult::LineTooLong) StopLoader(GetMessageText(902), LoaderCaption, 1);
-  if (!TargetsInRange()) StopDamagedProgram();
+  if (!LineTargetsValid()) StopDamagedProgram();
 }
 
 int32_t FindCodeStartProcedure(const std::string& name) {

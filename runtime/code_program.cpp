@@ -7,6 +7,7 @@
 
 #include "core/compiled_code_file.h"
 #include "core/error_reporting.h"
+#include "core/message_box.h"
 #include "core/process_state.h"
 #include "core/program_lines.h"
 
@@ -18,7 +19,7 @@ int32_t CodeEndPosition = 0;
 namespace {
 
 void ShowLoaderBox(const std::string& text, const std::string& caption, int exitCode) {
-  MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+  ShowMessageBox(nullptr, text, caption, MB_OK | MB_ICONERROR);
   ProgramExitCode = exitCode;
   ExitProcess(static_cast<UINT>(exitCode));
 }

@@ -324,6 +324,9 @@ class Report:
         self.exit = None
         self.start_failed = None
         self.watching = False
+        self.exceptions = []   # (code, 'first' or 'last'): crashes the launcher saw
+        self.limit = None      # (cpu percent, [watched values]) when ended at --limit
+        self.memory = None     # private bytes when ended at --memory
         if not os.path.exists(path):
             return
         with open(path, 'rb') as f:
@@ -339,6 +342,15 @@ class Report:
                     self.exit = int(rest) & 0xFFFFFFFF
                 elif kind == 'START-FAILED':
                     self.start_failed = rest
+                elif kind == 'EXCEPTION':
+                    code, _, chance = rest.partition(' ')
+                    self.exceptions.append((int(code, 16), chance))
+                elif kind == 'LIMIT':
+                    fields = dict(f.split('=', 1) for f in rest.split(' ') if '=' in f)
+                    values = [int(v) for v in fields.get('values', '').split(',') if v]
+                    self.limit = (int(fields.get('cpu', '0')), values)
+                elif kind == 'MEMORY':
+                    self.memory = int(rest)
                 elif line == 'WATCHING windows':
                     self.watching = True
 

@@ -4,7 +4,8 @@
 // full 32-bit exit code. Boxes are answered by caption, so a test runs without
 // a person at the screen.
 //
-//   tmrun [--report FILE] [--answer CAPTION=ANSWER]... -- PROGRAM [ARGS...]
+//   tmrun [--report FILE] [--answer CAPTION=ANSWER]... [--limit SECONDS]
+//         [--watch ADDRESS] [--memory MB] -- PROGRAM [ARGS...]
 //
 // ANSWER is a button (OK, CANCEL, YES, NO, ABORT, RETRY, IGNORE or a number) or
 // "file:PATH", which types PATH into a file dialog and presses OK. A box that
@@ -14,7 +15,18 @@
 // beside tmrun; "WATCHING windows" first says the hook is in place) and
 // "EXIT code"; in texts a backslash, tab, CR and LF are written as \\, \t, \r
 // and \n.
+//
+// For the fuzz driver (tests/fuzz.py) it also reports the exceptions that
+// show a crash ("EXCEPTION code first" for a stack overflow, which Wine
+// follows with exit code 0, "EXCEPTION code last" for any unhandled one), and
+// can end the program: after --limit seconds, when it is still running, it
+// first watches it for a second ("LIMIT cpu=PERCENT values=A,B,..." with the
+// share of the second the program ran on a processor and the distinct 32-bit
+// values read meanwhile at the hexadecimal ADDRESS of --watch, the program's
+// current line); with --memory, as soon as its private memory passes MB
+// megabytes ("MEMORY bytes").
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstring>
@@ -172,16 +184,64 @@ std::string ReadDebugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& info
   return zero == std::string::npos ? s : s.substr(0, zero);
 }
 
+// The processor time the thread has used, in 100 ns units.
+uint64_t CpuTime(HANDLE thread) {
+  FILETIME created, exited, kernel, user;
+  if (!GetThreadTimes(thread, &created, &exited, &kernel, &user)) return 0;
+  const auto value = [](const FILETIME& t) {
+    return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  return value(kernel) + value(user);
+}
+
+size_t PrivateBytes(HANDLE process) {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  return K32GetProcessMemoryInfo(process, &counters, sizeof counters) ? counters.PagefileUsage : 0;
+}
+
+// Watches the running program for a second: the processor share of its main
+// thread and the distinct values at the watched address. The debug events
+// wait meanwhile.
+std::string WatchAtLimit(HANDLE process, HANDLE thread, uintptr_t address) {
+  std::set<int32_t> values;
+  const uint64_t before = CpuTime(thread);
+  const DWORD start = GetTickCount();
+  for (int k = 0; k < 20; ++k) {
+    int32_t value = 0;
+    SIZE_T got = 0;
+    if (address && ReadProcessMemory(process, reinterpret_cast<LPCVOID>(address), &value,
+                                     sizeof value, &got) && got == sizeof value)
+      values.insert(value);
+    Sleep(50);
+  }
+  const DWORD elapsed = GetTickCount() - start;
+  const uint64_t used = CpuTime(thread) - before;
+  std::string line = "LIMIT cpu=" + std::to_string(elapsed ? used / 100 / elapsed : 0) + " values=";
+  for (auto it = values.begin(); it != values.end(); ++it)
+    line += (it == values.begin() ? "" : ",") + std::to_string(*it);
+  return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   InitializeCriticalSection(&reportLock);
+  double limitSeconds = 0;
+  uintptr_t watchAddress = 0;
+  size_t memoryCap = 0;
   int i = 1;
   for (; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--") { ++i; break; }
     if (a == "--report" && i + 1 < argc) {
       report = fopen(argv[++i], "wb");
+    } else if (a == "--limit" && i + 1 < argc) {
+      limitSeconds = atof(argv[++i]);
+    } else if (a == "--watch" && i + 1 < argc) {
+      watchAddress = static_cast<uintptr_t>(strtoull(argv[++i], nullptr, 16));
+    } else if (a == "--memory" && i + 1 < argc) {
+      memoryCap = static_cast<size_t>(atof(argv[++i]) * 1048576.0);
     } else if (a == "--answer" && i + 1 < argc) {
       std::string spec = argv[++i];
       size_t eq = spec.rfind('=');
@@ -215,9 +275,27 @@ int main(int argc, char** argv) {
   HANDLE watcher = CreateThread(nullptr, 0, WatchBoxes, nullptr, 0, nullptr);
 
   DWORD exitCode = 0;
+  const DWORD started = GetTickCount();
+  bool ending = false;
+  const bool watched = limitSeconds > 0 || memoryCap > 0;
   for (bool done = false; !done;) {
+    // Checked before every wait, so a stream of debug events cannot hide a
+    // program that runs past its limits.
+    if (watched && !ending) {
+      const size_t used = memoryCap ? PrivateBytes(pi.hProcess) : 0;
+      const bool late = limitSeconds > 0 && GetTickCount() - started > DWORD(limitSeconds * 1000);
+      if (used > memoryCap) Report("MEMORY " + std::to_string(used));
+      else if (late) Report(WatchAtLimit(pi.hProcess, pi.hThread, watchAddress));
+      if (used > memoryCap || late) {
+        TerminateProcess(pi.hProcess, 1);
+        ending = true;
+      }
+    }
     DEBUG_EVENT ev{};
-    if (!WaitForDebugEvent(&ev, INFINITE)) break;
+    if (!WaitForDebugEvent(&ev, watched ? 100 : INFINITE)) {
+      if (GetLastError() == ERROR_SEM_TIMEOUT) continue;
+      break;
+    }
     DWORD status = DBG_CONTINUE;
     switch (ev.dwDebugEventCode) {
       case OUTPUT_DEBUG_STRING_EVENT: {
@@ -232,10 +310,17 @@ int main(int argc, char** argv) {
         }
         break;
       }
-      case EXCEPTION_DEBUG_EVENT:
-        if (ev.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
-          status = DBG_EXCEPTION_NOT_HANDLED;
+      case EXCEPTION_DEBUG_EVENT: {
+        const DWORD code = ev.u.Exception.ExceptionRecord.ExceptionCode;
+        if (code != EXCEPTION_BREAKPOINT) status = DBG_EXCEPTION_NOT_HANDLED;
+        char text[40];
+        if (!ev.u.Exception.dwFirstChance || code == EXCEPTION_STACK_OVERFLOW) {
+          snprintf(text, sizeof text, "EXCEPTION %08lx %s", static_cast<unsigned long>(code),
+                   ev.u.Exception.dwFirstChance ? "first" : "last");
+          Report(text);
+        }
         break;
+      }
       case CREATE_PROCESS_DEBUG_EVENT:
         if (ev.u.CreateProcessInfo.hFile) CloseHandle(ev.u.CreateProcessInfo.hFile);
         break;

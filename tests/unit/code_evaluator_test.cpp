@@ -87,6 +87,27 @@ TEST_F(CodeEvalTest, OperatorErrors) {
   EXPECT_EQ(EvalResult.Text, "3");
 }
 
+TEST_F(CodeEvalTest, EveryEvaluationTakesTextOrStops) {
+  // A colon or an operator-code byte where an operand belongs (a trailing
+  // ":" that the compiler codes, a stray byte of a damaged file) is error
+  // 157 and skipped, so reading item after item, as PRINT does, ends.
+  const std::string texts[] = {":",       "1:",           "\"\":",    "\x15",
+                               "1\x15",   "\x15U",        "\x15U4|1", "1,\x15?|,2",
+                               "(1):",    "@\x96\"a\"):"};
+  for (const std::string& text : texts) {
+    StatementArgs = text;
+    ErrorNumber = 0;
+    LastItemFlag = 0;
+    for (int i = 0; i < 10 && !StatementArgs.empty(); ++i) {
+      const size_t before = StatementArgs.size();
+      EvalCodeParam(params_, TermListItem, EvalMode::Any);
+      ASSERT_LT(StatementArgs.size(), before) << ::testing::PrintToString(text);
+    }
+    EXPECT_TRUE(StatementArgs.empty()) << ::testing::PrintToString(text);
+    EXPECT_EQ(ErrorNumber, Err::BadOperator) << ::testing::PrintToString(text);
+  }
+}
+
 TEST_F(CodeEvalTest, ArgumentsEndAtTheirTerminator) {
   StatementArgs = Coded("1 + 2, \"a,b\", (3, 4)");
   ErrorNumber = 0;

@@ -50,12 +50,47 @@ TEST_F(CodeLoadTest, RefusesFilesThatCannotRun) {
        "Programmdatei fehlerhaft!", "T O L M A R"},
       {"target with the top bit", CodeFile(plain, {TargetLine(31, 0x80000001u), kProgEnd}),
        "Programmdatei fehlerhaft!", "T O L M A R"},
+      // Targets that would run the same lines for ever, or land elsewhere.
+      {"PROC target before its head",
+       CodeFile(plain, {CodeLine(39), TargetLine(143, 1, "P"), CodeLine(140), kProgEnd}),
+       "Programmdatei fehlerhaft!", "T O L M A R"},
+      {"SUBPROC target at its head", CodeFile(plain, {TargetLine(31, 1, "A.B"), CodeLine(140), kProgEnd}),
+       "Programmdatei fehlerhaft!", "T O L M A R"},
+      {"ERRORPROC target no ENDPROC",
+       CodeFile(plain, {TargetLine(80, 2), CodeLine(162, "1"), CodeLine(140), kProgEnd}),
+       "Programmdatei fehlerhaft!", "T O L M A R"},
+      {"IF skip to its own line",
+       CodeFile(plain, {CodeLine(39), TargetLine(133, 1, "1"), CodeLine(132), kProgEnd}),
+       "Programmdatei fehlerhaft!", "T O L M A R"},
+      {"IF skip to no partner", CodeFile(plain, {TargetLine(133, 2, "1"), CodeLine(162, "1"),
+                                                 CodeLine(162, "2"), CodeLine(132), kProgEnd}),
+       "Programmdatei fehlerhaft!", "T O L M A R"},
+      {"WHILE target back at a WEND",
+       CodeFile(plain, {CodeLine(138), TargetLine(136, 1, "1"), kProgEnd}),
+       "Programmdatei fehlerhaft!", "T O L M A R"},
+      {"call of a line that is no PROC", CodeFile(plain, {TargetLine(255, 2), CodeLine(39), kProgEnd}),
+       "Programmdatei fehlerhaft!", "T O L M A R"},
   };
   for (const auto& c : cases) {
     const LoaderStopped stop = Load(c.Bytes);
     EXPECT_EQ(stop.Text, c.Text) << c.What;
     EXPECT_EQ(stop.Caption, c.Caption) << c.What;
     EXPECT_EQ(stop.ExitCode, 1) << c.What;
+  }
+}
+
+TEST_F(CodeLoadTest, AcceptsTheTargetsTheCompilerWrites) {
+  // Every block kind, an IF whose partner follows at once (its target is its
+  // own line), a recursive call and a call of a procedure further up.
+  const std::string source =
+      "DECLARE i%\r\nPROC P\r\nIF i% > 1\r\nENDIF\r\nIF 0\r\nELSEIF 1\r\nELSE\r\n"
+      "P\r\nENDIF\r\nENDPROC\r\nSELECT 1\r\nCASEOF 2\r\nOTHERWISE\r\nENDSELECT\r\n"
+      "WHILE 0\r\nBREAK\r\nWEND\r\nFOR i%, 1, 2\r\nENDFOR\r\nWHILELOOP 2\r\nENDWHILE\r\n"
+      "REPEAT\r\nBREAK\r\nUNTIL 1\r\nERRORPROC\r\nENDPROC\r\nP\r\n";
+  for (bool protect : {false, true}) {
+    const std::string file = Compile(source, protect);
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(Load(file).Text, "") << protect;
   }
 }
 

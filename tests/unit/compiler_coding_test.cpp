@@ -125,6 +125,31 @@ TEST_F(CompilerTest, CaseTargetsNameTheLineBeforeTheNextCase) {
   EXPECT_EQ(lines, expected);
 }
 
+TEST_F(CompilerTest, DeeplyNestedBlocksFindTheirPartners) {
+  // 30,000 IF blocks inside each other, each with an ELSE, in a loop in a
+  // procedure. Source line s is program line s + 1 and coded line s - 1.
+  constexpr uint32_t depth = 30000;
+  std::string source = "PROC P\r\nWHILE a\r\n";
+  for (uint32_t j = 0; j < depth; ++j) source += "IF a\r\n";
+  for (uint32_t i = 0; i < depth; ++i) source += "ELSE\r\nENDIF\r\n";
+  source += "BREAK\r\nWEND\r\nENDPROC";
+  const std::vector<std::string> lines = CodedLines(source);
+  ASSERT_EQ(lines.size(), 3 * depth + 6);
+  // IF j (source line 3 + j) pairs with ELSE depth - 1 - j, whose program
+  // line is 2 * depth + 2 * (depth - 1 - j) + 4; ELSE i pairs with the ENDIF
+  // after it.
+  uint32_t wrong = 0;
+  for (uint32_t j = 0; j < depth; ++j) {
+    const uint32_t elseLine = depth + 2 * (depth - 1 - j) + 4;
+    wrong += lines[2 + j] != "\x85" + T(elseLine - 1) + "a";
+    wrong += lines[elseLine - 2] != "\x86" + T(elseLine);
+  }
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_EQ(lines[0], "\x8F" + T(3 * depth + 6) + "P");
+  EXPECT_EQ(lines[1], "\x88" + T(3 * depth + 5) + "a");
+  EXPECT_EQ(lines[3 * depth + 2], "\x3C" + T(3 * depth + 5));
+}
+
 TEST_F(CompilerTest, NothingIsCodedAfterProgEnd) {
   EXPECT_EQ(CodedLines("PRINT 1\r\nPROGEND\r\nPRINT 2"),
             (std::vector<std::string>{"\xA2" "1", "\x02"}));

@@ -219,6 +219,25 @@ TEST_F(ErrorReporting, WarningBoxAtLevelOneClearsThePendingState) {
   ErrorContext.clear();
 }
 
+TEST_F(ErrorReporting, LongTextsAreCutForTheBoxAndTheLogEntry) {
+  // The system cannot convert a text of 32767 characters or more: the box
+  // and the "TOLMIC.LOG" entry get the text cut, the debug line its own cut.
+  Settings.ErrorLevel = 1;
+  ErrorContext = "Zeile  12 in MAIN.TOLMIC: \r\n" + std::string(40000, 'y');
+  {
+    BoxAnswerer answer(IDOK);
+    RaiseWarning(216, std::string(40000, 'x'));
+    EXPECT_EQ(answer.Caption(), "Tolmar Warnung");
+    EXPECT_EQ(answer.Text().rfind("Falscher Parametertyp: xxx", 0), 0u);
+  }
+  std::vector<char> text(70000);
+  GetPrivateProfileStringA("DEBUG", "TEXT", "", text.data(), DWORD(text.size()), "TOLMIC.LOG");
+  EXPECT_EQ(std::string(text.data()).size(), 32766u);
+  ASSERT_EQ(DebugLines.size(), 1u);
+  EXPECT_EQ(DebugLines[0].size(), 32767u);
+  ErrorContext.clear();
+}
+
 TEST_F(ErrorReporting, HintBoxAtLevelOne) {
   Settings.ErrorLevel = 1;
   {

@@ -1,0 +1,254 @@
+#!/usr/bin/python3
+r"""Fuzz driver: runs the three programs on mutated inputs under Wine and
+fails when one of them crashes, takes more memory than allowed, or runs past
+its time limit in a way that is not a program's own endless loop.
+
+    fuzz.py [--build DIR] [--workdir DIR] [--seed N] [--inputs N] [--start N]
+            [--readers source,compile,code,res] [--jobs N] [--limit S]
+            [--only READER:INDEX]
+
+Readers and what each input is:
+  source   a mutated program test or example, run by TOLMIC
+  compile  the same kind of input compiled by TOLMCOMP; when that succeeds,
+           the compiled code run by TOLMRT32
+  code     a mutated compiled-code file (a program test compiled plain or
+           scrambled, or a fixture) run by TOLMRT32
+  res      a mutated .RES image, listed by a program with ADDRES from a memory
+           area, and every fourth one linked into an executable by TOLMCOMP
+           (-RES) and run, which lists its own resources
+
+Input number i of a reader is always the same for the same --seed (a seed
+file and one to three mutations chosen by a generator seeded with seed,
+reader and i), so a finding is repeated with --only READER:i. Inputs run in
+a Wine prefix of their own without the drive Z: (WORKDIR/prefix, made once),
+each in a job folder of its own on drive D: (WORKDIR/jobs). A finding keeps
+its input and a note in WORKDIR/findings/READER-i-KIND/; every outcome is
+added to WORKDIR/outcomes.txt and the counts so far are in
+WORKDIR/progress.txt.
+
+Outcomes: ok (the program ended, with any exit code that is no exception),
+waits (idle at the time limit: waiting for input), loops (busy at the limit
+on more than one line: the program's own endless loop); findings: crash (an
+exception ended it, a stack overflow, which Wine ends with exit code 0, or an
+uncaught C++ exception), memory (past --memory), hang (busy at the limit on
+one line, or the compiler past its limit). A program that Wine fails to start
+is started again, and counted as start-failed when it never starts. Exit
+status 1 when any finding.
+"""
+
+import argparse
+import concurrent.futures
+import fcntl
+import os
+import random
+import shutil
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, 'fuzzing'))
+
+import corpus  # noqa: E402
+import mutators  # noqa: E402
+from sandbox import Sandbox, classify  # noqa: E402
+
+REPO = os.path.dirname(HERE)
+FINDINGS = {'crash', 'memory', 'hang'}
+
+# Lists the resources of the .RES image in m.res from a memory area, and
+# those of its own module (a linked program holds the image's resources).
+RES_LISTER = b"""DECLARE a#, n&
+n& = FILESIZE("m.res")
+DIM a#, n& + 16
+n& = BLOCKREAD("m.res", a#)
+ADDRES a#, 0
+ADDRES 0, 0
+"""
+
+
+class Fuzzer:
+    def __init__(self, opts):
+        self.opts = opts
+        self.build = os.path.abspath(opts.build)
+        self.workdir = os.path.abspath(opts.workdir or os.path.join(self.build, 'fuzz'))
+        self.sandbox = Sandbox(self.build, self.workdir)
+        self.findings = os.path.join(self.workdir, 'findings')
+        self.corpora = {}
+
+    # --- seeds --------------------------------------------------------------------
+
+    def compile_seed(self, seed, data):
+        job = self.sandbox.job('seed-' + str(abs(hash(data))))
+        seed.place(job, data)
+        report, _ = self.sandbox.run(job, 'TOLMCOMP.EXE', [seed.name, '-c'], 60, 2048)
+        out = os.path.join(job, os.path.splitext(seed.name)[0] + '.tmc')
+        code = None
+        if report.exit == 0 and os.path.exists(out):
+            with open(out, 'rb') as f:
+                code = f.read()
+        shutil.rmtree(job, ignore_errors=True)
+        return code
+
+    def load_corpora(self, readers):
+        sources = corpus.source_seeds(REPO)
+        self.corpora['source'] = self.corpora['compile'] = sources
+        if 'code' in readers:
+            compiler = os.path.join(self.build, 'TOLMCOMP.EXE')
+            stamp = '%d-%d' % (os.path.getsize(compiler), os.path.getmtime(compiler))
+            self.corpora['code'] = corpus.code_seeds(
+                REPO, sources, self.compile_seed, os.path.join(self.workdir, 'cache'), stamp,
+                self.opts.jobs)
+        self.corpora['res'] = corpus.res_seeds(REPO)
+
+    # --- one input ----------------------------------------------------------------
+
+    def make_input(self, reader, index):
+        rng = random.Random('%d/%s/%d' % (self.opts.seed, reader, index))
+        seeds = self.corpora[reader]
+        seed = rng.choice(seeds)
+        table = {'source': mutators.TEXT_MUTATIONS, 'compile': mutators.TEXT_MUTATIONS,
+                 'code': mutators.CODE_MUTATIONS, 'res': mutators.RES_MUTATIONS}[reader]
+        others = [s.data for s in seeds]
+        data, names = mutators.mutate(seed.data, rng, table, others)
+        return seed, data, names
+
+    def run_input(self, reader, index):
+        """Runs input `index` of the reader; returns [(program, kind, detail)]."""
+        seed, data, names = self.make_input(reader, index)
+        job = self.sandbox.job('%s-%d' % (reader, index))
+        seed.place(job, data)
+        limit, memory = self.opts.limit, self.opts.memory
+        outcomes = []
+
+        def run(program, args, run_limit=limit, env=None, watch_as=None):
+            # A program that Wine could not start (it happens under load)
+            # is started again.
+            for _ in range(3):
+                report, errors = self.sandbox.run(job, program, args, run_limit, memory, env,
+                                                  watch_as)
+                if report.start_failed is None:
+                    break
+            kind, detail = classify(watch_as or program, report, errors)
+            outcomes.append((program, kind, detail))
+            return report
+
+        if reader == 'source':
+            run('TOLMIC.EXE', [seed.name])
+        elif reader == 'compile':
+            report = run('TOLMCOMP.EXE', [seed.name, '-c'], self.opts.compile_limit)
+            code = os.path.splitext(seed.name)[0] + '.tmc'
+            if report.exit == 0 and os.path.exists(os.path.join(job, code)):
+                run('TOLMRT32.EXE', [code])
+        elif reader == 'code':
+            run('TOLMRT32.EXE', [seed.name])
+        else:
+            with open(os.path.join(job, 'lister.tms'), 'wb') as f:
+                f.write(RES_LISTER)
+            if index % 4 != 3:
+                run('TOLMIC.EXE', ['lister.tms'])
+            else:
+                env = {'TMR_RUNTIME': 'C:\\tolmic\\TOLMRT32.EXE'}
+                report = run('TOLMCOMP.EXE', ['lister.tms', '-C', '-L', '-RES', 'm.res'],
+                             self.opts.compile_limit, env)
+                if report.exit == 0 and os.path.exists(os.path.join(job, 'lister.exe')):
+                    run('lister.exe', [], self.opts.compile_limit, watch_as='TOLMRT32.EXE')
+
+        found = [o for o in outcomes if o[1] in FINDINGS]
+        if found:
+            self.keep_finding(reader, index, seed, names, job, found)
+        shutil.rmtree(job, ignore_errors=True)
+        return seed.name, names, outcomes
+
+    def keep_finding(self, reader, index, seed, names, job, found):
+        folder = os.path.join(self.findings, '%s-%d-%s' % (reader, index, found[0][1]))
+        shutil.rmtree(folder, ignore_errors=True)
+        shutil.copytree(job, folder)
+        with open(os.path.join(folder, 'FINDING.txt'), 'w') as f:
+            f.write('reader %s, input %d (--seed %d --only %s:%d)\n'
+                    % (reader, index, self.opts.seed, reader, index))
+            f.write('seed %s, mutations %s\n' % (seed.name, ', '.join(names)))
+            for program, kind, detail in found:
+                f.write('%s: %s, %s\n' % (program, kind, detail))
+
+    # --- the whole run --------------------------------------------------------------
+
+    def run(self):
+        opts = self.opts
+        readers = [r.strip() for r in opts.readers.split(',') if r.strip()]
+        only = None
+        if opts.only:
+            reader, _, index = opts.only.partition(':')
+            readers, only = [reader], int(index)
+        os.makedirs(self.workdir, exist_ok=True)
+        lock = open(os.path.join(self.workdir, 'fuzz.lock'), 'a')
+        fcntl.flock(lock, fcntl.LOCK_EX)  # one driver at a time per work folder
+        start = time.time()
+        self.sandbox.prepare()
+        try:
+            self.load_corpora(readers)
+            tasks = [(r, only) for r in readers] if only is not None else \
+                [(r, i) for i in range(opts.start, opts.start + opts.inputs) for r in readers]
+            print('fuzz: %d inputs, readers %s, seed %d, seeds %s'
+                  % (len(tasks), ','.join(readers), opts.seed,
+                     ', '.join('%s %d' % (r, len(self.corpora[r])) for r in readers)))
+            sys.stdout.flush()
+            counts = {r: {} for r in readers}
+            findings = 0
+            log = open(os.path.join(self.workdir, 'outcomes.txt'), 'a')
+            with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, opts.jobs)) as pool:
+                futures = {pool.submit(self.run_input, r, i): (r, i) for r, i in tasks}
+                for done, future in enumerate(concurrent.futures.as_completed(futures), 1):
+                    reader, index = futures[future]
+                    seed, names, outcomes = future.result()
+                    for program, kind, detail in outcomes:
+                        counts[reader][kind] = counts[reader].get(kind, 0) + 1
+                        log.write('%s:%d %s %s (%s; %s): %s\n' % (reader, index, program, kind,
+                                                                 seed, '+'.join(names), detail))
+                        if kind in FINDINGS or only is not None:
+                            findings += kind in FINDINGS
+                            print('%s %s:%d %s (%s; %s): %s'
+                                  % ('FINDING' if kind in FINDINGS else 'RESULT', reader, index,
+                                     program, seed, '+'.join(names), detail if kind == 'ok'
+                                     else kind + ', ' + detail))
+                            sys.stdout.flush()
+                    if done % 100 == 0:
+                        self.write_progress(counts, done, len(tasks), start)
+            self.write_progress(counts, len(tasks), len(tasks), start)
+            log.close()
+        finally:
+            self.sandbox.stop()
+        for reader in readers:
+            c = counts[reader]
+            print('%-8s %s' % (reader, ', '.join('%s %d' % kv for kv in sorted(c.items()))))
+        print('%d findings, %d inputs in %.0f s' % (findings, len(tasks), time.time() - start))
+        return 1 if findings else 0
+
+    def write_progress(self, counts, done, total, start):
+        with open(os.path.join(self.workdir, 'progress.txt'), 'w') as f:
+            f.write('%d of %d inputs, %.0f s\n' % (done, total, time.time() - start))
+            for reader, c in counts.items():
+                f.write('%s %s\n' % (reader, ', '.join('%s %d' % kv for kv in sorted(c.items()))))
+
+
+def main():
+    parser = argparse.ArgumentParser(description='Runs the programs on mutated inputs.')
+    parser.add_argument('--build', default=os.path.join(REPO, 'build'), help='build tree')
+    parser.add_argument('--workdir', help='prefix, jobs, cache and findings (default BUILD/fuzz)')
+    parser.add_argument('--seed', type=int, default=1, help='generator seed (default 1)')
+    parser.add_argument('--inputs', type=int, default=200, help='inputs per reader (default 200)')
+    parser.add_argument('--start', type=int, default=0, help='number of the first input')
+    parser.add_argument('--readers', default='source,compile,code,res')
+    parser.add_argument('--jobs', '-j', type=int, default=4, help='runs at once (default 4)')
+    parser.add_argument('--limit', type=float, default=5, help='seconds per run (default 5)')
+    parser.add_argument('--compile-limit', type=float, default=20,
+                        help='seconds per compiler run (default 20)')
+    parser.add_argument('--memory', type=int, default=2048, help='megabytes per run (default 2048)')
+    parser.add_argument('--only', help='READER:INDEX, one input, with its outcome')
+    opts = parser.parse_args()
+    sys.stdout.reconfigure(errors='backslashreplace')
+    return Fuzzer(opts).run()
+
+
+if __name__ == '__main__':
+    sys.exit(main())

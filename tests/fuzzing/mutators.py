@@ -1,0 +1,333 @@
+"""Mutations of the inputs the programs read: source texts, compiled-code
+files and .RES images. Every mutation takes the bytes and a random.Random and
+returns new bytes, so one seed and one input number always give the same
+input. A mutant is one to three mutations of a seed.
+"""
+
+import struct
+
+# Bytes that carry structure in source text.
+TEXT_BYTES = b'"()[],:;$%&!#@\'\r\n*+-/<>=\\ \t{}|.?~\x00\xff\x15'
+# Words and pieces of the language, inserted whole.
+TOKENS = [
+    b'IF ', b'IFNOT ', b'ELSEIF ', b'ELSE', b'ENDIF', b'WHILE ', b'WHILENOT ', b'WHILELOOP ',
+    b'WEND', b'ENDWHILE', b'REPEAT', b'UNTIL ', b'FOR ', b'FOREACH ', b'ENDFOR', b'BREAK',
+    b'CONTINUE', b'PROC ', b'ENDPROC', b'SUBPROC ', b'ERRORPROC', b'SUBCLASSPROC', b'RETURN ',
+    b'GOSUB ', b'GOTO ', b'SELECT ', b'CASEOF ', b'OTHERWISE', b'ENDSELECT', b'CASE ',
+    b'CASENOT ', b'DECLARE ', b'PARAMETERS ', b'DIM ', b'PRINT ', b'END', b'PROGEND', b'DEF ',
+    b'STRUCT ', b'CLASS ', b'WITH ', b'ENDWITH', b'$IFDEF ', b'$IFNDEF ', b'$ELSE', b'$ENDIF',
+    b'$DEFINE ', b'$I ', b'/*', b'*/', b'//', b"'", b'REM ', b'@', b'~', b' AND ', b' OR ',
+    b' MOD ', b'<>', b'>=', b'==', b'&&', b'||', b'<<', b' $ ', b'#', b'[', b']', b'(', b')',
+    b'"', b':', b',', b'%ERRNUMBER', b'$ERRSTR', b'&LOOP', b'LEN(', b'MID$(', b'STR$(', b'VAL(',
+    b'SPACE$(', b'STRING$(', b'SET("ERRORLEVEL", -1)', b'SET("ONERROR", 1)', b'-1', b'0',
+    b'2147483647', b'-2147483648', b'9223372036854775807', b'1E308', b'1E-400',
+]
+# Openers and closers of blocks for deep nesting.
+NESTS = [
+    (b'IF 1', b'ENDIF'), (b'IFNOT 0', b'ENDIF'), (b'WHILE 0', b'WEND'), (b'REPEAT', b'UNTIL 1'),
+    (b'FOR i%, 1, 1', b'ENDFOR'), (b'SELECT 1\r\nCASEOF 1', b'ENDSELECT'),
+    (b'$IFNDEF X', b'$ENDIF'), (b'PROC P', b'ENDPROC'), (b'WITH a#', b'ENDWITH'),
+]
+# Bytes that carry structure in compiled code: the operator-code lead byte,
+# line-target marks, call marks, brackets, quotes, separators and frequent
+# statement codes.
+CODE_BYTES = b'\x00\xff\xfe\x14\x15\x02\x27@()[]":,;|\x7f\x80\x85\x86\x84\x88\x8a\x8f\x8c\xf8\xf9'
+BLOCK_CODES = [31, 42, 43, 51, 59, 60, 80, 93, 117, 121, 122, 132, 133, 134, 135, 136, 137,
+               138, 139, 140, 141, 142, 143, 174, 191, 239, 243, 248, 249, 254, 255, 2, 39, 64]
+WORDS = [0, 1, 2, 7, 31, 32, 33, 0x7F, 0x80, 0xFF, 0x100, 0x7FFF, 0x8000, 0xFFFF, 0x10000,
+         0x7FFFFFFF, 0x80000000, 0xFFFFFFF0, 0xFFFFFFFF]
+
+
+# --- shared byte mutations --------------------------------------------------------
+
+def flip_bits(data, rng, other):
+    if not data:
+        return data
+    out = bytearray(data)
+    for _ in range(rng.randint(1, 8)):
+        i = rng.randrange(len(out))
+        out[i] ^= 1 << rng.randrange(8)
+    return bytes(out)
+
+
+def put_bytes(table):
+    def mutate(data, rng, other):
+        if not data:
+            return bytes([rng.choice(table)])
+        out = bytearray(data)
+        for _ in range(rng.randint(1, 8)):
+            out[rng.randrange(len(out))] = rng.choice(table)
+        return bytes(out)
+    mutate.__name__ = 'put_bytes'
+    return mutate
+
+
+def delete_chunk(data, rng, other):
+    if not data:
+        return data
+    at = rng.randrange(len(data))
+    return data[:at] + data[at + rng.randint(1, 64):]
+
+
+def duplicate_chunk(data, rng, other):
+    if not data:
+        return data
+    at = rng.randrange(len(data))
+    chunk = data[at:at + rng.randint(1, 256)]
+    to = rng.randrange(len(data) + 1)
+    return data[:to] + chunk * rng.choice([1, 2, 10, 100, 1000]) + data[to:]
+
+
+def truncate(data, rng, other):
+    return data[:rng.randrange(len(data) + 1)]
+
+
+def splice(data, rng, other):
+    """The front of this input and the back of another seed."""
+    return data[:rng.randrange(len(data) + 1)] + other[rng.randrange(len(other) + 1):]
+
+
+# --- source texts ---------------------------------------------------------------
+
+def line_starts(data):
+    return [0] + [i + 1 for i, b in enumerate(data) if b == 0x0A]
+
+
+def at_line(data, rng, piece):
+    starts = line_starts(data)
+    at = rng.choice(starts)
+    return data[:at] + piece + b'\r\n' + data[at:]
+
+
+def insert_token(data, rng, other):
+    token = rng.choice(TOKENS)
+    if rng.random() < 0.5:
+        return at_line(data, rng, token + rng.choice([b'', b'1', b'x', b'a%', b'"s"']))
+    at = rng.randrange(len(data) + 1)
+    return data[:at] + token + data[at:]
+
+
+def long_line(data, rng, other):
+    """A line near the 32,767-character limit of a line: a long literal, name,
+    number or bracket nesting, sometimes with a stray comment end."""
+    length = rng.choice([32700, 32750, 32760, 32766, 32767, 32768, 33000])
+    kind = rng.randrange(6)
+    if kind == 0:
+        line = b'x$ = "' + b'a' * length + b'"'
+    elif kind == 1:
+        line = b'PRINT ' + b'v' * length
+    elif kind == 2:
+        line = b'PRINT ' + b'9' * length
+    elif kind == 3:
+        half = length // 2
+        line = b'PRINT ' + b'(' * half + b'1' + b')' * half
+    elif kind == 4:
+        line = b'DECLARE ' + b'a%, ' * (length // 4)
+    else:
+        line = b"' " + b'c' * length
+    line = line[:length]
+    if rng.random() < 0.3:
+        line = line[:length - 3] + b' */'
+    return at_line(data, rng, line)
+
+
+def deep_nesting(data, rng, other):
+    """Blocks or brackets nested thousands deep, sometimes left open."""
+    depth = rng.choice([50, 500, 5000, 20000, 30000])
+    if rng.random() < 0.3:
+        depth = min(depth, 15000)
+        inner = rng.choice([b'(', b'LEN(STR$(', b'a%[', b'@LEN('])
+        closer = {b'(': b')', b'LEN(STR$(': b'))', b'a%[': b']', b'@LEN(': b')'}[inner]
+        line = b'PRINT ' + inner * depth + b'1' + closer * (depth if rng.random() < 0.8 else 0)
+        return at_line(data, rng, line[:32767])
+    opener, closer = rng.choice(NESTS)
+    closers = depth if rng.random() < 0.8 else rng.randrange(depth)
+    block = b'\r\n'.join([opener] * depth + [b'PRINT 1'] + [closer] * closers)
+    return at_line(data, rng, block)
+
+
+def recursion(data, rng, other):
+    """A procedure or GOSUB that calls itself without end."""
+    piece = rng.choice([b'PROC Rx\r\nRx\r\nENDPROC\r\nRx',
+                        b'Rl:\r\nGOSUB "Rl"',
+                        b'PROC Rf\r\nRETURN Rf()\r\nENDPROC\r\nPRINT Rf()'])
+    return at_line(data, rng, piece)
+
+
+def swap_lines(data, rng, other):
+    lines = data.split(b'\n')
+    if len(lines) < 2:
+        return data
+    i, j = rng.randrange(len(lines)), rng.randrange(len(lines))
+    lines[i], lines[j] = lines[j], lines[i]
+    return b'\n'.join(lines)
+
+
+TEXT_MUTATIONS = [
+    (flip_bits, 3), (put_bytes(TEXT_BYTES), 4), (insert_token, 6), (delete_chunk, 3),
+    (duplicate_chunk, 2), (long_line, 1), (deep_nesting, 1), (recursion, 1), (truncate, 1),
+    (splice, 2), (swap_lines, 2),
+]
+
+
+# --- compiled code ------------------------------------------------------------------
+
+HEADER = 32
+
+
+def records(data):
+    """(offset, length) of each line record after the header that lies whole
+    in the data."""
+    out, at = [], HEADER
+    while at + 2 <= len(data):
+        (length,) = struct.unpack_from('<H', data, at)
+        if at + 2 + length > len(data):
+            break
+        out.append((at, length))
+        at += 2 + length
+    return out
+
+
+def plain(data):
+    """Bytes 20 and 21 of the header are blanks in a file without scrambling."""
+    return len(data) >= HEADER and data[20:22] == b'  '
+
+
+def set_target(data, rng, other):
+    """A line target set to a line near its own, outside the program, or any."""
+    recs = records(data)
+    if not recs:
+        return flip_bits(data, rng, other)
+    number = rng.randrange(len(recs))
+    at, length = recs[number]
+    if length < 5:
+        return data
+    own = number + 1
+    target = rng.choice([0, 1, own - 1, own, own + 1, own + 2, len(recs), len(recs) + 1,
+                         rng.randrange(len(recs) + 2), 0xFFFFFFFF, 0x80000000])
+    key = 0 if plain(data) else rng.randrange(256)
+    out = bytearray(data)
+    out[at + 3:at + 7] = bytes(b ^ key for b in struct.pack('<I', target & 0xFFFFFFFF))
+    return bytes(out)
+
+
+def set_code(data, rng, other):
+    """A line's statement code replaced, mostly by one of a block statement."""
+    recs = records(data)
+    if not recs:
+        return flip_bits(data, rng, other)
+    at, length = rng.choice(recs)
+    if length < 1:
+        return data
+    out = bytearray(data)
+    out[at + 2] = rng.choice(BLOCK_CODES) if rng.random() < 0.8 else rng.randrange(256)
+    return bytes(out)
+
+
+def set_length(data, rng, other):
+    recs = records(data)
+    if not recs:
+        return truncate(data, rng, other)
+    at, length = rng.choice(recs)
+    value = rng.choice([0, 1, length - 1, length + 1, length * 2, 0x7FFF, 0x8000, 0xFFFF])
+    return data[:at] + struct.pack('<H', max(0, value) & 0xFFFF) + data[at + 2:]
+
+
+def move_records(data, rng, other):
+    """A line record deleted, doubled or moved."""
+    recs = records(data)
+    if not recs:
+        return data
+    at, length = rng.choice(recs)
+    record = data[at:at + 2 + length]
+    rest = data[:at] + data[at + 2 + length:]
+    choice = rng.randrange(3)
+    if choice == 0:
+        return rest
+    if choice == 1:
+        return data[:at] + record * rng.choice([2, 3, 100]) + data[at + 2 + length:]
+    to, _ = rng.choice(records(rest) or [(HEADER, 0)])
+    return rest[:to] + record + rest[to:]
+
+
+def long_record(data, rng, other):
+    length = rng.choice([32766, 32767, 32768, 65535])
+    body = bytes([rng.choice([162, 206, 64])]) + b'v' * (length - 1)
+    recs = records(data)
+    at = rng.choice(recs)[0] if recs else len(data)
+    return data[:at] + struct.pack('<H', length) + body + data[at:]
+
+
+def stray_operator(data, rng, other):
+    """An operator-code byte, a colon or a call mark inside a line's data."""
+    recs = [r for r in records(data) if r[1] > 1]
+    if not recs:
+        return data
+    at, length = rng.choice(recs)
+    pos = at + 3 + rng.randrange(length - 1)
+    out = bytearray(data)
+    out[pos] = rng.choice(b'\x15:@(")\x14\xff\xfe')
+    return bytes(out)
+
+
+CODE_MUTATIONS = [
+    (flip_bits, 3), (put_bytes(CODE_BYTES), 3), (delete_chunk, 1), (duplicate_chunk, 1),
+    (truncate, 1), (splice, 1), (set_target, 4), (set_code, 3), (set_length, 2),
+    (move_records, 2), (long_record, 1), (stray_operator, 3),
+]
+
+
+# --- .RES images ---------------------------------------------------------------------
+
+def res_entries(data):
+    """Offsets of the entries: each a data size and a header size (both
+    32-bit), the header and the data, each padded to 4 bytes."""
+    out, at = [], 0
+    while at + 8 <= len(data) and len(out) < 10000:
+        size, header = struct.unpack_from('<II', data, at)
+        out.append(at)
+        step = ((header + 3) & ~3) + ((size + 3) & ~3)
+        if header < 8 or step <= 0:
+            break
+        at += step
+    return out
+
+
+def set_res_field(data, rng, other):
+    """An entry's data size, header size, type or name set to an edge value."""
+    entries = res_entries(data)
+    if not entries:
+        return flip_bits(data, rng, other)
+    at = rng.choice(entries) + rng.choice([0, 4, 8, 10, 12, 14, 16, 20, 24, 28])
+    if at + 4 > len(data):
+        return data
+    value = rng.choice(WORDS + [len(data), len(data) - at, rng.randrange(1 << 32)])
+    return data[:at] + struct.pack('<I', value & 0xFFFFFFFF) + data[at + 4:]
+
+
+def unterminated_name(data, rng, other):
+    """A type or name field turned into a text that runs to the end."""
+    entries = res_entries(data)
+    if not entries:
+        return data
+    at = rng.choice(entries) + 8
+    return data[:at] + b'A\x00' * ((len(data) - at) // 2)
+
+
+RES_MUTATIONS = [
+    (flip_bits, 3), (put_bytes(bytes([0, 0xFF, 0x7F, 0x80, 0x20, 0x41])), 2), (delete_chunk, 1),
+    (duplicate_chunk, 1), (truncate, 1), (splice, 1), (set_res_field, 5), (unterminated_name, 1),
+]
+
+
+def mutate(data, rng, table, others):
+    """One to three mutations chosen by weight; returns the bytes and the
+    names of the mutations."""
+    names = []
+    for _ in range(rng.choice([1, 1, 2, 3])):
+        functions, weights = zip(*table)
+        function = rng.choices(functions, weights)[0]
+        other = rng.choice(others) if others else data
+        data = function(data, rng, other)
+        names.append(function.__name__)
+    return data, names
