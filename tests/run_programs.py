@@ -36,6 +36,10 @@ Set-up (all optional):
   ' TIMEOUT: 30                  seconds before the program is killed (default 60)
   ' ALONE                        no other program runs in the Wine prefix at the
                                  same time (implied by EXPECT-LOG/EXPECT-NO-LOG)
+  ' SERIAL: COM1 COM2            the two serial ports are joined to each other
+                                 for the run: a pty pair made by socat, each end
+                                 linked in as one port of the prefix (implies
+                                 ALONE; the ports' old links come back after)
   ' PROGRAM: boxprobe            run BUILD/tests/boxprobe.exe in place of
                                  TOLMIC.EXE (the runner's own tests);
                                  "' PROGRAM: TOLMCOMP" runs BUILD/TOLMCOMP.EXE,
@@ -102,7 +106,8 @@ WINE_RUN = os.path.join(REPO, 'scripts', 'wine-run')
 DEFAULT_TIMEOUT = 60
 LOG_NAME = 'tolmic.log'
 
-SETUP_KEYS = {'ARGS', 'FILES', 'ANSWER', 'ENV', 'TIMEOUT', 'ALONE', 'PROGRAM', 'THREEWAY'}
+SETUP_KEYS = {'ARGS', 'FILES', 'ANSWER', 'ENV', 'TIMEOUT', 'ALONE', 'PROGRAM', 'THREEWAY',
+              'SERIAL'}
 EXPECT_KEYS = {'EXPECT-EXIT', 'EXPECT-BOX', 'EXPECT-NO-BOX', 'EXPECT-DEBUG',
                'EXPECT-NO-DEBUG', 'EXPECT-OUTPUT', 'EXPECT-FILE', 'EXPECT-NO-FILE', 'EXPECT-LOG',
                'EXPECT-NO-LOG', 'EXPECT-WINDOW', 'EXPECT-NO-WINDOW',
@@ -191,6 +196,7 @@ class Spec:
         self.alone = False
         self.program = None
         self.threeway = False
+        self.serial = []           # two port names joined by a pty pair
         self.exit = 0
         self.boxes = None          # list of (caption, text), or None = unchecked
         self.debug = None          # list of lines, or None = unchecked
@@ -277,6 +283,12 @@ def apply_directive(spec, key, value):
         spec.program = value
     elif key == 'THREEWAY':
         spec.threeway = True
+    elif key == 'SERIAL':
+        spec.serial = value.split()
+        if len(spec.serial) != 2 or not all(re.fullmatch(r'(?i)COM[1-9][0-9]?', p)
+                                            for p in spec.serial):
+            raise SyntaxFault('SERIAL needs two port names such as COM1 COM2')
+        spec.alone = True
     elif key == 'EXPECT-EXIT':
         spec.exit = int(value, 0) & 0xFFFFFFFF
     elif key == 'EXPECT-BOX':
@@ -484,6 +496,62 @@ class PrefixLock:
         self.main.close()
 
 
+class SerialPair:
+    """Two serial ports of the prefix joined to each other for one run: socat
+    makes a pty pair, and each port's link in the prefix's dosdevices folder
+    (where Wine finds the device of COMn) points at one end. The old links
+    come back afterwards. Used under the exclusive prefix lock only."""
+
+    def __init__(self, ports, prefix, top):
+        self.ports = [p.lower() for p in ports]
+        self.devices = os.path.join(prefix, 'dosdevices')
+        self.ends = [os.path.join(top, 'tty-' + p) for p in self.ports]
+        self.proc = None
+        self.saved = {}
+
+    def __enter__(self):
+        if not shutil.which('socat'):
+            raise SyntaxFault('SERIAL needs socat (scripts/setup.sh installs it)')
+        self.proc = subprocess.Popen(
+            ['socat'] + ['pty,raw,echo=0,link=' + end for end in self.ends],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.time() + 10
+        while not all(os.path.exists(end) for end in self.ends):
+            if time.time() > deadline or self.proc.poll() is not None:
+                self.__exit__()
+                raise SyntaxFault('socat made no pty pair')
+            time.sleep(0.05)
+        for port, end in zip(self.ports, self.ends):
+            link = os.path.join(self.devices, port)
+            self.saved[link] = os.readlink(link) if os.path.islink(link) else None
+            if os.path.lexists(link):
+                os.remove(link)
+            os.symlink(end, link)
+        return self
+
+    def __exit__(self, *exc):
+        for link, old in self.saved.items():
+            if os.path.lexists(link):
+                os.remove(link)
+            if old is not None:
+                os.symlink(old, link)
+        if self.proc:
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+class NoSerial:
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        pass
+
+
 def copy_fixtures(spec, folder, work):
     for name in spec.files:
         src = os.path.join(folder, name)
@@ -533,7 +601,11 @@ def run_checked(spec, exe, args, work, top, build, env_extra=()):
             log = find_log(windows_dir)
             if log:
                 os.remove(log)
-        report, rc, output, stdout = launch(spec, exe, args, work, top, build, env_extra)
+        try:
+            with SerialPair(spec.serial, prefix, top) if spec.serial else NoSerial():
+                report, rc, output, stdout = launch(spec, exe, args, work, top, build, env_extra)
+        except SyntaxFault as e:
+            return [str(e)]
         faults = check(spec, report, work, windows_dir, stdout)
     if rc == 124 and report.exit is None:
         faults[0] = 'timed out after %d s' % spec.timeout
