@@ -40,6 +40,11 @@ Set-up (all optional):
                                  for the run: a pty pair made by socat, each end
                                  linked in as one port of the prefix (implies
                                  ALONE; the ports' old links come back after)
+  ' HTTP: web                    an HTTP server on 127.0.0.1 serves the folder
+                                 web of the working directory for the run; its
+                                 address (ending in "/") is in the environment
+                                 variable TOLMIC_HTTP; below /slow/ it sends
+                                 each file 1024 bytes every 0.1 s
   ' PROGRAM: boxprobe            run BUILD/tests/boxprobe.exe in place of
                                  TOLMIC.EXE (the runner's own tests);
                                  "' PROGRAM: TOLMCOMP" runs BUILD/TOLMCOMP.EXE,
@@ -71,6 +76,8 @@ Expectations:
   ' EXPECT-FILE: name = text     the file in the working directory holds exactly
                                  text; lines for the same name are joined in order
   ' EXPECT-NO-FILE: name         the file does not exist after the run
+  ' EXPECT-SAME-FILE: a = b      the two files of the working directory hold
+                                 the same bytes
   ' EXPECT-LOG: KEY=value        key of section DEBUG in TOLMIC.LOG of the Wine
                                  prefix's Windows directory (deleted before the run)
   ' EXPECT-NO-LOG                the program wrote no TOLMIC.LOG
@@ -91,6 +98,9 @@ bytes.
 import argparse
 import concurrent.futures
 import fcntl
+import functools
+import http.server
+import threading
 import os
 import re
 import shlex
@@ -107,9 +117,10 @@ DEFAULT_TIMEOUT = 60
 LOG_NAME = 'tolmic.log'
 
 SETUP_KEYS = {'ARGS', 'FILES', 'ANSWER', 'ENV', 'TIMEOUT', 'ALONE', 'PROGRAM', 'THREEWAY',
-              'SERIAL'}
+              'SERIAL', 'HTTP'}
 EXPECT_KEYS = {'EXPECT-EXIT', 'EXPECT-BOX', 'EXPECT-NO-BOX', 'EXPECT-DEBUG',
-               'EXPECT-NO-DEBUG', 'EXPECT-OUTPUT', 'EXPECT-FILE', 'EXPECT-NO-FILE', 'EXPECT-LOG',
+               'EXPECT-NO-DEBUG', 'EXPECT-OUTPUT', 'EXPECT-FILE', 'EXPECT-NO-FILE',
+               'EXPECT-SAME-FILE', 'EXPECT-LOG',
                'EXPECT-NO-LOG', 'EXPECT-WINDOW', 'EXPECT-NO-WINDOW',
                'SELFTEST-FAILS'}
 FLAG_KEYS = {'ALONE', 'THREEWAY', 'EXPECT-NO-BOX', 'EXPECT-NO-DEBUG', 'EXPECT-NO-LOG'}
@@ -197,11 +208,13 @@ class Spec:
         self.program = None
         self.threeway = False
         self.serial = []           # two port names joined by a pty pair
+        self.http = None           # folder served over HTTP, or None
         self.exit = 0
         self.boxes = None          # list of (caption, text), or None = unchecked
         self.debug = None          # list of lines, or None = unchecked
         self.output = None         # standard output lines, or None = unchecked
         self.files_expected = {}   # name -> text (None = must not exist)
+        self.same_files = []       # (name, name) that must hold the same bytes
         self.log = []              # (key, value)
         self.no_log = False
         self.windows = []          # classes that must appear
@@ -279,6 +292,8 @@ def apply_directive(spec, key, value):
         spec.timeout = int(value)
     elif key == 'ALONE':
         spec.alone = True
+    elif key == 'HTTP':
+        spec.http = value
     elif key == 'PROGRAM':
         spec.program = value
     elif key == 'THREEWAY':
@@ -307,6 +322,8 @@ def apply_directive(spec, key, value):
         spec.files_expected[name] = (spec.files_expected.get(name) or '') + unescape(text)
     elif key == 'EXPECT-NO-FILE':
         spec.files_expected[value] = None
+    elif key == 'EXPECT-SAME-FILE':
+        spec.same_files.append(split_pair(value, '=', key))
     elif key == 'EXPECT-LOG':
         k, v = split_pair(value, '=', key)
         spec.log.append((k, unescape(v)))
@@ -440,6 +457,20 @@ def check(spec, report, work, windows_dir, stdout=b''):
             faults.append('file %s:' % name)
             faults.append('  expected: %s' % show(text))
             faults.append('  got:      %s' % show(got))
+    for a, b in spec.same_files:
+        datas = []
+        for name in (a, b):
+            path = os.path.join(work, name.replace('\\', '/'))
+            if not os.path.isfile(path):
+                faults.append('file %s missing' % name)
+                break
+            with open(path, 'rb') as f:
+                datas.append(f.read())
+        if len(datas) == 2 and datas[0] != datas[1]:
+            at = next((i for i, (x, y) in enumerate(zip(*datas)) if x != y),
+                      min(map(len, datas)))
+            faults.append('files %s (%d bytes) and %s (%d bytes) differ from byte %d on'
+                          % (a, len(datas[0]), b, len(datas[1]), at))
     if spec.log or spec.no_log:
         keys = read_log(windows_dir)
         if spec.no_log and keys is not None:
@@ -544,6 +575,54 @@ class SerialPair:
                 self.proc.wait()
 
 
+class SlowFileHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the files of its folder; a path below /slow/ sends the file
+    1024 bytes every 0.1 s, so that a program can see a download running."""
+
+    def do_GET(self):
+        if not self.path.startswith('/slow/'):
+            return super().do_GET()
+        path = self.translate_path(self.path[len('/slow'):])
+        if not os.path.isfile(path):
+            return self.send_error(404)
+        with open(path, 'rb') as f:
+            data = f.read()
+        self.send_response(200)
+        self.send_header('Content-Type', 'application/octet-stream')
+        self.send_header('Content-Length', str(len(data)))
+        self.end_headers()
+        try:
+            for at in range(0, len(data), 1024):
+                self.wfile.write(data[at:at + 1024])
+                self.wfile.flush()
+                time.sleep(0.1)
+        except OSError:
+            pass  # the client went away
+
+    def log_message(self, *args):
+        pass
+
+
+class HttpServer:
+    """An HTTP server on 127.0.0.1 (a free port) serving a folder for one
+    run; url is its address ending in "/"."""
+
+    def __init__(self, folder):
+        handler = functools.partial(SlowFileHandler, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        self.server.daemon_threads = True
+        self.url = 'http://127.0.0.1:%d/' % self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.server.shutdown()
+        self.server.server_close()
+
+
 class NoSerial:
     def __enter__(self):
         return self
@@ -576,6 +655,8 @@ def launch(spec, exe, args, work, top, build, env_extra=(), name='report'):
     cmd += ['--', win_path(exe)] + args
     env = dict(os.environ)
     env.pop('TMR_PATH', None)
+    for proxy in ('http_proxy', 'HTTP_PROXY', 'https_proxy', 'HTTPS_PROXY'):
+        env.pop(proxy, None)
     for var, text in list(spec.env) + list(env_extra):
         env[var] = to_unicode(with_dir(text, work))
     env['WINEPREFIX'] = prefix
@@ -602,7 +683,10 @@ def run_checked(spec, exe, args, work, top, build, env_extra=()):
             if log:
                 os.remove(log)
         try:
-            with SerialPair(spec.serial, prefix, top) if spec.serial else NoSerial():
+            with SerialPair(spec.serial, prefix, top) if spec.serial else NoSerial(), \
+                 HttpServer(os.path.join(work, spec.http)) if spec.http else NoSerial() as web:
+                if spec.http:
+                    env_extra = list(env_extra) + [('TOLMIC_HTTP', web.url)]
                 report, rc, output, stdout = launch(spec, exe, args, work, top, build, env_extra)
         except SyntaxFault as e:
             return [str(e)]
