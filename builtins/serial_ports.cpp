@@ -15,6 +15,7 @@
 #include "builtins/function_args.h"
 #include "builtins/function_results.h"
 #include "builtins/handle_args.h"
+#include "builtins/serial_ports.h"
 #include "builtins/system_helpers.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
@@ -27,19 +28,17 @@ constexpr int32_t TransferBufferSize = 32768;
 
 HANDLE LastPort() { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(LastComHandle)); }
 
-// The device name CreateFile needs: port numbers from 10 on live only in the
-// "\\.\" name space. Any letter case names the same port.
-std::string PortDeviceName(const std::string& name) {
-  const std::string upper = UpperCaseAscii(name);
-  if (upper.size() > 4 && upper >= "COM10" && upper <= "COM99") return "\\\\.\\" + name;
-  return name;
-}
-
 // The word of bit fields (fBinary, fParity, ...) that follows BaudRate.
 constexpr size_t DcbFlagsOffset = offsetof(DCB, BaudRate) + sizeof(DWORD);
 static_assert(DcbFlagsOffset + sizeof(DWORD) <= offsetof(DCB, wReserved));
 
 }  // namespace
+
+std::string SerialPortDeviceName(const std::string& name) {
+  const std::string upper = UpperCaseAscii(name);
+  if (upper.size() > 4 && upper >= "COM10" && upper <= "COM99") return "\\\\.\\" + name;
+  return name;
+}
 
 // OPENCOM(name$, input queue, output queue): the port handle, or the failure
 // value 4294967295.
@@ -48,7 +47,7 @@ void FnOpenCom(TFunctionCall& call) {
   const std::string name = ReadStringArg(call, ',');
   const DWORD inQueue = static_cast<DWORD>(ReadIntArg(call, ','));
   const DWORD outQueue = static_cast<DWORD>(ReadIntArg(call, ')'));
-  HANDLE port = CreateFileA(PortDeviceName(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+  HANDLE port = CreateFileA(SerialPortDeviceName(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   LastComHandle = reinterpret_cast<intptr_t>(port);
   if (port != INVALID_HANDLE_VALUE) SetupComm(port, inQueue, outQueue);
