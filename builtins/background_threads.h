@@ -37,5 +37,8 @@ class TBackgroundThread {
 // How long PROCESS.KILL waits for a thread to end itself.
 constexpr DWORD BackgroundStopTimeoutMs = 3000;
 
+// The music player starts its thread here and registers its id as &HMUSIC
+// and as its key in the thread list; it tests StopRequested between notes.
 extern TBackgroundThread MusicThread;
+// DOWNLOADFILE's thread (builtins/download.cpp).
 extern TBackgroundThread DownloadWorker;
