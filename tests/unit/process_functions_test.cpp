@@ -239,6 +239,29 @@ TEST_F(ResMembers, StringBlocksWrittenIntoACopy) {
   EXPECT_EQ(block, StringBlock({L"a", L"bc"}));
 }
 
+// A block that a resource compiler wrote holds 16 strings, empty where an id
+// has none; the module's search takes numbers written as such.
+TEST_F(ResMembers, ModuleStringBlockOfAResourceCompiler) {
+  HMODULE dll = LoadLibraryA((restest::BuildFolder() + "tolmic_testdll.dll").c_str());
+  ASSERT_NE(dll, nullptr);
+  const std::string module = std::to_string(reinterpret_cast<intptr_t>(dll));
+  const TRPar& strings = Fn(FnResGetStrings, module + ", 7, 0");
+  ASSERT_EQ(strings.ValueType, VT_WHOLEARRAY);
+  const std::vector<std::string>& got = ArrayTable[strings.IntValue].Storage->StrArr;
+  ASSERT_EQ(got.size(), 16u);
+  EXPECT_EQ(got[5], "Erste Zeichenkette");
+  EXPECT_EQ(got[6], "Zweite");
+  EXPECT_EQ(got[0], "");
+  const int64_t block = Fn(FnResInfo, module + ", 6, 7, 0").Int64Value;
+  EXPECT_NE(block, 0);
+  EXPECT_EQ(Fn(FnResSize, module + ", " + std::to_string(block)).IntValue,
+            static_cast<int32_t>(SizeofResource(dll, FindResourceA(dll, "#7", "#6"))));
+  EXPECT_EQ(Fn(FnResSave, module + ", 10, \"FEHLT\", \"f.bin\"").IntValue, 0);
+  EXPECT_EQ(ErrorNumber, 0);
+  EXPECT_FALSE(Exists("f.bin"));
+  FreeLibrary(dll);
+}
+
 TEST_F(ResMembers, WritesNeedTheirFiles) {
   EXPECT_EQ(Fn(FnResAddRes, "\"fehlt.exe\", \"fehlt.res\"").IntValue, 0);
   EXPECT_EQ(ErrorNumber, 306);
