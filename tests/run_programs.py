@@ -44,7 +44,8 @@ Set-up (all optional):
                                  web of the working directory for the run; its
                                  address (ending in "/") is in the environment
                                  variable TOLMIC_HTTP; below /slow/ it sends
-                                 each file 1024 bytes every 0.1 s
+                                 each file 1024 bytes every 0.1 s, below
+                                 /stall/ 1024 bytes and then nothing for 15 s
   ' PROGRAM: boxprobe            run BUILD/tests/boxprobe.exe in place of
                                  TOLMIC.EXE (the runner's own tests);
                                  "' PROGRAM: TOLMCOMP" runs BUILD/TOLMCOMP.EXE,
@@ -577,12 +578,15 @@ class SerialPair:
 
 class SlowFileHandler(http.server.SimpleHTTPRequestHandler):
     """Serves the files of its folder; a path below /slow/ sends the file
-    1024 bytes every 0.1 s, so that a program can see a download running."""
+    1024 bytes every 0.1 s, so that a program can see a download running,
+    and one below /stall/ sends its first 1024 bytes and then nothing for 15 s
+    (a server that stops answering)."""
 
     def do_GET(self):
-        if not self.path.startswith('/slow/'):
+        stall = self.path.startswith('/stall/')
+        if not self.path.startswith('/slow/') and not stall:
             return super().do_GET()
-        path = self.translate_path(self.path[len('/slow'):])
+        path = self.translate_path(self.path[len('/stall' if stall else '/slow'):])
         if not os.path.isfile(path):
             return self.send_error(404)
         with open(path, 'rb') as f:
@@ -595,7 +599,9 @@ class SlowFileHandler(http.server.SimpleHTTPRequestHandler):
             for at in range(0, len(data), 1024):
                 self.wfile.write(data[at:at + 1024])
                 self.wfile.flush()
-                time.sleep(0.1)
+                time.sleep(15 if stall else 0.1)
+                if stall:
+                    break
         except OSError:
             pass  # the client went away
 
