@@ -164,4 +164,10 @@ constexpr int ResourceNotChanged = 650;       // "Ressource kann nicht geändert
 constexpr int ResourceUpdateFailed = 651;     // "Update der Ressource fehlgeschlagen: "
 constexpr int NoResourcesFound = 656;         // "Keine Ressourcen gefunden."
 constexpr int NotAResFile = 658;              // "Keine Ressourcen-Datei: "
+constexpr int DownloadActive = 155;           // "DOWNLOADFILE bereits/noch aktiv!"
+constexpr int FileNotFound = 306;             // "Datei nicht gefunden: "
+constexpr int StringArrayExpected = 653;      // "String-Array erwartet!"
+constexpr int StringResourceNotFound = 654;   // "String-Ressource nicht gefunden: "
+constexpr int StringResourceNotLoaded = 655;  // "String-Ressource nicht geladen: "
+constexpr int ResourceNotFound = 657;         // "Ressource nicht gefunden: "
 }  // namespace Err
