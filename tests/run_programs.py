@@ -729,11 +729,26 @@ def prepare_step(spec, build, work, top, args, name, env_extra=()):
     """A compiler run that prepares a three-way mode; its differences (exit
     code not 0) or an empty list."""
     exe = os.path.join(build, 'TOLMCOMP.EXE')
-    with PrefixLock(os.path.join(build, 'wineprefix'), False):
-        report, rc, output, _ = launch(spec, exe, args, work, top, build, env_extra, name)
+    earlier = []
+    for attempt in (1, 2):
+        with PrefixLock(os.path.join(build, 'wineprefix'), False):
+            report, rc, output, _ = launch(spec, exe, args, work, top, build, env_extra, name)
+        # A report without an exit line means the launcher itself did not
+        # finish; that once happened on a loaded machine and is tried once
+        # more, saying so, rather than failing the program on the first go.
+        if report.exit is not None or attempt == 2:
+            break
+        earlier = ['  (the first try ended without a report: launcher status %s)' % rc]
+        print('note: TOLMCOMP %s tried again' % ' '.join(args))
     if report.exit == 0:
         return []
-    faults = ['%s failed (exit code %s)' % (' '.join(['TOLMCOMP'] + args), report.exit)]
+    faults = ['%s failed (exit code %s, launcher status %s)' % (' '.join(['TOLMCOMP'] + args),
+                                                                report.exit, rc)] + earlier
+    if rc == 124 and report.exit is None:
+        faults[0] += ': timed out after %d s' % spec.timeout
+    if report.start_failed:
+        faults.append('  start failed: %s' % report.start_failed)
+    faults += ['  exception %08X (%s chance)' % e for e in report.exceptions]
     faults += ['  box: %s | %s' % (show(c), show(t)) for c, t in report.boxes]
     text = output.decode('utf-8', 'replace').strip().splitlines()
     return faults + ['  ' + t for t in text[-15:]]
