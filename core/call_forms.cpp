@@ -9,10 +9,19 @@
 namespace {
 
 // Characters that cannot stand in the name before the bracket.
-bool IsForbiddenNameChar(unsigned char c) {
-  static const char set[] = "'\"/)[\\]=,;:-<>^*+`{|} ";
-  return c == 180 || c == 0xA7 || (c != 0 && std::strchr(set, c) != nullptr);
-}
+// As a table: the test runs for every character of a name.
+struct TForbiddenChars {
+  bool Is[256] = {};
+  constexpr TForbiddenChars() {
+    const char set[] = "'\"/)[\\]=,;:-<>^*+`{|} ";
+    for (const char* p = set; *p; ++p) Is[static_cast<unsigned char>(*p)] = true;
+    Is[180] = true;
+    Is[0xA7] = true;
+  }
+};
+constexpr TForbiddenChars ForbiddenChars;
+
+bool IsForbiddenNameChar(unsigned char c) { return ForbiddenChars.Is[c]; }
 
 // The name before the bracket, trimmed, must be free of separator
 // characters; p is the 0-based position of the first "(".

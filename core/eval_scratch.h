@@ -24,6 +24,10 @@ EvalScratch& ScratchAt(int32_t level);
 
 // Removes characters of code 32 and below at both ends, keeping the storage.
 inline void TrimInPlace(std::string& s) {
+  // Mostly there is nothing to remove.
+  if (s.empty() || (static_cast<unsigned char>(s.front()) > ' ' &&
+                    static_cast<unsigned char>(s.back()) > ' '))
+    return;
   size_t end = s.size();
   while (end > 0 && static_cast<unsigned char>(s[end - 1]) <= ' ') --end;
   s.resize(end);

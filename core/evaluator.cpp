@@ -75,7 +75,13 @@ bool NativeStackLow() {
   return reinterpret_cast<uintptr_t>(&probe) < floor;
 }
 
-bool IsAnyOf(char c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; }
+// A character that cannot begin an operand: an operator or a colon.
+bool IsOperatorStart(char c) {
+  switch (c) {
+    case '\\': case '*': case '/': case '<': case '>': case '^': case '=': case ':': return true;
+    default: return false;
+  }
+}
 
 bool IsDeclarationStatement() {
   return StatementKeyword == "DECLARE" || StatementKeyword == "PARAMETERS";
@@ -237,7 +243,7 @@ bool ReadOperand(const TParStack& params, char t, int& mode, bool& literal) {
   }
   // An operand cannot begin with an operator or a colon: each such
   // character is reported and skipped, so list statements always advance.
-  while (!StatementArgs.empty() && IsAnyOf(StatementArgs[0], "\\*/<>^=:")) {
+  while (!StatementArgs.empty() && IsOperatorStart(StatementArgs[0])) {
     RaiseError(Err::BadOperator, "");
     StatementArgs.erase(0, 1);
     TrimInPlace(StatementArgs);

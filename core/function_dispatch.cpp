@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/activation.h"
 #include "core/codes/handlers.h"
@@ -18,6 +20,7 @@
 #include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
+#include "core/reused_blocks.h"
 #include "core/statement_state.h"
 #include "core/system_vars.h"
 #include "core/text_helpers.h"
@@ -38,10 +41,21 @@ const TBuiltinFunction BuiltinFunctions[] = {
 #include "core/codes/functions.def"
 };
 
+// The built-in names by name; of two entries with one name the first in the
+// list stands, as a search in list order would find it.
+const std::unordered_map<std::string_view, const TBuiltinFunction*>& BuiltinsByName() {
+  static const auto table = [] {
+    std::unordered_map<std::string_view, const TBuiltinFunction*> t;
+    for (const TBuiltinFunction& f : BuiltinFunctions) t.emplace(std::string_view(f.Name, f.Length), &f);
+    return t;
+  }();
+  return table;
+}
+
 const TBuiltinFunction* FindBuiltin(const std::string& name) {
-  for (const TBuiltinFunction& f : BuiltinFunctions)
-    if (f.Length == name.size() && std::memcmp(f.Name, name.data(), f.Length) == 0) return &f;
-  return nullptr;
+  const auto& table = BuiltinsByName();
+  const auto found = table.find(std::string_view(name));
+  return found == table.end() ? nullptr : found->second;
 }
 
 }  // namespace
@@ -111,7 +125,8 @@ bool RunFunctionHandler(TFunctionHandler handler, TFunctionCall& call) {
 }
 
 void CallFunction(const TParStack& params, const std::string& calledName) {
-  TFunctionCall call;
+  TReusedBlock<TFunctionCall> block;
+  TFunctionCall& call = *block;
   call.Params = params;
   call.FunctionFound = false;
   const std::string name = Trim(calledName);

@@ -21,15 +21,37 @@ int FloatStop(const std::string& s) {
   return NumberTextStop(s, i);
 }
 
-bool IsOperandEndChar(char c) { return c != 0 && std::strchr("*-/+\\^,;><=:([", c) != nullptr; }
+// The characters that end an operand, as a table: the scanner tests every
+// character of every operand.
+struct TOperandEndChars {
+  bool Is[256] = {};
+  constexpr TOperandEndChars() {
+    const char set[] = "*-/+\\^,;><=:([";
+    for (const char* p = set; *p; ++p) Is[static_cast<unsigned char>(*p)] = true;
+  }
+};
+constexpr TOperandEndChars OperandEndChars;
+
+bool IsOperandEndChar(char c) { return OperandEndChars.Is[static_cast<unsigned char>(c)]; }
 
 // Word and double-character operators end an operand only with a blank
 // before them; s[i] is that blank.
 bool WordOperatorAt(const std::string& s, size_t i) {
-  static const char* const words[] = {" AND ", " & ", " && ", " OR ", " | ",
-                                      " || ", " $ ", " != ", " MOD "};
-  for (const char* w : words) {
-    const size_t len = std::strlen(w);
+  struct TWord {
+    const char* Text;
+    size_t Length;
+  };
+  static constexpr TWord words[] = {{" AND ", 5}, {" & ", 3},  {" && ", 4}, {" OR ", 4},  {" | ", 3},
+                                    {" || ", 4},  {" $ ", 3},  {" != ", 4}, {" MOD ", 5}};
+  if (i + 1 >= s.size()) return false;
+  switch (s[i + 1]) {  // the character after the blank decides most cases
+    case 'A': case 'a': case '&': case 'O': case 'o': case '|': case '$': case '!':
+    case 'M': case 'm': break;
+    default: return false;
+  }
+  for (const TWord& word : words) {
+    const char* w = word.Text;
+    const size_t len = word.Length;
     if (s.size() - i < len) continue;
     size_t k = 0;
     while (k < len) {

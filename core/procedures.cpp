@@ -14,6 +14,7 @@
 #include "core/upcalls.h"
 #include "core/message_table.h"
 #include "core/program_lines.h"
+#include "core/reused_blocks.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
@@ -25,6 +26,19 @@ int32_t ErrorProcLine = 0;
 int32_t ParamCount = 0;
 
 namespace {
+
+// A parameter block for the arguments of a call: empty, with storage kept
+// from earlier calls.
+class TArgumentSlots {
+ public:
+  TArgumentSlots() {
+    for (int i = 0; i < ParamSlots; ++i) block_->ClearSlot(i);
+  }
+  TParStack& operator*() { return *block_; }
+
+ private:
+  TReusedBlock<TParStack> block_;
+};
 
 // Runs a nested activation of the executor, when there is one.
 void RunNestedActivation(const TParStack& params, int32_t startLine) {
@@ -171,7 +185,8 @@ bool CallProc(TInterpretState& state) {
   }
   // Evaluated into a set of their own first, so an argument that reads the
   // parameter functions sees the caller's values.
-  TParStack slots;
+  TArgumentSlots argumentSlots;
+  TParStack& slots = *argumentSlots;
   const int count = ReadCallArguments(state.Params, slots, std::string());
   ParamCount = count;
   HandOverArguments(state.Params, slots, count);
@@ -219,7 +234,8 @@ namespace {
 void RunNestedCall(const TParStack& callerParams, const TNestedSave& saved,
                    bool reportStructureValues = true) {
   StatementHandled = true;
-  TParStack local;
+  TArgumentSlots slots;
+  TParStack& local = *slots;
   ParamCount = ReadCallArguments(callerParams, local, saved.Prefix, reportStructureValues);
   RunNestedActivation(local, CurrentLine);
   saved.Restore();
@@ -285,7 +301,8 @@ bool CallSubProc(const TParStack& callerParams, const std::string& name) {
     found = IsHeadLineOf(ProgramLines[size_t(CurrentLine)], "SUBPROC ", name);
   }
   if (found) {
-    TParStack local;
+    TArgumentSlots slots;
+    TParStack& local = *slots;
     ParamCount = ReadCallArguments(callerParams, local, std::string());
     RunNestedActivation(local, CurrentLine);
     }

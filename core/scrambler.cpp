@@ -15,7 +15,10 @@ struct LineKeyInit {
 std::string& ScrambleText(std::string& text, const std::string& key) {
   if (key.empty()) return text;
   const size_t n = key.size();
-  for (size_t i = 0; i < text.size(); ++i) text[i] = char(text[i] ^ key[i % n]);
+  for (size_t i = 0, k = 0; i < text.size(); ++i) {
+    text[i] = char(text[i] ^ key[k]);
+    if (++k == n) k = 0;
+  }
   return text;
 }
 

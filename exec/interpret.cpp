@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <charconv>
 #include <deque>
 #include <exception>
 
@@ -17,6 +16,7 @@
 #include "core/evaluator.h"
 #include "core/message_table.h"
 #include "core/procedures.h"
+#include "core/reused_blocks.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
 #include "core/upcalls.h"
@@ -24,7 +24,9 @@
 #include "exec/builtin_structures.h"
 #include "exec/control_state.h"
 #include "exec/keyword_dispatch.h"
+#include "exec/prepared_lines.h"
 #include "exec/split_statement.h"
+#include "exec/debug_output.h"
 #include "gui/subclass_state.h"
 #include "gui/message_pump.h"
 
@@ -96,26 +98,6 @@ class TActivationGuard {
   int32_t level_;
 };
 
-const std::string& LineCaptionText() {
-  static const std::string caption = GetMessageText(Err::LineCaption);
-  return caption;
-}
-
-// ErrorContext for the statement: "Zeile", the source line, the file and the
-// statement text, written into the existing storage.
-void BuildErrorContext(int32_t sourceLine, const char* text, size_t length) {
-  char digits[16];
-  const auto end = std::to_chars(digits, digits + sizeof digits, sourceLine).ptr;
-  std::string& c = ErrorContext;
-  c.assign(LineCaptionText());
-  c += ' ';
-  c.append(digits, size_t(end - digits));
-  c += " in ";
-  c += CurrentSourceFile;
-  c += ": \r\n";
-  c.append(text, length);
-}
-
 // Step 7: a statement that nothing took is a procedure call, a function
 // call written with a blank before its bracket, or unknown.
 void RunFallbacks(TInterpretState& state) {
@@ -133,30 +115,25 @@ void RunFallbacks(TInterpretState& state) {
 
 void RunStatement(TInterpretState& state) {
   ++CurrentLine;
-  const std::string& line = ProgramLines[size_t(CurrentLine)];
-  const char* text = line.data();
-  size_t length = line.size();
-  while (length > 0 && static_cast<unsigned char>(text[length - 1]) <= ' ') --length;
-  while (length > 0 && static_cast<unsigned char>(*text) <= ' ') {
-    ++text;
-    --length;
+  const TPreparedLine& line = PreparedLine(CurrentLine);
+  if (line.HasPosition) {
+    // Mostly the file of the line before.
+    if (CurrentSourceFile != line.FileName) CurrentSourceFile.assign(line.FileName);
+    ErrorContext.assign(line.Context);
+  } else {
+    BuildErrorContext(ErrorContext, CurrentSourceFile, 0, line.Text.data(), line.Text.size());
   }
-
-  int32_t sourceLine = 0;
-  if (size_t(CurrentLine) < LineDebugInfo.size()) {
-    const Tdebuginfo& info = LineDebugInfo[size_t(CurrentLine)];
-    CurrentSourceFile = info.FileName;
-    sourceLine = info.LineNo;
-  }
-  BuildErrorContext(sourceLine, text, length);
 
   StatementHandled = false;
-  SplitStatement(text, length, StatementArgs, StatementKeyword);
-  if (length == 0) StatementKeyword.assign("REM");
-  CurrentStatementText.assign(text, length);
-  if (StatementKeyword != "REM") CheckBrackets(StatementArgs);
+  StatementArgs.assign(line.Args);
+  StatementKeyword.assign(line.Keyword);
+  // Only the trace output reads the statement text, and only in the trace
+  // step of this same statement.
+  if (TraceEnabled || Settings.DebugMode == 2) CurrentStatementText.assign(line.Text);
+  if (line.BracketFault != 0) CheckBrackets(StatementArgs);
 
-  DispatchStatement(state);
+  if (line.Direct) DispatchPrepared(state, line);
+  else DispatchStatement(state);
   if (ProgramStopped || state.LeaveActivation) return;
 
   if (!StatementHandled) RunFallbacks(state);
@@ -180,8 +157,10 @@ void ReportStrayException(const char* what) {
 
 bool StartActivation(const TParStack& params, int32_t startLine, bool outermost,
                      TActivationRunner run) {
-  TInterpretState state;
+  TReusedBlock<TInterpretState> block;
+  TInterpretState& state = *block;
   state.Params = params;
+  state.LeaveActivation = false;
   CurrentLine = startLine;
   ProgramStopped = false;
   RegisterBuiltinStructures();
@@ -202,5 +181,7 @@ bool StartActivation(const TParStack& params, int32_t startLine, bool outermost,
 bool Interpret(const TParStack& params, int32_t startLine) {
   TActivationGuard guard;
   if (Upcalls.RunCodeActivation) return Upcalls.RunCodeActivation(params, startLine);
-  return StartActivation(params, startLine, InterpretNesting <= 1, RunActivation);
+  const bool outermost = InterpretNesting <= 1;
+  if (outermost) ForgetPreparedLines();
+  return StartActivation(params, startLine, outermost, RunActivation);
 }

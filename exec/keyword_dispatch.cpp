@@ -18,6 +18,7 @@
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "exec/interpret.h"
+#include "exec/prepared_lines.h"
 #include "exec/split_statement.h"
 #include "exec/trace.h"
 #include "gui/main_window.h"
@@ -104,8 +105,7 @@ bool IsCommentKeyword() {
 
 }  // namespace
 
-void CutTrailingComment() {
-  std::string& args = StatementArgs;
+void CutTrailingComment(std::string& args) {
   if (args.find('\'') != std::string::npos) {
     const int p = PosTopLevel('\'', args);
     if (p > 0) {
@@ -121,6 +121,8 @@ void CutTrailingComment() {
     }
   }
 }
+
+void CutTrailingComment() { CutTrailingComment(StatementArgs); }
 
 void DispatchStatement(TInterpretState& state) {
   RunEarlyTests(state, 0, EARLY_CASE);  // $O+, $O-, $B, $D
@@ -143,4 +145,46 @@ void DispatchStatement(TInterpretState& state) {
       return;
     }
   }
+}
+
+void PlanDispatch(TPreparedLine& p) {
+  p.Direct = false;
+  p.Early = nullptr;
+  p.Handler = nullptr;
+  const std::string& k = p.Keyword;
+  // Keywords whose first-phase steps change the statement or look at more
+  // than its keyword take the full dispatch on every run.
+  for (int i = 0; i < EARLY_REM; ++i)
+    if (KeywordIs(k, EarlyTests[i])) return;  // directives, CASE, CASENOT
+  if (KeywordIs(k, "EXECUTE") || IsOldStatementForm(k)) return;
+  if (!k.empty() && ((p.Args.empty() && k.back() == ':') || k[0] == '\'' ||
+                     (k.size() >= 2 && k[0] == '/' && k[1] == '/')))
+    return;
+  std::string cut = p.Args;
+  CutTrailingComment(cut);
+  if (cut != p.Args) return;
+  for (int i = EARLY_REM; i < EARLY_COUNT; ++i) {
+    if (!KeywordIs(k, EarlyTests[i])) continue;
+    if (p.Early) return;  // two tests of one keyword: the full dispatch runs both
+    p.Early = EarlyTests[i].Handler;
+  }
+  for (const TKeyword& entry : HandlerChain) {
+    if (KeywordIs(k, entry)) {
+      p.Handler = entry.Handler;
+      break;
+    }
+  }
+  p.Direct = true;
+}
+
+void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {
+  // A nested activation may prepare other lines meanwhile: the handlers are
+  // taken first.
+  const TStatementHandler early = p.Early;
+  const TStatementHandler handler = p.Handler;
+  TraceStatement(state);
+  ShowAboutBoxWhenAsked();
+  if (early) early(state);
+  if (StatementHandled) return;
+  if (handler) handler(state);
 }

@@ -5,15 +5,27 @@
 // the first keyword equal to StatementKeyword runs its handler.
 #pragma once
 #include <string>
+#include <string_view>
 
 struct TInterpretState;
+struct TPreparedLine;
 
 void DispatchStatement(TInterpretState& state);
+
+// The dispatch of a prepared line whose keyword the executor's own steps
+// leave as it is: the same tests and handler as DispatchStatement, found
+// once by PlanDispatch instead of by comparing keywords on every run.
+void DispatchPrepared(TInterpretState& state, const TPreparedLine& line);
+// Fills in the dispatch fields of a prepared line from its keyword and rest.
+void PlanDispatch(TPreparedLine& line);
 
 // The older statement forms: rewrites StatementKeyword and StatementArgs into
 // an "@" call, a LET or a SETSIZE statement when the keyword is one of them.
 void RewriteOldStatement();
+// Whether RewriteOldStatement rewrites a statement with this keyword.
+bool IsOldStatementForm(std::string_view keyword);
 
 // Cuts a trailing comment (an apostrophe outside strings and brackets, then
 // "//" outside strings) off StatementArgs.
 void CutTrailingComment();
+void CutTrailingComment(std::string& args);

@@ -126,7 +126,7 @@ void SplitStatement(const std::string& text, std::string& rest, std::string& key
   SplitStatement(text.data(), text.size(), rest, keyword);
 }
 
-void CheckBrackets(const std::string& text) {
+int BracketFault(const std::string& text) {
   int roundOpen = 0, roundClose = 0, squareOpen = 0, squareClose = 0;
   const size_t n = text.size();
   for (size_t i = 0; i < n; ++i) {
@@ -135,10 +135,7 @@ void CheckBrackets(const std::string& text) {
     if (c == '"') {
       ++i;
       while (i < n && text[i] != '"') ++i;
-      if (i >= n) {
-        RaiseError(Err::StringEndMissing, "");
-        return;
-      }
+      if (i >= n) return Err::StringEndMissing;
       continue;
     }
     if (c == '(') ++roundOpen;
@@ -146,6 +143,12 @@ void CheckBrackets(const std::string& text) {
     else if (c == '[') ++squareOpen;
     else if (c == ']') ++squareClose;
   }
-  if (roundOpen != roundClose || squareOpen != squareClose)
-    RaiseError(Err::BracketsUnbalanced, text);
+  if (roundOpen != roundClose || squareOpen != squareClose) return Err::BracketsUnbalanced;
+  return 0;
+}
+
+void CheckBrackets(const std::string& text) {
+  const int fault = BracketFault(text);
+  if (fault == Err::StringEndMissing) RaiseError(fault, "");
+  else if (fault != 0) RaiseError(fault, text);
 }

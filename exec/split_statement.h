@@ -23,3 +23,6 @@ inline bool IsExpressionStatement(const std::string& text) {
 // the text when the counts of "(" and ")" or of "[" and "]" differ. An
 // apostrophe outside strings ends the check.
 void CheckBrackets(const std::string& text);
+// What CheckBrackets would raise for the text: 0 when the text is sound,
+// else the error number.
+int BracketFault(const std::string& text);

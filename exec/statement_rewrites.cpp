@@ -72,6 +72,13 @@ void RewriteAsCall(const TOldForm& form) {
 
 }  // namespace
 
+bool IsOldStatementForm(std::string_view keyword) {
+  if (keyword.size() < 4 || keyword[0] < 'A' || keyword[0] > 'Z') return false;
+  for (const TOldForm& form : OldForms)
+    if (keyword == form.Keyword) return true;
+  return HiddenListType(keyword, "DIM") != 0 || HiddenListType(keyword, "LIST") != 0;
+}
+
 void RewriteOldStatement() {
   const std::string_view keyword = StatementKeyword;
   // Every old keyword is longer than three characters and upper case.

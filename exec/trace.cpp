@@ -28,8 +28,9 @@ bool LineIsTraced() {
 }  // namespace
 
 void TraceStatement(TInterpretState&) {
-  if (!LineIsTraced()) return;
   const int32_t mode = Settings.DebugMode;
+  if (!TraceEnabled && mode != 2) return;  // nothing to show
+  if (!LineIsTraced()) return;
   if (TraceEnabled) {
     WriteDebugLogHead("TRACE");
     WriteDebugLogText("");

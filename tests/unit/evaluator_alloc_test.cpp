@@ -1,10 +1,13 @@
 // The evaluator re-reads every statement each time it runs; once its working
-// texts have grown to size, evaluating a statement must not allocate. This
-// file counts the allocations of operator new for the whole test program.
+// texts have grown to size, evaluating a statement must not allocate, nor
+// must the executor running a statement, a procedure call or a user
+// function. This file counts the allocations of operator new for the whole
+// test program.
 #include <cstdlib>
 #include <new>
 
-#include "eval_fixture.h"
+#include "exec/upcall_setup.h"
+#include "exec_fixture.h"
 
 namespace {
 long AllocationCount = 0;
@@ -46,6 +49,56 @@ TEST_F(EvalTest, WarmEvaluationAllocatesNothing) {
   for (int i = 0; i < 4; ++i) runAll();
   EXPECT_EQ(AllocationCount - before, 0);
   EXPECT_EQ(ErrorNumber, 0);
+}
+
+// Programs run with the real function and system-variable dispatchers.
+class ExecAllocTest : public ExecTest {
+ protected:
+  void SetUp() override {
+    ExecTest::SetUp();
+    InstallUpcalls();
+  }
+  void TearDown() override {
+    ExecTest::TearDown();
+    Upcalls.CallFunction = DefaultCallFunction;
+    Upcalls.GetSystemVar = DefaultGetSystemVar;
+  }
+};
+
+// A loop that calls a procedure as a statement and a user function inside
+// an expression, both with a text argument too long to be stored in place:
+// a hundred passes more must cost no more allocations than the odd one of a
+// working text that trades its storage with another and grows once.
+TEST_F(ExecAllocTest, WarmStatementsAndCallsAllocateNothing) {
+  auto program = [](const char* passes) -> std::vector<std::string> {
+    return {"DECLARE i%, s%, t$",
+            "s% = 0",
+            "t$ = \"a text longer than the texts kept in place\"",
+            std::string("FOR i%, 1, ") + passes,
+            "  AddTo 1, t$",
+            "  s% = s% + Twice(i%, t$) - LEN(t$)",
+            "  IF s% > 1000",
+            "    s% = s% - 1000",
+            "  ENDIF",
+            "ENDFOR",
+            "PROC AddTo",
+            "  s% = s% + %(1) + LEN($(2))",
+            "ENDPROC",
+            "PROC Twice",
+            "  RETURN %(1) * 2",
+            "ENDPROC"};
+  };
+  auto allocationsOf = [&](const char* passes) {
+    const long before = AllocationCount;
+    RunProgram(program(passes));
+    const long used = AllocationCount - before;
+    EXPECT_EQ(ErrorNumber, 0) << ErrorText << " in line " << ErrorLine;
+    return used;
+  };
+  allocationsOf("300");
+  const long few = allocationsOf("100");
+  const long many = allocationsOf("200");
+  EXPECT_LE(many - few, 2);
 }
 
 }  // namespace

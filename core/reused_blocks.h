@@ -1,0 +1,34 @@
+// Blocks that calls nest in (argument blocks, activation states, function
+// calls), taken from a pool in stack order and kept for reuse: the texts in
+// a block keep their storage, so a warmed-up call allocates nothing. The
+// holder resets what it takes.
+#pragma once
+#include <cstddef>
+#include <deque>
+
+template <typename T>
+class TReusedBlock {
+ public:
+  TReusedBlock() : index_(Used()++) {
+    std::deque<T>& pool = Pool();
+    if (pool.size() <= index_) pool.emplace_back();
+  }
+  ~TReusedBlock() { --Used(); }
+  TReusedBlock(const TReusedBlock&) = delete;
+  TReusedBlock& operator=(const TReusedBlock&) = delete;
+
+  T& operator*() { return Pool()[index_]; }
+  T* operator->() { return &Pool()[index_]; }
+
+ private:
+  // A deque: blocks taken earlier stay where they are while later ones are added.
+  static std::deque<T>& Pool() {
+    static std::deque<T> pool;
+    return pool;
+  }
+  static size_t& Used() {
+    static size_t used = 0;
+    return used;
+  }
+  size_t index_;
+};

@@ -1,0 +1,44 @@
+// The work of preparing a program line, done on the line's first run and kept
+// beside it: the trimmed text, its keyword and rest, what the bracket check
+// finds, the error context and the handlers its keyword reaches. Program
+// lines do not change while the program runs; each run of a program starts
+// from unprepared lines.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct TInterpretState;
+using TStatementHandler = void (*)(TInterpretState&);
+
+struct TPreparedLine {
+  // What the preparation was made from.
+  bool Ready = false;
+  std::string Source;        // the line as stored
+  const char* SourceData = nullptr;  // where its text lay
+  bool HasPosition = false;  // the line has a source position
+  std::string FileName;      // its source file and line
+  int32_t SourceLine = 0;
+  // What the statement starts from on every run.
+  std::string Text;     // trimmed
+  std::string Keyword;  // upper-cased; "REM" for an empty line
+  std::string Args;
+  std::string Context;  // ErrorContext, when the line has a source position
+  int BracketFault = 0;  // the error the bracket check raises, 0 for none
+  // Direct dispatch: the keyword takes none of the executor's own rewriting
+  // steps (directives, EXECUTE, one-line conditionals, labels, comments,
+  // older forms), so its first-phase test and its handler are known.
+  bool Direct = false;
+  TStatementHandler Early = nullptr;    // the first-phase test it matches
+  TStatementHandler Handler = nullptr;  // the handler of the chain it matches
+};
+
+// Marks every line unprepared: a new run of a program begins.
+void ForgetPreparedLines();
+
+// The prepared form of program line `line`, prepared now when it is new.
+const TPreparedLine& PreparedLine(int32_t line);
+
+// ErrorContext of a statement: "Zeile", the source line, the file and the
+// statement text, written into out's existing storage.
+void BuildErrorContext(std::string& out, const std::string& fileName, int32_t sourceLine,
+                       const char* text, size_t length);
