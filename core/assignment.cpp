@@ -15,6 +15,7 @@
 #include "core/message_table.h"
 #include "core/scrambler.h"
 #include "core/statement_state.h"
+#include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 #include "core/whole_array_assignment.h"
@@ -34,6 +35,9 @@ bool EvalStringValue(const TParStack& params, bool elementTarget, const std::str
   const bool single = LastItemFlag && !(elementTarget && (EvalResult.Delimiter == ',' ||
                                                           EvalResult.AreaKind == 'n'));
   if (single) return true;
+  // Further items are joined: none of them is lent, and neither the first.
+  if (ActiveStringLend) ActiveStringLend->Armed = false;
+  MakeWhole(EvalResult);
   for (;;) {
     if (elementTarget && EvalResult.AreaKind == 'n')
       RaiseError(Err::AssignOnlyUndimensionedArea, arrayName);
@@ -50,11 +54,16 @@ void AssignSimple(const TParStack& params, int32_t index) {
   switch (type) {
     case TypeChar::String: {
       std::string joined;
+      // S$ = S$ + ... appends to S$ in place.
+      TStringAppendScope append(VarTable[size_t(index)].Cell->Str);
       const bool single = EvalStringValue(params, false, std::string(), joined);
+      append.Disarm();
       // The evaluation may have run code that added variables: the table is
       // read anew.
       TValueCell* cell = VarTable[size_t(index)].Cell;
       if (!cell) return;
+      if (single && append.StoreAppended(cell->Str)) return;
+      BeforeStringVariableWrite(cell->Str);
       if (single) cell->Str.assign(EvalResult.Text);
       else cell->Str.swap(joined);
       return;

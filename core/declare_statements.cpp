@@ -19,6 +19,7 @@
 #include "core/message_table.h"
 #include "core/scrambler.h"
 #include "core/statement_state.h"
+#include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 
@@ -117,7 +118,10 @@ void StoreInVariable(int32_t index) {
   switch (var.TypeChar) {
     case TypeChar::Int:
     case TypeChar::Long: cell.Int = r.IntValue; break;
-    case TypeChar::String: cell.Str = r.Text; break;
+    case TypeChar::String:
+      BeforeStringVariableWrite(cell.Str);
+      cell.Str = r.Text;
+      break;
     case TypeChar::Wide: cell.Wide = r.WideText; break;
     case TypeChar::Float: cell.Float = r.FloatValue; break;
     case TypeChar::Quad: cell.Quad = r.Int64Value; break;
@@ -211,7 +215,10 @@ void BindSimpleParameter(const TParStack& params, int n, int32_t index) {
     case TypeChar::Long:
       cell.Int = static_cast<int32_t>(static_cast<uint32_t>(params.Int64s[n]));
       break;
-    case TypeChar::String: cell.Str = params.Texts[n]; break;
+    case TypeChar::String:
+      BeforeStringVariableWrite(cell.Str);
+      cell.Str = params.Texts[n];
+      break;
     case TypeChar::Wide: cell.Wide = params.WideTexts[n]; break;
     case TypeChar::Float: cell.Float = params.Floats[n]; break;
     case TypeChar::Quad: cell.Quad = params.Int64s[n]; break;

@@ -4,6 +4,7 @@
 
 #include "core/error_reporting.h"
 #include "core/message_table.h"
+#include "core/string_append.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ bool ReadNumberOperand(const std::string& op) {
 }
 
 void NegateResult(TRPar& r) {
+  MakeWhole(r);
   if (r.ValueType >= VT_OBJECT) {
     RaiseError(Err::BadOperator, "");
     return;

@@ -12,6 +12,7 @@
 #include "core/hashes.h"
 #include "core/message_table.h"
 #include "core/statement_state.h"
+#include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 
@@ -88,7 +89,10 @@ void ReadSimpleVariable(int32_t index, int mode) {
   TRPar& r = EvalResult;
   r.AreaSize = 0;
   switch (var.TypeChar) {
-    case TypeChar::String: r.Text = cell.Str; r.ValueType = VT_STRING; break;
+    case TypeChar::String:
+      if (!LendVariableText(cell.Str)) r.Text = cell.Str;
+      r.ValueType = VT_STRING;
+      break;
     case TypeChar::Wide: r.WideText = cell.Wide; r.ValueType = VT_WIDESTRING; break;
     case TypeChar::Float: r.FloatValue = cell.Float; r.ValueType = VT_FLOAT; break;
     case TypeChar::Quad: r.Int64Value = cell.Quad; r.ValueType = VT_INT64; break;

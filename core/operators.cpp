@@ -9,6 +9,7 @@
 
 #include "core/error_reporting.h"
 #include "core/message_table.h"
+#include "core/string_append.h"
 #include "core/values.h"
 
 TOperatorEntry OperatorStack[OperatorStackSize + 1];
@@ -158,15 +159,44 @@ bool PushValue(const TOperator* op) {
   e.ValueType = EvalResult.ValueType;
   e.Text = EvalResult.Text;
   e.WideText = EvalResult.WideText;
+  e.Lend = EvalResult.Lend;
   e.Operator = op;
   e.Precedence = op->Precedence;
   return true;
 }
 
+namespace {
+
+// Joins a string (or, for "$", any value but a wide string) to a left
+// operand that refers to a lent variable text: only its tail grows, and the
+// result keeps referring to the variable. Returns false for every other
+// combination, which is computed on the whole texts.
+bool AppendToLent(TOperatorEntry& l, TRPar& r) {
+  const OpId id = l.Operator->Id;
+  const bool joins = (id == OpId::Add && r.ValueType == VT_STRING) ||
+                     (id == OpId::Join && r.ValueType != VT_WIDESTRING);
+  if (!l.Lend || r.Lend || !joins) return false;
+  l.Text.append(r.Text);
+  r.Text.swap(l.Text);
+  r.WideText.clear();
+  r.Lend = l.Lend;
+  l.Lend = nullptr;
+  RefreshResult(r, VT_STRING);
+  --OperatorTop;
+  return true;
+}
+
+}  // namespace
+
 void ApplyOperator() {
   if (OperatorTop < 1) return;
-  const TOperatorEntry& l = OperatorStack[OperatorTop];
+  TOperatorEntry& l = OperatorStack[OperatorTop];
   TRPar& r = EvalResult;
+  if (l.Lend || r.Lend) {
+    if (AppendToLent(l, r)) return;
+    MakeWholeText(l.Text, l.WideText, l.Lend);
+    MakeWhole(r);
+  }
   const bool floatKind = IsFloatType(l.ValueType) || IsFloatType(r.ValueType);
   uint8_t type = VT_FLOAT;
   switch (l.Operator->Id) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+struct TStringLend;
+
 enum class OpId : uint8_t {
   NotEqual, Equal, LessEqual, GreaterEqual, ShiftLeft, ShiftRight, Greater, Less,
   PercentUp, PercentDown, PercentOf, PercentRatio,
@@ -29,6 +31,7 @@ struct TOperatorEntry {
   std::wstring WideText;
   const TOperator* Operator = nullptr;
   uint8_t Precedence = 0;
+  const TStringLend* Lend = nullptr;  // as TRPar::Lend
 };
 
 constexpr int32_t OperatorStackSize = 250;

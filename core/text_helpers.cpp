@@ -33,6 +33,8 @@ void UpcaseNameInPlace(std::string& text) {
 // The shared scan of PosTopLevel and LastPosTopLevel. With wantLast false it
 // returns the first hit, otherwise the last one.
 static int ScanTopLevel(char separator, const std::string& text, bool wantLast) {
+  // Most texts hold no separator at all: nothing to scan.
+  if (text.find(separator) == std::string::npos) return 0;
   const int len = static_cast<int>(text.size());
   int depth = 0, p = 1, last = 0;
   while (p <= len) {

@@ -25,6 +25,7 @@ void TRPar::Clear() {
   CtorArgs.clear();
   Delimiter = ' ';
   IsReturned = false;
+  Lend = nullptr;
 }
 
 void TParStack::ClearSlot(int i) {
@@ -117,6 +118,14 @@ void WideToAnsi(const std::wstring& text, std::string& out) {
 void NormalizeResultInPlace(TRPar& v) {
   switch (v.ValueType) {
     case VT_STRING:
+      if (v.Lend) {
+        // A lent text is long: no number.
+        v.IntValue = 0;
+        v.Int64Value = 0;
+        v.FloatValue = 0;
+        v.SingleValue = 0;
+        break;
+      }
       AnsiToWide(v.Text, v.WideText);
       NormalizeText(v);
       break;

@@ -37,6 +37,8 @@ constexpr char Method = '@';
 constexpr char None = ' ';
 }  // namespace TypeChar
 
+struct TStringLend;
+
 // One evaluated value in all representations at once.
 struct TRPar {
   int32_t IntValue = 0;
@@ -52,6 +54,10 @@ struct TRPar {
   std::string CtorArgs;
   char Delimiter = ' ';       // ' ' when the expression ran to the end of its text
   bool IsReturned = false;
+  // Not null: the value is the lent part of a string variable followed by
+  // Text, and WideText is not kept (see core/string_append.h). Only the
+  // value of an assignment to that variable is ever in this form.
+  const TStringLend* Lend = nullptr;
 
   // Back to the state before an evaluation: numbers 0, texts empty, type 0,
   // no area, blank delimiter. Keeps the texts' storage for reuse.

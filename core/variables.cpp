@@ -9,6 +9,7 @@
 #include "core/low_cells.h"
 #include "core/message_table.h"
 #include "core/scrambler.h"
+#include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
 
@@ -40,7 +41,10 @@ TValueCell* NewCell(char typeChar) {
 
 void DeleteCell(TValueCell* cell, char typeChar) {
   if (!cell) return;
-  if (typeChar == TypeChar::String) cell->Str.~basic_string();
+  if (typeChar == TypeChar::String) {
+    BeforeStringVariableWrite(cell->Str);
+    cell->Str.~basic_string();
+  }
   else if (typeChar == TypeChar::Wide) cell->Wide.~basic_string();
   cell->~TValueCell();
   ReleaseLowCell(cell);
@@ -84,7 +88,10 @@ int32_t AddVariable(const std::string& upperName, char typeChar) {
 void ResetVariableValue(TVar& var) {
   TValueCell& c = *var.Cell;
   switch (var.TypeChar) {
-    case TypeChar::String: c.Str.clear(); break;
+    case TypeChar::String:
+      BeforeStringVariableWrite(c.Str);
+      c.Str.clear();
+      break;
     case TypeChar::Wide: c.Wide.clear(); break;
     case TypeChar::Int:
     case TypeChar::Long: c.Int = 0; break;

@@ -12,6 +12,7 @@
 #include "core/hashes.h"
 #include "core/message_table.h"
 #include "core/statement_state.h"
+#include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 #include "exec/loop_stack.h"
@@ -137,8 +138,14 @@ void StepForEach(loopinfo& e) {
     ++e.Counter;
   if (e.Counter < e.End && e.Counter < available) {
     const THashStr& entry = (*entries)[size_t(e.Counter)];
-    if (TValueCell* key = LiveCell(e.KeyVar)) key->Str = entry.Key;
-    if (TValueCell* value = LiveCell(e.ValueVar)) value->Str = entry.Value;
+    if (TValueCell* key = LiveCell(e.KeyVar)) {
+      BeforeStringVariableWrite(key->Str);
+      key->Str = entry.Key;
+    }
+    if (TValueCell* value = LiveCell(e.ValueVar)) {
+      BeforeStringVariableWrite(value->Str);
+      value->Str = entry.Value;
+    }
   } else if (e.Counter < e.End) {
     e.Counter = e.End;
   }

@@ -17,6 +17,7 @@
 #include "core/message_table.h"
 #include "core/scrambler.h"
 #include "core/statement_state.h"
+#include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 #include "gui/text_device.h"
@@ -150,7 +151,10 @@ void InputSimple(const std::string& upper, int32_t file) {
   TValueCell* cell = VarTable[size_t(index)].Cell;
   if (!cell) return;
   switch (type) {
-    case TypeChar::String: cell->Str.swap(line); break;
+    case TypeChar::String:
+      BeforeStringVariableWrite(cell->Str);
+      cell->Str.swap(line);
+      break;
     case TypeChar::Float: cell->Float = LineAsFloat(line); break;
     default: cell->Int = LineAsInt(line); break;
   }

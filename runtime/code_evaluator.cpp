@@ -13,6 +13,7 @@
 #include "core/arrays.h"
 #include "core/codes/code_names.h"
 #include "core/error_reporting.h"
+#include "core/eval_scratch.h"
 #include "core/upcalls.h"
 #include "core/message_table.h"
 #include "core/number_operand.h"
@@ -37,6 +38,18 @@ constexpr unsigned char DefTargetMark = 254;
 constexpr unsigned char DefFunctionCode = 255;
 
 bool IsAnyOf(char c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; }
+
+// The characters that end an operand at the top level, whatever the
+// terminator.
+struct TStopTable {
+  bool Stops[256] = {};
+  constexpr TStopTable() {
+    for (const char* c = "*-/+\\^,;><=:"; *c; ++c) Stops[static_cast<unsigned char>(*c)] = true;
+    Stops[static_cast<unsigned char>(OperatorCodeMark)] = true;
+  }
+};
+constexpr TStopTable OperandStops;
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsNameChar(char c) {
   return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -63,14 +76,20 @@ void UpcaseOutsideSubscripts(std::string& text) {
   }
 }
 
-// A string literal; the quotes are already gone. In mode 9 the escapes stay
-// for the caller: only a doubled backslash becomes one.
-void ReadLiteral(const std::string& inner, int mode) {
+// A string literal: op with its quotes. In mode 9 the escapes stay for the
+// caller: only a doubled backslash becomes one.
+void ReadLiteral(const std::string& op, int mode, std::string& scratch) {
   TRPar& r = EvalResult;
   r.ValueType = VT_STRING;
-  if (Settings.Escape <= 0 || inner.find('\\') == std::string::npos) r.Text = inner;
-  else if (mode == EvalMode::RawString) r.Text = ReplaceAll(inner, "\\\\", "\\");
-  else ExpandEscapes(inner, r.Text);
+  const size_t n = op.size() - 2;
+  if (Settings.Escape <= 0 || op.find('\\') == std::string::npos) {
+    r.Text.assign(op, 1, n);
+  } else if (mode == EvalMode::RawString) {
+    r.Text = ReplaceAll(op.substr(1, n), "\\\\", "\\");
+  } else {
+    scratch.assign(op, 1, n);
+    ExpandEscapes(scratch, r.Text);
+  }
 }
 
 void ReadElementOperand(const TParStack& params, std::string& op) {
@@ -90,13 +109,14 @@ void ReadElementOperand(const TParStack& params, std::string& op) {
 
 // Reads a plain operand (neither bracket nor call) into EvalResult. Returns
 // true for a string literal.
-bool ReadPlainOperand(const TParStack& params, std::string& op, int mode) {
+bool ReadPlainOperand(const TParStack& params, EvalScratch& s, int mode) {
+  std::string& op = s.Operand;
   TRPar& r = EvalResult;
   OperandName = op;
   if (op.empty()) return false;  // an empty list item has no value
   const size_t n = op.size();
   if (n >= 2 && op.front() == '"' && op.back() == '"') {
-    ReadLiteral(op.substr(1, n - 2), mode);
+    ReadLiteral(op, mode, s.Key);
     return true;
   }
   const char first = op[0];
@@ -129,7 +149,9 @@ bool ReadPlainOperand(const TParStack& params, std::string& op, int mode) {
     GetCodeMemberValue(params, mode);
     return false;
   }
-  const int32_t index = FindVarNewest(ScrambleName(op));
+  s.Key = op;
+  ScrambleText(s.Key, NameScrambleKey);
+  const int32_t index = FindVarNewest(s.Key);
   if (index > 0) ReadSimpleVariable(index, mode);
   else RaiseNotDeclared();
   return false;
@@ -137,32 +159,37 @@ bool ReadPlainOperand(const TParStack& params, std::string& op, int mode) {
 
 // A bracketed expression: StatementArgs begins with the operand "(...)" of
 // `length` bytes; afterwards it holds the text after the operand.
-void ReadCodeBracket(const TParStack& params, size_t length, int mode) {
+void ReadCodeBracket(const TParStack& params, EvalScratch& s, size_t length, int mode) {
   if (length == 2 && StatementArgs[1] == ')') {
     StatementArgs.clear();
     return;
   }
-  std::string rest = StatementArgs.substr(length);
+  s.Rest.assign(StatementArgs, length, std::string::npos);
   StatementArgs.resize(length);
   StatementArgs.erase(0, 1);
   const int32_t savedBase = OperatorBase;
   OperatorBase = OperatorTop;
   EvalCodeParam(params, ')', mode);
   OperatorBase = savedBase;
-  StatementArgs.swap(rest);
+  StatementArgs.swap(s.Rest);
 }
 
 // A call: StatementArgs begins with the operand "@", the function byte, the
 // coded arguments and the closing bracket.
-void ReadCodeCall(const TParStack& params, size_t length) {
-  std::string rest = StatementArgs.substr(length);
+void ReadCodeCall(const TParStack& params, EvalScratch& s, size_t length) {
+  s.Rest.assign(StatementArgs, length, std::string::npos);
   const uint8_t code = length >= 2 ? static_cast<uint8_t>(StatementArgs[1]) : 0;
-  StatementArgs = length > 2 ? StatementArgs.substr(2, length - 3) : std::string();
+  if (length > 2) {
+    StatementArgs.resize(length - 1);
+    StatementArgs.erase(0, 2);
+  } else {
+    StatementArgs.clear();
+  }
   const int32_t savedBase = OperatorBase;
   OperatorBase = OperatorTop;
   CallCodeFunction(code, params);
   OperatorBase = savedBase;
-  StatementArgs.swap(rest);
+  StatementArgs.swap(s.Rest);
   if (EvalResult.ValueType == VT_INT) EvalResult.Int64Value = EvalResult.IntValue;
 }
 
@@ -213,14 +240,15 @@ bool ReadCodeOperand(const TParStack& params, char t, int& mode, bool& literal) 
   const size_t length = size_t(FindCodeOperandEnd(StatementArgs, t) - 1);
   bool mayFollow = length < StatementArgs.size() &&
                    (t == TermRest || StatementArgs[length] != t) && t != TermOneOperand;
+  EvalScratch& s = ScratchAt(EvalNesting);
   if (length > 0 && StatementArgs[0] == '(') {
-    ReadCodeBracket(params, length, mode);
+    ReadCodeBracket(params, s, length, mode);
   } else if (length > 0 && StatementArgs[0] == '@') {
-    ReadCodeCall(params, length);
+    ReadCodeCall(params, s, length);
   } else {
-    std::string op = StatementArgs.substr(0, length);
+    s.Operand.assign(StatementArgs, 0, length);
     TakePlainOperand(t, length, mayFollow);
-    literal = ReadPlainOperand(params, op, mode);
+    literal = ReadPlainOperand(params, s, mode);
   }
 
   NormalizeResultInPlace(r);
@@ -313,8 +341,7 @@ int FindCodeOperandEnd(const std::string& s, char terminator) {
     }
     if (c == '(' || c == '[') {
       ++depth;
-    } else if (depth == 0 && ((t != 0 && c == t) || c == OperatorCodeMark ||
-                              IsAnyOf(c, "*-/+\\^,;><=:"))) {
+    } else if (depth == 0 && ((t != 0 && c == t) || OperandStops.Stops[u])) {
       return p;
     } else if (c == ')' || c == ']') {
       --depth;
@@ -348,7 +375,7 @@ void ParseCodeIndex(const TParStack& params, std::string& name, TArrInfo& info) 
     info.Index1 = info.Index2 = info.Index3 = -1;
     info.NoIndex = true;
   } else {
-    std::string callerArgs;
+    std::string& callerArgs = ScratchAt(EvalNesting).IndexArgs;
     callerArgs.swap(StatementArgs);
     StatementArgs.assign(name, open + 1, last - open - 1);
     StatementArgs.push_back(',');

@@ -4,6 +4,7 @@
 #include "runtime/code_executor.h"
 
 #include <array>
+#include <deque>
 #include <string>
 
 #include "core/settings.h"
@@ -113,7 +114,7 @@ void PumpAfterStatement(uint8_t& countdown) {
 
 void RunCodeStatement(TInterpretState& state, uint8_t& pumpCountdown) {
   ++CurrentLine;
-  const std::string line = FetchProgramLine(CurrentLine);
+  const std::string& line = FetchProgramLine(CurrentLine);
   StatementHandled = false;
   CurrentStatementCode = line.empty() ? 39 : static_cast<uint8_t>(line[0]);
   if (line.empty()) StatementArgs.clear();
@@ -139,6 +140,14 @@ void RunCodeActivation(TInterpretState& state) {
 
 int32_t ExecuteNesting = 0;
 
+// The argument text of the statement each nesting level interrupted; kept
+// from run to run so that saving it allocates nothing once it has grown.
+std::string& SavedArgsAt(int32_t nesting) {
+  static std::deque<std::string> saved;
+  while (saved.size() <= size_t(nesting)) saved.emplace_back();
+  return saved[size_t(nesting)];
+}
+
 // Counts the activation and gives the statement it interrupted (a call in
 // an expression whose rest is still to be evaluated) its code, argument text
 // and flags back, also when an exception leaves it.
@@ -148,7 +157,8 @@ class TCodeActivation {
       : savedCode_(CurrentStatementCode),
         savedHandled_(StatementHandled),
         savedIndex_(ArrayAssignIndex),
-        savedArgs_(StatementArgs) {
+        savedArgs_(SavedArgsAt(ExecuteNesting)) {
+    savedArgs_.assign(StatementArgs);
     ++ExecuteNesting;
   }
   ~TCodeActivation() {
@@ -165,7 +175,7 @@ class TCodeActivation {
   uint8_t savedCode_;
   bool savedHandled_;
   int32_t savedIndex_;
-  std::string savedArgs_;
+  std::string& savedArgs_;
 };
 
 }  // namespace

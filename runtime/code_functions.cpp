@@ -139,7 +139,7 @@ void CallByTarget(TFunctionCall& call, const TParStack& params) {
   }
   const int32_t line = static_cast<int32_t>(DecodeTarget(StatementArgs, 0));
   StatementArgs.erase(0, TargetSize);
-  const std::string head = FetchProgramLine(line);
+  const std::string& head = FetchProgramLine(line);
   const uint8_t code = head.empty() ? 0 : static_cast<uint8_t>(head[0]);
   if (code == STMT_PROC) {
     EvalResult.Text = WithPrefix;
@@ -197,7 +197,7 @@ bool CallCodeSubProc(const TParStack& callerParams, const std::string& name) {
   const int32_t frame = PushNestedFrame();
   int32_t found = 0;
   for (int32_t line = 1; line <= LineCount && found == 0; ++line) {
-    const std::string text = FetchProgramLine(line);
+    const std::string& text = FetchProgramLine(line);
     if (text.size() >= SubProcNameOffset && static_cast<uint8_t>(text[0]) == STMT_SUBPROC &&
         UpperCaseAscii(text.substr(SubProcNameOffset)) == name)
       found = line;

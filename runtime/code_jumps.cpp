@@ -31,7 +31,7 @@ bool HasArgumentText() { return StatementArgs.compare(" ") > 0; }
 // same characters. A missing label is error 113.
 bool JumpToLabel(const std::string& label) {
   for (int32_t i = 1; i <= LineCount; ++i) {
-    const std::string line = FetchProgramLine(i);
+    const std::string& line = FetchProgramLine(i);
     if (line.empty() || static_cast<uint8_t>(line[0]) != LabelLineCode) continue;
     if (UpperCaseAscii(line.substr(1, label.size())) == label) {
       CurrentLine = i;

@@ -159,6 +159,7 @@ void ReadCodeProgram(const std::string& bytes, size_t offset) {
     LineDebugInfo.push_back(Tdebuginfo{});
   }
   LineCount = int32_t(ProgramLines.size()) - 1;
+  DecodeProgramLines();
   CodeEndPosition = static_cast<int32_t>(code.EndPosition);
   if (result == TCodeReadResult::Damaged) StopDamagedProgram();
   if (result == TCodeReadResult::LineTooLong) StopLoader(GetMessageText(902), LoaderCaption, 1);
@@ -168,7 +169,7 @@ void ReadCodeProgram(const std::string& bytes, size_t offset) {
 int32_t FindCodeStartProcedure(const std::string& name) {
   const std::string wanted = UpperCaseAscii(name);
   for (int32_t i = 1; i <= LineCount; ++i) {
-    const std::string line = FetchProgramLine(i);
+    const std::string& line = FetchProgramLine(i);
     if (line.size() < 5 || static_cast<uint8_t>(line[0]) != 143) continue;
     if (Trim(line.substr(5)) == wanted) return i;
   }

@@ -40,7 +40,24 @@ bool IsProgramLine(int64_t line) {
   return line >= 1 && line <= LineCount && size_t(line) < ProgramLines.size();
 }
 
-std::string FetchProgramLine(int32_t line) {
+namespace {
+
+// The plain form of every line of a scrambled program.
+Prog DecodedLines;
+
+}  // namespace
+
+void DecodeProgramLines() {
+  DecodedLines.clear();
+  if (!CodeScrambled) return;
+  DecodedLines.reserve(ProgramLines.size());
+  for (const std::string& stored : ProgramLines)
+    DecodedLines.push_back(FetchCodeLine(stored, true));
+}
+
+const std::string& FetchProgramLine(int32_t line) {
   if (!IsProgramLine(line)) StopDamagedProgram();
-  return FetchCodeLine(ProgramLines[size_t(line)], CodeScrambled);
+  if (!CodeScrambled) return ProgramLines[size_t(line)];
+  if (DecodedLines.size() != ProgramLines.size()) DecodeProgramLines();
+  return DecodedLines[size_t(line)];
 }

@@ -16,10 +16,15 @@ extern bool CodeScrambled;
 // File position just after the last line record read.
 extern int32_t CodeEndPosition;
 
-// The bytes of program line `line`, unscrambled into a copy when the file was
-// scrambled. A line index outside 1..LineCount (only a damaged file names
-// one) stops the program with the damaged-file box.
-std::string FetchProgramLine(int32_t line);
+// The bytes of program line `line`, unscrambled when the file was scrambled.
+// A line index outside 1..LineCount (only a damaged file names one) stops
+// the program with the damaged-file box. The text stays valid until the
+// program lines change.
+const std::string& FetchProgramLine(int32_t line);
+
+// Unscrambles every line of a scrambled program once, after ProgramLines
+// was filled; the executor then reads the plain lines without copying.
+void DecodeProgramLines();
 
 // Whether a line index names a line of the loaded program.
 bool IsProgramLine(int64_t line);

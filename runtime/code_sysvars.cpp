@@ -60,7 +60,7 @@ constexpr TSysvarTable SysvarHandlers = MakeSysvarTable();
 void ReadDefConstant(const std::string& operand) {
   TRPar& r = EvalResult;
   const int32_t line = static_cast<int32_t>(DecodeTarget(operand, 2));
-  const std::string definition = FetchProgramLine(line);
+  const std::string& definition = FetchProgramLine(line);
   r.Text = definition.size() > DefValueOffset ? definition.substr(DefValueOffset) : std::string();
   if (operand[0] == '$') {
     r.ValueType = VT_STRING;

@@ -70,6 +70,7 @@ class CodeEvalTest : public CompilerTest {
     LineCount = static_cast<int32_t>(ProgramLines.size()) - 1;
     LineDebugInfo.assign(ProgramLines.size(), Tdebuginfo{});
     CodeScrambled = code.Scrambled;
+    DecodeProgramLines();
     CompiledCodeMode = true;
     return LineCount;
   }

@@ -1,11 +1,15 @@
 // The evaluator re-reads every statement each time it runs; once its working
 // texts have grown to size, evaluating a statement must not allocate, nor
 // must the executor running a statement, a procedure call or a user
-// function. This file counts the allocations of operator new for the whole
-// test program.
+// function, in the interpreter or in compiled code. This file counts the
+// allocations of operator new for the whole test program.
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <vector>
 
+#include "code_fixture.h"
+#include "eval_fixture.h"
 #include "exec/upcall_setup.h"
 #include "exec_fixture.h"
 
@@ -99,6 +103,51 @@ TEST_F(ExecAllocTest, WarmStatementsAndCallsAllocateNothing) {
   const long few = allocationsOf("100");
   const long many = allocationsOf("200");
   EXPECT_LE(many - few, 2);
+}
+
+}  // namespace
+
+namespace {
+
+using CodeAllocTest = CodeLoadTest;
+
+// The same compiled program run for a few passes and for many more: every
+// pass runs its statements (assignments, a condition, a procedure call with
+// arguments and a user function in an expression; lines longer than a short
+// string) without allocating, so both runs allocate alike.
+TEST_F(CodeAllocTest, WarmStatementsAndCallsAllocateNothing) {
+  auto allocationsFor = [&](const char* passes) {
+    const std::vector<std::string> program = {
+        "DECLARE i%, n%, s%, t!",
+        std::string("n% = ") + passes,
+        "s% = 0",
+        "t! = 0",
+        "FOR i%, 1, n%",
+        "  s% = s% + i% * 2 - 1",
+        "  s% = s% - (i% + i% * 3 - i% * 4) + (n% MOD 7) * 0",
+        "  IF s% > 5",
+        "    t! = t! + 0.5",
+        "  ENDIF",
+        "  ADDUP i%, 3",
+        "  s% = s% - TWICE(i%)",
+        "ENDFOR",
+        "PROC ADDUP",
+        "  s% = s% + %(1) + %(2)",
+        "ENDPROC",
+        "PROC TWICE",
+        "  RETURN %(1) + %(1)",
+        "ENDPROC",
+    };
+    const long before = AllocationCount;
+    RunSource(program);
+    EXPECT_EQ(ErrorNumber, 0) << ErrorText;
+    return AllocationCount - before;
+  };
+  allocationsFor("900");  // the first run lets the working texts grow
+  // 800 passes more: one of the texts that trade storage may still grow
+  // once, but no pass allocates.
+  const long few = allocationsFor("100");
+  EXPECT_LE(allocationsFor("900") - few, 2);
 }
 
 }  // namespace
