@@ -87,17 +87,8 @@ void AnswerBox(HWND box, const std::string& caption) {
     const std::string& a = it->second;
     if (a.rfind("file:", 0) == 0) {
       std::string path = a.substr(5);
-      bool typed = false;
       for (int id : {0x47C /* cmb13 */, 0x480 /* edt1 */})
-        if (HWND edit = GetDlgItem(box, id)) {
-          SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-          typed = true;
-        }
-      // Other dialogs asking for a file name (the spooler's "print to file")
-      // have a single edit field.
-      if (!typed)
-        if (HWND edit = FindWindowExA(box, nullptr, "Edit", nullptr))
-          SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        if (HWND edit = GetDlgItem(box, id)) SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
       Press(box, IDOK);
     } else {
       Press(box, ButtonId(a));
