@@ -42,7 +42,9 @@ void OpenJob(HDC printer, const std::string& name) {
   const std::string title = name.substr(0, MaxDocumentName);
   DOCINFOA doc = {};
   doc.cbSize = sizeof doc;
-  static_assert(sizeof(DOCINFOA) >= 20, "document information record");
+  // The document information record: 20 bytes in a 32-bit build, its
+  // pointers widened to 8 bytes here.
+  static_assert(sizeof(DOCINFOA) == (sizeof(void*) == 4 ? 20 : 40), "DOCINFOA size");
   doc.lpszDocName = title.c_str();
   if (!PrinterDC || StartDocA(PrinterDC, &doc) <= 0) {
     if (PrinterDC) DeleteDC(PrinterDC);

@@ -14,6 +14,9 @@ uint32_t CurrentFont = 0;
 HPEN CurrentPen = nullptr;
 HBRUSH CurrentBrush = nullptr;
 LOGBRUSH BrushSpec = {BS_SOLID, 0, 0};
+// Style, colour and hatch: three 32-bit fields in a 32-bit build; the hatch
+// is pointer-sized here.
+static_assert(sizeof(LOGBRUSH) == (sizeof(void*) == 4 ? 12 : 16), "LOGBRUSH size");
 HCURSOR CurrentCursor = nullptr;
 bool UseDialogFont = false;
 uint32_t DialogFont = 0;
