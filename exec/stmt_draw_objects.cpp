@@ -168,7 +168,9 @@ void StmtDeleteObject(TInterpretState& state) {
   StatementHandled = true;
   while (!Trim(StatementArgs).empty()) {
     const bool more = MoreParams();
+    const size_t before = StatementArgs.size();
     const int64_t h = ReadHandleParam(state, more ? ',' : TermRest);
+    if (StatementArgs.size() >= before) break;  // an abandoned expression took nothing
     const std::string kind = UpperCaseAscii(GetHandleKind(h));
     if (kind == "METAFILE") {
       DeleteEnhMetaFile(GdiHandle<HENHMETAFILE>(h));
