@@ -64,6 +64,7 @@ void StmtSavePic(TInterpretState& state) {
   const bool withQuality = MoreParams();
   HBITMAP bitmap = GdiHandle<HBITMAP>(ReadHandleParam(state, withQuality ? ',' : TermRest));
   bool ok;
+  MemoryBitmapOut unselected(bitmap);
   if (withQuality) {
     int32_t quality = ReadIntParam(state, TermRest);
     if (quality < 1) quality = 1;

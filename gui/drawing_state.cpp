@@ -69,6 +69,17 @@ void SetMemoryBitmap(HBITMAP bitmap) {
   MemoryBitmap = GdiValue(bitmap);
 }
 
+MemoryBitmapOut::MemoryBitmapOut(HBITMAP bitmap) {
+  if (!bitmap || !MemoryBitmapDC || GdiValue(bitmap) != MemoryBitmap || !MemoryDCOriginalBitmap)
+    return;
+  SelectObject(MemoryDC(), MemoryDCOriginalBitmap);
+  out_ = true;
+}
+
+MemoryBitmapOut::~MemoryBitmapOut() {
+  if (out_) SelectObject(MemoryDC(), GdiHandle<HBITMAP>(MemoryBitmap));
+}
+
 void FreeDrawingObjects() {
   for (HDC dc : {DrawDC, BackingDC}) {
     if (!dc) continue;

@@ -60,6 +60,20 @@ void FreeMemoryBitmap();
 // display; the bitmap belongs to it from now on.
 void SetMemoryBitmap(HBITMAP bitmap);
 
+// Takes the memory bitmap out of its context while a bitmap routine that
+// must not get a selected bitmap (GetDIBits) works on it, and puts it back
+// at the end of the scope; does nothing for other bitmaps.
+class MemoryBitmapOut {
+ public:
+  explicit MemoryBitmapOut(HBITMAP bitmap);
+  ~MemoryBitmapOut();
+  MemoryBitmapOut(const MemoryBitmapOut&) = delete;
+  MemoryBitmapOut& operator=(const MemoryBitmapOut&) = delete;
+
+ private:
+  bool out_ = false;
+};
+
 // Deletes the current pen, brush and font and the memory bitmap (program
 // end). Objects still selected into a context are first replaced there by
 // stock objects.
