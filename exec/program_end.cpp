@@ -2,28 +2,35 @@
 #include "exec/program_end.h"
 
 #include "builtins/file_slots.h"
+#include "core/settings.h"
 #include "core/upcalls.h"
+#include "exec/print_jobs.h"
+#include "gui/drawing_state.h"
 #include "gui/main_window.h"
 #include "gui/string_list.h"
 #include "services/dbase/open_tables.h"
 
 namespace {
 
-// Closes an open print job and returns drawing to the main window's contexts.
-// The print statements open no job yet, so there is nothing to close.
-void EndOpenPrintJob() {}
+// Closes an open print job, so its last page is printed, and returns
+// drawing to the main window's contexts.
+void EndOpenPrintJob() {
+  if (PrintJobActive && PrinterDC) EndPrintJob();
+}
 
 }  // namespace
 
-// The drawing statements keep no memory bitmap, saved pens, brushes or fonts
-// and the MIDI output is never opened, so there is nothing held to release.
-void FreeGraphicObjects() {}
+// The drawing objects the statements made: pen, brush, font and the memory
+// bitmap with its context.
+void FreeGraphicObjects() { FreeDrawingObjects(); }
 
 void FreeListAndFileSlots() {
   CloseOpenTables();
   ClearListItems();
   FreeFileSlots();
 }
+
+void EndPrintJobAtProgramEnd() { EndOpenPrintJob(); }
 
 void ReleaseProgram() {
   EndOpenPrintJob();

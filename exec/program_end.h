@@ -2,6 +2,9 @@
 // end, after a fatal error and when the main window's message loop quits.
 #pragma once
 
+// Ends a print job still open, so its last page is printed.
+void EndPrintJobAtProgramEnd();
+
 // Releases the drawing objects the program's statements made and selected.
 void FreeGraphicObjects();
 

@@ -27,6 +27,7 @@
 #include "gui/common_controls.h"
 #include "gui/file_dialogs.h"
 #include "gui/main_window.h"
+#include "gui/drawing_state.h"
 #include "gui/text_window_unit.h"
 #include "services/sql/odbc_environment.h"
 
@@ -37,8 +38,6 @@ std::string MainFileName;
 namespace {
 
 constexpr size_t kMaxFileNameLength = 255;
-
-HDC DisplayDC = nullptr;
 
 bool CanOpenForReading(const std::string& name) {
   if (name.empty() || name.size() > kMaxFileNameLength) return false;
@@ -104,6 +103,7 @@ void SetRunTimeDefaults() {
 
 [[noreturn]] void EndProgram() {
   FreeOdbcEnvironment();
+  EndPrintJobAtProgramEnd();
   if (MainWindow && MainWindowDC) ReleaseDC(MainWindow, MainWindowDC);
   if (DisplayDC) DeleteDC(DisplayDC);
   DisplayDC = nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "builtins/numbered_files.h"
+#include "gui/drawing_state.h"
 #include "core/settings.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
@@ -92,7 +93,13 @@ void StmtPrint(TInterpretState& state) {
     out.clear();
     AppendValue(out, EvalResult);
     AppendSeparator(out, EvalResult.Delimiter);
-    WriteOut(file, out);
+    if (file == 0 && PaintRedirected) {
+      // Inside STARTPAINT the text still goes to the text window.
+      WindowDrawingScope window;
+      WriteOut(file, out);
+    } else {
+      WriteOut(file, out);
+    }
     if (StatementArgs.empty()) break;
   }
 }

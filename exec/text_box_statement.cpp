@@ -11,6 +11,7 @@
 #include "core/message_table.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
+#include "gui/drawing_state.h"
 #include "gui/main_window.h"
 #include "gui/text_screen.h"
 
@@ -52,5 +53,6 @@ void StmtTBox(TInterpretState& state) {
   }
   const int32_t height = c - a + 1, width = d - b + 1;
   if (height < 0 || height > MaxExtent || width < 0 || width > MaxExtent) return;
+  WindowDrawingScope window;  // inside STARTPAINT the box goes to the text window
   DrawTextBox(a, b, width, StyleLetter(style), height);
 }

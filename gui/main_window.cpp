@@ -165,8 +165,10 @@ void OnPaint(HWND window) {
   HDC dc = BeginPaint(window, &ps);
   if (Settings.AutoPaint <= 0) {
     WmPaintSeen = true;
-  } else if (BackingDC) {
-    BitBlt(dc, 0, 0, ScreenPixelWidth, ScreenPixelHeight, BackingDC, 0, 0, SRCCOPY);
+  } else if (MainBackingDC) {
+    // The window's own backing bitmap, also while STARTPAINT or a print job
+    // points BackingDC elsewhere.
+    BitBlt(dc, 0, 0, ScreenPixelWidth, ScreenPixelHeight, MainBackingDC, 0, 0, SRCCOPY);
   }
   EndPaint(window, &ps);
 }
