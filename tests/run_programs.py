@@ -32,7 +32,10 @@ Set-up (all optional):
                                  button id, file:PATH for a file dialog, or
                                  steps:STEP;STEP;... for a dialog built at run
                                  time (wait MS, set ID TEXT, press ID with 1
-                                 Enter and 2 Escape, focus ID); a caption ending
+                                 Enter and 2 Escape, focus ID, answer ID
+                                 CAPTION for a box the steps open, to PREFIX
+                                 for the window the next steps work on,
+                                 found by its caption's start); a caption ending
                                  in "*" matches every caption beginning with the
                                  rest; boxes not named are closed with Cancel,
                                  OK or No

@@ -13,7 +13,8 @@
 // "wait MS", "set ID TEXT" (the text of the control with that id), "press ID"
 // (a button's command; 1 is Enter, 2 Escape), "focus ID" and "answer ID
 // CAPTION" (presses button ID of the box with that caption, which the steps
-// made the program show). A CAPTION
+// made the program show) and "to PREFIX" (the steps after it work on the
+// program's window whose caption begins with PREFIX). A CAPTION
 // ending in "*" matches every caption that begins with the rest. A box that
 // no --answer names is closed with Cancel (or OK, or No, whichever it has).
 // Report lines: "DEBUG text", "BOX caption<TAB>text", "WINDOW class<TAB>title"
@@ -126,6 +127,23 @@ void RunSteps(HWND box, const std::string& steps) {
         Report("BOX " + Escape(caption) + "\t" + Escape(text.data()));
         Press(other, id);
       }
+    } else if (verb == "to") {
+      // "to PREFIX": the following steps work on the program's dialog whose
+      // caption begins with PREFIX.
+      struct Find { std::string prefix; HWND found; } find{rest, nullptr};
+      EnumWindows([](HWND w, LPARAM p) -> BOOL {
+        auto* f = reinterpret_cast<Find*>(p);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        char text[1024] = "";
+        GetWindowTextA(w, text, sizeof text);
+        if (pid == childPid && IsWindowVisible(w) && std::string(text).rfind(f->prefix, 0) == 0) {
+          f->found = w;
+          return FALSE;
+        }
+        return TRUE;
+      }, reinterpret_cast<LPARAM>(&find));
+      if (find.found) box = find.found;
     } else if (verb == "focus") {
       PostMessageA(box, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(box, id)), TRUE);
     }
