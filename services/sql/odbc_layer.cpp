@@ -320,7 +320,7 @@ void FnDbSqlExec(TFunctionCall& call) {
   }
   if (mode > 2 && !IsHandleKind(mode, "SYSLISTVIEW32")) {
     RaiseError(ErrWrongWindow, "");
-    return SetIntResult(SqlRowCount);
+    return SetIntResult(-1);
   }
   SetIntResult(OdbcExecute(sql, mode));
 }
