@@ -4,6 +4,7 @@
 //   SELECT * FROM T              ID, NAME, BETRAG (scale -2), D, TS, MEMO (text
 //                                blob), PIC (binary blob): two rows, the second
 //                                mostly NULL with BETRAG -0.05
+//   SELECT ID, BETRAG FROM T     the same two columns only
 //   SELECT LAST FROM STATEMENTS  the text of the last statement run
 //   SELECT B FROM BLOBS          the blob last written with a parameter
 //   SELECT N, B FROM BLOBS       two columns; SELECT N FROM BLOBS an integer
@@ -82,6 +83,7 @@ std::vector<Column> Columns() {
     return {{"ID", 497, 0, 0, 4},   {"NAME", 449, 0, 0, 20}, {"BETRAG", 581, -2, 0, 8},
             {"D", 571, 0, 0, 4},    {"TS", 511, 0, 0, 8},    {"MEMO", 521, 0, 1, 8},
             {"PIC", 521, 0, 0, 8}};
+  if (query == "SELECT ID, BETRAG FROM T") return {{"ID", 497, 0, 0, 4}, {"BETRAG", 581, -2, 0, 8}};
   if (query == "SELECT LAST FROM STATEMENTS") return {{"LAST", 448, 0, 0, 200}};
   if (query == "SELECT B FROM BLOBS") return {{"B", 521, 0, 0, 8}};
   if (query == "SELECT N, B FROM BLOBS") return {{"N", 496, 0, 0, 4}, {"B", 521, 0, 0, 8}};
@@ -90,7 +92,7 @@ std::vector<Column> Columns() {
 }
 
 int Rows() {
-  if (query == "SELECT * FROM T") return 2;
+  if (query.rfind("SELECT * FROM T", 0) == 0 || query == "SELECT ID, BETRAG FROM T") return 2;
   if (query == "SELECT B FROM BLOBS") return storedBlob ? 1 : 0;
   return 1;
 }
