@@ -24,6 +24,7 @@
 #include "core/upcalls.h"
 #include "gui/text_device.h"
 #include "services/sql/firebird_api.h"
+#include "services/sql/scaled_numbers.h"
 #include "services/sql/sql_arguments.h"
 #include "services/sql/sql_result_writer.h"
 #include "services/sql/sql_state.h"
@@ -92,17 +93,6 @@ void WriteTextLine(const std::string& line) {
 }
 
 }  // namespace
-
-std::string ScaleNumberText(const std::string& number, int32_t scale) {
-  std::string text = Trim(number);
-  if (scale >= 0) return text;
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) text.erase(0, 1);
-  const size_t places = static_cast<size_t>(-scale);
-  while (text.size() <= places) text.insert(0, "0");
-  text.insert(text.size() - places, ".");
-  return negative ? "-" + text : text;
-}
 
 namespace {
 
