@@ -9,6 +9,7 @@
 #include "core/upcalls.h"
 #include "exec/interpret.h"
 #include "exec/program_end.h"
+#include "services/dbase/work_areas.h"
 
 void InstallUpcalls() {
   Upcalls.Interpret = Interpret;
@@ -17,5 +18,7 @@ void InstallUpcalls() {
   Upcalls.GetSystemVar = GetSystemVar;
   Upcalls.CallImportedFunction = CallImportedFunction;
   Upcalls.RunDefDllBody = RunDefDllBody;
+  Upcalls.ReadMemoWidth = ReadCurrentMemoWidth;
+  Upcalls.WriteMemoWidth = WriteCurrentMemoWidth;
   InstallProgramEndUpcalls();
 }

@@ -13,10 +13,13 @@ build=${TOLMIC_BUILD:-$repo/build}
 # Build and run (Wine's fonts and OpenGL library are only recommended by wine,
 # so they are named), unit tests (googletest sources), program-test runner,
 # the independent dBase reader that checks the tables the engine writes, and
-# socat, which joins two serial ports for the serial-port tests.
+# socat, which joins two serial ports for the serial-port tests; the ODBC
+# driver manager with the SQLite and PostgreSQL drivers and a PostgreSQL
+# server, which the ODBC tests start privately.
 packages=(
   g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wine libosmesa6
   cmake ninja-build googletest python3 python3-dbfread socat
+  unixodbc libsqliteodbc odbc-postgresql postgresql
 )
 
 installed() {

@@ -29,8 +29,16 @@ Set-up (all optional):
   ' ANSWER: Caption=OK           answer for boxes with this caption (repeatable;
                                  split at the last "=", or before "=file:"):
                                  OK, CANCEL, YES, NO, ABORT, RETRY, IGNORE, a
-                                 button id, or file:PATH for a file dialog; boxes
-                                 not named are closed with Cancel, OK or No
+                                 button id, file:PATH for a file dialog, or
+                                 steps:STEP;STEP;... for a dialog built at run
+                                 time (wait MS, set ID TEXT, press ID with 1
+                                 Enter and 2 Escape, focus ID, answer ID
+                                 CAPTION for a box the steps open, to PREFIX
+                                 for the window the next steps work on,
+                                 found by its caption's start); a caption ending
+                                 in "*" matches every caption beginning with the
+                                 rest; boxes not named are closed with Cancel,
+                                 OK or No
   ' ENV: NAME=value              environment variable for the program
                                  (repeatable); TMR_PATH is removed unless set here
   ' TIMEOUT: 30                  seconds before the program is killed (default 60)

@@ -1,5 +1,30 @@
-// The status of the current work area's table. No work area holds a table
-// until the dBase engine opens one, so every field reads as 0 or empty.
+// The status of the current work area's table; every field 0 or empty while
+// the area holds no table.
 #include "services/dbase/dbase_status.h"
 
-TDbaseStatus ReadDbaseStatus() { return TDbaseStatus{}; }
+#include "services/dbase/dbf_table.h"
+#include "services/dbase/work_areas.h"
+
+TDbaseStatus ReadDbaseStatus() {
+  TDbaseStatus s;
+  const DbfTable* t = CurrentTable();
+  if (!t) return s;
+  s.RecordCount = t->RecordCount();
+  s.RecordNumber = t->CurrentRecord();
+  s.HeaderLength = t->HeaderLength();
+  s.RecordLength = t->RecordLength();
+  s.FieldCount = t->FieldCount();
+  s.HasMemo = t->HasMemo();
+  s.Version = t->Version() & 3;
+  s.LastUpdate = t->LastUpdate();
+  s.LastUpdate4 = t->LastUpdate4();
+  s.Deleted = t->Deleted();
+  s.AtEnd = t->AtEnd();
+  const DbfLastField& f = t->LastField();
+  s.FieldName = f.Name;
+  s.FieldNumber = f.Number;
+  s.FieldType = f.Type == ' ' ? std::string() : std::string(1, f.Type);
+  s.FieldLength = f.Length;
+  s.FieldDecimals = f.Decimals;
+  return s;
+}

@@ -1,20 +1,12 @@
-// Lifetime of the ODBC environment: the SQL layer creates it on first use;
-// the program end frees it here.
+// Freeing the process's ODBC environment at the end of the program.
 #include "services/sql/odbc_environment.h"
 
-#include <windows.h>
-
-void* OdbcEnvironment = nullptr;
-HMODULE OdbcLibrary = nullptr;
+#include "services/sql/odbc_binding.h"
+#include "services/sql/sql_state.h"
 
 void FreeOdbcEnvironment() {
   if (!OdbcEnvironment) return;
-  using FreeHandleFn = short(WINAPI*)(short, void*);
-  if (OdbcLibrary) {
-    auto freeHandle = reinterpret_cast<FreeHandleFn>(GetProcAddress(OdbcLibrary, "SQLFreeHandle"));
-    if (freeHandle) freeHandle(1 /* SQL_HANDLE_ENV */, OdbcEnvironment);
-    FreeLibrary(OdbcLibrary);
-  }
+  OdbcEntryTable.FreeEnv(OdbcEnvironment);
+  UnbindOdbcLibrary();
   OdbcEnvironment = nullptr;
-  OdbcLibrary = nullptr;
 }

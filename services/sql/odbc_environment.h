@@ -1,5 +1,6 @@
-// The program's ODBC environment handle, freed at program end.
+// The program's ODBC environment, freed at program end.
 #pragma once
 
-// Frees the ODBC environment and unloads the ODBC library when one exists.
+// Frees the ODBC environment and releases the ODBC library when an
+// environment exists; open connections are left to the driver manager.
 void FreeOdbcEnvironment();

@@ -3,3 +3,5 @@
 
 std::string SqlErrorText;
 int32_t SqlRowCount = 0;
+void* OdbcEnvironment = nullptr;
+int32_t OdbcConnectionCount = 0;

@@ -7,8 +7,15 @@
 //   tmrun [--report FILE] [--answer CAPTION=ANSWER]... [--limit SECONDS]
 //         [--watch ADDRESS] [--memory MB] -- PROGRAM [ARGS...]
 //
-// ANSWER is a button (OK, CANCEL, YES, NO, ABORT, RETRY, IGNORE or a number) or
-// "file:PATH", which types PATH into a file dialog and presses OK. A box that
+// ANSWER is a button (OK, CANCEL, YES, NO, ABORT, RETRY, IGNORE or a number),
+// "file:PATH", which types PATH into a file dialog and presses OK, or
+// "steps:STEP;STEP;..." for dialogs built at run time, each STEP one of
+// "wait MS", "set ID TEXT" (the text of the control with that id), "press ID"
+// (a button's command; 1 is Enter, 2 Escape), "focus ID" and "answer ID
+// CAPTION" (presses button ID of the box with that caption, which the steps
+// made the program show) and "to PREFIX" (the steps after it work on the
+// program's window whose caption begins with PREFIX). A CAPTION
+// ending in "*" matches every caption that begins with the rest. A box that
 // no --answer names is closed with Cancel (or OK, or No, whichever it has).
 // Report lines: "DEBUG text", "BOX caption<TAB>text", "WINDOW class<TAB>title"
 // (each top-level window the program creates, through the hook in tmhook.dll
@@ -81,11 +88,85 @@ void Press(HWND box, int id) {
   PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
+std::set<HWND> seen;
+
+// Runs the steps of a "steps:" answer on the dialog, one after the other.
+void RunSteps(HWND box, const std::string& steps) {
+  size_t start = 0;
+  while (start <= steps.size()) {
+    size_t end = steps.find(';', start);
+    if (end == std::string::npos) end = steps.size();
+    const std::string step = steps.substr(start, end - start);
+    start = end + 1;
+    const size_t blank = step.find(' ');
+    const std::string verb = step.substr(0, blank);
+    const std::string rest = blank == std::string::npos ? "" : step.substr(blank + 1);
+    const int id = atoi(rest.c_str());
+    if (verb == "wait") {
+      Sleep(static_cast<DWORD>(id));
+    } else if (verb == "set") {
+      const size_t gap = rest.find(' ');
+      const std::string text = gap == std::string::npos ? "" : rest.substr(gap + 1);
+      SendMessageA(GetDlgItem(box, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    } else if (verb == "press") {
+      Press(box, id);
+    } else if (verb == "answer") {
+      // "answer ID CAPTION": a box that this dialog's steps opened, answered
+      // here because the watcher waits for the steps.
+      const size_t gap = rest.find(' ');
+      const std::string caption = gap == std::string::npos ? "" : rest.substr(gap + 1);
+      HWND other = nullptr;
+      for (int k = 0; k < 50 && !other; ++k) {
+        other = FindWindowA("#32770", caption.c_str());
+        if (!other) Sleep(40);
+      }
+      if (other) {
+        seen.insert(other);
+        std::vector<char> text(70000, 0);
+        GetDlgItemTextA(other, 0xFFFF, text.data(), static_cast<int>(text.size()));
+        Report("BOX " + Escape(caption) + "\t" + Escape(text.data()));
+        Press(other, id);
+      }
+    } else if (verb == "to") {
+      // "to PREFIX": the following steps work on the program's dialog whose
+      // caption begins with PREFIX.
+      struct Find { std::string prefix; HWND found; } find{rest, nullptr};
+      EnumWindows([](HWND w, LPARAM p) -> BOOL {
+        auto* f = reinterpret_cast<Find*>(p);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        char text[1024] = "";
+        GetWindowTextA(w, text, sizeof text);
+        if (pid == childPid && IsWindowVisible(w) && std::string(text).rfind(f->prefix, 0) == 0) {
+          f->found = w;
+          return FALSE;
+        }
+        return TRUE;
+      }, reinterpret_cast<LPARAM>(&find));
+      if (find.found) box = find.found;
+    } else if (verb == "focus") {
+      PostMessageA(box, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(box, id)), TRUE);
+    }
+    Sleep(60);
+  }
+}
+
 void AnswerBox(HWND box, const std::string& caption) {
   auto it = answers.find(caption);
+  if (it == answers.end()) {
+    for (auto p = answers.begin(); p != answers.end(); ++p) {
+      const std::string& key = p->first;
+      if (!key.empty() && key.back() == '*' && caption.compare(0, key.size() - 1, key, 0, key.size() - 1) == 0) {
+        it = p;
+        break;
+      }
+    }
+  }
   if (it != answers.end()) {
     const std::string& a = it->second;
-    if (a.rfind("file:", 0) == 0) {
+    if (a.rfind("steps:", 0) == 0) {
+      RunSteps(box, a.substr(6));
+    } else if (a.rfind("file:", 0) == 0) {
       std::string path = a.substr(5);
       for (int id : {0x47C /* cmb13 */, 0x480 /* edt1 */})
         if (HWND edit = GetDlgItem(box, id)) SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
@@ -100,8 +181,6 @@ void AnswerBox(HWND box, const std::string& caption) {
   else if (GetDlgItem(box, IDNO)) Press(box, IDNO);
   else PostMessageA(box, WM_CLOSE, 0, 0);
 }
-
-std::set<HWND> seen;
 
 BOOL CALLBACK OnWindow(HWND hwnd, LPARAM) {
   DWORD pid = 0;
