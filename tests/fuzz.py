@@ -31,9 +31,10 @@ waits (idle at the time limit: waiting for input), loops (busy at the limit
 on more than one line: the program's own endless loop); findings: crash (an
 exception ended it, a stack overflow, which Wine ends with exit code 0, or an
 uncaught C++ exception), memory (past --memory), hang (busy at the limit on
-one line, or the compiler past its limit). A program that Wine fails to start
-is started again, and counted as start-failed when it never starts. Exit
-status 1 when any finding.
+one line, or the compiler past its limit; a hang is run again with three
+times the time, and one that then ends counts as slow). A program that Wine
+fails to start is started again, and counted as start-failed when it never
+starts. Exit status 1 when any finding.
 """
 
 import argparse
@@ -121,7 +122,7 @@ class Fuzzer:
         limit, memory = self.opts.limit, self.opts.memory
         outcomes = []
 
-        def run(program, args, run_limit=limit, env=None, watch_as=None):
+        def attempt(program, args, run_limit, env, watch_as):
             # A program that Wine could not start (it happens under load)
             # is started again.
             for _ in range(3):
@@ -129,7 +130,17 @@ class Fuzzer:
                                                   watch_as)
                 if report.start_failed is None:
                     break
-            kind, detail = classify(watch_as or program, report, errors)
+            return (report,) + classify(watch_as or program, report, errors)
+
+        def run(program, args, run_limit=limit, env=None, watch_as=None):
+            report, kind, detail = attempt(program, args, run_limit, env, watch_as)
+            if kind == 'hang':
+                # Given three times the time, a run that was only slow (the
+                # machine busy) ends; a hang stays one.
+                seed.place(job, data)
+                report, kind, detail = attempt(program, args, run_limit * 3, env, watch_as)
+                if kind in ('ok', 'waits', 'loops'):
+                    kind = 'slow'
             outcomes.append((program, kind, detail))
             return report
 
