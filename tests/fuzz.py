@@ -76,6 +76,7 @@ class Fuzzer:
         self.sandbox = Sandbox(self.build, self.workdir)
         self.findings = os.path.join(self.workdir, 'findings')
         self.corpora = {}
+        self.only = None
 
     # --- seeds --------------------------------------------------------------------
 
@@ -187,58 +188,81 @@ class Fuzzer:
     def run(self):
         opts = self.opts
         readers = [r.strip() for r in opts.readers.split(',') if r.strip()]
-        only = None
         if opts.only:
             reader, _, index = opts.only.partition(':')
-            readers, only = [reader], int(index)
+            readers, self.only = [reader], int(index)
+            tasks, total = [(reader, self.only)], 1
+        else:
+            tasks = ((r, i) for i in range(opts.start, opts.start + opts.inputs) for r in readers)
+            total = opts.inputs * len(readers)
         os.makedirs(self.workdir, exist_ok=True)
         lock = open(os.path.join(self.workdir, 'fuzz.lock'), 'a')
         fcntl.flock(lock, fcntl.LOCK_EX)  # one driver at a time per work folder
-        start = time.time()
+        self.start = time.time()
+        self.counts = {r: {} for r in readers}
+        self.done = self.findings_count = 0
         self.sandbox.prepare()
         try:
             self.load_corpora(readers)
-            tasks = [(r, only) for r in readers] if only is not None else \
-                [(r, i) for i in range(opts.start, opts.start + opts.inputs) for r in readers]
             print('fuzz: %d inputs, readers %s, seed %d, seeds %s'
-                  % (len(tasks), ','.join(readers), opts.seed,
+                  % (total, ','.join(readers), opts.seed,
                      ', '.join('%s %d' % (r, len(self.corpora[r])) for r in readers)))
             sys.stdout.flush()
-            counts = {r: {} for r in readers}
-            findings = 0
-            log = open(os.path.join(self.workdir, 'outcomes.txt'), 'a')
-            with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, opts.jobs)) as pool:
-                futures = {pool.submit(self.run_input, r, i): (r, i) for r, i in tasks}
-                for done, future in enumerate(concurrent.futures.as_completed(futures), 1):
-                    reader, index = futures[future]
-                    seed, names, outcomes = future.result()
-                    for program, kind, detail in outcomes:
-                        counts[reader][kind] = counts[reader].get(kind, 0) + 1
-                        log.write('%s:%d %s %s (%s; %s): %s\n' % (reader, index, program, kind,
-                                                                 seed, '+'.join(names), detail))
-                        if kind in FINDINGS or only is not None:
-                            findings += kind in FINDINGS
-                            print('%s %s:%d %s (%s; %s): %s'
-                                  % ('FINDING' if kind in FINDINGS else 'RESULT', reader, index,
-                                     program, seed, '+'.join(names), detail if kind == 'ok'
-                                     else kind + ', ' + detail))
-                            sys.stdout.flush()
-                    if done % 100 == 0:
-                        self.write_progress(counts, done, len(tasks), start)
-            self.write_progress(counts, len(tasks), len(tasks), start)
-            log.close()
+            with open(os.path.join(self.workdir, 'outcomes.txt'), 'a') as self.log:
+                self.run_tasks(tasks, total)
+        except KeyboardInterrupt:
+            print('fuzz: interrupted')
         finally:
             self.sandbox.stop()
         for reader in readers:
-            c = counts[reader]
+            c = self.counts[reader]
             print('%-8s %s' % (reader, ', '.join('%s %d' % kv for kv in sorted(c.items()))))
-        print('%d findings, %d inputs in %.0f s' % (findings, len(tasks), time.time() - start))
-        return 1 if findings else 0
+        print('%d findings, %d inputs in %.0f s'
+              % (self.findings_count, self.done, time.time() - self.start))
+        return 1 if self.findings_count else 0
 
-    def write_progress(self, counts, done, total, start):
+    def run_tasks(self, tasks, total):
+        """Runs the inputs, a few more at a time than there are jobs, so a
+        long run holds no more than those in memory; an interruption waits
+        only for the runs under way."""
+        jobs = max(1, self.opts.jobs)
+        pool = concurrent.futures.ThreadPoolExecutor(max_workers=jobs)
+        running = {}
+        try:
+            for task in tasks:
+                running[pool.submit(self.run_input, *task)] = task
+                if len(running) < 2 * jobs:
+                    continue
+                finished, _ = concurrent.futures.wait(
+                    running, return_when=concurrent.futures.FIRST_COMPLETED)
+                for future in finished:
+                    self.record(running.pop(future), future.result(), total)
+            for future in concurrent.futures.as_completed(list(running)):
+                self.record(running.pop(future), future.result(), total)
+        finally:
+            pool.shutdown(wait=True, cancel_futures=True)
+
+    def record(self, task, result, total):
+        reader, index = task
+        seed, names, outcomes = result
+        for program, kind, detail in outcomes:
+            self.counts[reader][kind] = self.counts[reader].get(kind, 0) + 1
+            line = '%s:%d %s (%s; %s): %s' % (reader, index, program, seed, '+'.join(names),
+                                              detail if kind == 'ok' else kind + ', ' + detail)
+            self.log.write(line + '\n')
+            if kind in FINDINGS or self.only is not None:
+                self.findings_count += kind in FINDINGS
+                print('%s %s' % ('FINDING' if kind in FINDINGS else 'RESULT', line))
+                sys.stdout.flush()
+        self.done += 1
+        if self.done % 100 == 0 or self.done == total:
+            self.write_progress(total)
+
+    def write_progress(self, total):
+        self.log.flush()
         with open(os.path.join(self.workdir, 'progress.txt'), 'w') as f:
-            f.write('%d of %d inputs, %.0f s\n' % (done, total, time.time() - start))
-            for reader, c in counts.items():
+            f.write('%d of %d inputs, %.0f s\n' % (self.done, total, time.time() - self.start))
+            for reader, c in self.counts.items():
                 f.write('%s %s\n' % (reader, ', '.join('%s %d' % kv for kv in sorted(c.items()))))
 
 

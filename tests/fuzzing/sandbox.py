@@ -130,7 +130,7 @@ def classify(program, report, errors):
         detail = 'cpu %d%%, lines %s' % (cpu, values)
         if program == 'TOLMCOMP.EXE':
             return 'hang', detail
-        if cpu < 30:
+        if cpu < 10:
             return 'waits', detail
         if len(values) > 1:
             return 'loops', detail
