@@ -6,6 +6,8 @@ std::atomic<uint32_t> MusicThreadId{0};
 std::atomic<int32_t> DownloadLoading{0};
 std::atomic<int32_t> DownloadBytesRead{0};
 TSharedText DownloadText;
+std::atomic<int32_t> DownloadFailureNumber{0};
+TSharedText DownloadFailureDetail;
 
 void TSharedText::Set(std::string text) {
   {

@@ -31,3 +31,10 @@ class TSharedText {
   std::string text_;
 };
 extern TSharedText DownloadText;
+
+// A failure that the download thread met and does not report itself (a
+// target file that cannot be created): its error number, 0 when none, and
+// detail text. The thread writes the detail first; the GUI thread reports it
+// (ReportDownloadFailure) when the program next looks at the download.
+extern std::atomic<int32_t> DownloadFailureNumber;
+extern TSharedText DownloadFailureDetail;

@@ -156,9 +156,16 @@ void ParseDateText(const std::string& text, int32_t& day, int32_t& month, int32_
     day = month = year = 0;
     return;
   }
-  year = ReadDecimalPart(text.substr(0, 4));
-  month = ReadDecimalPart(text.substr(4, 2));
-  day = ReadDecimalPart(text.substr(6, 2));
+  ReadDateTextParts(text, day, month, year);
+}
+
+void ReadDateTextParts(const std::string& text, int32_t& day, int32_t& month, int32_t& year) {
+  auto part = [&text](size_t from, size_t count) {
+    return from < text.size() ? ReadDecimalPart(text.substr(from, count)) : 0;
+  };
+  year = part(0, 4);
+  month = part(4, 2);
+  day = part(6, 2);
 }
 
 bool CheckDateText(const std::string& text) {

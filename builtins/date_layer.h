@@ -36,6 +36,9 @@ std::string FormatIntlDate(int32_t day, int32_t month, int32_t year);
 // Splits an internal date text YYYYMMDD (a part that is no number gives 0; a
 // text whose length is not 8 gives 0, 0, 0).
 void ParseDateText(const std::string& text, int32_t& day, int32_t& month, int32_t& year);
+// The same parts read from their places whatever the text's length; a part
+// that is missing or no number gives 0.
+void ReadDateTextParts(const std::string& text, int32_t& day, int32_t& month, int32_t& year);
 // True when the text holds a valid date; the year is taken as read.
 bool CheckDateText(const std::string& text);
 

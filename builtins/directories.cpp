@@ -1,4 +1,4 @@
-// Directory tests and recursive directory creation.
+// Directory and file tests and recursive directory creation.
 #include "builtins/directories.h"
 
 #include <windows.h>
@@ -6,6 +6,11 @@
 bool IsDirectory(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFile(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool CreateDirectoryPath(const std::string& path) {

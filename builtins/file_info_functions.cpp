@@ -99,15 +99,13 @@ void FnFileSize(TFunctionCall& call) {
                : (int64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   }
   if (size < 0) RaiseWarning(Err::WarnFileNotFound, name);
-  SetInt64Result(size);
-  if (size > INT32_MAX) EvalResult.IntValue = INT32_MAX;
+  SetByteCountResult(size);
 }
 
 void FnFileExists(TFunctionCall& call) {
   call.FunctionFound = true;
   EvalParam(call.Params, ')', EvalMode::String);
-  const DWORD attributes = GetFileAttributesA(EvalResult.Text.c_str());
-  SetIntResult(attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY));
+  SetIntResult(IsFile(EvalResult.Text) ? 1 : 0);
 }
 
 void FnDirExists(TFunctionCall& call) {

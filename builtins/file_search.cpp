@@ -4,17 +4,12 @@
 #include <windows.h>
 #include <shlwapi.h>
 
+#include "builtins/path_queries.h"
 #include "gui/string_list.h"
 
 namespace {
 bool IsDotEntry(const char* name) {
   return std::string(name) == "." || std::string(name) == "..";
-}
-
-std::string FullPath(const std::string& path) {
-  char buffer[MAX_PATH * 4];
-  const DWORD length = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
-  return length > 0 && length < sizeof buffer ? std::string(buffer, length) : path;
 }
 }  // namespace
 
@@ -27,7 +22,7 @@ void SearchFilesRecursive(const std::string& directory, const std::string& mask)
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       SearchFilesRecursive(directory + data.cFileName + "\\", mask);
     } else if (MatchesFileMask(data.cFileName, mask)) {
-      AddListItem(FullPath(directory + data.cFileName));
+      AddListItem(FullPathName(directory + data.cFileName));
     }
   } while (FindNextFileA(search, &data));
   FindClose(search);

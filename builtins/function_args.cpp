@@ -1,6 +1,8 @@
 // Argument readers of the built-in functions.
 #include "builtins/function_args.h"
 
+#include <utility>
+
 #include "builtins/function_results.h"
 #include "core/activation.h"
 #include "core/evaluator.h"
@@ -25,6 +27,11 @@ int64_t ReadInt64Arg(TFunctionCall& call, char terminator) {
 double ReadFloatArg(TFunctionCall& call, char terminator) {
   EvalParam(call.Params, terminator, EvalMode::Any);
   return EvalResult.FloatValue;
+}
+
+std::string ReadStringArg(TFunctionCall& call, char terminator, bool raw) {
+  EvalParam(call.Params, terminator, raw ? EvalMode::RawString : EvalMode::String);
+  return std::move(EvalResult.Text);
 }
 
 void ReadTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyValue) {

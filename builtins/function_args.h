@@ -19,6 +19,10 @@ int32_t ReadIntArg(TFunctionCall& call, char terminator);
 int64_t ReadInt64Arg(TFunctionCall& call, char terminator);
 double ReadFloatArg(TFunctionCall& call, char terminator);
 
+// The next argument as a string in its ANSI form (a number raises error
+// 216); raw keeps the escape sequences of a literal for a file name.
+std::string ReadStringArg(TFunctionCall& call, char terminator, bool raw = false);
+
 // A text in the form its value type names: the wide text for a wide string,
 // the ANSI text otherwise.
 struct TTextArg {

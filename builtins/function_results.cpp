@@ -1,6 +1,8 @@
 // Function results in all representations.
 #include "builtins/function_results.h"
 
+#include <cstdint>
+
 #include "core/values.h"
 
 namespace {
@@ -30,6 +32,11 @@ void SetInt64Result(int64_t value) {
   Finish(VT_INT64);
 }
 
+void SetByteCountResult(int64_t value) {
+  SetInt64Result(value);
+  if (value > INT32_MAX) EvalResult.IntValue = INT32_MAX;
+}
+
 void SetFloatResult(double value) {
   EvalResult.Clear();
   EvalResult.FloatValue = value;
@@ -46,4 +53,10 @@ void SetWideTextResult(const std::wstring& text) {
   EvalResult.Clear();
   EvalResult.WideText = text;
   Finish(VT_WIDESTRING);
+}
+
+void SetArrayResult(int32_t arrayIndex) {
+  EvalResult.Clear();
+  EvalResult.IntValue = arrayIndex;
+  Finish(VT_WHOLEARRAY);
 }

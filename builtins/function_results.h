@@ -6,6 +6,10 @@
 void SetIntResult(int32_t value);
 void SetLongResult(int32_t value);   // value type long integer ("&")
 void SetInt64Result(int64_t value);
+// A byte count as a 64-bit integer whose 32-bit form stops at 2147483647.
+void SetByteCountResult(int64_t value);
 void SetFloatResult(double value);
 void SetTextResult(const std::string& text);
 void SetWideTextResult(const std::wstring& text);
+// A whole array: its index in the array table (value type 20).
+void SetArrayResult(int32_t arrayIndex);

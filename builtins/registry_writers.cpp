@@ -1,23 +1,21 @@
-// The registry writers: the key is created or opened with full access (with
-// the 64-bit view when the REG64 setting asks for it) and the value set.
+// The registry writers: the key is created or opened with full access in the
+// view of the REG64 setting and the value set.
 #include "builtins/registry_writers.h"
 
-#include "core/settings.h"
+#include "builtins/registry_keys.h"
 
 namespace {
 
-constexpr size_t MaxKeyPath = 255;
 constexpr size_t MaxValueName = 16383;
 constexpr size_t MaxStringData = 65535;
 
 void WriteValue(std::string& errorText, HKEY root, const std::string& valueName,
                 const std::string& keyPath, DWORD type, const BYTE* data, DWORD size) {
-  const std::string path = keyPath.substr(0, MaxKeyPath);
+  const std::string path = keyPath.substr(0, MaxRegistryKeyPath);
   const std::string name = valueName.substr(0, MaxValueName);
   HKEY key = nullptr;
-  const REGSAM access = KEY_ALL_ACCESS | static_cast<REGSAM>(Settings.Reg64);
-  if (RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr,
-                      &key, nullptr) != ERROR_SUCCESS) {
+  if (RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      RegistryAccess(KEY_ALL_ACCESS), nullptr, &key, nullptr) != ERROR_SUCCESS) {
     errorText = "RegCreateKeyEx scheiterte für \"" + path + "\".";
     return;
   }
@@ -26,12 +24,12 @@ void WriteValue(std::string& errorText, HKEY root, const std::string& valueName,
   RegCloseKey(key);
 }
 
-// The text's bytes, without a terminating zero in the length.
+// The text's bytes and its terminating zero.
 void WriteText(std::string& errorText, HKEY root, const std::string& valueName,
                const std::string& keyPath, DWORD type, const std::string& data) {
   const std::string text = data.substr(0, MaxStringData);
   WriteValue(errorText, root, valueName, keyPath, type,
-             reinterpret_cast<const BYTE*>(text.c_str()), static_cast<DWORD>(text.size()));
+             reinterpret_cast<const BYTE*>(text.c_str()), static_cast<DWORD>(text.size() + 1));
 }
 
 }  // namespace

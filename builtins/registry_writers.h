@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+// The texts are stored with their terminating zero, as the registry's
+// readers expect of REG_SZ and REG_EXPAND_SZ data.
 void RegWriteString(std::string& errorText, HKEY root, const std::string& valueName,
                     const std::string& keyPath, const std::string& data);
 void RegWriteExpandString(std::string& errorText, HKEY root, const std::string& valueName,

@@ -5,12 +5,14 @@
 
 #include "builtins/function_args.h"
 #include "builtins/function_results.h"
+#include "builtins/regex_match.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/message_table.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"
+#include "core/values.h"
 
 namespace {
 
@@ -69,8 +71,8 @@ void DeleteFields(S& text, int32_t n, int32_t count, const S& sep) {
 
 // INSTR(search, text[, start]): the position of search in text, 0 when it is
 // absent or empty. Searched on the wide texts. With the REGEX setting on the
-// search is a regular expression, which no engine of this build reads: the
-// pattern is refused (warning 284) and the result is 0.
+// search is a regular expression matched against the ANSI text from start
+// on; a refused pattern is warning 284 and the result 0.
 void FnInstr(TFunctionCall& call) {
   call.FunctionFound = true;
   TTextArg search, text;
@@ -80,8 +82,10 @@ void FnInstr(TFunctionCall& call) {
   int32_t start = withStart ? ReadIntArg(call, ')') : 1;
   if (start < 1) start = 1;
   if (Settings.Regex) {
-    RaiseWarning(Err::RegexFailed, search.Text);
-    SetIntResult(0);
+    const std::string part = text.Text.substr(std::min(text.Text.size(), size_t(start) - 1));
+    int32_t position = 0;
+    if (!RegexMatchPos(search.Text, part, position)) RaiseWarning(Err::RegexFailed, search.Text);
+    SetIntResult(position > 0 ? position + start - 1 : 0);
     return;
   }
   SetIntResult(PosExW(search.WideText, text.WideText, start));
@@ -137,8 +141,9 @@ void FnDel(TFunctionCall& call) {
 
 // TRANSLATE$(text, search, replace): every occurrence replaced, left to right,
 // without rescanning what was inserted. With the REGEX setting on the search
-// is a regular expression, which no engine of this build reads: the refused
-// pattern leaves the text unchanged.
+// is a regular expression whose matches in the ANSI text are replaced (the
+// wide result is the wide form of the ANSI one); a refused pattern is
+// warning 284, as for MATCH$ and INSTR, and leaves the text unchanged.
 void FnTranslate(TFunctionCall& call) {
   call.FunctionFound = true;
   TTextArg text, search, replace;
@@ -146,6 +151,13 @@ void FnTranslate(TFunctionCall& call) {
   ReadTextArg(call, ',', search);
   ReadTextArg(call, ')', replace);
   if (Settings.Regex) {
+    std::string result;
+    if (RegexReplaceAll(search.Text, text.Text, replace.Text, result)) {
+      text.Text.swap(result);
+      if (text.Wide) AnsiToWide(text.Text, text.WideText);
+    } else {
+      RaiseWarning(Err::RegexFailed, search.Text);
+    }
     SetTextArgResult(text);
     return;
   }

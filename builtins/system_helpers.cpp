@@ -79,7 +79,10 @@ std::string GetBaseFileName(const std::string& path) {
 }
 
 int32_t GetCommBytesWaiting() {
-  HANDLE port = reinterpret_cast<HANDLE>(static_cast<intptr_t>(LastComHandle));
+  return GetCommBytesWaiting(reinterpret_cast<HANDLE>(static_cast<intptr_t>(LastComHandle)));
+}
+
+int32_t GetCommBytesWaiting(HANDLE port) {
   if (port == INVALID_HANDLE_VALUE || port == nullptr) return 0;
   DWORD errors = 0;
   COMSTAT status{};

@@ -23,8 +23,11 @@ int64_t GetFileSizeByName(const std::string& name);
 // The file-name part of a path without its last extension.
 std::string GetBaseFileName(const std::string& path);
 
-// Bytes in the input queue of the last opened serial port; 0 when none is
-// open.
+// Bytes in the input queue of the serial port (by the system's
+// communications-error query, which also clears the port's error flags); 0
+// for the failure value of an open and when the query fails. Without an
+// argument: of the last opened serial port.
+int32_t GetCommBytesWaiting(HANDLE port);
 int32_t GetCommBytesWaiting();
 
 // The handle of the last opened serial port; -1 when none.

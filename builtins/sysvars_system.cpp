@@ -6,18 +6,13 @@
 #include <string>
 
 #include "core/codes/handlers.h"
+#include "builtins/path_queries.h"
 #include "builtins/process_helpers.h"
 #include "builtins/system_helpers.h"
 #include "core/system_vars.h"
 #include "core/text_helpers.h"
 
 namespace {
-
-std::string CurrentDirectory() {
-  char buffer[MAX_PATH + 1] = {};
-  const DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
-  return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
-}
 
 // A display information context is made and deleted for every read; the
 // value is the product of the capabilities asked for.

@@ -2,3 +2,4 @@
 #include "core/process_state.h"
 
 int32_t ProgramExitCode = 0;
+std::string LoadedProgramFile;

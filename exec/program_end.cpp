@@ -5,6 +5,7 @@
 #include "core/upcalls.h"
 #include "gui/main_window.h"
 #include "gui/string_list.h"
+#include "services/dbase/open_tables.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ void EndOpenPrintJob() {}
 void FreeGraphicObjects() {}
 
 void FreeListAndFileSlots() {
+  CloseOpenTables();
   ClearListItems();
   FreeFileSlots();
 }

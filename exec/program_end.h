@@ -5,8 +5,10 @@
 // Releases the drawing objects the program's statements made and selected.
 void FreeGraphicObjects();
 
-// Empties the internal string list and frees the numbered-file slots, which
-// flushes and closes open files.
+// Closes the open dBase tables (headers and record counts written), empties
+// the internal string list and frees the numbered-file slots, which flushes
+// and closes open files. Every end of the program passes here: the normal
+// end, END, and the fatal path through ReleaseProgram.
 void FreeListAndFileSlots();
 
 // The release before the process ends after an error or a WM_QUIT: an open

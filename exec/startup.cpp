@@ -167,6 +167,7 @@ void LoadProgram() {
     MainFileName = filePart;
   }
   SourceFileName = filePart;
+  LoadedProgramFile = filePart;
   {
     std::string dir(32767, '\0');
     DWORD n = GetEnvironmentVariableA("TMR_PATH", dir.data(), static_cast<DWORD>(dir.size()));

@@ -14,10 +14,12 @@
 
 #include "builtins/file_slots.h"
 #include "core/compiled_code_file.h"
+#include "core/declarations.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/imported_functions.h"
 #include "core/message_table.h"
+#include "core/process_state.h"
 #include "core/program_lines.h"
 #include "core/scrambler.h"
 #include "core/text_helpers.h"
@@ -37,6 +39,15 @@ namespace {
 constexpr int32_t EmbeddedCodeSearchStart = 110000;
 constexpr size_t SignatureBlockSize = 32768;
 constexpr char LoaderCaption[] = "T O L M A R";
+
+// Whether two names denote the same file path (compared as full paths,
+// letter case ignored).
+bool SameFile(const std::string& a, const std::string& b) {
+  char fullA[MAX_PATH], fullB[MAX_PATH];
+  const DWORD n = GetFullPathNameA(a.c_str(), MAX_PATH, fullA, nullptr);
+  const DWORD m = GetFullPathNameA(b.c_str(), MAX_PATH, fullB, nullptr);
+  return n > 0 && n < MAX_PATH && m > 0 && m < MAX_PATH && lstrcmpiA(fullA, fullB) == 0;
+}
 
 std::string OwnExecutableName() {
   std::string name(MAX_PATH, '\0');
@@ -188,9 +199,11 @@ void LoadCodeProgram() {
       if (IsCodeFile(filePart)) {
         ProgramFileName = filePart;
       } else {
-        // A linked program keeps all its arguments for itself.
+        // A linked program keeps all its arguments for itself, except that
+        // its own file followed by "|" and a procedure (as PEXEC starts the
+        // program again at a procedure) names its start procedure.
         ProgramFileName = self;
-        StartProcName.clear();
+        if (!SameFile(filePart, self)) StartProcName.clear();
       }
       found = true;
     }
@@ -215,6 +228,7 @@ void LoadCodeProgram() {
     }
   }
   if (!found) StopLoader(GetMessageText(803), "Tolvane", 2);
+  LoadedProgramFile = ProgramFileName;
 
   std::string bytes;
   if (!ReadWholeFile(ProgramFileName, bytes))
@@ -228,6 +242,10 @@ void LoadCodeProgram() {
   DllFunctionTable = new TNumTable();
   SetRunTimeDefaults();
   CompiledCodeMode = true;
+
+  // The hidden lists of the older DIM$ and LIST$ statements, which compiled
+  // code reaches as _SYSLIST$[] and its kin, exist from the start.
+  for (const char type : {'$', '%', '&', '!'}) DeclareDynArray(std::string("_SYSLIST") + type, type);
 
   CurrentLine = 0;
   if (!StartProcName.empty()) {

@@ -1,7 +1,7 @@
 // Operators of coded expressions. A four-byte operator code (0x15, the
 // operator character, the precedence digit, "|") or a one-character operator
 // is mapped to the operation of the shared operator table, so both programs
-// compute alike; only AND tests both operands in their double form here.
+// compute alike.
 #include "runtime/code_operators.h"
 
 #include <array>
@@ -73,9 +73,5 @@ bool PushCodeValue(const TCodeOperator& op) {
 
 void ApplyCodeOperator() {
   if (OperatorTop < 1) return;
-  // The shared AND tests the right operand in its integer form; here both
-  // operands count by their double form (0.5 AND 1 and 1 AND 0.5 are both 1).
-  if (OperatorStack[OperatorTop].Operator->Id == OpId::And)
-    EvalResult.Int64Value = EvalResult.FloatValue != 0 ? 1 : 0;
   ApplyOperator();
 }

@@ -11,10 +11,12 @@ repo=$(dirname "$here")
 build=${TOLMIC_BUILD:-$repo/build}
 
 # Build and run (Wine's fonts and OpenGL library are only recommended by wine,
-# so they are named), unit tests (googletest sources), program-test runner.
+# so they are named), unit tests (googletest sources), program-test runner,
+# the independent dBase reader that checks the tables the engine writes, and
+# socat, which joins two serial ports for the serial-port tests.
 packages=(
   g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wine libosmesa6
-  cmake ninja-build googletest python3
+  cmake ninja-build googletest python3 python3-dbfread socat
 )
 
 installed() {

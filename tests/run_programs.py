@@ -36,6 +36,16 @@ Set-up (all optional):
   ' TIMEOUT: 30                  seconds before the program is killed (default 60)
   ' ALONE                        no other program runs in the Wine prefix at the
                                  same time (implied by EXPECT-LOG/EXPECT-NO-LOG)
+  ' SERIAL: COM1 COM2            the two serial ports are joined to each other
+                                 for the run: a pty pair made by socat, each end
+                                 linked in as one port of the prefix (implies
+                                 ALONE; the ports' old links come back after)
+  ' HTTP: web                    an HTTP server on 127.0.0.1 serves the folder
+                                 web of the working directory for the run; its
+                                 address (ending in "/") is in the environment
+                                 variable TOLMIC_HTTP; below /slow/ it sends
+                                 each file 1024 bytes every 0.1 s, below
+                                 /stall/ 1024 bytes and then nothing for 15 s
   ' PROGRAM: boxprobe            run BUILD/tests/boxprobe.exe in place of
                                  TOLMIC.EXE (the runner's own tests);
                                  "' PROGRAM: TOLMCOMP" runs BUILD/TOLMCOMP.EXE,
@@ -67,6 +77,8 @@ Expectations:
   ' EXPECT-FILE: name = text     the file in the working directory holds exactly
                                  text; lines for the same name are joined in order
   ' EXPECT-NO-FILE: name         the file does not exist after the run
+  ' EXPECT-SAME-FILE: a = b      the two files of the working directory hold
+                                 the same bytes
   ' EXPECT-LOG: KEY=value        key of section DEBUG in TOLMIC.LOG of the Wine
                                  prefix's Windows directory (deleted before the run)
   ' EXPECT-NO-LOG                the program wrote no TOLMIC.LOG
@@ -87,6 +99,9 @@ bytes.
 import argparse
 import concurrent.futures
 import fcntl
+import functools
+import http.server
+import threading
 import os
 import re
 import shlex
@@ -102,9 +117,11 @@ WINE_RUN = os.path.join(REPO, 'scripts', 'wine-run')
 DEFAULT_TIMEOUT = 60
 LOG_NAME = 'tolmic.log'
 
-SETUP_KEYS = {'ARGS', 'FILES', 'ANSWER', 'ENV', 'TIMEOUT', 'ALONE', 'PROGRAM', 'THREEWAY'}
+SETUP_KEYS = {'ARGS', 'FILES', 'ANSWER', 'ENV', 'TIMEOUT', 'ALONE', 'PROGRAM', 'THREEWAY',
+              'SERIAL', 'HTTP'}
 EXPECT_KEYS = {'EXPECT-EXIT', 'EXPECT-BOX', 'EXPECT-NO-BOX', 'EXPECT-DEBUG',
-               'EXPECT-NO-DEBUG', 'EXPECT-OUTPUT', 'EXPECT-FILE', 'EXPECT-NO-FILE', 'EXPECT-LOG',
+               'EXPECT-NO-DEBUG', 'EXPECT-OUTPUT', 'EXPECT-FILE', 'EXPECT-NO-FILE',
+               'EXPECT-SAME-FILE', 'EXPECT-LOG',
                'EXPECT-NO-LOG', 'EXPECT-WINDOW', 'EXPECT-NO-WINDOW',
                'SELFTEST-FAILS'}
 FLAG_KEYS = {'ALONE', 'THREEWAY', 'EXPECT-NO-BOX', 'EXPECT-NO-DEBUG', 'EXPECT-NO-LOG'}
@@ -191,11 +208,14 @@ class Spec:
         self.alone = False
         self.program = None
         self.threeway = False
+        self.serial = []           # two port names joined by a pty pair
+        self.http = None           # folder served over HTTP, or None
         self.exit = 0
         self.boxes = None          # list of (caption, text), or None = unchecked
         self.debug = None          # list of lines, or None = unchecked
         self.output = None         # standard output lines, or None = unchecked
         self.files_expected = {}   # name -> text (None = must not exist)
+        self.same_files = []       # (name, name) that must hold the same bytes
         self.log = []              # (key, value)
         self.no_log = False
         self.windows = []          # classes that must appear
@@ -273,10 +293,18 @@ def apply_directive(spec, key, value):
         spec.timeout = int(value)
     elif key == 'ALONE':
         spec.alone = True
+    elif key == 'HTTP':
+        spec.http = value
     elif key == 'PROGRAM':
         spec.program = value
     elif key == 'THREEWAY':
         spec.threeway = True
+    elif key == 'SERIAL':
+        spec.serial = value.split()
+        if len(spec.serial) != 2 or not all(re.fullmatch(r'(?i)COM[1-9][0-9]?', p)
+                                            for p in spec.serial):
+            raise SyntaxFault('SERIAL needs two port names such as COM1 COM2')
+        spec.alone = True
     elif key == 'EXPECT-EXIT':
         spec.exit = int(value, 0) & 0xFFFFFFFF
     elif key == 'EXPECT-BOX':
@@ -295,6 +323,8 @@ def apply_directive(spec, key, value):
         spec.files_expected[name] = (spec.files_expected.get(name) or '') + unescape(text)
     elif key == 'EXPECT-NO-FILE':
         spec.files_expected[value] = None
+    elif key == 'EXPECT-SAME-FILE':
+        spec.same_files.append(split_pair(value, '=', key))
     elif key == 'EXPECT-LOG':
         k, v = split_pair(value, '=', key)
         spec.log.append((k, unescape(v)))
@@ -440,6 +470,20 @@ def check(spec, report, work, windows_dir, stdout=b''):
             faults.append('file %s:' % name)
             faults.append('  expected: %s' % show(text))
             faults.append('  got:      %s' % show(got))
+    for a, b in spec.same_files:
+        datas = []
+        for name in (a, b):
+            path = os.path.join(work, name.replace('\\', '/'))
+            if not os.path.isfile(path):
+                faults.append('file %s missing' % name)
+                break
+            with open(path, 'rb') as f:
+                datas.append(f.read())
+        if len(datas) == 2 and datas[0] != datas[1]:
+            at = next((i for i, (x, y) in enumerate(zip(*datas)) if x != y),
+                      min(map(len, datas)))
+            faults.append('files %s (%d bytes) and %s (%d bytes) differ from byte %d on'
+                          % (a, len(datas[0]), b, len(datas[1]), at))
     if spec.log or spec.no_log:
         keys = read_log(windows_dir)
         if spec.no_log and keys is not None:
@@ -496,6 +540,115 @@ class PrefixLock:
         self.main.close()
 
 
+class SerialPair:
+    """Two serial ports of the prefix joined to each other for one run: socat
+    makes a pty pair, and each port's link in the prefix's dosdevices folder
+    (where Wine finds the device of COMn) points at one end. The old links
+    come back afterwards. Used under the exclusive prefix lock only."""
+
+    def __init__(self, ports, prefix, top):
+        self.ports = [p.lower() for p in ports]
+        self.devices = os.path.join(prefix, 'dosdevices')
+        self.ends = [os.path.join(top, 'tty-' + p) for p in self.ports]
+        self.proc = None
+        self.saved = {}
+
+    def __enter__(self):
+        if not shutil.which('socat'):
+            raise SyntaxFault('SERIAL needs socat (scripts/setup.sh installs it)')
+        self.proc = subprocess.Popen(
+            ['socat'] + ['pty,raw,echo=0,link=' + end for end in self.ends],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.time() + 10
+        while not all(os.path.exists(end) for end in self.ends):
+            if time.time() > deadline or self.proc.poll() is not None:
+                self.__exit__()
+                raise SyntaxFault('socat made no pty pair')
+            time.sleep(0.05)
+        for port, end in zip(self.ports, self.ends):
+            link = os.path.join(self.devices, port)
+            self.saved[link] = os.readlink(link) if os.path.islink(link) else None
+            if os.path.lexists(link):
+                os.remove(link)
+            os.symlink(end, link)
+        return self
+
+    def __exit__(self, *exc):
+        for link, old in self.saved.items():
+            if os.path.lexists(link):
+                os.remove(link)
+            if old is not None:
+                os.symlink(old, link)
+        if self.proc:
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+class SlowFileHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the files of its folder; a path below /slow/ sends the file
+    1024 bytes every 0.1 s, so that a program can see a download running,
+    and one below /stall/ sends its first 1024 bytes and then nothing for 15 s
+    (a server that stops answering)."""
+
+    def do_GET(self):
+        stall = self.path.startswith('/stall/')
+        if not self.path.startswith('/slow/') and not stall:
+            return super().do_GET()
+        path = self.translate_path(self.path[len('/stall' if stall else '/slow'):])
+        if not os.path.isfile(path):
+            return self.send_error(404)
+        with open(path, 'rb') as f:
+            data = f.read()
+        self.send_response(200)
+        self.send_header('Content-Type', 'application/octet-stream')
+        self.send_header('Content-Length', str(len(data)))
+        self.end_headers()
+        try:
+            for at in range(0, len(data), 1024):
+                self.wfile.write(data[at:at + 1024])
+                self.wfile.flush()
+                time.sleep(15 if stall else 0.1)
+                if stall:
+                    break
+        except OSError:
+            pass  # the client went away
+
+    def log_message(self, *args):
+        pass
+
+
+class HttpServer:
+    """An HTTP server on 127.0.0.1 (a free port) serving a folder for one
+    run; url is its address ending in "/"."""
+
+    def __init__(self, folder):
+        handler = functools.partial(SlowFileHandler, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        self.server.daemon_threads = True
+        self.url = 'http://127.0.0.1:%d/' % self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+class NoSerial:
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        pass
+
+
 def copy_fixtures(spec, folder, work):
     for name in spec.files:
         src = os.path.join(folder, name)
@@ -520,6 +673,8 @@ def launch(spec, exe, args, work, top, build, env_extra=(), name='report'):
     cmd += ['--', win_path(exe)] + args
     env = dict(os.environ)
     env.pop('TMR_PATH', None)
+    for proxy in ('http_proxy', 'HTTP_PROXY', 'https_proxy', 'HTTPS_PROXY'):
+        env.pop(proxy, None)
     for var, text in list(spec.env) + list(env_extra):
         env[var] = to_unicode(with_dir(text, work))
     env['WINEPREFIX'] = prefix
@@ -545,7 +700,14 @@ def run_checked(spec, exe, args, work, top, build, env_extra=()):
             log = find_log(windows_dir)
             if log:
                 os.remove(log)
-        report, rc, output, stdout = launch(spec, exe, args, work, top, build, env_extra)
+        try:
+            with SerialPair(spec.serial, prefix, top) if spec.serial else NoSerial(), \
+                 HttpServer(os.path.join(work, spec.http)) if spec.http else NoSerial() as web:
+                if spec.http:
+                    env_extra = list(env_extra) + [('TOLMIC_HTTP', web.url)]
+                report, rc, output, stdout = launch(spec, exe, args, work, top, build, env_extra)
+        except SyntaxFault as e:
+            return [str(e)]
         faults = check(spec, report, work, windows_dir, stdout)
     if rc == 124 and report.exit is None:
         faults[0] = 'timed out after %d s' % spec.timeout
@@ -567,11 +729,26 @@ def prepare_step(spec, build, work, top, args, name, env_extra=()):
     """A compiler run that prepares a three-way mode; its differences (exit
     code not 0) or an empty list."""
     exe = os.path.join(build, 'TOLMCOMP.EXE')
-    with PrefixLock(os.path.join(build, 'wineprefix'), False):
-        report, rc, output, _ = launch(spec, exe, args, work, top, build, env_extra, name)
+    earlier = []
+    for attempt in (1, 2):
+        with PrefixLock(os.path.join(build, 'wineprefix'), False):
+            report, rc, output, _ = launch(spec, exe, args, work, top, build, env_extra, name)
+        # A report without an exit line means the launcher itself did not
+        # finish; that once happened on a loaded machine and is tried once
+        # more, saying so, rather than failing the program on the first go.
+        if report.exit is not None or attempt == 2:
+            break
+        earlier = ['  (the first try ended without a report: launcher status %s)' % rc]
+        print('note: TOLMCOMP %s tried again' % ' '.join(args))
     if report.exit == 0:
         return []
-    faults = ['%s failed (exit code %s)' % (' '.join(['TOLMCOMP'] + args), report.exit)]
+    faults = ['%s failed (exit code %s, launcher status %s)' % (' '.join(['TOLMCOMP'] + args),
+                                                                report.exit, rc)] + earlier
+    if rc == 124 and report.exit is None:
+        faults[0] += ': timed out after %d s' % spec.timeout
+    if report.start_failed:
+        faults.append('  start failed: %s' % report.start_failed)
+    faults += ['  exception %08X (%s chance)' % e for e in report.exceptions]
     faults += ['  box: %s | %s' % (show(c), show(t)) for c, t in report.boxes]
     text = output.decode('utf-8', 'replace').strip().splitlines()
     return faults + ['  ' + t for t in text[-15:]]

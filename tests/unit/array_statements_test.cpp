@@ -217,6 +217,70 @@ TEST_F(ArrayStatements, ReturnCopiesArraysOfOtherFrames) {
   EXPECT_EQ(temporaries, 1);
 }
 
+// ARRAY and EXPLODE build anonymous arrays that the assignment takes over;
+// INDEXOF searches; the hidden lists of DIM$ and LIST$ are read by _SYSLIST.
+TEST_F(ArrayStatements, ArrayValueFunctions) {
+  RunCases({
+      {"ARRAY of integers", {"DECLARE A%[]", "A%[] = ARRAY(INT 1, 2, 3)"}, "A%", "1,2,3", 0,
+       nullptr, 3},
+      {"ARRAY of expressions", {"DECLARE S$[]", "S$[] = array(string \"a\" + \"b\", MID$(\"xyz\", 2, 1))"},
+       "S$", "ab,y"},
+      {"ARRAY of floats", {"DECLARE F![]", "F![] = ARRAY(DOUBLE 1.5, 2)"}, "F!", "1.5,2"},
+      {"ARRAY of 64-bit integers", {"DECLARE q\xB2[]", "q\xB2[] = ARRAY(QUAD 4000000000, -1)"},
+       "Q\xB2", "4000000000,-1"},
+      {"ARRAY of hash entries", {"DECLARE HASH h[]", "h[] = ARRAY(HASH \"a\xFE" "1\", \"b\")"}, "H",
+       "a=1,b="},
+      {"ARRAY of memory areas", {"DECLARE A%[]", "A%[] = ARRAY(MEMORY 1)"}, "A%", "",
+       Err::DynamicAreaArray},
+      {"ARRAY of an unknown type", {"DECLARE A%[]", "A%[] = ARRAY(FOO 1)"}, "A%", "",
+       Err::BadVarType},
+      {"EXPLODE at a separator", {"DECLARE S$[]", "S$[] = EXPLODE(\"a,b,,c\", \",\")"}, "S$",
+       "a,b,,c", 0, nullptr, 4},
+      {"EXPLODE into characters", {"DECLARE S$[]", "S$[] = EXPLODE(\"abc\")"}, "S$", "a,b,c", 0,
+       nullptr, 3},
+      {"EXPLODE of the empty text", {"DECLARE S$[]", "S$[] = \"x\"", "S$[] = EXPLODE(\"\", \",\")"},
+       "S$", "", 0, nullptr, 0},
+      // The cuts do not overlap: "aaa" at "aa" is cut once.
+      {"EXPLODE at a separator that overlaps itself", {"DECLARE S$[]", "S$[] = EXPLODE(\"aaa\", \"aa\")"},
+       "S$", ",a", 0, nullptr, 2},
+      {"INDEXOF",
+       {"DECLARE S$[], I%[], R%[]", "S$[] = \"x\", \"y\", \"z\"", "I%[] = 1, 2, 3",
+        "R%[] = INDEXOF(S$[], \"y\"), INDEXOF(S$[], \"w\"), INDEXOF(S$[], \"y\", 2), "
+        "INDEXOF(I%[], 2.9), INDEXOF(EXPLODE(\"p,q\", \",\"), \"q\"), INDEXOF(I%[], 1, 9)"},
+       "R%", "1,-1,-1,1,1,-1"},
+      {"INDEXOF empties the anonymous array it searched",
+       {"DECLARE X%", "X% = INDEXOF(EXPLODE(\"p,q\", \",\"), \"q\")"}, "*", ""},
+      {"INDEXOF of no array", {"DECLARE R%[]", "R%[] = INDEXOF(5, 5), 7"}, "R%", "-1,7",
+       Err::WrongParamType},
+  });
+}
+
+TEST_F(ArrayStatements, SysListReadsTheHiddenLists) {
+  RunProgram({"DECLARE X$", "X$ = _SYSLIST(\"$\", 0)"});
+  EXPECT_EQ(ErrorNumber, Err::VarNotDeclared);
+  EXPECT_EQ(ErrorText, "_SYSLIST$");
+  RunProgram({"DIM$ 2", "LIST$ 1 = \"b\"", "DIM% 3", "LIST% 2 = 7"});
+  ASSERT_EQ(ErrorNumber, 0);
+  struct Case {
+    const char* Expression;
+    const char* Text;
+    int32_t Error;
+  } cases[] = {
+      {"_SYSLIST(\"$\", 1)", "b", 0},
+      {"LIST$(1)", "b", 0},
+      {"_SYSLIST(\"%\", 2) + 1", "8", 0},
+      {"_SYSLIST(\"$\", 2)", "", Err::NoSuchElement},
+      {"_SYSLIST(\"$\", -1)", "", Err::NoSuchElement},
+      {"_SYSLIST(\"!\", 0)", "0.000000", Err::VarNotDeclared},
+      {"_SYSLIST(\"#\", 0)", "0", Err::VarNotDeclared},
+  };
+  for (const Case& c : cases) {
+    ErrorNumber = 0;
+    EXPECT_EQ(Eval(c.Expression).Text, c.Text) << c.Expression;
+    EXPECT_EQ(ErrorNumber, c.Error) << c.Expression;
+  }
+}
+
 TEST_F(ArrayStatements, Mat) {
   const std::string a12 = "DECLARE A%[2, 3], B%[11]";
   RunCases({

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/unit/intl_date_setting.h"
+
 namespace {
 
 TEST(DateLayer, LeapYearsAndMonthLengths) {
@@ -99,27 +101,8 @@ TEST(DateLayer, InternalDateTexts) {
 // Sets the two WIN.INI keys (null removes one) and restores them afterwards.
 class IntlDateFormat : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_[0] = Read("sDate");
-    saved_[1] = Read("sShortDate");
-  }
-  void TearDown() override {
-    Write("sDate", saved_[0]);
-    Write("sShortDate", saved_[1]);
-  }
-  static std::string Read(const char* key) {
-    char buffer[80];
-    GetProfileStringA("INTL", key, "\x01", buffer, sizeof buffer);
-    return buffer;
-  }
-  static void Write(const char* key, const std::string& value) {
-    WriteProfileStringA("INTL", key, value == "\x01" ? nullptr : value.c_str());
-  }
-  static void Set(const char* separator, const char* format) {
-    WriteProfileStringA("INTL", "sDate", separator);
-    WriteProfileStringA("INTL", "sShortDate", format);
-  }
-  std::string saved_[2];
+  static void Set(const char* separator, const char* format) { TIntlDateSetting::Set(separator, format); }
+  TIntlDateSetting saved_;
 };
 
 TEST_F(IntlDateFormat, OrderAndFormattedDates) {

@@ -35,6 +35,30 @@ class DispatchTest : public EvalTest {
     Upcalls.GetSystemVar = DefaultGetSystemVar;
   }
 
+  // One expression and what it gives: the text form of the result (not
+  // compared when null), its value type (not compared when 0) and the
+  // pending error.
+  struct FunctionCase {
+    const char* Expression;
+    const char* Text;
+    uint8_t Type;
+    int32_t Error = 0;
+  };
+  void CheckCases(std::initializer_list<FunctionCase> cases) {
+    for (const FunctionCase& c : cases) {
+      SCOPED_TRACE(c.Expression);
+      const TRPar& r = Eval(c.Expression);
+      EXPECT_EQ(ErrorNumber, c.Error);
+      if (c.Text) {
+        EXPECT_EQ(r.Text, c.Text);
+      }
+      if (c.Type) {
+        EXPECT_EQ(r.ValueType, c.Type);
+      }
+    }
+    ErrorNumber = 0;
+  }
+
   // The program lines 1.. as given (entry 0 stays empty).
   static void Load(std::initializer_list<const char*> lines) {
     ProgramLines.assign(1, std::string());

@@ -12,13 +12,6 @@
 
 namespace {
 
-struct SysVarCase {
-  const char* Operand;
-  const char* Text;
-  uint8_t Type;
-  int32_t Error;
-};
-
 TEST_F(DispatchTest, BaseNumbersAndDefConstants) {
   Load({
       "DEF $ABC never read",
@@ -29,7 +22,7 @@ TEST_F(DispatchTest, BaseNumbersAndDefConstants) {
       "def !HALF 2.75",
       "DEF %NOVALUE",
   });
-  const SysVarCase cases[] = {
+  CheckCases({
       {"$1F", "31", VT_INT64, 0},
       {"&17", "15", VT_INT64, 0},
       {"%101", "5", VT_INT64, 0},
@@ -44,16 +37,7 @@ TEST_F(DispatchTest, BaseNumbersAndDefConstants) {
       {"!HALF", "2.750000", VT_FLOAT, 0},
       {"%NOVALUE", nullptr, VT_INT, Err::UnknownSystemVar},
       {"%NOSUCHNAME", nullptr, VT_INT, Err::UnknownSystemVar},
-  };
-  for (const SysVarCase& c : cases) {
-    SCOPED_TRACE(c.Operand);
-    const TRPar& r = Eval(c.Operand);
-    EXPECT_EQ(ErrorNumber, c.Error);
-    EXPECT_EQ(r.ValueType, c.Type);
-    if (c.Text) {
-      EXPECT_EQ(r.Text, c.Text);
-    }
-  }
+  });
   EXPECT_EQ(Eval("!HALF").IntValue, 2);
 }
 

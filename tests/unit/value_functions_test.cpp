@@ -9,30 +9,10 @@
 
 namespace {
 
-struct FunctionCase {
-  const char* Expression;
-  const char* Text;     // the text form of the result
-  uint8_t Type;         // its value type; not compared when 0
-  int32_t Error = 0;
-};
-
-class ValueFunctions : public DispatchTest {
- protected:
-  void Check(std::initializer_list<FunctionCase> cases) {
-    for (const FunctionCase& c : cases) {
-      SCOPED_TRACE(c.Expression);
-      ErrorNumber = 0;
-      const TRPar& r = Eval(c.Expression);
-      EXPECT_EQ(ErrorNumber, c.Error);
-      EXPECT_EQ(r.Text, c.Text);
-      if (c.Type) EXPECT_EQ(r.ValueType, c.Type);
-    }
-    ErrorNumber = 0;
-  }
-};
+using ValueFunctions = DispatchTest;
 
 TEST_F(ValueFunctions, CuttingAndBuildingTexts) {
-  Check({
+  CheckCases({
       {"LEN(\"a,b,,c\", \",\")", "4", VT_INT},
       {"LEN(\"\", \",\")", "0", VT_INT},
       {"LEN(\"aaa\", \"aa\")", "3", VT_INT},  // overlapping separators count
@@ -102,7 +82,7 @@ TEST_F(ValueFunctions, WideTextsKeepTheirType) {
 }
 
 TEST_F(ValueFunctions, SearchingAndChangingTexts) {
-  Check({
+  CheckCases({
       {"INSTR(\"\", \"abc\")", "0", VT_INT},
       {"INSTR(\"b\", \"abcb\", 3)", "4", VT_INT},
       {"INSTR(\"b\", \"abcb\", -2)", "2", VT_INT},
@@ -131,7 +111,7 @@ TEST_F(ValueFunctions, SearchingAndChangingTexts) {
 }
 
 TEST_F(ValueFunctions, NumberConversions) {
-  Check({
+  CheckCases({
       {"VAL(\" 42 \")", "42", VT_INT64},
       {"VAL(\"1.5e3\")", "1500.000000", VT_FLOAT},
       {"VAL(\"$FF\")", "255", VT_INT64},
@@ -160,11 +140,11 @@ TEST_F(ValueFunctions, NumberConversions) {
   });
   Settings.Decimals = 2;
   Settings.NumWidth = 8;
-  Check({{"STR$(3.14159)", "    3.14", VT_STRING}, {"STR$(7)", "       7", VT_STRING}});
+  CheckCases({{"STR$(3.14159)", "    3.14", VT_STRING}, {"STR$(7)", "       7", VT_STRING}});
 }
 
 TEST_F(ValueFunctions, BitsAndWords) {
-  Check({
+  CheckCases({
       {"SETBIT(0, 3, 1)", "8", VT_INT},
       {"SETBIT(255, 0, 0)", "254", VT_INT},
       {"SETBIT(0, 35, 1)", "0", VT_INT},
@@ -185,7 +165,7 @@ TEST_F(ValueFunctions, BitsAndWords) {
 }
 
 TEST_F(ValueFunctions, MathAndItsDomainErrors) {
-  Check({
+  CheckCases({
       {"PI()", "3.141593", VT_FLOAT},
       {"SQRT(16)", "4.000000", VT_FLOAT},
       {"SQRT(-1)", "NaN", VT_FLOAT, Err::BadFunctionValue},
@@ -240,7 +220,7 @@ TEST_F(ValueFunctions, RandomSequencesRepeatForTheSameSeed) {
 }
 
 TEST_F(ValueFunctions, Base64AndUtf8) {
-  Check({
+  CheckCases({
       {"ENCODE64(\"\")", "", VT_STRING},
       {"ENCODE64(\"Hallo\")", "SGFsbG8=", VT_STRING},
       {"ENCODE64(\"Hal\")", "SGFs", VT_STRING},

@@ -1,0 +1,13 @@
+// Keys of index expressions: field names joined by "+", and quoted texts.
+#pragma once
+#include <cstdint>
+#include <string>
+
+class DbfTable;
+
+// The key of the table's current record buffer: each field's raw bytes in
+// its full length, each quoted part's text.
+std::string BuildKey(DbfTable& table, const std::string& expression);
+// The type letter and key length an index over expression needs; length 0
+// when a part is not a field of the table.
+void KeyTypeAndLength(DbfTable& table, const std::string& expression, char& type, int32_t& length);
