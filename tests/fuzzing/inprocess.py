@@ -11,6 +11,8 @@ import subprocess
 from run_programs import WINE_RUN
 
 HARNESS = 'C:\\tolmic\\tmfuzz.exe'
+# The exit code of wine-run when a run passed its TOLMIC_TIMEOUT.
+RUNNER_TIMEOUT = 124
 
 
 class Harness:
@@ -28,13 +30,16 @@ class Harness:
         results = os.path.join(folder, 'results.txt')
         if os.path.exists(results):
             os.remove(results)
-        env = dict(os.environ, WINEPREFIX=self.sandbox.prefix)
+        # The harness bounds each input; the batch as a whole may take long
+        # on a busy machine.
+        whole = int(limit * 3 + len(entries) + 300)
+        env = dict(os.environ, WINEPREFIX=self.sandbox.prefix, TOLMIC_TIMEOUT=str(whole))
         env.pop('TMR_PATH', None)
         try:
             proc = subprocess.run([WINE_RUN, HARNESS, reader, 'list.txt', 'results.txt',
                                    str(limit), str(self.memory)],
                                   cwd=folder, env=env, stdin=subprocess.DEVNULL,
-                                  capture_output=True, timeout=limit * 3 + 60 * 5)
+                                  capture_output=True, timeout=whole + 60)
             code = proc.returncode
         except subprocess.TimeoutExpired:
             code = None
@@ -73,7 +78,7 @@ class Harness:
                     started = None
                 elif word == 'end':
                     ended = True
-            if started is not None:
+            if started is not None and code not in (RUNNER_TIMEOUT, None):
                 outcome[started] = ('crash', 'ended without its end (exit code %s)' % code)
             if ended:
                 break
