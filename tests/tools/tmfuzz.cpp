@@ -69,9 +69,10 @@ void Write(const std::string& line) {
 }
 
 LONG WINAPI OnUnhandled(EXCEPTION_POINTERS* info) {
-  char line[64];
-  std::snprintf(line, sizeof line, "crash %ld %08lX", CurrentInput.load(),
-                static_cast<unsigned long>(info->ExceptionRecord->ExceptionCode));
+  char line[96];
+  std::snprintf(line, sizeof line, "crash %ld %08lX at %p", CurrentInput.load(),
+                static_cast<unsigned long>(info->ExceptionRecord->ExceptionCode),
+                info->ExceptionRecord->ExceptionAddress);
   Write(line);
   TerminateProcess(GetCurrentProcess(), 3);
   return EXCEPTION_EXECUTE_HANDLER;
