@@ -4,11 +4,11 @@ scrambled, compiled once and kept in the work folder's cache), the
 compiled-code files among the fixtures, and the .RES images among them.
 """
 
-import concurrent.futures
 import glob
 import hashlib
 import os
 import shutil
+import subprocess
 
 from run_programs import SyntaxFault, read_spec
 
@@ -24,6 +24,7 @@ class Seed:
         self.data = data
         self.fixtures = list(fixtures)  # paths relative to folder, copied alike
         self.folder = folder
+        self.entry = name         # the file the reader opens
 
     def place(self, job, data):
         """Writes the mutant and the seed's fixtures into the job folder."""
@@ -59,43 +60,100 @@ def source_seeds(repo):
     return seeds
 
 
-def code_seeds(repo, sources, compile_source, cache, stamp, jobs):
+def code_seeds(repo, sources, compile_all, cache, stamp):
     """The compiled forms of the source seeds, and the compiled-code fixtures.
-    compile_source(seed, data) gives the compiled bytes or None; the cache
-    keeps them by the source and the stamp of the compiler that made them."""
+    compile_all([(seed, data)]) gives the compiled bytes (or None) of each;
+    the cache keeps them by the source and the stamp of the compiler that
+    made them."""
     os.makedirs(cache, exist_ok=True)
-
-    def compiled(seed, data):
-        key = hashlib.sha1(stamp.encode() + data).hexdigest()
-        path = os.path.join(cache, key + '.tmc')
-        if os.path.exists(path + '.none'):
-            return None
-        if not os.path.exists(path):
-            code = compile_source(seed, data)
-            if code is None:
-                open(path + '.none', 'w').close()
-                return None
-            with open(path, 'wb') as f:
-                f.write(code)
-        with open(path, 'rb') as f:
-            return f.read()
-
     work = [(seed, data) for seed in sources for data in (seed.data, b'$P-\r\n' + seed.data)]
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        results = list(pool.map(lambda item: compiled(*item), work))
+    paths = [os.path.join(cache, hashlib.sha1(stamp.encode() + data).hexdigest() + '.tmc')
+             for _, data in work]
+    missing = [i for i, path in enumerate(paths)
+               if not os.path.exists(path) and not os.path.exists(path + '.none')]
+    if missing:
+        for i, code in zip(missing, compile_all([work[i] for i in missing])):
+            if code is None:
+                open(paths[i] + '.none', 'w').close()
+            else:
+                with open(paths[i], 'wb') as f:
+                    f.write(code)
     seeds = []
-    for (seed, _), code in zip(work, results):
-        if code:
-            seeds.append(Seed(os.path.splitext(seed.name)[0] + '.tmc', code))
+    for (seed, _), path in zip(work, paths):
+        if os.path.exists(path):
+            with open(path, 'rb') as f:
+                code = f.read()
+            if code:
+                seeds.append(Seed(os.path.splitext(seed.name)[0] + '.tmc', code))
     for path in sorted(glob.glob(os.path.join(repo, 'tests', 'programs', '*', 'fixtures', '*.tmc'))):
         with open(path, 'rb') as f:
             seeds.append(Seed(os.path.basename(path), f.read()))
     return seeds
 
 
-def res_seeds(repo):
+def res_seeds(repo, cache):
+    """The .RES fixtures, and the images the resource compiler makes of the
+    programs' own resource scripts (icons, manifest, version information),
+    made once and kept in the cache."""
     seeds = []
     for path in sorted(glob.glob(os.path.join(repo, 'tests', 'programs', '*', 'fixtures', '*.res'))):
         with open(path, 'rb') as f:
             seeds.append(Seed('m.res', f.read()))
+    os.makedirs(cache, exist_ok=True)
+    scripts = sorted(glob.glob(os.path.join(repo, 'resources', '*.rc')))
+    scripts += sorted(glob.glob(os.path.join(repo, 'tests', 'dll', '*.rc')))
+    for script in scripts:
+        with open(script, 'rb') as f:
+            key = hashlib.sha1(f.read()).hexdigest()
+        out = os.path.join(cache, 'rc-' + key + '.res')
+        if not os.path.exists(out):
+            try:
+                subprocess.run(['x86_64-w64-mingw32-windres', '-O', 'res', '-I',
+                                os.path.join(repo, 'resources'), '-i', script, '-o', out + '.tmp'],
+                               capture_output=True, check=True)
+            except (OSError, subprocess.CalledProcessError):
+                continue
+            os.replace(out + '.tmp', out)
+        with open(out, 'rb') as f:
+            seeds.append(Seed('m.res', f.read()))
+    return seeds
+
+
+class DbaseSeed(Seed):
+    """A table with its memo file and index; name is the file mutated, entry
+    the .DBF the reader opens."""
+
+    def __init__(self, name, files, entry):
+        super().__init__(name, files[name])
+        self.files = files
+        self.entry = entry
+
+    def place(self, job, data):
+        for name, content in self.files.items():
+            with open(os.path.join(job, name), 'wb') as f:
+                f.write(content if name != self.name else data)
+
+
+def dbase_seeds(make_tables, cache, stamp):
+    """The seeds of the dBase readers by reader ('dbf', 'dbt', 'ndx'):
+    make_tables(folder) writes the tables (the harness writes them with the
+    engine); the cache keeps them by the stamp of the harness."""
+    folder = os.path.join(cache, 'dbase-' + hashlib.sha1(stamp.encode()).hexdigest()[:12])
+    if not os.path.exists(os.path.join(folder, '.done')):
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        make_tables(folder)
+        open(os.path.join(folder, '.done'), 'w').close()
+    tables = {}
+    for name in sorted(os.listdir(folder)):
+        base, ext = os.path.splitext(name)
+        if ext.upper() in ('.DBF', '.DBT', '.NDX'):
+            with open(os.path.join(folder, name), 'rb') as f:
+                tables.setdefault(base, {})[name] = f.read()
+    seeds = {'dbf': [], 'dbt': [], 'ndx': []}
+    for base, files in sorted(tables.items()):
+        entry = base + '.DBF'
+        for name in files:
+            reader = os.path.splitext(name)[1][1:].lower()
+            seeds[reader].append(DbaseSeed(name, files, entry))
     return seeds

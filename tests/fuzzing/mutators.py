@@ -320,6 +320,41 @@ RES_MUTATIONS = [
 ]
 
 
+# --- dBase tables, memo files and indexes ----------------------------------------
+
+def dbase_fields(data):
+    """Offsets that carry structure in a .DBF, .DBT or .NDX file: the header
+    words (counts, lengths, root and page numbers, key length and type), the
+    field descriptors' type, length and decimals, and the first words of the
+    512-byte pages (key counts, child pages, record numbers)."""
+    out = [0, 1, 2, 3, 4, 6, 8, 10, 12, 14, 16, 18, 20, 24]
+    at = 32
+    while at + 18 <= min(len(data), 32 * 130) and data[at] != 0x0D:
+        out += [at, at + 11, at + 12, at + 16, at + 17]
+        at += 32
+    for page in range(512, len(data), 512):
+        out += [page, page + 4, page + 8, page + 12]
+    return [o for o in out if o < len(data)]
+
+
+def set_dbase_field(data, rng, other):
+    """A structural field set to an edge value, as one, two or four bytes."""
+    fields = dbase_fields(data)
+    if not fields:
+        return flip_bits(data, rng, other)
+    at = rng.choice(fields)
+    width = rng.choice([1, 2, 4])
+    value = rng.choice(WORDS + [len(data), len(data) // 512, rng.randrange(1 << 32)])
+    piece = (value & 0xFFFFFFFF).to_bytes(4, 'little')[:width]
+    return data[:at] + piece + data[at + len(piece):]
+
+
+DBASE_MUTATIONS = [
+    (flip_bits, 3), (put_bytes(bytes([0, 0xFF, 0x7F, 0x80, 0x20, 0x0D, 0x1A, 0x2A, 0x30])), 2),
+    (delete_chunk, 1), (duplicate_chunk, 1), (truncate, 1), (splice, 1), (set_dbase_field, 6),
+]
+
+
 def mutate(data, rng, table, others):
     """One to three mutations chosen by weight; returns the bytes and the
     names of the mutations."""

@@ -15,7 +15,8 @@ import subprocess
 
 from run_programs import Report, WINE_RUN, signed
 
-PROGRAMS = ['TOLMIC.EXE', 'TOLMCOMP.EXE', 'TOLMRT32.EXE', 'tests/tmrun.exe', 'tests/tmhook.dll']
+PROGRAMS = ['TOLMIC.EXE', 'TOLMCOMP.EXE', 'TOLMRT32.EXE', 'tests/tmrun.exe', 'tests/tmhook.dll',
+            'tests/tmfuzz.exe']
 # Exception codes: NTSTATUS errors (0xC...) end a crashed process.
 STACK_OVERFLOW = 0xC00000FD
 
@@ -130,7 +131,7 @@ def classify(program, report, errors):
         detail = 'cpu %d%%, lines %s' % (cpu, values)
         if program == 'TOLMCOMP.EXE':
             return 'hang', detail
-        if cpu < 30:
+        if cpu < 10:
             return 'waits', detail
         if len(values) > 1:
             return 'loops', detail
