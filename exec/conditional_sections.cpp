@@ -49,7 +49,13 @@ void DecideConditionalSections() {
       text.clear();
     } else if (text == "$ENDIF") {
       --depth;
-      if (depth < 0) RaiseAtEntry(i, Err::IfdefMissing);
+      // A stray "$ENDIF" is an error; when the error level lets reading go
+      // on, the sections start again at the outermost level, so that a later
+      // "$ELSE" never indexes below the stack.
+      if (depth < 0) {
+        RaiseAtEntry(i, Err::IfdefMissing);
+        depth = 0;
+      }
       active = depth <= 0 ? true : stack[depth];
       text.clear();
     } else if (StartsWith(text, "$DEFINE ")) {

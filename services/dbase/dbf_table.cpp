@@ -194,6 +194,10 @@ void DbfTable::Move(int32_t code, bool read) {
   if (atEnd_ || (indexActive_ && n == 0 && code > 0)) return;
   if (n < 1 || n > recordCount_ || (read && !ReadRecordAt(n))) {
     RecordNotFound(n);
+    // A header can count more records than the file holds: a step forward
+    // onto a record that cannot be read reaches the end of the table, so a
+    // loop that skips to the end finishes.
+    if (code == GoNext) atEnd_ = true;
     return;
   }
   current_ = n;

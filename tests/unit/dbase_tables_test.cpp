@@ -267,4 +267,9 @@ TEST_F(DbTable, DamagedTablesAreRefused) {
   t.OpenTableFiles();
   t.GoRecord(GoLast);
   EXPECT_EQ(DbError, 608);
+  // Stepping forward onto a missing record ends a walk to the end.
+  t.GoRecord(GoFirst);
+  EXPECT_FALSE(t.AtEnd());
+  t.GoRecord(GoNext);
+  EXPECT_TRUE(t.AtEnd());
 }

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include "core/error_reporting.h"
 #include "core/program_lines.h"
+#include "core/settings.h"
 #include "exec/startup.h"
 
 namespace {
@@ -171,6 +173,22 @@ TEST(SourceReader, ConditionalSections) {
   for (const std::string& l : Lines())
     if (!l.empty()) kept.push_back(l);
   EXPECT_EQ(kept, (std::vector<std::string>{"a", "d", "f"}));
+}
+
+// With reading going on past errors, a stray "$ENDIF" leaves the sections at
+// the outermost level: the nesting after it counts from there, and a later
+// "$ELSE" never writes below the section stack.
+TEST(SourceReader, StrayEndifWhenReadingGoesOn) {
+  const int32_t level = Settings.ErrorLevel;
+  Settings.ErrorLevel = -3;
+  Load("$ENDIF\n$IFDEF NOTDEF\n$IFDEF WIN32\n$ELSE\nz\n$ENDIF\n$ENDIF\nw\n"
+       "$ENDIF\n$ELSE\nv\n$ELSE\nu\n");
+  Settings.ErrorLevel = level;
+  ErrorNumber = 0;
+  std::vector<std::string> kept;
+  for (const std::string& l : Lines())
+    if (!l.empty()) kept.push_back(l);
+  EXPECT_EQ(kept, (std::vector<std::string>{"w", "u"}));
 }
 
 TEST(SourceReader, ProcedureHeads) {
