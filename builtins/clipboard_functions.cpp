@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "builtins/function_results.h"
+#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "gui/main_window.h"

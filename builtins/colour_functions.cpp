@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/settings.h"

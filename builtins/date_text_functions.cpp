@@ -3,8 +3,8 @@
 #include <string>
 
 #include "builtins/date_layer.h"
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"

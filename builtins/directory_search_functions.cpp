@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "builtins/io_result.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"

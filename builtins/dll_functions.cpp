@@ -12,7 +12,7 @@
 #include "builtins/dll_import.h"
 #include "builtins/dll_library.h"
 #include "builtins/dll_modules.h"
-#include "builtins/function_results.h"
+#include "core/function_results.h"
 #include "core/settings.h"
 #include "core/activation.h"
 #include "core/callback_slots.h"

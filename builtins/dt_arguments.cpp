@@ -2,7 +2,7 @@
 #include "builtins/dt_arguments.h"
 
 #include "builtins/date_time_values.h"
-#include "builtins/function_results.h"
+#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"

@@ -1,6 +1,6 @@
 // ENCODE64, DECODE64, UTF8ENCODE and UTF8DECODE.
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "builtins/text_encodings.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "builtins/directories.h"
-#include "builtins/function_results.h"
+#include "core/function_results.h"
 #include "builtins/numbered_files.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "builtins/directories.h"
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "builtins/io_result.h"
 #include "builtins/path_queries.h"
 #include "core/activation.h"

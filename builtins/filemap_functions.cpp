@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "builtins/handle_args.h"
 #include "core/activation.h"
 #include "core/function_families.h"

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "builtins/number_formats.h"
 #include "builtins/regex_match.h"
 #include "core/activation.h"

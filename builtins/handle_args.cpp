@@ -1,7 +1,7 @@
 // Reading kernel-handle arguments.
 #include "builtins/handle_args.h"
 
-#include "builtins/function_args.h"
+#include "core/function_args.h"
 
 HANDLE ReadHandleArg(TFunctionCall& call, char terminator) {
   return HandleFromValue(ReadInt64Arg(call, terminator));

@@ -2,8 +2,8 @@
 // argument, and TAB(n), which moves the text cursor of the main window.
 #include <string>
 
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/evaluator.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "builtins/registry_keys.h"
 #include "builtins/registry_readers.h"
 #include "core/activation.h"

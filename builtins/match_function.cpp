@@ -1,7 +1,7 @@
 // MATCH$(pattern, text): the text of the first match of a regular
 // expression.
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "builtins/regex_match.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"

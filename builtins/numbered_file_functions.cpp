@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "builtins/function_results.h"
+#include "core/function_results.h"
 #include "builtins/numbered_files.h"
 #include "core/settings.h"
 #include "core/activation.h"

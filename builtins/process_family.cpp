@@ -9,8 +9,8 @@
 
 #include "builtins/background_state.h"
 #include "builtins/background_threads.h"
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "builtins/process_helpers.h"
 #include "builtins/thread_list.h"
 #include "core/activation.h"

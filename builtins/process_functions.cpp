@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "builtins/pexec_command.h"
 #include "builtins/process_helpers.h"
 #include "core/activation.h"

@@ -1,7 +1,7 @@
 // The program password: obfuscation with a built-in key, no encryption.
 #include "builtins/program_password.h"
 
-#include "builtins/function_results.h"
+#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/evaluator.h"

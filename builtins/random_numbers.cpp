@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "builtins/function_results.h"
+#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/evaluator.h"

@@ -2,7 +2,7 @@
 #include "builtins/res_arguments.h"
 
 #include "builtins/dll_modules.h"
-#include "builtins/function_args.h"
+#include "core/function_args.h"
 #include "core/activation.h"
 #include "core/evaluator.h"
 #include "core/text_helpers.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "builtins/res_arguments.h"
 #include "builtins/res_files.h"
 #include "builtins/safe_file_replace.h"

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "builtins/res_arguments.h"
 #include "builtins/res_files.h"
 #include "builtins/resource_update.h"

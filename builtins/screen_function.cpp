@@ -1,7 +1,7 @@
 // SCRN(row, column): the character code in a cell of the main text window's
 // text screen, both 1-based; error 200 for a cell outside the screen.
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"

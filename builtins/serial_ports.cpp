@@ -12,8 +12,8 @@
 #include <cstring>
 #include <string>
 
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "builtins/handle_args.h"
 #include "builtins/serial_ports.h"
 #include "builtins/system_helpers.h"

@@ -3,8 +3,8 @@
 // forms work on the wide texts, positions counting UTF-16 units.
 #include <string>
 
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "builtins/regex_match.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "builtins/mci_state.h"
 #include "builtins/system_helpers.h"
 #include "core/activation.h"

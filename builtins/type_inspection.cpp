@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <string>
 
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/arrays.h"
 #include "core/codes/handlers.h"

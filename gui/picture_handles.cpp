@@ -15,6 +15,7 @@
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/function_args.h"
 #include "core/message_table.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
@@ -28,20 +29,11 @@ namespace {
 
 constexpr int PlaceableHeaderSize = 22;
 
-// The argument's 64-bit form, or its text.
-int64_t ReadHandle(TFunctionCall& call, char terminator) {
-  EvalParam(call.Params, terminator, EvalMode::Any);
-  return EvalResult.Int64Value;
-}
-int32_t ReadInt(TFunctionCall& call, char terminator) {
-  EvalParam(call.Params, terminator, EvalMode::Any);
-  return EvalResult.IntValue;
-}
+// The argument's text, whatever its value type.
 std::string ReadText(TFunctionCall& call, char terminator) {
   EvalParam(call.Params, terminator, EvalMode::Any);
   return EvalResult.Text;
 }
-bool MoreArgs() { return PosTopLevel(',', StatementArgs) > 0; }
 
 void SetHandleResult(const void* handle) {
   EvalResult.Clear();
@@ -142,7 +134,7 @@ void SetMetafileSize(HENHMETAFILE metafile) {
 
 void FnCreateHPic(TFunctionCall& call) {
   call.FunctionFound = true;
-  const int64_t module = ReadHandle(call, ',');
+  const int64_t module = ReadInt64Arg(call, ',');
   const std::string name = ReadText(call, ')');
   HBITMAP bitmap = LoadPictureHandle(module, name);
   PictureScale = 1.0;
@@ -154,10 +146,10 @@ void FnCreateHPic(TFunctionCall& call) {
 // to width x height, or fitted into that box with its proportions kept.
 void FnCreateHSizedPic(TFunctionCall& call) {
   call.FunctionFound = true;
-  const int64_t module = ReadHandle(call, ',');
+  const int64_t module = ReadInt64Arg(call, ',');
   const std::string name = ReadText(call, ',');
-  int32_t width = ReadInt(call, ','), height = ReadInt(call, ',');
-  const int32_t keep = ReadInt(call, ')');
+  int32_t width = ReadIntArg(call, ','), height = ReadIntArg(call, ',');
+  const int32_t keep = ReadIntArg(call, ')');
   HBITMAP loaded = LoadPictureHandle(module, name);
   if (!loaded) {
     ClearPictureInfo();
@@ -187,12 +179,12 @@ void FnCreateHSizedPic(TFunctionCall& call) {
 // HPICCOPY(bitmap) or HPICCOPY(bitmap, x, y, width, height).
 void FnCreateHPicCopy(TFunctionCall& call) {
   call.FunctionFound = true;
-  const bool part = MoreArgs();
-  HBITMAP source = GdiHandle<HBITMAP>(ReadHandle(call, part ? ',' : ')'));
+  const bool part = MoreArguments();
+  HBITMAP source = GdiHandle<HBITMAP>(ReadInt64Arg(call, part ? ',' : ')'));
   HBITMAP result = nullptr;
   if (part) {
-    const int32_t x = ReadInt(call, ','), y = ReadInt(call, ',');
-    const int32_t w = ReadInt(call, ','), h = ReadInt(call, ')');
+    const int32_t x = ReadIntArg(call, ','), y = ReadIntArg(call, ',');
+    const int32_t w = ReadIntArg(call, ','), h = ReadIntArg(call, ')');
     HDC from = CreateCompatibleDC(DisplayContext());
     HGDIOBJ old = SelectObject(from, source);
     result = CaptureRectangle(from, DisplayContext(), x, y, w, h);
@@ -210,8 +202,8 @@ void FnCreateHPicCopy(TFunctionCall& call) {
 // HNEWPIC(width, height, colour): a new bitmap filled with the colour.
 void FnCreateHNewPic(TFunctionCall& call) {
   call.FunctionFound = true;
-  const int32_t width = ReadInt(call, ','), height = ReadInt(call, ',');
-  const COLORREF colour = ToColorRef(ReadInt(call, ')'));
+  const int32_t width = ReadIntArg(call, ','), height = ReadIntArg(call, ',');
+  const COLORREF colour = ToColorRef(ReadIntArg(call, ')'));
   HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
   HBITMAP bitmap = width > 0 && height > 0 ? CreateCompatibleBitmap(display, width, height) : nullptr;
   HBITMAP result = nullptr;
@@ -237,11 +229,11 @@ void FnCreateHNewPic(TFunctionCall& call) {
 // HICON(name): a program icon; HICON(file, index): an icon of a file.
 void FnCreateHIcon(TFunctionCall& call) {
   call.FunctionFound = true;
-  const bool fromFile = MoreArgs();
+  const bool fromFile = MoreArguments();
   const std::string name = ReadText(call, fromFile ? ',' : ')');
   HICON icon = nullptr;
   if (fromFile) {
-    const int32_t index = ReadInt(call, ')');
+    const int32_t index = ReadIntArg(call, ')');
     icon = ExtractIconA(GetModuleHandleA(nullptr), name.c_str(), UINT(index));
     if (reinterpret_cast<uintptr_t>(icon) == 1) icon = nullptr;
   } else {
@@ -303,7 +295,7 @@ void FnNewMetaFile(TFunctionCall& call) {
   call.FunctionFound = true;
   std::string file = ReadText(call, ',');
   const std::string description = ReadText(call, ',');
-  const int32_t width = ReadInt(call, ','), height = ReadInt(call, ')');
+  const int32_t width = ReadIntArg(call, ','), height = ReadIntArg(call, ')');
   if (!file.empty() && UpperExtension(file) != ".EMF") file += ".emf";
   std::string text = "Tolmar";
   text += '\0';
@@ -321,7 +313,7 @@ void FnNewMetaFile(TFunctionCall& call) {
 
 void FnCloseMetaFile(TFunctionCall& call) {
   call.FunctionFound = true;
-  const int64_t value = ReadHandle(call, ')');
+  const int64_t value = ReadInt64Arg(call, ')');
   HDC dc = GdiHandle<HDC>(value);
   if (GetObjectType(dc) != OBJ_ENHMETADC) {
     RaiseError(Err::BadFunctionValue, "");

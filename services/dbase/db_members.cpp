@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"

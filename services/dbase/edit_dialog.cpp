@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "builtins/function_args.h"
-#include "builtins/function_results.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/error_reporting.h"
 #include "services/dbase/db_dialog_parts.h"

@@ -4,7 +4,7 @@
 // statement's shape or run program code.
 #include "services/sql/sql_arguments.h"
 
-#include "builtins/function_args.h"
+#include "core/function_args.h"
 #include "core/activation.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"

@@ -1,9 +1,9 @@
 // Argument readers of the built-in functions.
-#include "builtins/function_args.h"
+#include "core/function_args.h"
 
 #include <utility>
 
-#include "builtins/function_results.h"
+#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/evaluator.h"
 #include "core/statement_state.h"

@@ -1,5 +1,5 @@
 // Function results in all representations.
-#include "builtins/function_results.h"
+#include "core/function_results.h"
 
 #include <cstdint>
 
