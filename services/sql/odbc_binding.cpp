@@ -3,17 +3,9 @@
 
 #include <string>
 
+#include "services/sql/entry_binding.h"
+
 TOdbcEntryTable OdbcEntryTable{};
-
-namespace {
-
-template <typename F>
-bool Bind(HMODULE module, F& slot, const char* name) {
-  slot = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-  return slot != nullptr;
-}
-
-}  // namespace
 
 bool BindOdbcLibrary() {
   char dir[MAX_PATH] = "";
@@ -24,22 +16,22 @@ bool BindOdbcLibrary() {
   if (reinterpret_cast<uintptr_t>(module) <= 32) return false;
   TOdbcEntryTable t{};
   t.Module = module;
-  const bool all = Bind(module, t.RowCount, "SQLRowCount") && Bind(module, t.AllocEnv, "SQLAllocEnv") &&
-                   Bind(module, t.Error, "SQLErrorW") &&
-                   Bind(module, t.DescribeCol, "SQLDescribeColW") &&
-                   Bind(module, t.BindCol, "SQLBindCol") && Bind(module, t.FreeEnv, "SQLFreeEnv") &&
-                   Bind(module, t.AllocConnect, "SQLAllocConnect") &&
-                   Bind(module, t.AllocStmt, "SQLAllocStmt") &&
-                   Bind(module, t.FreeConnect, "SQLFreeConnect") &&
-                   Bind(module, t.ExecDirect, "SQLExecDirectW") && Bind(module, t.Fetch, "SQLFetch") &&
-                   Bind(module, t.Disconnect, "SQLDisconnect") &&
-                   Bind(module, t.Transact, "SQLTransact") && Bind(module, t.FreeStmt, "SQLFreeStmt") &&
-                   Bind(module, t.NumResultCols, "SQLNumResultCols") &&
-                   Bind(module, t.DriverConnect, "SQLDriverConnectW") &&
-                   Bind(module, t.SetConnectOption, "SQLSetConnectOption") &&
-                   Bind(module, t.Prepare, "SQLPrepareW") && Bind(module, t.Execute, "SQLExecute") &&
-                   Bind(module, t.BindParameter, "SQLBindParameter") &&
-                   Bind(module, t.GetData, "SQLGetData");
+  const bool all = BindEntry(module, t.RowCount, "SQLRowCount") && BindEntry(module, t.AllocEnv, "SQLAllocEnv") &&
+                   BindEntry(module, t.Error, "SQLErrorW") &&
+                   BindEntry(module, t.DescribeCol, "SQLDescribeColW") &&
+                   BindEntry(module, t.BindCol, "SQLBindCol") && BindEntry(module, t.FreeEnv, "SQLFreeEnv") &&
+                   BindEntry(module, t.AllocConnect, "SQLAllocConnect") &&
+                   BindEntry(module, t.AllocStmt, "SQLAllocStmt") &&
+                   BindEntry(module, t.FreeConnect, "SQLFreeConnect") &&
+                   BindEntry(module, t.ExecDirect, "SQLExecDirectW") && BindEntry(module, t.Fetch, "SQLFetch") &&
+                   BindEntry(module, t.Disconnect, "SQLDisconnect") &&
+                   BindEntry(module, t.Transact, "SQLTransact") && BindEntry(module, t.FreeStmt, "SQLFreeStmt") &&
+                   BindEntry(module, t.NumResultCols, "SQLNumResultCols") &&
+                   BindEntry(module, t.DriverConnect, "SQLDriverConnectW") &&
+                   BindEntry(module, t.SetConnectOption, "SQLSetConnectOption") &&
+                   BindEntry(module, t.Prepare, "SQLPrepareW") && BindEntry(module, t.Execute, "SQLExecute") &&
+                   BindEntry(module, t.BindParameter, "SQLBindParameter") &&
+                   BindEntry(module, t.GetData, "SQLGetData");
   if (!all) {
     FreeLibrary(module);
     return false;

@@ -24,30 +24,8 @@
 #include <string>
 #include <vector>
 
-using IscStatus = intptr_t;
-using FbHandle = uint32_t;
-struct IscQuad { int32_t High; uint32_t Low; };
-struct IscTimestamp { int32_t Date; uint32_t Time; };
-struct XSqlVar {
-  int16_t sqltype, sqlscale, sqlsubtype, sqllen;
-  char* sqldata;
-  int16_t* sqlind;
-  int16_t sqlname_length;
-  char sqlname[32];
-  int16_t relname_length;
-  char relname[32];
-  int16_t ownname_length;
-  char ownname[32];
-  int16_t aliasname_length;
-  char aliasname[32];
-};
-struct XSqlDa {
-  int16_t version;
-  char sqldaid[8];
-  int32_t sqldabc;
-  int16_t sqln, sqld;
-  XSqlVar sqlvar[1];
-};
+// The client structures and their sizes, as the layer sees them.
+#include "services/sql/firebird_api.h"
 
 #define API extern "C" __declspec(dllexport)
 
