@@ -5,6 +5,7 @@
 #include "builtins/date_layer.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"
+#include "gui/drawing_state.h"
 #include "gui/key_events.h"
 #include "gui/main_window.h"
 #include "gui/message_pump.h"
@@ -66,8 +67,15 @@ HWND CreateDbControl(HWND dialog, DbControl kind, const std::string& text, int32
   HWND control = CreateWindowExA(exStyle, cls, text.c_str(), style, x, y, width, height, dialog,
                                  reinterpret_cast<HMENU>(static_cast<intptr_t>(id)),
                                  GetModuleHandleA(nullptr), nullptr);
-  if (kind == DbControl::ScrollBar) SetScrollRange(control, SB_CTL, 0, 100, FALSE);
-  else SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+  // Every control but the scroll bar gets the dialog font once SETDIALOGFONT
+  // has switched it on, else the system's GUI font.
+  if (kind == DbControl::ScrollBar) {
+    SetScrollRange(control, SB_CTL, 0, 100, FALSE);
+  } else {
+    const WPARAM font = UseDialogFont ? reinterpret_cast<WPARAM>(GdiHandle<HFONT>(DialogFont))
+                                      : reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
+    SendMessageA(control, WM_SETFONT, font, 0);
+  }
   return control;
 }
 
