@@ -688,13 +688,23 @@ def launch(spec, exe, args, work, top, build, env_extra=(), name='report'):
     env['WINEPREFIX'] = prefix
     env['TOLMIC_TIMEOUT'] = str(spec.timeout)
     env['TOLMIC_LOCK_HELD'] = '1'
-    try:
-        proc = subprocess.run(cmd, cwd=work, env=env, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=spec.timeout + 120)
-        rc, output, stdout = proc.returncode, proc.stdout + proc.stderr, proc.stdout
-    except subprocess.TimeoutExpired as e:
-        rc, output, stdout = 124, (e.stdout or b'') + (e.stderr or b''), e.stdout or b''
-    return Report(report_path), rc, output, stdout
+    for attempt in (1, 2):
+        try:
+            proc = subprocess.run(cmd, cwd=work, env=env, stdin=subprocess.DEVNULL,
+                                  capture_output=True, timeout=spec.timeout + 120)
+            rc, output, stdout = proc.returncode, proc.stdout + proc.stderr, proc.stdout
+        except subprocess.TimeoutExpired as e:
+            rc, output, stdout = 124, (e.stdout or b'') + (e.stderr or b''), e.stdout or b''
+        report = Report(report_path)
+        # Wine now and then fails to create a process on a loaded machine
+        # (CreateProcess error 1359); the program never ran, so it is started
+        # once more, saying so.
+        if report.start_failed is None or attempt == 2:
+            break
+        print('note: %s could not be started (error %s); started again'
+              % (os.path.basename(exe), report.start_failed))
+        time.sleep(1)
+    return report, rc, output, stdout
 
 
 def run_checked(spec, exe, args, work, top, build, env_extra=()):
