@@ -1,20 +1,21 @@
-// Type inspection: SIZEOF, TYPEOF, CLASSOF and PTYPE$. SIZEOF, TYPEOF and
-// CLASSOF read their argument with error reporting silenced (error level
-// -2), look at what error it left, and restore the level in every case; the
-// errors that are answers (not declared, not DIMensioned, no such element)
-// become values, the others are reported again with the argument text.
+// The functions that tell what a name holds: SIZEOF, TYPEOF, CLASSOF and
+// PTYPE$. SIZEOF, TYPEOF and CLASSOF read their argument with error
+// reporting silenced (error level -2), look at what error it left, and
+// restore the level in every case; the errors that are answers (not
+// declared, not DIMensioned, no such element) become values, the others are
+// reported again with the argument text.
 #include <windows.h>
 
 #include <algorithm>
 #include <string>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/arrays.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/settings.h"
