@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/arrays.h"
 #include "core/codes/handlers.h"
 #include "core/declarations.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/message_table.h"
 #include "core/settings.h"
 #include "core/statement_state.h"

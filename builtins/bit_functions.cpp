@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/evaluator.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/values.h"
 
 // NOT(x): 1 when the 32-bit integer of x is 0, else 0, as a long integer.

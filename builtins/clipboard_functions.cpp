@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
+#include "core/function_results.h"
 #include "gui/main_window.h"
 
 void FnGetClip(TFunctionCall& call) {

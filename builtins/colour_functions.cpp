@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/settings.h"
 #include "gui/main_window.h"
 

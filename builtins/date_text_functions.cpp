@@ -3,11 +3,11 @@
 #include <string>
 
 #include "builtins/date_layer.h"
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/message_table.h"
 #include "core/text_helpers.h"
 

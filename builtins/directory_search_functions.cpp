@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "builtins/io_result.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/message_table.h"
 
 namespace {

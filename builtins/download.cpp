@@ -15,13 +15,13 @@
 
 #include "builtins/background_state.h"
 #include "builtins/background_threads.h"
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "builtins/system_library.h"
 #include "builtins/thread_list.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/message_table.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "builtins/path_queries.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include "builtins/dt_arguments.h"
 
 #include "builtins/date_time_values.h"
-#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/function_results.h"
 #include "core/message_table.h"
 
 void TDtArguments::Read(char terminator, int mode) {

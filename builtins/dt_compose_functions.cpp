@@ -9,9 +9,9 @@
 #include "builtins/date_time_text.h"
 #include "builtins/date_time_values.h"
 #include "builtins/dt_arguments.h"
-#include "core/function_args.h"
 #include "core/activation.h"
 #include "core/evaluator.h"
+#include "core/function_args.h"
 #include "core/function_families.h"
 #include "core/text_helpers.h"
 

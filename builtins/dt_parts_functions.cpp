@@ -3,9 +3,9 @@
 // the distance of two values.
 #include "builtins/date_time_values.h"
 #include "builtins/dt_arguments.h"
-#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/function_families.h"
+#include "core/function_results.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "builtins/date_time_locale.h"
 #include "builtins/date_time_text.h"
 #include "builtins/dt_arguments.h"
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "core/activation.h"
+#include "core/function_args.h"
 #include "core/function_families.h"
+#include "core/function_results.h"
 #include "core/text_helpers.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // ENCODE64, DECODE64, UTF8ENCODE and UTF8DECODE.
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "builtins/text_encodings.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 
 // ENCODE64(text): the Base64 of the ANSI text (a wide string gives its ANSI
 // form).

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "builtins/directories.h"
-#include "core/function_results.h"
 #include "builtins/numbered_files.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/function_results.h"
 #include "core/message_table.h"
 
 namespace {

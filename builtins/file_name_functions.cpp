@@ -6,12 +6,12 @@
 #include <string>
 
 #include "builtins/directories.h"
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "builtins/io_result.h"
 #include "builtins/path_queries.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "builtins/handle_args.h"
 #include "core/activation.h"
+#include "core/function_args.h"
 #include "core/function_families.h"
+#include "core/function_results.h"
 
 void FnCreateFileMap(TFunctionCall& call) {
   call.FunctionFound = true;

@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "builtins/number_formats.h"
 #include "builtins/regex_match.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/message_table.h"
 #include "core/values.h"
 

@@ -2,11 +2,11 @@
 // argument, and TAB(n), which moves the text cursor of the main window.
 #include <string>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/evaluator.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "gui/text_screen.h"
 
 // a when the 32-bit integer form of cond is not 0, else b; the other one is

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "builtins/registry_keys.h"
 #include "builtins/registry_readers.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/message_table.h"
 #include "core/text_helpers.h"
 

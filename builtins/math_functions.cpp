@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/message_table.h"
 #include "core/values.h"
 

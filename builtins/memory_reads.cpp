@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/low_blocks.h"
 #include "core/message_table.h"
 #include "core/statement_state.h"

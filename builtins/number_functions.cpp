@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/evaluator.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/number_base.h"
 #include "core/values.h"
 

@@ -8,14 +8,14 @@
 #include <cstdint>
 #include <string>
 
-#include "core/function_results.h"
 #include "builtins/numbered_files.h"
-#include "core/settings.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/function_results.h"
 #include "core/message_table.h"
+#include "core/settings.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 

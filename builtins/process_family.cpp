@@ -9,13 +9,13 @@
 
 #include "builtins/background_state.h"
 #include "builtins/background_threads.h"
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "builtins/process_helpers.h"
 #include "builtins/thread_list.h"
 #include "core/activation.h"
 #include "core/error_reporting.h"
+#include "core/function_args.h"
 #include "core/function_families.h"
+#include "core/function_results.h"
 #include "core/message_table.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "builtins/pexec_command.h"
 #include "builtins/process_helpers.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/message_table.h"
 #include "core/process_state.h"
 #include "gui/main_window.h"

@@ -1,10 +1,10 @@
 // The program password: obfuscation with a built-in key, no encryption.
 #include "builtins/program_password.h"
 
-#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/evaluator.h"
+#include "core/function_results.h"
 #include "core/scrambler.h"
 
 std::string ProgramPassword;

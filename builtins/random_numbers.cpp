@@ -5,10 +5,10 @@
 
 #include <random>
 
-#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/evaluator.h"
+#include "core/function_results.h"
 #include "core/settings.h"
 #include "core/statement_state.h"
 

@@ -2,9 +2,9 @@
 #include "builtins/res_arguments.h"
 
 #include "builtins/dll_modules.h"
-#include "core/function_args.h"
 #include "core/activation.h"
 #include "core/evaluator.h"
+#include "core/function_args.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
 #include "gui/handle_helpers.h"

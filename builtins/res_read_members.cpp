@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "builtins/res_arguments.h"
 #include "builtins/res_files.h"
 #include "builtins/safe_file_replace.h"
 #include "core/activation.h"
 #include "core/arrays.h"
 #include "core/error_reporting.h"
+#include "core/function_args.h"
 #include "core/function_families.h"
+#include "core/function_results.h"
 #include "core/low_blocks.h"
 #include "core/message_table.h"
 #include "core/values.h"

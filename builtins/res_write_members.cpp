@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "builtins/res_arguments.h"
 #include "builtins/res_files.h"
 #include "builtins/resource_update.h"
@@ -18,7 +16,9 @@
 #include "core/arrays.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/function_args.h"
 #include "core/function_families.h"
+#include "core/function_results.h"
 #include "core/low_blocks.h"
 #include "core/message_table.h"
 #include "core/values.h"

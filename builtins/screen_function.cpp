@@ -1,10 +1,10 @@
 // SCRN(row, column): the character code in a cell of the main text window's
 // text screen, both 1-based; error 200 for a cell outside the screen.
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/message_table.h"
 #include "gui/main_window.h"
 #include "gui/text_screen.h"

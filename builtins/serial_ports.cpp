@@ -12,13 +12,13 @@
 #include <cstring>
 #include <string>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "builtins/handle_args.h"
 #include "builtins/serial_ports.h"
 #include "builtins/system_helpers.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/text_helpers.h"
 
 namespace {

@@ -3,12 +3,12 @@
 // forms work on the wide texts, positions counting UTF-16 units.
 #include <string>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "builtins/regex_match.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/message_table.h"
 #include "core/settings.h"
 #include "core/text_helpers.h"

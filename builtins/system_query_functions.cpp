@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "builtins/mci_state.h"
 #include "builtins/system_helpers.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
 #include "core/message_table.h"
 #include "gui/main_window.h"
 

@@ -3,9 +3,9 @@
 
 #include <utility>
 
-#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/evaluator.h"
+#include "core/function_results.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/values.h"

@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/function_args.h"
 #include "core/function_families.h"
+#include "core/function_results.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "services/dbase/db_error.h"

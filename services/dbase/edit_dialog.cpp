@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/error_reporting.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
+#include "core/text_helpers.h"
 #include "services/dbase/db_dialog_parts.h"
 #include "services/dbase/db_error.h"
 #include "services/dbase/dbf_table.h"
 #include "services/dbase/edit_dialog.h"
 #include "services/dbase/work_areas.h"
-#include "core/text_helpers.h"
 
 namespace {
 constexpr int HintBadInput = 617;

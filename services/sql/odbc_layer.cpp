@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "core/function_args.h"
-#include "core/function_results.h"
 #include "core/activation.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/function_args.h"
 #include "core/function_families.h"
+#include "core/function_results.h"
 #include "core/message_box.h"
 #include "core/message_table.h"
 #include "core/settings.h"

@@ -4,10 +4,10 @@
 // statement's shape or run program code.
 #include "services/sql/sql_arguments.h"
 
-#include "core/function_args.h"
 #include "core/activation.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/function_args.h"
 #include "core/operand_read.h"
 #include "core/scrambler.h"
 #include "core/settings.h"
