@@ -25,14 +25,14 @@ const std::string& LineCaptionText() {
 // prepared afresh at the start of a run: a line is known by where its text
 // lies and by its length.
 bool StillFits(const TPreparedLine& p, const std::string& source, const Tdebuginfo* info) {
-  return p.Ready && p.SourceData == source.data() && p.Source.size() == source.size() &&
+  return p.Ready && p.SourceData == source.data() && p.SourceSize == source.size() &&
          p.HasPosition == (info != nullptr);
 }
 
 void Prepare(TPreparedLine& p, const std::string& source, const Tdebuginfo* info) {
   p.Ready = false;
-  p.Source = source;
   p.SourceData = source.data();
+  p.SourceSize = source.size();
   const char* text = source.data();
   size_t length = source.size();
   while (length > 0 && static_cast<unsigned char>(text[length - 1]) <= ' ') --length;

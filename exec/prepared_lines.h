@@ -4,6 +4,7 @@
 // lines do not change while the program runs; each run of a program starts
 // from unprepared lines.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,8 +14,8 @@ using TStatementHandler = void (*)(TInterpretState&);
 struct TPreparedLine {
   // What the preparation was made from.
   bool Ready = false;
-  std::string Source;        // the line as stored
-  const char* SourceData = nullptr;  // where its text lay
+  const char* SourceData = nullptr;  // where the stored line's text lay
+  size_t SourceSize = 0;             // and its length
   bool HasPosition = false;  // the line has a source position
   std::string FileName;      // its source file and line
   int32_t SourceLine = 0;
