@@ -9,6 +9,7 @@
 #include "gui/main_window.h"
 #include "gui/string_list.h"
 #include "services/dbase/open_tables.h"
+#include "services/music/music_state.h"
 
 namespace {
 
@@ -21,8 +22,12 @@ void EndOpenPrintJob() {
 }  // namespace
 
 // The drawing objects the statements made: pen, brush, font and the memory
-// bitmap with its context.
-void FreeGraphicObjects() { FreeDrawingObjects(); }
+// bitmap with its context; and the MIDI output, after the background player
+// (if one still plays) has ended.
+void FreeGraphicObjects() {
+  FreeDrawingObjects();
+  CloseMusicOutput();
+}
 
 void FreeListAndFileSlots() {
   CloseOpenTables();
