@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "builtins/background_state.h"
+#include "builtins/thread_list.h"
 #include "core/function_families.h"
 #include "core/message_table.h"
 #include "services/music/music_errors.h"
@@ -131,4 +132,20 @@ TEST_F(SoundTest, MidiOutputMembers) {
   EXPECT_EQ(Fn(FnMidiOpen, "").IntValue, 0);
   EXPECT_EQ(Fn(FnMidiOutShort, "144, 60, 100").IntValue, 0);
   EXPECT_EQ(ErrorNumber, Err::SoundFailed);
+}
+
+// PROCESS.KILL finds the player in the thread list under &HMUSIC and ends
+// it the same way: it stops at its next pass and gives its timer period back.
+TEST_F(SoundTest, ProcessKillEndsTheBackgroundPlayer) {
+  ZThreadList threads;
+  ZThreadList* saved = ThreadTable;
+  ThreadTable = &threads;
+  Stmt(StmtMusic, "\"*L0 [2000000000 C ]\"");
+  const uint32_t id = MusicThreadId.load();
+  EXPECT_EQ(threads.GetName(id), "MUSIC");
+  while (port_.Pauses < 10) Sleep(1);
+  EXPECT_EQ(Fn(FnProcessKill, std::to_string(id) + ", 0").IntValue, 0);
+  EXPECT_FALSE(MusicPlaying);
+  EXPECT_EQ(port_.Ends, 1);
+  ThreadTable = saved;
 }
