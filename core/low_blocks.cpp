@@ -187,6 +187,12 @@ bool IsWritableRange(uint64_t address, uint64_t length) {
   return PagesCommitted(address, length, IsWritableProtection);
 }
 
+bool IsInsideLiveBlock(uint64_t address, uint64_t length) {
+  if (address == 0 || address + length < address) return false;
+  const auto* live = LiveBlockHolding(address);
+  return live && address + length <= uint64_t(live->first) + uint64_t(live->second.Size);
+}
+
 bool IsReadableRange(uint64_t address, uint64_t length) {
   if (length == 0) return true;
   if (address == 0 || address + length < address) return false;

@@ -29,6 +29,10 @@ int64_t LowBlockSize(uint32_t block);
 // or else committed writable memory of the process.
 bool IsWritableRange(uint64_t address, uint64_t length);
 
+// Whether length bytes from address lie inside one live block (its size the
+// bound); memory of the process outside the blocks does not count.
+bool IsInsideLiveBlock(uint64_t address, uint64_t length);
+
 // Whether length bytes from address may be read: inside a live block's
 // storage, or else committed memory that is not guarded or inaccessible.
 bool IsReadableRange(uint64_t address, uint64_t length);

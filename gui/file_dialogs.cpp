@@ -66,11 +66,13 @@ bool RunOpenFileDialog(HWND owner, std::string& text, const std::string& title, 
 
 bool RunSaveFileDialog(HWND owner, std::string& text, const std::string& title, int options) {
   std::vector<char> filter;
-  std::vector<char> file(256, 0);
+  // The name buffer is as long as the open dialog's, so long paths are not
+  // cut.
+  std::vector<char> file(kBufferSize, 0);
   if (text.find('|') != std::string::npos) {
     filter = MakeFilterList(text);
   } else {
-    text.copy(file.data(), std::min<size_t>(text.size(), 254));
+    text.copy(file.data(), std::min(text.size(), kBufferSize - 2));
     size_t dot = text.find_last_of('.');
     size_t slash = text.find_last_of("\\/");
     std::string pattern = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
@@ -86,7 +88,7 @@ bool RunSaveFileDialog(HWND owner, std::string& text, const std::string& title, 
   ofn.lpstrFilter = filter.data();
   ofn.nFilterIndex = 1;
   ofn.lpstrFile = file.data();
-  ofn.nMaxFile = 255;
+  ofn.nMaxFile = kBufferSize - 1;
   ofn.lpstrInitialDir = initialDir.c_str();
   ofn.lpstrTitle = title.c_str();
   ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;

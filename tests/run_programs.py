@@ -35,7 +35,11 @@ Set-up (all optional):
                                  Enter and 2 Escape, focus ID, answer ID
                                  CAPTION for a box the steps open, to PREFIX
                                  for the window the next steps work on,
-                                 found by its caption's start); a caption ending
+                                 found by its caption's start, select ID N
+                                 and dblclick ID N for entry N of a list
+                                 box, post MSG WPARAM LPARAM, cursor X Y to
+                                 move the mouse pointer to a client point of
+                                 the window); a caption ending
                                  in "*" matches every caption beginning with the
                                  rest; boxes not named are closed with Cancel,
                                  OK or No

@@ -1,8 +1,8 @@
 // DB.BROWSE: a page of records of the current table in a dialog built at run
 // time, with a scroll bar and navigation buttons; by mode the user looks (0),
-// edits rows in place (1), picks a record (2) or deletes, undeletes, edits
-// and adds records (3). 16 added to the mode limits each scroll-bar move to
-// a page.
+// edits rows in place (1), picks a record (2) or deletes, undeletes, edits,
+// adds and, while an index is active, searches records (3). 16 added to the
+// mode limits each scroll-bar move to a page.
 #include <string>
 #include <vector>
 
@@ -11,6 +11,8 @@
 #include "core/function_args.h"
 #include "core/function_results.h"
 #include "core/text_helpers.h"
+#include "gui/main_window.h"
+#include "gui/standard_dialogs.h"
 #include "services/dbase/db_dialog_parts.h"
 #include "services/dbase/dbf_table.h"
 #include "services/dbase/edit_dialog.h"
@@ -54,6 +56,7 @@ class BrowseDialog {
   int32_t EditRow(int32_t k);
   void OpenEditDialog();
   void NewRecord();
+  void Search();
 
   int32_t x_, y_;
   std::string title_;
@@ -64,7 +67,8 @@ class BrowseDialog {
   HWND dialog_ = nullptr, scroll_ = nullptr;
   HWND first_ = nullptr, pageBack_ = nullptr, back_ = nullptr, forward_ = nullptr,
        pageForward_ = nullptr, last_ = nullptr;
-  HWND closing_ = nullptr, ok2_ = nullptr, delete_ = nullptr, change_ = nullptr, new_ = nullptr;
+  HWND closing_ = nullptr, ok2_ = nullptr, delete_ = nullptr, change_ = nullptr, new_ = nullptr,
+       search_ = nullptr;
   std::vector<HWND> selectors_;
   std::vector<std::vector<HWND>> cells_;
   std::vector<int32_t> rowRecords_;
@@ -118,6 +122,8 @@ void BrowseDialog::Build() {
       ok2_ = CreateDbControl(dialog_, DbControl::Button, "&Ok", w - 138, b, 60, 22);
       break;
     case 3:
+      if (Table().IndexActive())
+        search_ = CreateDbControl(dialog_, DbControl::Button, "&Suchen", w - 330, b, 60, 22);
       delete_ = CreateDbControl(dialog_, DbControl::Button, "&Löschen", w - 266, b, 60, 22);
       change_ = CreateDbControl(dialog_, DbControl::Button, "&Ändern", w - 202, b, 60, 22);
       new_ = CreateDbControl(dialog_, DbControl::Button, "&Neu", w - 138, b, 60, 22);
@@ -205,6 +211,33 @@ void BrowseDialog::NewRecord() {
   }
   SetRange();
   ScrollTo(t.IndexActive() ? 1 : Count());
+}
+
+// Asks for a text and shows the page from the first record, in index
+// order, whose first key field begins with it (from the first record when
+// none does).
+void BrowseDialog::Search() {
+  DbfTable& t = Table();
+  if (!t.IndexActive() || t.IndexCount() < 1) return;
+  const std::string& expression = t.Index(1).Expression();
+  const std::string field = Trim(expression.substr(0, expression.find('+')));
+  std::string answer;
+  if (!RunInputDialog(MainWindow, "Suchbegriff oder Anfang des Suchbegriffes:", "Input", 0, 0, answer,
+                      "Suche nach: " + field))
+    return;
+  answer = Trim(answer);
+  if (answer.empty()) return;
+  int32_t found = 1;
+  GoForDialog("TOP", 1);
+  for (int32_t position = 1; position <= Count(); ++position) {
+    if (FieldTextForDialog(field).compare(0, answer.size(), answer) == 0) {
+      found = position;
+      break;
+    }
+    GoForDialog(">", 1);
+    if (t.AtEnd()) break;
+  }
+  ScrollTo(found);
 }
 
 int32_t BrowseDialog::EditRow(int32_t k) {
@@ -313,6 +346,8 @@ int32_t BrowseDialog::Run() {
       ShowRowState(selected_);
     } else if (focus == change_ && change_ && selected_ > 0) {
       OpenEditDialog();
+    } else if (focus == search_ && search_) {
+      Search();
     } else if (focus == scroll_) {
       int32_t position = GetScrollPos(scroll_, SB_CTL);
       if (pageLimit_ && position - previous >= rows_) position = previous + rows_ - 1;

@@ -14,7 +14,12 @@
 // (a button's command; 1 is Enter, 2 Escape), "focus ID" and "answer ID
 // CAPTION" (presses button ID of the box with that caption, which the steps
 // made the program show) and "to PREFIX" (the steps after it work on the
-// program's window whose caption begins with PREFIX). A CAPTION
+// program's window whose caption begins with PREFIX), "select ID INDEX" and
+// "dblclick ID INDEX" (select the entry of a list box and tell its dialog,
+// as a click or a double click does), "post MESSAGE WPARAM LPARAM" (posts
+// a message to the window, e.g. typed characters to the main window) and
+// "cursor X Y" (moves the screen's mouse pointer to that point of the
+// window's client area). A CAPTION
 // ending in "*" matches every caption that begins with the rest. A box that
 // no --answer names is closed with Cancel (or OK, or No, whichever it has).
 // Report lines: "DEBUG text", "BOX caption<TAB>text", "WINDOW class<TAB>title"
@@ -144,6 +149,23 @@ void RunSteps(HWND box, const std::string& steps) {
         return TRUE;
       }, reinterpret_cast<LPARAM>(&find));
       if (find.found) box = find.found;
+    } else if (verb == "select" || verb == "dblclick") {
+      HWND list = GetDlgItem(box, id);
+      const size_t gap = rest.find(' ');
+      const int index = gap == std::string::npos ? 0 : atoi(rest.c_str() + gap + 1);
+      SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+      const WORD code = verb == "select" ? LBN_SELCHANGE : LBN_DBLCLK;
+      PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(list));
+    } else if (verb == "cursor") {
+      POINT at{0, 0};
+      sscanf(rest.c_str(), "%ld %ld", &at.x, &at.y);
+      ClientToScreen(box, &at);
+      SetCursorPos(at.x, at.y);
+    } else if (verb == "post") {
+      unsigned long message = 0, wParam = 0;
+      long lParam = 0;
+      sscanf(rest.c_str(), "%lu %lu %ld", &message, &wParam, &lParam);
+      PostMessageA(box, static_cast<UINT>(message), wParam, lParam);
     } else if (verb == "focus") {
       PostMessageA(box, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(box, id)), TRUE);
     }
