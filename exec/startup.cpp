@@ -29,6 +29,7 @@
 #include "gui/main_window.h"
 #include "gui/drawing_state.h"
 #include "gui/text_window_unit.h"
+#include "services/ftp_mail/ftp_members.h"
 #include "services/sql/odbc_environment.h"
 
 std::string SourceFileName;
@@ -103,6 +104,7 @@ void SetRunTimeDefaults() {
 
 [[noreturn]] void EndProgram() {
   FreeOdbcEnvironment();
+  QuitFtpAtProgramEnd();
   EndPrintJobAtProgramEnd();
   if (MainWindow && MainWindowDC) ReleaseDC(MainWindow, MainWindowDC);
   if (DisplayDC) DeleteDC(DisplayDC);

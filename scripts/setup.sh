@@ -16,12 +16,13 @@ build=${TOLMIC_BUILD:-$repo/build}
 # socat, which joins two serial ports for the serial-port tests; the ODBC
 # driver manager with the SQLite and PostgreSQL drivers and a PostgreSQL
 # server, which the ODBC tests start privately; the independent MIDI-file
-# reader and writer of the music tests.
+# reader and writer of the music tests; the FTP server, the mail sink and
+# openssl (their test certificate) of the FTP and mail tests.
 packages=(
   g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wine libosmesa6
   cmake ninja-build googletest python3 python3-dbfread socat
   unixodbc libsqliteodbc odbc-postgresql postgresql
-  python3-mido
+  python3-mido python3-pyftpdlib python3-aiosmtpd openssl
 )
 
 installed() {
