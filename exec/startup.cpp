@@ -30,6 +30,7 @@
 #include "gui/drawing_state.h"
 #include "gui/text_window_unit.h"
 #include "services/sql/odbc_environment.h"
+#include "services/opengl/tmgl_objects.h"
 
 std::string SourceFileName;
 std::string StartProcText;
@@ -99,6 +100,7 @@ void SetRunTimeDefaults() {
   CurrentSourceFile = MainFileName;
   ErrorContext.clear();
   DisplayDC = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  ResetTmglTable();
 }
 
 [[noreturn]] void EndProgram() {

@@ -17,7 +17,7 @@ build=${TOLMIC_BUILD:-$repo/build}
 # driver manager with the SQLite and PostgreSQL drivers and a PostgreSQL
 # server, which the ODBC tests start privately.
 packages=(
-  g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wine libosmesa6
+  g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wine libosmesa6 libgl1-mesa-dri
   cmake ninja-build googletest python3 python3-dbfread socat
   unixodbc libsqliteodbc odbc-postgresql postgresql
 )
