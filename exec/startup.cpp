@@ -31,6 +31,7 @@
 #include "gui/text_window_unit.h"
 #include "services/ftp_mail/ftp_members.h"
 #include "services/sql/odbc_environment.h"
+#include "services/opengl/tmgl_objects.h"
 
 std::string SourceFileName;
 std::string StartProcText;
@@ -100,6 +101,7 @@ void SetRunTimeDefaults() {
   CurrentSourceFile = MainFileName;
   ErrorContext.clear();
   DisplayDC = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  ResetTmglTable();
 }
 
 [[noreturn]] void EndProgram() {

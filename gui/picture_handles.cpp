@@ -23,6 +23,7 @@
 #include "gui/drawing_state.h"
 #include "gui/handle_helpers.h"
 #include "gui/main_window.h"
+#include "gui/opengl_window.h"
 #include "gui/picture_files.h"
 
 namespace {
@@ -86,9 +87,22 @@ HBITMAP LoadNamedSource(const std::string& name) {
     return result;
   }
   if (upper == "&OGLBMP") {
-    // This build keeps no OpenGL window.
-    RaiseError(Err::OpenGlNotInitialized, "");
-    return nullptr;
+    if (!GlWindow) {
+      RaiseError(Err::OpenGlNotInitialized, "");
+      return nullptr;
+    }
+    // What OpenGL drew is on the screen only: the window is brought to the
+    // top and its client area copied from the desktop.
+    SetWindowPos(GlWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    RECT client = {};
+    GetClientRect(GlWindow, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(GlWindow, &origin);
+    HWND desktop = GetDesktopWindow();
+    HDC dc = GetDC(desktop);
+    HBITMAP result = CaptureRectangle(dc, nullptr, origin.x, origin.y, client.right, client.bottom);
+    ReleaseDC(desktop, dc);
+    return result;
   }
   if (upper == "&CLPBMP") {
     if (!OpenClipboard(MainWindow)) return nullptr;

@@ -19,7 +19,7 @@ build=${TOLMIC_BUILD:-$repo/build}
 # reader and writer of the music tests; the FTP server, the mail sink and
 # openssl (their test certificate) of the FTP and mail tests.
 packages=(
-  g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wine libosmesa6
+  g++-mingw-w64-x86-64-posix wine wine64 xvfb fonts-wine libosmesa6 libgl1-mesa-dri
   cmake ninja-build googletest python3 python3-dbfread socat
   unixodbc libsqliteodbc odbc-postgresql postgresql
   python3-mido python3-pyftpdlib python3-aiosmtpd openssl
