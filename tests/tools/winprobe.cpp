@@ -12,10 +12,17 @@
 //   ProbeItemSize(window, menu, pos)  "itemsize W H" of an item's rectangle
 //   ProbePixel(window, x, y)      the colour (0xBBGGRR) at a point of the
 //                                 whole window (frame and menu bar included)
+//   ProbeItemPixel(window, menu, pos, dx, dy)  the colour at (dx, dy) of a
+//                                 menu item's rectangle; a negative offset
+//                                 counts from the right or bottom edge
+//   ProbeMeasure(window, data)    sends WM_MEASUREITEM for the owner-drawn
+//                                 menu item with that data value:
+//                                 "measure W H"
 //   ProbePostLater(window, msg, w, l, ms)  posts the message from another
 //                                 thread after ms milliseconds
 //   ProbeSend(window, msg, w, l)  SendMessage; returns its answer
-//   ProbeRichEdit(parent)         a rich edit control (RichEdit20A), or 0
+//   ProbeRichEdit(parent)         a rich edit control (RichEdit20A) that
+//                                 scrolls vertically, or 0
 //   ProbeIsEnabled(window)        1 when the window is enabled
 #include <windows.h>
 
@@ -121,6 +128,25 @@ __declspec(dllexport) int32_t WINAPI ProbePixel(int32_t window, int32_t x, int32
   return static_cast<int32_t>(colour);
 }
 
+__declspec(dllexport) int32_t WINAPI ProbeItemPixel(int32_t window, int32_t menu, int32_t pos, int32_t dx,
+                                                     int32_t dy) {
+  RECT item = {}, frame = {};
+  GetMenuItemRect(W(window), reinterpret_cast<HMENU>(static_cast<intptr_t>(menu)), static_cast<UINT>(pos), &item);
+  GetWindowRect(W(window), &frame);
+  const int x = item.left - frame.left + (dx < 0 ? item.right - item.left + dx : dx);
+  const int y = item.top - frame.top + (dy < 0 ? item.bottom - item.top + dy : dy);
+  return ProbePixel(window, x, y);
+}
+
+__declspec(dllexport) int32_t WINAPI ProbeMeasure(int32_t window, int32_t data) {
+  MEASUREITEMSTRUCT m = {};
+  m.CtlType = ODT_MENU;
+  m.itemData = static_cast<ULONG_PTR>(data);
+  SendMessageA(W(window), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&m));
+  Line("measure " + std::to_string(m.itemWidth) + " " + std::to_string(m.itemHeight));
+  return static_cast<int32_t>(m.itemHeight);
+}
+
 __declspec(dllexport) int32_t WINAPI ProbePostLater(int32_t window, int32_t message, int32_t wParam,
                                                      int32_t lParam, int32_t delay) {
   TPost* post = new TPost{W(window), static_cast<UINT>(message), static_cast<WPARAM>(static_cast<uint32_t>(wParam)),
@@ -139,7 +165,8 @@ __declspec(dllexport) int32_t WINAPI ProbeSend(int32_t window, int32_t message, 
 
 __declspec(dllexport) int32_t WINAPI ProbeRichEdit(int32_t parent) {
   LoadLibraryA("riched20.dll");
-  HWND edit = CreateWindowExA(0, "RichEdit20A", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 0, 300, 200,
+  HWND edit = CreateWindowExA(0, "RichEdit20A", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 0, 0,
+                              300, 200,
                               W(parent), nullptr, GetModuleHandleA(nullptr), nullptr);
   return static_cast<int32_t>(reinterpret_cast<intptr_t>(edit));
 }
