@@ -23,8 +23,14 @@
 //   ProbeSend(window, msg, w, l)  SendMessage; returns its answer
 //   ProbeRichEdit(parent)         a rich edit control (RichEdit20A) that
 //                                 scrolls vertically, or 0
+//   ProbeChild(parent, class, style)  a visible child window of the class
+//                                 (comctl32's classes included), 200 x 20
+//   ProbeText(window)             "text TEXT": the window text
+//   ProbeStatusText(bar, part)    "part N TEXT": a status bar part's text
 //   ProbeIsEnabled(window)        1 when the window is enabled
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <string>
@@ -169,6 +175,26 @@ __declspec(dllexport) int32_t WINAPI ProbeRichEdit(int32_t parent) {
                               300, 200,
                               W(parent), nullptr, GetModuleHandleA(nullptr), nullptr);
   return static_cast<int32_t>(reinterpret_cast<intptr_t>(edit));
+}
+
+__declspec(dllexport) int32_t WINAPI ProbeChild(int32_t parent, const char* className, int32_t style) {
+  HWND child = CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE | static_cast<DWORD>(style), 0, 0, 200, 20,
+                               W(parent), nullptr, GetModuleHandleA(nullptr), nullptr);
+  return static_cast<int32_t>(reinterpret_cast<intptr_t>(child));
+}
+
+__declspec(dllexport) int32_t WINAPI ProbeText(int32_t window) {
+  char text[512] = "";
+  GetWindowTextA(W(window), text, sizeof(text));
+  Line(std::string("text ") + text);
+  return 0;
+}
+
+__declspec(dllexport) int32_t WINAPI ProbeStatusText(int32_t bar, int32_t part) {
+  char text[512] = "";
+  SendMessageA(W(bar), SB_GETTEXTA, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
+  Line(std::string("part ") + std::to_string(part) + " " + text);
+  return 0;
 }
 
 __declspec(dllexport) int32_t WINAPI ProbeIsEnabled(int32_t window) { return IsWindowEnabled(W(window)) ? 1 : 0; }
