@@ -53,9 +53,16 @@ void PumpMessages() {
   }
 }
 
+void WaitForMessages() {
+  // Returns at once when input already waits in the queue; wakes within the
+  // bound for conditions that a clock decides (time-outs).
+  constexpr DWORD WakeBoundMs = 50;
+  MsgWaitForMultipleObjectsEx(0, nullptr, WakeBoundMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
 void PumpMessagesUntil(bool (*done)()) {
   do {
-    Sleep(1);
+    WaitForMessages();
     PumpMessages();
   } while (!done());
 }

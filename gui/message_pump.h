@@ -24,6 +24,10 @@ void PumpMessagesOncePerTick();
 // MainWindow, then for CurrentDialogWindow.
 bool HandleDialogMessage(MSG& message);
 
-// The wait of the statements: sleeps 1 ms, pumps, and repeats until done()
-// holds (tested after each round).
+// Blocks until a message arrives for the thread or 50 ms pass; returns at
+// once when one is waiting already. The waits use it in place of polling.
+void WaitForMessages();
+
+// The wait of the statements: waits for messages, pumps, and repeats until
+// done() holds (tested after each round).
 void PumpMessagesUntil(bool (*done)());

@@ -15,10 +15,7 @@
 #include "gui/message_pump.h"
 #include "gui/window_capture.h"
 
-HMENU PopupMenu = nullptr;
-HMENU SavedMenuBar = nullptr;
-
-int32_t TrackPopupMenuAt(POINT screen) {
+int32_t TrackPopupMenuAt(POINT screen, bool returnChoice) {
   int32_t command = 0;
   // Without a menu (none built yet, or the last one shown and destroyed
   // already) nothing is shown, and the menu bar record stays as it is: put
@@ -26,8 +23,9 @@ int32_t TrackPopupMenuAt(POINT screen) {
   if (IsMenu(PopupMenu)) {
     const bool wasWaiting = WaitingForInput;
     WaitingForInput = true;
-    command = TrackPopupMenu(PopupMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0,
-                             MainWindow, nullptr);
+    const UINT flags = TPM_RIGHTBUTTON | (returnChoice ? TPM_RETURNCMD : 0);
+    command = TrackPopupMenu(PopupMenu, flags, screen.x, screen.y, 0, MainWindow, nullptr);
+    if (!returnChoice) command = 0;
     WaitingForInput = wasWaiting;
     DestroyMenu(PopupMenu);
     CurrentMenu = SavedMenuBar;
@@ -37,7 +35,7 @@ int32_t TrackPopupMenuAt(POINT screen) {
     UpdateWindow(MainWindow);
   }
   if (!Settings.FastMode) PumpMessages();
-  LastMenuItem = static_cast<int16_t>(command & 0xFFFF);
+  if (returnChoice) LastMenuItem = static_cast<int16_t>(command & 0xFFFF);
   return command;
 }
 
@@ -54,5 +52,5 @@ void FnTrackMenu(TFunctionCall& call) {
     at.y = ReadIntArg(call, ')');
     ClientToScreen(MainWindow, &at);
   }
-  SetIntResult(TrackPopupMenuAt(at));
+  SetIntResult(TrackPopupMenuAt(at, true));
 }

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-extern HMENU PopupMenu;     // the menu being filled; TRACKMENU shows and destroys it
-extern HMENU SavedMenuBar;  // the menu bar as CREATEMENU found it; TRACKMENU puts it back
+#include "gui/menu_state.h"
 
-// Shows PopupMenu at the screen point and returns the chosen command, 0 when
-// the menu was closed without a choice or there is none. Destroys the menu,
-// puts the menu bar back, repaints the main window and pumps messages
-// (unless FASTMODE is on); %MENUITEM then reports the choice.
-int32_t TrackPopupMenuAt(POINT screen);
+// Shows PopupMenu at the screen point. With returnChoice the chosen command
+// is returned (0 when the menu was closed without a choice or there is none)
+// and %MENUITEM reports it; without, the choice reaches the main window as
+// WM_COMMAND like a menu-bar item. Destroys the menu, puts the menu bar back,
+// repaints the main window and pumps messages (unless FASTMODE is on).
+int32_t TrackPopupMenuAt(POINT screen, bool returnChoice);

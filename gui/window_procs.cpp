@@ -125,7 +125,9 @@ bool HandleCommonMessage(ProcKind kind, HWND window, UINT message, WPARAM wParam
   switch (message) {
     case WM_SETFOCUS: MainWindowHasFocus = true; return true;
     case WM_DRAWITEM: OnDrawMenuItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return true;
-    case WM_MEASUREITEM: OnMeasureMenuItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)); return true;
+    case WM_MEASUREITEM:
+      OnMeasureMenuItem(window, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+      return true;
     case WM_NOTIFY: OnNotify(window, wParam, lParam); return true;
     case WM_TIMER:
       if (wParam == 1 || wParam == 2) TimerFired = true;

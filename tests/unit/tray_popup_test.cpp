@@ -60,13 +60,13 @@ class TrackMenu : public ::testing::Test {
 TEST_F(TrackMenu, ReturnsTheChosenItemAndPutsTheMenuBarBack) {
   HMENU shown = PopupMenu;
   QueueKeys({VK_DOWN, VK_DOWN, VK_RETURN});
-  EXPECT_EQ(TrackPopupMenuAt(POINT{60, 60}), 101);
+  EXPECT_EQ(TrackPopupMenuAt(POINT{60, 60}, true), 101);
   EXPECT_EQ(LastMenuItem, 101);
   EXPECT_FALSE(IsMenu(shown));
   EXPECT_EQ(CurrentMenu, SavedMenuBar);
   EXPECT_FALSE(WaitingForInput);
   // No new menu: nothing is shown and the answer is 0.
-  EXPECT_EQ(TrackPopupMenuAt(POINT{60, 60}), 0);
+  EXPECT_EQ(TrackPopupMenuAt(POINT{60, 60}, true), 0);
   EXPECT_EQ(LastMenuItem, 0);
 }
 
@@ -76,7 +76,7 @@ TEST_F(TrackMenu, NoMenuBuiltShowsNothingAndKeepsTheMenuBar) {
   HMENU bar = CreateMenu();
   CurrentMenu = bar;
   LastMenuItem = 7;
-  EXPECT_EQ(TrackPopupMenuAt(POINT{60, 60}), 0);
+  EXPECT_EQ(TrackPopupMenuAt(POINT{60, 60}, true), 0);
   EXPECT_EQ(CurrentMenu, bar);
   EXPECT_EQ(LastMenuItem, 0);
   DestroyMenu(bar);
@@ -84,7 +84,7 @@ TEST_F(TrackMenu, NoMenuBuiltShowsNothingAndKeepsTheMenuBar) {
 
 TEST_F(TrackMenu, EscapeGivesZero) {
   QueueKeys({VK_DOWN, VK_ESCAPE});
-  EXPECT_EQ(TrackPopupMenuAt(POINT{60, 60}), 0);
+  EXPECT_EQ(TrackPopupMenuAt(POINT{60, 60}, true), 0);
   EXPECT_EQ(LastMenuItem, 0);
 }
 
