@@ -2,7 +2,7 @@
 #include "builtins/background_state.h"
 
 std::atomic<bool> MusicPlaying{false};
-std::atomic<uint32_t> MusicThreadId{0};
+std::atomic<uint64_t> MusicThreadHandle{0};
 std::atomic<int32_t> DownloadLoading{0};
 std::atomic<int32_t> DownloadBytesRead{0};
 TSharedText DownloadText;

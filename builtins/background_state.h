@@ -8,9 +8,10 @@
 #include <mutex>
 #include <string>
 
-// %PLAYING and &HMUSIC: the music thread runs, and its key in the thread list.
+// %PLAYING and &HMUSIC: the music thread runs, and its thread handle, under
+// which the thread list names it "MUSIC".
 extern std::atomic<bool> MusicPlaying;
-extern std::atomic<uint32_t> MusicThreadId;
+extern std::atomic<uint64_t> MusicThreadHandle;
 
 // %LOADING: 1 while a download runs; &BYTESREAD: bytes received, -1 after a
 // failure.

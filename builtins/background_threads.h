@@ -25,6 +25,10 @@ class TBackgroundThread {
   // thread has ended; false when there is none or it could not be ended.
   bool Stop(DWORD timeoutMs, DWORD exitCode);
 
+  // The handle of the thread started last, nullptr when none was started;
+  // it stays valid until the next Start.
+  HANDLE Handle() const { return handle_; }
+
   // The id of the thread started last, 0 when none was started.
   uint32_t Id() const { return id_.load(); }
 
@@ -37,8 +41,9 @@ class TBackgroundThread {
 // How long PROCESS.KILL waits for a thread to end itself.
 constexpr DWORD BackgroundStopTimeoutMs = 3000;
 
-// The music player starts its thread here and registers its id as &HMUSIC
-// and as its key in the thread list; it tests StopRequested between notes.
+// The music player starts its thread here and registers its handle as
+// &HMUSIC and as its key in the thread list; it tests StopRequested between
+// notes.
 extern TBackgroundThread MusicThread;
 // DOWNLOADFILE's thread (builtins/download.cpp).
 extern TBackgroundThread DownloadWorker;

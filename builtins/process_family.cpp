@@ -48,12 +48,13 @@ void SuspendOrResume(TFunctionCall& call, bool suspend) {
   SetIntResult(result);
 }
 
-// Ends one of the program's own threads (its id is its key and value in the
-// thread list). The music and download threads are asked to stop first.
+// Ends one of the program's own threads (its key and value in the thread
+// list: the id of the download thread, the handle of the music thread). The music and download threads are asked to stop first.
 int32_t KillOwnThread(uint32_t id, uint32_t exitCode) {
   const std::string name = ThreadTable->GetName(id);
   if (name == "MUSIC") {
-    if (MusicThread.Id() == id) MusicThread.Stop(BackgroundStopTimeoutMs, exitCode);
+    if (static_cast<uint32_t>(reinterpret_cast<uintptr_t>(MusicThread.Handle())) == id)
+      MusicThread.Stop(BackgroundStopTimeoutMs, exitCode);
     MusicPlaying = false;
     return 0;
   }

@@ -834,7 +834,9 @@ def run_one(tms_path, build, keep):
         if not os.path.exists(path):
             return False, ['%s not built' % path]
 
-    top = tempfile.mkdtemp(prefix='tms-')
+    # Always under /tmp, whatever TMPDIR says: a test that needs a path of an
+    # exact length (the file dialogs' long names) counts on "Z:\tmp\tms-XXXXXXXX".
+    top = tempfile.mkdtemp(prefix='tms-', dir='/tmp')
     try:
         args = spec.args if spec.args is not None else [os.path.basename(tms_path)]
         if spec.threeway:

@@ -46,8 +46,14 @@ bool StartMusicThread() {
     return false;
   }
   voices.release();  // the thread owns it now
-  MusicThreadId = id;
-  if (ThreadTable) ThreadTable->SetValueAndName(id, id, "MUSIC");
+  // Listed under its handle, as &HMUSIC shows it, so that PROCESS.KILL with
+  // &HMUSIC finds it. Thread handles are small numbers that fit the list's
+  // 32-bit keys.
+  const uint64_t handle = reinterpret_cast<uintptr_t>(MusicThread.Handle());
+  MusicThreadHandle = handle;
+  if (ThreadTable)
+    ThreadTable->SetValueAndName(static_cast<uint32_t>(handle), static_cast<uint32_t>(handle),
+                                 "MUSIC");
   return true;
 }
 

@@ -4,4 +4,4 @@
 #include "core/system_vars.h"
 
 void SvPlaying() { SetSysVarInt(MusicPlaying ? 1 : 0); }
-void SvHMusic() { SetSysVarHandle(MusicThreadId.load()); }
+void SvHMusic() { SetSysVarHandle(static_cast<int64_t>(MusicThreadHandle.load())); }

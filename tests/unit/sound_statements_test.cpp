@@ -101,7 +101,7 @@ TEST_F(SoundTest, MusicErrors) {
 TEST_F(SoundTest, BackgroundPlayerAndItsEnd) {
   Stmt(StmtMusic, "\"MBL0 [2000000000 C ]\"");
   EXPECT_TRUE(MusicPlaying);
-  EXPECT_NE(MusicThreadId.load(), 0u);
+  EXPECT_NE(MusicThreadHandle.load(), 0u);
   EXPECT_EQ(MusicVoices[0], "L0 [2000000000 C ]");
   while (port_.Pauses < 10) Sleep(1);
   Stmt(StmtMusic, "\"C\"");
@@ -141,7 +141,7 @@ TEST_F(SoundTest, ProcessKillEndsTheBackgroundPlayer) {
   ZThreadList* saved = ThreadTable;
   ThreadTable = &threads;
   Stmt(StmtMusic, "\"*L0 [2000000000 C ]\"");
-  const uint32_t id = MusicThreadId.load();
+  const uint32_t id = static_cast<uint32_t>(MusicThreadHandle.load());
   EXPECT_EQ(threads.GetName(id), "MUSIC");
   while (port_.Pauses < 10) Sleep(1);
   EXPECT_EQ(Fn(FnProcessKill, std::to_string(id) + ", 0").IntValue, 0);
