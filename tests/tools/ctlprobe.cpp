@@ -143,8 +143,9 @@ int main(int argc, char** argv) {
     const std::string cls = ClassOf(h);
     char line[64];
     if (step == "text") {
+      // GetWindowText does not ask a control of another process.
       char text[4096] = {};
-      GetWindowTextA(h, text, sizeof text);
+      SendMessageA(h, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
       Out(text);
     } else if (step == "count") {
       UINT message = cls == "LISTBOX" ? LB_GETCOUNT : cls == "COMBOBOX" ? CB_GETCOUNT : LVM_GETITEMCOUNT;
@@ -153,8 +154,12 @@ int main(int argc, char** argv) {
     } else if (step == "item" && i + 1 < argc) {
       const int index = std::atoi(argv[++i]);
       const bool combo = cls == "COMBOBOX";
+      // The wide form: Wine hands the ANSI form of another process's item
+      // over cut to one character.
+      wchar_t wide[4096] = {};
+      SendMessageW(h, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(wide));
       char text[4096] = {};
-      SendMessageA(h, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+      WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
       Out(text);
     } else if (step == "check") {
       std::snprintf(line, sizeof line, "%d", static_cast<int>(SendMessageA(h, BM_GETCHECK, 0, 0)));
