@@ -3,7 +3,7 @@
 // (with WINEXECWAIT, which keeps the program's windows answering) with an
 // output file and steps; each step appends one line to the file:
 //
-//   ctlprobe FILE STEP...
+//   ctlreader FILE STEP...
 //     text H        the window text of H
 //     count H       items of a list box, combo box or list view (by class)
 //     item H I      item I of a list box or combo box
@@ -15,7 +15,7 @@
 //     class H       the window class name
 //
 // Or, as a window for the program to find and fill:
-//   ctlprobe FILE window TITLE  shows a top-level window TITLE holding a
+//   ctlreader FILE window TITLE  shows a top-level window TITLE holding a
 //                   report list view with three columns (control id 100);
 //                   when the window is closed, its rows are written to FILE
 //                   (columns joined by "|") and the probe ends.
