@@ -37,7 +37,8 @@ void SetListViewColumns(int64_t listView, const std::string& definition) {
   if (definition.empty()) return;
   std::string title = " ";
   int format = 0, width = 100;
-  for (int i = 1; !GetField(definition, ";", i).empty(); i += 3) {
+  int columnIndex = 0;
+  for (int i = 1; !GetField(definition, ";", i).empty(); i += 3, ++columnIndex) {
     title = GetField(definition, ";", i);
     const std::string f = GetField(definition, ";", i + 1);
     const std::string w = GetField(definition, ";", i + 2);
@@ -45,10 +46,11 @@ void SetListViewColumns(int64_t listView, const std::string& definition) {
     if (!f.empty() && DefinitionNumber(f, v)) format = v;
     if (!w.empty() && DefinitionNumber(w, v)) width = v;
     LVCOLUMNA column{};
-    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     column.fmt = format;
     column.cx = width;
     column.pszText = title.data();
+    column.iSubItem = columnIndex;
     SendMessageA(view, LVM_INSERTCOLUMNA, 0x7FFFFFFF, reinterpret_cast<LPARAM>(&column));
   }
 }

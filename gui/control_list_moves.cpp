@@ -1,0 +1,127 @@
+// MOVE.HANDLETOLIST and MOVE.LISTTOHANDLE: the whole content of an edit
+// field, list box, combo box or list view copied to or from the internal
+// string list.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "core/activation.h"
+#include "core/codes/handlers.h"
+#include "core/error_reporting.h"
+#include "core/function_args.h"
+#include "core/function_results.h"
+#include "core/message_table.h"
+#include "core/settings.h"
+#include "core/text_helpers.h"
+#include "gui/control_helpers.h"
+#include "gui/control_kinds.h"
+#include "gui/list_view_access.h"
+#include "gui/message_pump.h"
+#include "gui/string_list.h"
+
+namespace {
+
+constexpr int EditLineChars = 32767;
+
+std::string EditLine(HWND edit, int32_t index) {
+  std::vector<char> buffer(EditLineChars + 1, '\0');
+  *reinterpret_cast<WORD*>(buffer.data()) = EditLineChars;
+  const LRESULT got = SendMessageA(edit, EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
+  return got > 0 ? std::string(buffer.data(), static_cast<size_t>(got)) : std::string();
+}
+
+// A list box or combo box item at its full length, however long; the empty
+// text when the read fails.
+std::string BoxItem(HWND box, bool combo, int32_t index) {
+  const LRESULT length = SendMessageA(box, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length < 0) return "";
+  std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
+  const LRESULT got = SendMessageA(box, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(index),
+                                   reinterpret_cast<LPARAM>(buffer.data()));
+  return got >= 0 ? std::string(buffer.data(), static_cast<size_t>(std::min(got, length))) : std::string();
+}
+
+}  // namespace
+
+// MOVE.HANDLETOLIST(control): appends every line or item to the internal
+// list (not cleared first); the number of lines or items.
+void FnMoveHandleToList(TFunctionCall& call) {
+  call.FunctionFound = true;
+  const int64_t handle = ReadInt64Arg(call, ')');
+  HWND control = WindowFromValue(handle);
+  const ControlKind kind = KindOfControl(handle);
+  int32_t count = 0;
+  switch (kind) {
+    case ControlKind::Edit:
+    case ControlKind::RichEdit: count = static_cast<int32_t>(SendMessageA(control, EM_GETLINECOUNT, 0, 0)); break;
+    case ControlKind::ListBox: count = static_cast<int32_t>(SendMessageA(control, LB_GETCOUNT, 0, 0)); break;
+    case ControlKind::ComboBox: count = static_cast<int32_t>(SendMessageA(control, CB_GETCOUNT, 0, 0)); break;
+    case ControlKind::ListView: count = static_cast<int32_t>(SendMessageA(control, LVM_GETITEMCOUNT, 0, 0)); break;
+    default: RaiseWrongWindowKind();
+  }
+  TListViewAccess* view = nullptr;
+  if (kind == ControlKind::ListView) view = new TListViewAccess(control);
+  for (int32_t i = 0; i < count; ++i) {
+    std::string entry;
+    if (IsEditKind(kind)) entry = EditLine(control, i);
+    else if (kind == ControlKind::ListView) entry = ListViewRowText(*view, i, Settings.ListDel);
+    else entry = BoxItem(control, kind == ControlKind::ComboBox, i);
+    if (!AddListItem(entry)) RaiseError(Err::TooManyElements, "");
+  }
+  delete view;
+  SetIntResult(count);
+}
+
+// MOVE.LISTTOHANDLE(control): the internal list becomes an edit field's text
+// (lines joined by CR LF), or is appended to a list box, combo box or list
+// view.
+void FnMoveListToHandle(TFunctionCall& call) {
+  call.FunctionFound = true;
+  const int64_t handle = ReadInt64Arg(call, ')');
+  HWND control = WindowFromValue(handle);
+  const int32_t entries = ListTop + 1;
+  int32_t result = 0;
+  switch (KindOfControl(handle)) {
+    case ControlKind::Edit:
+    case ControlKind::RichEdit: {
+      std::string text;
+      for (int32_t i = 0; i < entries; ++i) {
+        if (i > 0) text += "\r\n";
+        text += ListItems[size_t(i)];
+      }
+      if (SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()))) result = entries;
+      break;
+    }
+    case ControlKind::ListBox: {
+      for (int32_t i = 0; i < entries; ++i)
+        result = static_cast<int32_t>(SendMessageA(control, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ListItems[size_t(i)].c_str()))) + 1;
+      break;
+    }
+    case ControlKind::ComboBox: {
+      // The number of entries added: each is appended once.
+      int32_t added = 0;
+      for (int32_t i = 0; i < entries; ++i)
+        if (SendMessageA(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ListItems[size_t(i)].c_str())) >= 0) ++added;
+      result = added;
+      break;
+    }
+    case ControlKind::ListView: {
+      TListViewAccess view(control);
+      for (int32_t i = 0; i < entries; ++i) {
+        const std::string& row = ListItems[size_t(i)];
+        const int32_t count = static_cast<int32_t>(SendMessageA(control, LVM_GETITEMCOUNT, 0, 0));
+        const int32_t r = view.InsertItem(count, GetField(row, Settings.ListDel, 1));
+        if (r >= 0) WriteListViewFields(view, r, row, Settings.ListDel);
+        result = count + 1;
+      }
+      break;
+    }
+    default:
+      for (int32_t i = 0; i < entries; ++i) RaiseWrongWindowKind();
+  }
+  if (!Settings.FastMode) PumpMessages();
+  SetIntResult(result);
+}
