@@ -182,4 +182,8 @@ constexpr int StringArrayExpected = 653;      // "String-Array erwartet!"
 constexpr int StringResourceNotFound = 654;   // "String-Ressource nicht gefunden: "
 constexpr int StringResourceNotLoaded = 655;  // "String-Ressource nicht geladen: "
 constexpr int ResourceNotFound = 657;         // "Ressource nicht gefunden: "
+constexpr int WrongWindowKind = 280;          // "Funktion nicht auf dieses Fensterobjekt anwendbar!"
+constexpr int UserMessageMissing = 295;       // "UserMessage nicht vorhanden!"
+constexpr int WrongArrayType = 2008;          // "Falscher Array-Typ!"
+constexpr int ArrayNotOneDim = 2009;          // "Array muss eindimensional sein!"
 }  // namespace Err

@@ -23,4 +23,4 @@ void SendDialogFont(HWND control, bool redraw) {
   SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GdiHandle<HFONT>(DialogFont)), redraw ? 1 : 0);
 }
 
-void RaiseWrongWindowKind() { RaiseError(WrongWindowKindError, ""); }
+void RaiseWrongWindowKind() { RaiseError(Err::WrongWindowKind, ""); }

@@ -36,11 +36,5 @@ HWND CreateEditTwoStep(const char* cls, const std::string& text, DWORD style, HW
 // WM_SETFONT with the dialog font when SETDIALOGFONT switched it on.
 void SendDialogFont(HWND control, bool redraw = true);
 
-// Error numbers of the window functions.
-constexpr int WrongWindowKindError = 280;     // "Funktion nicht auf dieses Fensterobjekt anwendbar!"
-constexpr int UserMessageMissingError = 295;  // "UserMessage nicht vorhanden!"
-constexpr int WrongArrayTypeError = 2008;     // "Falscher Array-Typ!"
-constexpr int ArrayNotOneDimError = 2009;     // "Array muss eindimensional sein!"
-
 // Raises error 280 "Funktion nicht auf dieses Fensterobjekt anwendbar!".
 void RaiseWrongWindowKind();

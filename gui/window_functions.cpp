@@ -33,9 +33,9 @@ bool ForEachArrayWindow(int32_t index, Action action) {
   if (index < 1 || index > ArrayCount) return false;
   const TVarArr& array = ArrayTable[size_t(index)];
   const bool wide = array.TypeChar == static_cast<char>(0xB2);
-  if (array.TypeChar != '%' && array.TypeChar != '&' && !wide) RaiseError(WrongArrayTypeError, "");
+  if (array.TypeChar != '%' && array.TypeChar != '&' && !wide) RaiseError(Err::WrongArrayType, "");
   if (!array.IsDynamic && (array.Bound1 <= 0 || array.Bound2 != 0 || array.Bound3 != 0))
-    RaiseError(ArrayNotOneDimError, "");
+    RaiseError(Err::ArrayNotOneDim, "");
   bool all = true;
   const int32_t length = GetArrayLength(array);
   for (int32_t i = 0; i < length; ++i) {
@@ -231,7 +231,7 @@ void FnSetUAnswer(TFunctionCall& call) {
     SetIntResult(1);
     return;
   }
-  RaiseError(UserMessageMissingError, "");
+  RaiseError(Err::UserMessageMissing, "");
   SetIntResult(0);
 }
 
