@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include "builtins/whole_file_read.h"
 #include "core/message_table.h"
+#include "core/whole_file.h"
 
 bool ReadResourceSource(const std::string& file, std::string& bytes, TResImportFailure& failure) {
   switch (ReadWholeFile(file, bytes)) {

@@ -5,8 +5,6 @@
 
 #include <windows.h>
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "compiler/compiler_output.h"
@@ -16,6 +14,7 @@
 #include "core/message_table.h"
 #include "core/program_lines.h"
 #include "core/text_helpers.h"
+#include "core/whole_file.h"
 #include "exec/source_reader.h"
 
 namespace Compiler {
@@ -42,14 +41,6 @@ struct TSourceFile {
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  bytes = all.str();
-  return true;
-}
 
 std::string FullPathKey(const std::string& path) {
   char full[MAX_PATH * 4];
@@ -164,7 +155,7 @@ void ReadIncludeFile(const std::string& line) {
   inc.Prefix = prefix;
   inc.IsMain = false;
   std::string bytes;
-  if (!ReadWholeFile(inc.Name, bytes)) StopAtDirective(Err::IncludeNotFound, context);
+  if (ReadWholeFile(inc.Name, bytes) != TWholeFileRead::Ok) StopAtDirective(Err::IncludeNotFound, context);
   // Pass 1 decides no conditions, so a file met again inside itself would be
   // read without end.
   const std::string key = FullPathKey(inc.Name);
@@ -183,7 +174,7 @@ void ReadHeaderFile(const std::string& line) {
   LineDebugInfo[CurrentLine] = Tdebuginfo{CurrentFileName, MainLineCount, 0};
   const std::string path = SearchIncludeFile(Trim(line.substr(3)));
   std::string bytes;
-  if (!ReadWholeFile(path, bytes))
+  if (ReadWholeFile(path, bytes) != TWholeFileRead::Ok)
     StopAtDirective(Err::HeaderNotFound, DirectiveContext(MainLineCount, line));
   for (std::string h : SplitPhysicalLines(bytes)) {
     h = Trim(h);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/whole_file.h"
 #include "gui/drawing_state.h"
 #include "gui/main_window.h"
 
@@ -19,23 +20,6 @@ constexpr size_t GapBytes = 4;
 uint32_t Read32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint16_t Read16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
-bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes) {
-  const DWORD attributes = GetFileAttributesA(name.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-  HANDLE file = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER size = {};
-  bool ok = GetFileSizeEx(file, &size) && size.QuadPart < 0x7FFFFFFF;
-  if (ok) {
-    bytes.resize(size_t(size.QuadPart));
-    DWORD read = 0;
-    ok = bytes.empty() || (ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr) &&
-                           read == bytes.size());
-  }
-  CloseHandle(file);
-  return ok;
-}
 
 // Size in bytes of the pixel data the header describes, or -1 when the
 // compression gives no fixed size (then the image-size field must say).
@@ -69,7 +53,7 @@ int32_t BmpRowBytes(int32_t bitsPerPixel, int32_t width) {
 
 HBITMAP LoadBmpFile(const std::string& fileName) {
   std::vector<uint8_t> file;
-  if (!ReadWholeFile(fileName, file)) return nullptr;
+  if (ReadWholeFile(fileName, file) != TWholeFileRead::Ok) return nullptr;
   if (file.size() < FileHeaderSize || file[0] != 'B' || file[1] != 'M') return nullptr;
   if (file.size() < FileHeaderSize + InfoHeaderSize) return nullptr;
   const uint8_t* info = file.data() + FileHeaderSize;

@@ -22,6 +22,7 @@
 #include "core/process_state.h"
 #include "core/program_lines.h"
 #include "core/scrambler.h"
+#include "core/whole_file.h"
 #include "core/text_helpers.h"
 #include "exec/interpret.h"
 #include "exec/program_queues.h"
@@ -58,12 +59,6 @@ std::string OwnExecutableName() {
   }
 }
 
-bool ReadWholeFile(const std::string& name, std::string& bytes) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 // The loader's checks of one line as read: a leading 0x15 is dropped, the
 // ERRORPROC and SUBCLASSPROC heads are recorded (a second one is an error).
@@ -232,7 +227,7 @@ void LoadCodeProgram() {
   LoadedProgramFile = ProgramFileName;
 
   std::string bytes;
-  if (!ReadWholeFile(ProgramFileName, bytes))
+  if (ReadWholeFile(ProgramFileName, bytes) != TWholeFileRead::Ok)
     StopLoader(GetMessageText(Err::WarnFileNotFound) + shownName, LoaderCaption, 2);
 
   for (int i = 0; i < ParamSlots; ++i) params.ClearSlot(i);

@@ -15,6 +15,7 @@
 #include "core/function_families.h"
 #include "core/function_results.h"
 #include "core/message_table.h"
+#include "core/whole_file.h"
 #include "gui/string_list.h"
 #include "services/ftp_mail/mail_message.h"
 #include "services/ftp_mail/smtp_send.h"
@@ -47,27 +48,17 @@ void Forget(TMailArgs& a) {
 }
 
 // The whole file as bytes; error 300 or 302 (and false) when it cannot be read.
-bool ReadWholeFile(const std::string& name, std::string& bytes) {
-  HANDLE file = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    RaiseError(Err::FileNotReadable, name);
-    return false;
-  }
-  bytes.clear();
-  char buffer[65536];
-  for (;;) {
-    DWORD n = 0;
-    if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr)) {
-      CloseHandle(file);
+bool ReadAttachment(const std::string& name, std::string& bytes) {
+  switch (ReadWholeFile(name, bytes)) {
+    case TWholeFileRead::Ok:
+      return true;
+    case TWholeFileRead::OpenFailed:
+      RaiseError(Err::FileNotReadable, name);
+      return false;
+    default:
       RaiseError(Err::ReadFailed, name);
       return false;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, n);
   }
-  CloseHandle(file);
-  return true;
 }
 
 }  // namespace
@@ -124,7 +115,7 @@ void FnSmtpSendFile(TFunctionCall& call) {
   std::string bytes;
   if (!HeadersAcceptable(a) || HasLineBreak(fileName)) {
     SetIntResult(0);
-  } else if (!ReadWholeFile(fileName, bytes)) {
+  } else if (!ReadAttachment(fileName, bytes)) {
     SetIntResult(0);
   } else {
     Send(a, AttachmentMessage(a.From, a.To, a.Subject, text, fileName, EncodeBase64(bytes)));

@@ -12,6 +12,7 @@
 #include "core/function_results.h"
 #include "core/message_table.h"
 #include "core/settings.h"
+#include "core/whole_file.h"
 #include "gui/main_window.h"
 #include "services/opengl/ogl_state.h"
 #include "services/opengl/texture_bmp.h"
@@ -35,22 +36,6 @@ GLuint MakeTexture(int32_t filter, int32_t width, int32_t height, const void* pi
   return name;
 }
 
-// The whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& name, std::vector<unsigned char>& data) {
-  HANDLE file = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER size = {};
-  bool ok = GetFileSizeEx(file, &size) && size.QuadPart < 0x7FFFFFFF;
-  if (ok) {
-    data.resize(size_t(size.QuadPart));
-    DWORD read = 0;
-    ok = data.empty() || (ReadFile(file, data.data(), DWORD(data.size()), &read, nullptr) &&
-                          read == data.size());
-  }
-  CloseHandle(file);
-  return ok;
-}
 
 }  // namespace
 
@@ -81,7 +66,7 @@ void FnOglLoadTextureBmp(TFunctionCall& call) {
   const uint8_t savedMode = Settings.FileMode;
   Settings.FileMode = 0;
   std::vector<unsigned char> data;
-  const bool read = ReadWholeFile(name, data);
+  const bool read = ReadWholeFile(name, data) == TWholeFileRead::Ok;
   Settings.FileMode = savedMode;
   if (!read) {
     RaiseError(Err::FileNotReadable, name);

@@ -16,6 +16,7 @@
 #include "core/message_table.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
+#include "core/whole_file.h"
 #include "services/opengl/ogl_state.h"
 
 namespace {
@@ -75,21 +76,6 @@ const double* ArrayOf(const TTmglObject& row, char letter) {
   }
 }
 
-bool ReadFileBytes(const std::string& name, std::vector<unsigned char>& data) {
-  HANDLE file = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER size = {};
-  bool ok = GetFileSizeEx(file, &size) && size.QuadPart < 0x7FFFFFFF;
-  if (ok) {
-    data.resize(size_t(size.QuadPart));
-    DWORD read = 0;
-    ok = data.empty() ||
-         (ReadFile(file, data.data(), DWORD(data.size()), &read, nullptr) && read == data.size());
-  }
-  CloseHandle(file);
-  return ok;
-}
 
 std::vector<std::string> TextLines(const std::vector<unsigned char>& data) {
   std::vector<std::string> lines;
@@ -217,7 +203,7 @@ void FnOglLoadTmgl(TFunctionCall& call) {
   const int32_t number = NewTmglRow();
   SetIntResult(number);
   std::vector<unsigned char> data;
-  if (!ReadFileBytes(name, data)) {
+  if (ReadWholeFile(name, data) != TWholeFileRead::Ok) {
     RaiseError(Err::FileNotReadable, name);
     return;
   }
@@ -236,7 +222,7 @@ void FnOglLoadTmglData(TFunctionCall& call) {
   const int32_t number = NewTmglRow();
   SetIntResult(number);
   std::vector<unsigned char> data;
-  if (!ReadFileBytes(name, data)) {
+  if (ReadWholeFile(name, data) != TWholeFileRead::Ok) {
     RaiseError(Err::FileNotReadable, name);
     return;
   }
