@@ -24,16 +24,24 @@ BYTE SendKeyAltFlag = 0;
 }  // namespace
 
 // FINDWINDOW(title): the first top-level window in Z order whose title
-// begins with the text (case-sensitive); 0 when none. The title buffer is
-// cleared before each window is asked, so a window that does not answer in
-// time is compared with an empty title, never with the one before.
+// begins with the text (case-sensitive); 0 when none. The windows are taken
+// from one snapshot of the Z order (EnumWindows), so windows that other
+// programs open or close meanwhile cannot end the walk early. The title
+// buffer is cleared before each window is asked, so a window that does not
+// answer in time is compared with an empty title, never with the one before.
 void FnFindWindow(TFunctionCall& call) {
   call.FunctionFound = true;
   const std::string text = ReadStringArg(call, ')');
+  std::vector<HWND> windows;
+  EnumWindows(
+      [](HWND w, LPARAM list) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&windows));
   std::vector<char> title(TitleChars + 1, '\0');
   HWND found = nullptr;
-  HWND first = GetWindow(GetDesktopWindow(), GW_CHILD);
-  for (HWND w = first ? GetWindow(first, GW_HWNDFIRST) : nullptr; w; w = GetWindow(w, GW_HWNDNEXT)) {
+  for (HWND w : windows) {
     title[0] = '\0';
     DWORD_PTR answer = 0;
     if (!SendMessageTimeoutA(w, WM_GETTEXT, TitleChars, reinterpret_cast<LPARAM>(title.data()), SMTO_NORMAL,
