@@ -14,10 +14,11 @@ struct TInterpretState {
   bool LeaveActivation = false;
 };
 
-// One call of the function dispatcher: a private copy of the caller's
-// parameter block and the flag that a handler, parameter function or
-// fall-back took the call.
+// One call of the function dispatcher: the caller's parameter block (no
+// handler changes it, so it is read in place rather than copied on every
+// call) and the flag that a handler, parameter function or fall-back took
+// the call.
 struct TFunctionCall {
-  TParStack Params;
+  const TParStack& Params = NoParams();
   bool FunctionFound = false;
 };

@@ -20,7 +20,6 @@
 #include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
-#include "core/reused_blocks.h"
 #include "core/statement_state.h"
 #include "core/system_vars.h"
 #include "core/text_helpers.h"
@@ -125,10 +124,7 @@ bool RunFunctionHandler(TFunctionHandler handler, TFunctionCall& call) {
 }
 
 void CallFunction(const TParStack& params, const std::string& calledName) {
-  TReusedBlock<TFunctionCall> block;
-  TFunctionCall& call = *block;
-  call.Params = params;
-  call.FunctionFound = false;
+  TFunctionCall call{params};
   const std::string name = Trim(calledName);
   EvalResult.FloatValue = 0;
 

@@ -40,6 +40,11 @@ void TParStack::ClearSlot(int i) {
   ValueTypes[i] = VT_NONE;
 }
 
+const TParStack& NoParams() {
+  static const TParStack empty;
+  return empty;
+}
+
 float DoubleToSingle(double value) {
   if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
   const double magnitude = std::fabs(value);

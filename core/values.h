@@ -85,6 +85,9 @@ struct TParStack {
   void ClearSlot(int i);
 };
 
+// An empty parameter block, for calls made outside any procedure.
+const TParStack& NoParams();
+
 // Number reading (no conversion raises an error; a text that is no number
 // reads as 0 and the readers return false). Texts of 256 characters or more
 // are no number.

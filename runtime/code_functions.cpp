@@ -155,9 +155,7 @@ void CallByTarget(TFunctionCall& call, const TParStack& params) {
 }  // namespace
 
 void CallCodeFunction(uint8_t code, const TParStack& params) {
-  TFunctionCall call;
-  call.Params = params;
-  call.FunctionFound = false;
+  TFunctionCall call{params};
   EvalResult.FloatValue = 0;
   if (TFunctionHandler handler = BuiltinHandlers[code]) {
     if (!RunFunctionHandler(handler, call)) {
