@@ -16,6 +16,7 @@
 #include "exec/loop_stack.h"
 #include "exec/select_value.h"
 #include "runtime/code_statements.h"
+#include "runtime/prepared_expression.h"
 
 namespace {
 
@@ -26,9 +27,11 @@ constexpr char CodedGreaterEqual[] = "\x15G1|";
 
 enum class Relation { Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual };
 
-// The condition of the statement: true when the 32-bit form is not 0.
-bool EvalCondition(const TParStack& params) {
-  EvalParam(params, TermRest, EvalMode::Any);
+// The condition of the statement: true when the 32-bit form is not 0. It is
+// the rest of StatementArgs, or, when given, its prepared form.
+bool EvalCondition(const TParStack& params, TPreparedExpression* prepared = nullptr) {
+  if (prepared) EvalPreparedExpression(*prepared);
+  else EvalParam(params, TermRest, EvalMode::Any);
   return EvalResult.IntValue != 0;
 }
 
@@ -46,13 +49,13 @@ void GrowSelectArrays() {
   SelectFloat.resize(n);
 }
 
-void OpenIf(TInterpretState& state, bool wanted) {
+void OpenIf(TInterpretState& state, bool wanted, int32_t target, TPreparedExpression* prepared) {
   StatementHandled = true;
   ++IfDepth;
   GrowIfArrays();
   IfBranchTaken[size_t(IfDepth)] = 0;
-  const int32_t target = TakeLineTarget(true);
-  const bool taken = EvalCondition(state.Params) == wanted;
+  if (!prepared) target = TakeLineTarget(true);
+  const bool taken = EvalCondition(state.Params, prepared) == wanted;
   GrowIfArrays();
   if (taken) IfBranchTaken[size_t(IfDepth)] = 1;
   else CurrentLine = target;
@@ -115,16 +118,17 @@ bool ItemMatches(Relation r) {
   }
 }
 
-void OpenConditionLoop(TInterpretState& state, bool wanted, bool needsCondition) {
+void OpenConditionLoop(TInterpretState& state, bool wanted, bool needsCondition, int32_t target,
+                       TPreparedExpression* prepared) {
   StatementHandled = true;
-  const int32_t target = TakeLineTarget(true);
-  if (needsCondition && StatementArgs.empty()) {
+  if (!prepared) target = TakeLineTarget(true);
+  if (needsCondition && !prepared && StatementArgs.empty()) {
     // A loop without a condition does not run.
     RaiseError(Err::TooFewParams, "");
     CurrentLine = target;
     return;
   }
-  const bool pass = EvalCondition(state.Params) == wanted;
+  const bool pass = EvalCondition(state.Params, prepared) == wanted;
   OpenPlainLoop();
   if (pass) return;
   CurrentLine = target;
@@ -213,15 +217,22 @@ void AdvanceCounting(int32_t target, bool writeVariable) {
 
 }  // namespace
 
-void CodeIf(TInterpretState& state) { OpenIf(state, true); }
+void CodeIf(TInterpretState& state) { OpenIf(state, true, 0, nullptr); }
 
-void CodeIfNot(TInterpretState& state) { OpenIf(state, false); }
+void CodeIfNot(TInterpretState& state) { OpenIf(state, false, 0, nullptr); }
 
-void CodeElseIf(TInterpretState& state) {
+void CodeIfPrepared(TInterpretState& state, bool wanted, int32_t target,
+                    TPreparedExpression& condition) {
+  OpenIf(state, wanted, target, &condition);
+}
+
+void CodeElseIf(TInterpretState& state) { CodeElseIfPrepared(state, 0, nullptr); }
+
+void CodeElseIfPrepared(TInterpretState& state, int32_t target, TPreparedExpression* condition) {
   StatementHandled = true;
   GrowIfArrays();
-  const int32_t target = TakeLineTarget(true);
-  if (!IfBranchTaken[size_t(IfDepth)] && EvalCondition(state.Params)) {
+  if (!condition) target = TakeLineTarget(true);
+  if (!IfBranchTaken[size_t(IfDepth)] && EvalCondition(state.Params, condition)) {
     GrowIfArrays();
     IfBranchTaken[size_t(IfDepth)] = 1;
     return;
@@ -292,9 +303,14 @@ void CodeCase(TInterpretState& state) { SkipNextLineUnless(state, true); }
 
 void CodeCaseNot(TInterpretState& state) { SkipNextLineUnless(state, false); }
 
-void CodeWhile(TInterpretState& state) { OpenConditionLoop(state, true, true); }
+void CodeWhile(TInterpretState& state) { OpenConditionLoop(state, true, true, 0, nullptr); }
 
-void CodeWhileNot(TInterpretState& state) { OpenConditionLoop(state, false, false); }
+void CodeWhileNot(TInterpretState& state) { OpenConditionLoop(state, false, false, 0, nullptr); }
+
+void CodeWhilePrepared(TInterpretState& state, bool wanted, int32_t target,
+                       TPreparedExpression& condition) {
+  OpenConditionLoop(state, wanted, wanted, target, &condition);
+}
 
 void CodeWend(TInterpretState&) { LoopEnd(Err::WhileMissing); }
 
@@ -329,9 +345,19 @@ void CodeWhileLoop(TInterpretState& state) {
 }
 
 void CodeFor(TInterpretState& state) {
-  StatementHandled = true;
   const int32_t target = TakeLineTarget(true);
-  if (!EnterCountingHead()) {
+  CodeForPrepared(state, target, nullptr);
+}
+
+void CodeForPrepared(TInterpretState& state, int32_t target, const std::string* rest) {
+  StatementHandled = true;
+  const bool resumes = EnterCountingHead();
+  if (rest) {
+    // The head's text is read only when the loop starts.
+    if (resumes) StatementArgs.clear();
+    else StatementArgs.assign(*rest);
+  }
+  if (!resumes) {
     const int32_t var = TakeLoopVariable(IsLoopIntegerType, Err::IntVarExpected);
     if (var == 0) {
       --LoopDepth;

@@ -4,6 +4,7 @@
 #include "runtime/code_executor.h"
 
 #include <array>
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "gui/window_capture.h"
 #include "runtime/code_program.h"
 #include "runtime/code_statements.h"
+#include "runtime/prepared_code_lines.h"
 
 uint8_t CurrentStatementCode = 0;
 bool CallbackRunning = false;
@@ -35,6 +37,7 @@ using TCodeRunner = void (*)(TInterpretState&);
 struct TCodeEntry {
   TCodeRunner Run = nullptr;  // null: the code does nothing
   const char* Keyword = "";   // the keyword handlers see in StatementKeyword
+  size_t KeywordLength = 0;
 };
 
 using TCodeTable = std::array<TCodeEntry, 256>;
@@ -80,6 +83,7 @@ TCodeTable BuildCodeTable() {
       {239, CodeForEach},
   };
   for (const auto& entry : own) t[entry.Code].Run = entry.Run;
+  for (TCodeEntry& entry : t) entry.KeywordLength = std::strlen(entry.Keyword);
   return t;
 }
 
@@ -88,9 +92,18 @@ const TCodeTable& CodeTable() {
   return table;
 }
 
+// StatementKeyword names the entry's keyword; mostly it does already.
+void SetStatementKeyword(const TCodeEntry& entry) {
+  if (StatementKeyword.size() == entry.KeywordLength &&
+      std::memcmp(StatementKeyword.data(), entry.Keyword, entry.KeywordLength) == 0)
+    return;
+  StatementKeyword.assign(entry.Keyword, entry.KeywordLength);
+}
+
 // The trace of the statement about to run: its line index.
 void TraceCodeLine() {
   if (CurrentStatementCode == 0 || CurrentStatementCode == 39) return;
+  if (!TraceEnabled && Settings.DebugMode != 2) return;
   const std::string index = std::to_string(CurrentLine);
   if (TraceEnabled) {
     if (Settings.DebugMode == 1) SendDebugLine(index);
@@ -117,15 +130,22 @@ void RunCodeStatement(TInterpretState& state, uint8_t& pumpCountdown) {
   const std::string& line = FetchProgramLine(CurrentLine);
   StatementHandled = false;
   CurrentStatementCode = line.empty() ? 39 : static_cast<uint8_t>(line[0]);
-  if (line.empty()) StatementArgs.clear();
-  else StatementArgs.assign(line, 1, std::string::npos);
   if (LastMenuItem == 255) LastMenuItem = 254;
   TraceCodeLine();
 
-  const TCodeEntry& entry = CodeTable()[CurrentStatementCode];
-  if (entry.Run) {
-    StatementKeyword = entry.Keyword;
-    entry.Run(state);
+  // A line of a hot shape runs from the form prepared on its first run; on
+  // a pass it cannot take (a variable missing or of another type), and for
+  // every other line, the handler reads the coded text. Only handlers read
+  // StatementKeyword, and no prepared form does.
+  TPreparedCodeLine* prepared = PreparedCodeLineFor(CurrentLine, line);
+  if (!prepared || !RunPreparedCodeLine(*prepared, state)) {
+    const TCodeEntry& entry = CodeTable()[CurrentStatementCode];
+    if (line.size() <= 1) StatementArgs.clear();
+    else StatementArgs.assign(line, 1, std::string::npos);
+    if (entry.Run) {
+      SetStatementKeyword(entry);
+      entry.Run(state);
+    }
   }
   if (ProgramStopped || state.LeaveActivation) return;
   PumpAfterStatement(pumpCountdown);

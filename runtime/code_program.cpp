@@ -1,5 +1,6 @@
 // The runtime's program state and its line fetch.
 #include "runtime/code_program.h"
+#include "runtime/prepared_code_lines.h"
 
 #include <windows.h>
 
@@ -48,6 +49,7 @@ Prog DecodedLines;
 }  // namespace
 
 void DecodeProgramLines() {
+  ForgetPreparedCodeLines();
   DecodedLines.clear();
   if (!CodeScrambled) return;
   DecodedLines.reserve(ProgramLines.size());

@@ -1,0 +1,176 @@
+// Prepared lines: each line is looked at once, on its first run, and either
+// read into a prepared form of a hot shape or marked to run the general
+// way. The prepared forms do what the general handlers do with the coded
+// text, through the same shared operations, in the same order.
+#include "runtime/prepared_code_lines.h"
+
+#include <memory>
+#include <vector>
+
+#include "core/codes/code_names.h"
+#include "core/compiled_code_file.h"
+#include "core/evaluator.h"
+#include "core/program_lines.h"
+#include "core/scrambler.h"
+#include "core/statement_state.h"
+#include "core/values.h"
+#include "core/variables.h"
+#include "runtime/code_program.h"
+#include "runtime/code_statements.h"
+#include "runtime/prepared_expression.h"
+
+enum class LineShape : uint8_t {
+  NumberLet,  // LET of a number expression to a simple number variable
+  If,         // IF, IFNOT, ELSEIF, WHILE and WHILENOT with a number condition
+  IfNot,
+  ElseIf,
+  While,
+  WhileNot,
+  For,        // FOR, its line target decoded
+};
+
+struct TPreparedCodeLine {
+  LineShape Shape = LineShape::NumberLet;
+  int32_t Target = 0;     // the line target of a block statement
+  std::string TargetKey;  // NumberLet: the scrambled upper-case target name
+  std::string Rest;       // For: the text after the line target
+  TPreparedExpression Value;  // NumberLet: the value; the others: the condition
+};
+
+namespace {
+
+// Per line: null until its first run, then its prepared form or GeneralLine.
+std::vector<TPreparedCodeLine*> LineForms;
+std::vector<std::unique_ptr<TPreparedCodeLine>> Prepared;
+TPreparedCodeLine GeneralMark;
+TPreparedCodeLine* const GeneralLine = &GeneralMark;
+
+bool IsTargetChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool IsNumberTypeChar(char t) {
+  return t == TypeChar::Int || t == TypeChar::Long || t == TypeChar::Float ||
+         t == TypeChar::Quad || t == TypeChar::Single;
+}
+
+// "name=expression" with a simple variable name: the first "=" ends the
+// target, as for LET, since a plain name holds no coded bytes.
+bool PrepareNumberLet(const std::string& args, TPreparedCodeLine& p) {
+  const size_t equals = args.find('=');
+  if (equals == std::string::npos || equals == 0) return false;
+  const size_t body = IsNumberTypeChar(args[equals - 1]) ? equals - 1 : equals;
+  if (body == 0) return false;
+  for (size_t i = 0; i < body; ++i)
+    if (!IsTargetChar(args[i])) return false;
+  if (!PrepareExpression(args.substr(equals + 1), p.Value)) return false;
+  p.Shape = LineShape::NumberLet;
+  p.TargetKey = args.substr(0, equals);
+  UpcaseVarName(p.TargetKey);
+  ScrambleText(p.TargetKey, NameScrambleKey);
+  return true;
+}
+
+// The line target at the front of args, when it names a program line: else
+// the general path stops the program as damaged when the line runs.
+bool PrepareTarget(const std::string& args, TPreparedCodeLine& p) {
+  if (args.size() < 4) return false;
+  const uint32_t target = DecodeTarget(args, 0);
+  if (!IsProgramLine(target)) return false;
+  p.Target = int32_t(target);
+  return true;
+}
+
+bool PrepareCondition(const std::string& args, LineShape shape, TPreparedCodeLine& p) {
+  p.Shape = shape;
+  return PrepareTarget(args, p) && PrepareExpression(args.substr(4), p.Value);
+}
+
+bool PrepareLine(const std::string& text, TPreparedCodeLine& p) {
+  if (text.empty()) return false;
+  const std::string args = text.substr(1);
+  switch (static_cast<uint8_t>(text[0])) {
+    case STMT_LET: return PrepareNumberLet(args, p);
+    case STMT_IF: return PrepareCondition(args, LineShape::If, p);
+    case STMT_IFNOT: return PrepareCondition(args, LineShape::IfNot, p);
+    case STMT_ELSEIF: return PrepareCondition(args, LineShape::ElseIf, p);
+    case STMT_WHILE: return PrepareCondition(args, LineShape::While, p);
+    case STMT_WHILENOT: return PrepareCondition(args, LineShape::WhileNot, p);
+    case STMT_FOR:
+      p.Shape = LineShape::For;
+      if (!PrepareTarget(args, p)) return false;
+      p.Rest = args.substr(4);
+      return true;
+    default: return false;
+  }
+}
+
+// LET as LetStatement and its simple-variable assignment do it: the target
+// is found first, then the value evaluated and stored by the target's type.
+bool RunNumberLet(TPreparedCodeLine& p) {
+  const int32_t index = FindVarNewest(p.TargetKey);
+  if (index == 0) return false;
+  const char type = VarTable[size_t(index)].TypeChar;
+  if (!IsNumberTypeChar(type) || !ResolvePreparedExpression(p.Value)) return false;
+  EvalResult.AreaKind = ' ';
+  StatementArgs.clear();
+  StatementHandled = true;
+  EvalPreparedExpression(p.Value);
+  TValueCell* cell = VarTable[size_t(index)].Cell;
+  if (!cell) return true;
+  const TRPar& r = EvalResult;
+  switch (type) {
+    case TypeChar::Int:
+    case TypeChar::Long: cell->Int = r.IntValue; break;
+    case TypeChar::Float: cell->Float = r.FloatValue; break;
+    case TypeChar::Quad: cell->Quad = r.Int64Value; break;
+    case TypeChar::Single: cell->Single = r.SingleValue; break;
+    default: break;
+  }
+  return true;
+}
+
+}  // namespace
+
+TPreparedCodeLine* PreparedCodeLineFor(int32_t line, const std::string& text) {
+  if (LineForms.size() != ProgramLines.size()) {
+    ForgetPreparedCodeLines();
+    LineForms.assign(ProgramLines.size(), nullptr);
+  }
+  TPreparedCodeLine*& form = LineForms[size_t(line)];
+  if (!form) {
+    auto p = std::make_unique<TPreparedCodeLine>();
+    if (PrepareLine(text, *p)) {
+      form = p.get();
+      Prepared.push_back(std::move(p));
+    } else {
+      form = GeneralLine;
+    }
+  }
+  return form == GeneralLine ? nullptr : form;
+}
+
+bool RunPreparedCodeLine(TPreparedCodeLine& line, TInterpretState& state) {
+  switch (line.Shape) {
+    case LineShape::NumberLet: return RunNumberLet(line);
+    case LineShape::For: CodeForPrepared(state, line.Target, &line.Rest); return true;
+    default: break;
+  }
+  // A condition: the statement runs once its variables are found.
+  if (!ResolvePreparedExpression(line.Value)) return false;
+  StatementArgs.clear();
+  switch (line.Shape) {
+    case LineShape::If: CodeIfPrepared(state, true, line.Target, line.Value); break;
+    case LineShape::IfNot: CodeIfPrepared(state, false, line.Target, line.Value); break;
+    case LineShape::ElseIf: CodeElseIfPrepared(state, line.Target, &line.Value); break;
+    case LineShape::While: CodeWhilePrepared(state, true, line.Target, line.Value); break;
+    case LineShape::WhileNot: CodeWhilePrepared(state, false, line.Target, line.Value); break;
+    default: break;
+  }
+  return true;
+}
+
+void ForgetPreparedCodeLines() {
+  LineForms.clear();
+  Prepared.clear();
+}

@@ -1,0 +1,224 @@
+// Prepared expressions: reading coded text into a list of number and
+// variable operands with the operator after each, and evaluating that list
+// by the steps of EvalCodeParam (operand, reduction of the waiting entries
+// of at least the new operator's precedence, push) with the shared operator
+// stack, operations and operand readers. Text is read only once, when the
+// line is first run.
+#include "runtime/prepared_expression.h"
+
+#include <windows.h>
+
+#include "core/error_reporting.h"
+#include "core/evaluator.h"
+#include "core/message_table.h"
+#include "core/number_operand.h"
+#include "core/operand_read.h"
+#include "core/operators.h"
+#include "core/procedures.h"
+#include "core/scrambler.h"
+#include "core/statement_state.h"
+#include "core/values.h"
+#include "core/variables.h"
+#include "runtime/code_evaluator.h"
+
+namespace {
+
+bool IsNameChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool IsNumberTypeChar(char t) {
+  return t == TypeChar::Int || t == TypeChar::Long || t == TypeChar::Float ||
+         t == TypeChar::Quad || t == TypeChar::Single;
+}
+
+// A simple variable name: name characters, optionally ended by the type
+// character of a number variable. Names of other types never take the
+// prepared path, so they are not prepared.
+bool IsNumberVariableName(const std::string& op) {
+  const size_t n = op.size();
+  const size_t body = IsNumberTypeChar(op[n - 1]) ? n - 1 : n;
+  if (body == 0) return false;
+  for (size_t i = 0; i < body; ++i)
+    if (!IsNameChar(op[i])) return false;
+  return true;
+}
+
+// A number literal as the number-reading rule reads it; EvalResult, which
+// the reader fills, is left as it was.
+bool ReadNumberLiteral(TPreparedOperand& o) {
+  TRPar& r = EvalResult;
+  const uint8_t type = r.ValueType;
+  const int64_t int64 = r.Int64Value;
+  const double value = r.FloatValue;
+  const bool number = ReadNumberOperand(o.Text);
+  if (number) {
+    o.NumberType = r.ValueType;
+    o.Int64 = r.Int64Value;
+    o.Float = r.FloatValue;
+  }
+  r.ValueType = type;
+  r.Int64Value = int64;
+  r.FloatValue = value;
+  return number;
+}
+
+bool PrepareOperand(TPreparedOperand& o) {
+  const char first = o.Text[0];
+  if (first == '"' || first == '!' || first == '$' || first == '%' || first == '&' ||
+      first == '(' || first == '@')
+    return false;
+  if (ReadNumberLiteral(o)) return true;
+  if (!IsNumberVariableName(o.Text)) return false;
+  o.IsVariable = true;
+  o.Key = o.Text;
+  UpcaseVarName(o.Key);
+  ScrambleText(o.Key, NameScrambleKey);
+  return true;
+}
+
+bool CanRaise(const TCodeOperator& op) {
+  switch (op.Operation->Id) {
+    case OpId::Divide:
+    case OpId::IntDivide:
+    case OpId::Mod:
+    case OpId::Power:
+    case OpId::PercentRatio: return true;
+    default: return false;
+  }
+}
+
+// The number forms of a number value, derived from the one its type names
+// as NormalizeResultInPlace derives them; its texts are left out, since no
+// operation between numbers reads them.
+void CompleteNumberForms(TRPar& r) {
+  switch (r.ValueType) {
+    case VT_INT:
+    case VT_LONG:
+      r.FloatValue = r.IntValue;
+      r.SingleValue = static_cast<float>(r.IntValue);
+      r.Int64Value = r.IntValue;
+      break;
+    case VT_INT64:
+      r.FloatValue = static_cast<double>(r.Int64Value);
+      r.SingleValue = static_cast<float>(r.Int64Value);
+      r.IntValue = static_cast<int32_t>(static_cast<uint32_t>(r.Int64Value));
+      break;
+    case VT_FLOAT:
+      r.SingleValue = DoubleToSingle(r.FloatValue);
+      r.Int64Value = DoubleToInt64(r.FloatValue);
+      r.IntValue = static_cast<int32_t>(static_cast<uint32_t>(r.Int64Value));
+      break;
+    case VT_SINGLE:
+      r.FloatValue = r.SingleValue;
+      r.Int64Value = DoubleToInt64(r.SingleValue);
+      r.IntValue = static_cast<int32_t>(static_cast<uint32_t>(r.Int64Value));
+      break;
+    default: break;
+  }
+}
+
+// One operand into EvalResult. The exact form takes every step of the
+// general path: the name is looked up when the operand is read, and all
+// representations are completed. The short form relies on what
+// ResolvePreparedExpression found, which nothing can change while only
+// operators that raise no error run.
+void LoadOperand(const TPreparedOperand& o, bool exact) {
+  TRPar& r = EvalResult;
+  r.Clear();
+  if (exact) OperandName = o.Text;
+  if (o.IsVariable) {
+    const int32_t index = exact ? FindVarNewest(o.Key) : o.Index;
+    if (index > 0) ReadSimpleVariable(index, EvalMode::Any);
+    else RaiseError(Err::VarNotDeclared, OperandName);
+  } else {
+    r.ValueType = o.NumberType;
+    if (o.NumberType == VT_FLOAT) r.FloatValue = o.Float;
+    else r.Int64Value = o.Int64;
+  }
+  if (exact) NormalizeResultInPlace(r);
+  else CompleteNumberForms(r);
+  if (o.Negate) NegateResult(r);
+  if (exact && !ResultFitsMode(r.ValueType, EvalMode::Any))
+    RaiseError(Err::WrongParamType, OperandName);
+}
+
+// NativeStackNearlyFull, asked only when the stack has grown deeper than
+// where it last said no on the same thread: the floor it compares with
+// never moves, so no shallower place can be nearly full.
+bool StackNearlyFull() {
+  static DWORD safeThread = 0;
+  static uintptr_t safeMark = 0;
+  char probe = 0;
+  const uintptr_t here = reinterpret_cast<uintptr_t>(&probe);
+  const DWORD thread = GetCurrentThreadId();
+  if (thread == safeThread && here >= safeMark) return false;
+  if (NativeStackNearlyFull()) return true;
+  safeThread = thread;
+  safeMark = here;
+  return false;
+}
+
+struct TNesting {
+  TNesting() { ++EvalNesting; }
+  ~TNesting() { --EvalNesting; }
+};
+
+}  // namespace
+
+bool PrepareExpression(const std::string& text, TPreparedExpression& out) {
+  out = TPreparedExpression{};
+  std::string rest = text;
+  for (;;) {
+    TPreparedOperand o;
+    if (!rest.empty() && (rest[0] == '-' || rest[0] == '+')) {
+      o.Negate = rest[0] == '-';
+      rest.erase(0, 1);
+    }
+    if (rest.empty()) return false;
+    const size_t length = size_t(FindCodeOperandEnd(rest, TermRest) - 1);
+    if (length == 0) return false;
+    o.Text.assign(rest, 0, length);
+    rest.erase(0, length);
+    if (!PrepareOperand(o)) return false;
+    if (rest.empty()) {
+      out.Operands.push_back(std::move(o));
+      return true;
+    }
+    if (!ReadOperatorCode(rest, o.Next) || o.Next.Character == '$') return false;
+    rest.erase(0, o.Next.Length);
+    if (CanRaise(o.Next)) out.MayRaise = true;
+    out.Operands.push_back(std::move(o));
+  }
+}
+
+bool ResolvePreparedExpression(TPreparedExpression& e) {
+  if (EvalNesting >= MaxEvalNesting || StackNearlyFull()) return false;
+  if (OperatorTop + int32_t(e.Operands.size()) > OperatorStackSize) return false;
+  for (TPreparedOperand& o : e.Operands) {
+    if (!o.IsVariable) continue;
+    const int32_t index = FindVarNewest(o.Key);
+    if (index == 0 || !IsNumberTypeChar(VarTable[size_t(index)].TypeChar)) return false;
+    o.Index = index;
+  }
+  return true;
+}
+
+void EvalPreparedExpression(TPreparedExpression& e) {
+  TNesting nesting;
+  const bool exact = e.MayRaise || e.Operands.size() == 1;
+  for (const TPreparedOperand& o : e.Operands) {
+    LoadOperand(o, exact);
+    if (o.Next.Length == 0) break;
+    while (OperatorTop > OperatorBase && OperatorStack[OperatorTop].Precedence >= o.Next.Precedence)
+      ApplyCodeOperator();
+    if (!PushCodeValue(o.Next)) {
+      OperatorTop = OperatorBase;
+      StatementArgs.clear();
+      EvalResult.Clear();
+      return;
+    }
+  }
+  while (OperatorTop > OperatorBase) ApplyCodeOperator();
+  if (!exact) OperandName = e.Operands.back().Text;
+}

@@ -1,0 +1,46 @@
+// Prepared expressions: coded argument text of the simplest and commonest
+// shape (number literals and simple variables joined by operators) read
+// once into a list of operands, and evaluated from that list into
+// EvalResult with the shared operator stack and operations, exactly as
+// EvalCodeParam evaluates the text with the terminator " " in mode 0.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/code_operators.h"
+
+struct TPreparedOperand {
+  bool IsVariable = false;
+  bool Negate = false;        // written with a leading "-"
+  std::string Text;           // the operand as written, without its sign
+  std::string Key;            // a variable: its scrambled upper-case name
+  int32_t Index = 0;          // a variable: found before each evaluation
+  uint8_t NumberType = 0;     // a number: VT_INT64 or VT_FLOAT as read
+  int64_t Int64 = 0;
+  double Float = 0;
+  TCodeOperator Next;         // the operator after it; Length 0 for the last
+};
+
+struct TPreparedExpression {
+  std::vector<TPreparedOperand> Operands;
+  // An operator of the expression can raise an error (a division, MOD, a
+  // power): the evaluation then takes every step of the general path.
+  bool MayRaise = false;
+};
+
+// Reads the whole coded text as a prepared expression. False when any part
+// of it has another shape (brackets, calls, system variables, strings,
+// subscripts, members, "$", separators, anything the general path would
+// report): such text is always evaluated by EvalCodeParam.
+bool PrepareExpression(const std::string& text, TPreparedExpression& out);
+
+// Finds the variables of the expression. False, with nothing changed, when
+// one is not declared or holds no number, or when the evaluation could not
+// go ahead without an error (nesting too deep, operator stack too full):
+// the caller then takes the general path, which reports what it must.
+bool ResolvePreparedExpression(TPreparedExpression& e);
+
+// Evaluates a resolved expression into EvalResult, leaving the value, the
+// operator stack, OperandName and any error as EvalCodeParam would.
+void EvalPreparedExpression(TPreparedExpression& e);
