@@ -135,11 +135,28 @@ void OpenConditionLoop(TInterpretState& state, bool wanted, bool needsCondition,
   --LoopDepth;
 }
 
+// SizeLoopArrays, called only when the arrays do not have the size yet: on
+// every pass of a loop they have.
+void FitLoopArrays() {
+  const size_t n = size_t(LoopDepth) + 1;
+  if (LoopStack.size() != n || LoopStartLines.size() != n) SizeLoopArrays();
+}
+
+// EnterCountingHead of a prepared head: the same steps.
+bool EnterPreparedCountingHead() {
+  ++LoopDepth;
+  FitLoopArrays();
+  loopinfo& e = LoopStack[size_t(LoopDepth)];
+  const bool resume = e.Active && e.ResumeLine == CurrentLine;
+  e.ResumeLine = 0;
+  return resume;
+}
+
 // WEND, ENDWHILE, ENDFOR and CONTINUE: back to the line before the innermost
 // loop's head, which runs again. The mark tells a counting head that its
 // loop goes on.
 void JumpBackToHead() {
-  SizeLoopArrays();
+  FitLoopArrays();
   const size_t d = size_t(LoopDepth);
   LoopStack[d].ResumeLine = LoopStartLines[d];
   CurrentLine = LoopStartLines[d] - 1;
@@ -351,7 +368,7 @@ void CodeFor(TInterpretState& state) {
 
 void CodeForPrepared(TInterpretState& state, int32_t target, const std::string* rest) {
   StatementHandled = true;
-  const bool resumes = EnterCountingHead();
+  const bool resumes = rest ? EnterPreparedCountingHead() : EnterCountingHead();
   if (rest) {
     // The head's text is read only when the loop starts.
     if (resumes) StatementArgs.clear();

@@ -127,21 +127,27 @@ void PumpAfterStatement(uint8_t& countdown) {
 
 void RunCodeStatement(TInterpretState& state, uint8_t& pumpCountdown) {
   ++CurrentLine;
-  const std::string& line = FetchProgramLine(CurrentLine);
-  StatementHandled = false;
-  CurrentStatementCode = line.empty() ? 39 : static_cast<uint8_t>(line[0]);
-  if (LastMenuItem == 255) LastMenuItem = 254;
-  TraceCodeLine();
-
   // A line of a hot shape runs from the form prepared on its first run; on
   // a pass it cannot take (a variable missing or of another type), and for
   // every other line, the handler reads the coded text. Only handlers read
   // StatementKeyword, and no prepared form does.
-  TPreparedCodeLine* prepared = PreparedCodeLineFor(CurrentLine, line);
+  TPreparedCodeLine* prepared = KnownPreparedCodeLine(CurrentLine);
+  const std::string* line = nullptr;
+  if (!prepared) {
+    line = &FetchProgramLine(CurrentLine);
+    prepared = PreparedCodeLineFor(CurrentLine, *line);
+  }
+  StatementHandled = false;
+  if (prepared) CurrentStatementCode = prepared->Code;
+  else CurrentStatementCode = line->empty() ? 39 : static_cast<uint8_t>((*line)[0]);
+  if (LastMenuItem == 255) LastMenuItem = 254;
+  TraceCodeLine();
+
   if (!prepared || !RunPreparedCodeLine(*prepared, state)) {
+    if (!line) line = &FetchProgramLine(CurrentLine);
     const TCodeEntry& entry = CodeTable()[CurrentStatementCode];
-    if (line.size() <= 1) StatementArgs.clear();
-    else StatementArgs.assign(line, 1, std::string::npos);
+    if (line->size() <= 1) StatementArgs.clear();
+    else StatementArgs.assign(*line, 1, std::string::npos);
     if (entry.Run) {
       SetStatementKeyword(entry);
       entry.Run(state);

@@ -5,7 +5,6 @@
 #include "runtime/prepared_code_lines.h"
 
 #include <memory>
-#include <vector>
 
 #include "core/codes/code_names.h"
 #include "core/compiled_code_file.h"
@@ -19,31 +18,13 @@
 #include "runtime/code_statements.h"
 #include "runtime/prepared_expression.h"
 
-enum class LineShape : uint8_t {
-  NumberLet,  // LET of a number expression to a simple number variable
-  If,         // IF, IFNOT, ELSEIF, WHILE and WHILENOT with a number condition
-  IfNot,
-  ElseIf,
-  While,
-  WhileNot,
-  For,        // FOR, its line target decoded
-};
-
-struct TPreparedCodeLine {
-  LineShape Shape = LineShape::NumberLet;
-  int32_t Target = 0;     // the line target of a block statement
-  std::string TargetKey;  // NumberLet: the scrambled upper-case target name
-  std::string Rest;       // For: the text after the line target
-  TPreparedExpression Value;  // NumberLet: the value; the others: the condition
-};
+std::vector<TPreparedCodeLine*> CodeLineForms;
+TPreparedCodeLine GeneralCodeLine;
 
 namespace {
 
-// Per line: null until its first run, then its prepared form or GeneralLine.
-std::vector<TPreparedCodeLine*> LineForms;
 std::vector<std::unique_ptr<TPreparedCodeLine>> Prepared;
-TPreparedCodeLine GeneralMark;
-TPreparedCodeLine* const GeneralLine = &GeneralMark;
+TPreparedCodeLine* const GeneralLine = &GeneralCodeLine;
 
 bool IsTargetChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -86,10 +67,20 @@ bool PrepareCondition(const std::string& args, LineShape shape, TPreparedCodeLin
   return PrepareTarget(args, p) && PrepareExpression(args.substr(4), p.Value);
 }
 
+// A block end that reads no argument text.
+bool PrepareBlockEnd(const std::string& text, LineShape shape, TPreparedCodeLine& p) {
+  p.Shape = shape;
+  return text.size() == 1;
+}
+
 bool PrepareLine(const std::string& text, TPreparedCodeLine& p) {
   if (text.empty()) return false;
+  p.Code = static_cast<uint8_t>(text[0]);
   const std::string args = text.substr(1);
   switch (static_cast<uint8_t>(text[0])) {
+    case STMT_ENDFOR: return PrepareBlockEnd(text, LineShape::EndFor, p);
+    case STMT_WEND: return PrepareBlockEnd(text, LineShape::Wend, p);
+    case STMT_ENDIF: return PrepareBlockEnd(text, LineShape::EndIf, p);
     case STMT_LET: return PrepareNumberLet(args, p);
     case STMT_IF: return PrepareCondition(args, LineShape::If, p);
     case STMT_IFNOT: return PrepareCondition(args, LineShape::IfNot, p);
@@ -108,7 +99,7 @@ bool PrepareLine(const std::string& text, TPreparedCodeLine& p) {
 // LET as LetStatement and its simple-variable assignment do it: the target
 // is found first, then the value evaluated and stored by the target's type.
 bool RunNumberLet(TPreparedCodeLine& p) {
-  const int32_t index = FindVarNewest(p.TargetKey);
+  const int32_t index = FindPreparedVar(p.TargetKey);
   if (index == 0) return false;
   const char type = VarTable[size_t(index)].TypeChar;
   if (!IsNumberTypeChar(type) || !ResolvePreparedExpression(p.Value)) return false;
@@ -133,11 +124,11 @@ bool RunNumberLet(TPreparedCodeLine& p) {
 }  // namespace
 
 TPreparedCodeLine* PreparedCodeLineFor(int32_t line, const std::string& text) {
-  if (LineForms.size() != ProgramLines.size()) {
+  if (CodeLineForms.size() != ProgramLines.size()) {
     ForgetPreparedCodeLines();
-    LineForms.assign(ProgramLines.size(), nullptr);
+    CodeLineForms.assign(ProgramLines.size(), nullptr);
   }
-  TPreparedCodeLine*& form = LineForms[size_t(line)];
+  TPreparedCodeLine*& form = CodeLineForms[size_t(line)];
   if (!form) {
     auto p = std::make_unique<TPreparedCodeLine>();
     if (PrepareLine(text, *p)) {
@@ -154,6 +145,9 @@ bool RunPreparedCodeLine(TPreparedCodeLine& line, TInterpretState& state) {
   switch (line.Shape) {
     case LineShape::NumberLet: return RunNumberLet(line);
     case LineShape::For: CodeForPrepared(state, line.Target, &line.Rest); return true;
+    case LineShape::EndFor: StatementArgs.clear(); CodeEndFor(state); return true;
+    case LineShape::Wend: StatementArgs.clear(); CodeWend(state); return true;
+    case LineShape::EndIf: StatementArgs.clear(); CodeEndIf(state); return true;
     default: break;
   }
   // A condition: the statement runs once its variables are found.
@@ -171,6 +165,6 @@ bool RunPreparedCodeLine(TPreparedCodeLine& line, TInterpretState& state) {
 }
 
 void ForgetPreparedCodeLines() {
-  LineForms.clear();
+  CodeLineForms.clear();
   Prepared.clear();
 }

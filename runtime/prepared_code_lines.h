@@ -6,9 +6,47 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "core/program_lines.h"
+#include "runtime/prepared_expression.h"
 
 struct TInterpretState;
-struct TPreparedCodeLine;
+
+enum class LineShape : uint8_t {
+  NumberLet,  // LET of a number expression to a simple number variable
+  If,         // IF, IFNOT, ELSEIF, WHILE and WHILENOT with a number condition
+  IfNot,
+  ElseIf,
+  While,
+  WhileNot,
+  For,        // FOR, its line target decoded
+  EndFor,     // ENDFOR, WEND or ENDWHILE and ENDIF without argument text
+  Wend,
+  EndIf,
+};
+
+struct TPreparedCodeLine {
+  LineShape Shape = LineShape::NumberLet;
+  uint8_t Code = 0;       // the line's statement code
+  int32_t Target = 0;     // the line target of a block statement
+  std::string TargetKey;  // NumberLet: the scrambled upper-case target name
+  std::string Rest;       // For: the text after the line target
+  TPreparedExpression Value;  // NumberLet: the value; the others: the condition
+};
+
+// Per program line: null until the line first ran, then its prepared form,
+// or &GeneralCodeLine for a line that runs the general way.
+extern std::vector<TPreparedCodeLine*> CodeLineForms;
+extern TPreparedCodeLine GeneralCodeLine;
+
+// The prepared form of a line that ran before and has one; null otherwise.
+inline TPreparedCodeLine* KnownPreparedCodeLine(int32_t line) {
+  if (CodeLineForms.size() != ProgramLines.size() || size_t(line) >= CodeLineForms.size())
+    return nullptr;
+  TPreparedCodeLine* form = CodeLineForms[size_t(line)];
+  return form == &GeneralCodeLine ? nullptr : form;
+}
 
 // The prepared form of line `line` (whose bytes are `text`), made on its
 // first run; null when the line always runs the general way.

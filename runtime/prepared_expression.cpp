@@ -147,16 +147,29 @@ void LoadOperand(const TPreparedOperand& o, bool exact) {
 // where it last said no on the same thread: the floor it compares with
 // never moves, so no shallower place can be nearly full.
 bool StackNearlyFull() {
-  static DWORD safeThread = 0;
+  static uintptr_t safeThread = 0;
   static uintptr_t safeMark = 0;
   char probe = 0;
   const uintptr_t here = reinterpret_cast<uintptr_t>(&probe);
-  const DWORD thread = GetCurrentThreadId();
+  const uintptr_t thread = reinterpret_cast<uintptr_t>(NtCurrentTeb());
   if (thread == safeThread && here >= safeMark) return false;
   if (NativeStackNearlyFull()) return true;
   safeThread = thread;
   safeMark = here;
   return false;
+}
+
+// PushCodeValue for the short form: the number forms of EvalResult wait
+// with the operator; the texts stay out, as no operation between numbers
+// reads them. ResolvePreparedExpression made sure of the room.
+void PushNumber(const TCodeOperator& op) {
+  TOperatorEntry& e = OperatorStack[++OperatorTop];
+  e.FloatValue = EvalResult.FloatValue;
+  e.Int64Value = EvalResult.Int64Value;
+  e.ValueType = EvalResult.ValueType;
+  e.Lend = nullptr;
+  e.Operator = op.Operation;
+  e.Precedence = op.Precedence;
 }
 
 struct TNesting {
@@ -197,7 +210,7 @@ bool ResolvePreparedExpression(TPreparedExpression& e) {
   if (OperatorTop + int32_t(e.Operands.size()) > OperatorStackSize) return false;
   for (TPreparedOperand& o : e.Operands) {
     if (!o.IsVariable) continue;
-    const int32_t index = FindVarNewest(o.Key);
+    const int32_t index = FindPreparedVar(o.Key);
     if (index == 0 || !IsNumberTypeChar(VarTable[size_t(index)].TypeChar)) return false;
     o.Index = index;
   }
@@ -212,7 +225,9 @@ void EvalPreparedExpression(TPreparedExpression& e) {
     if (o.Next.Length == 0) break;
     while (OperatorTop > OperatorBase && OperatorStack[OperatorTop].Precedence >= o.Next.Precedence)
       ApplyCodeOperator();
-    if (!PushCodeValue(o.Next)) {
+    if (!exact) {
+      PushNumber(o.Next);
+    } else if (!PushCodeValue(o.Next)) {
       OperatorTop = OperatorBase;
       StatementArgs.clear();
       EvalResult.Clear();

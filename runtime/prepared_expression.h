@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/variables.h"
 #include "runtime/code_operators.h"
 
 struct TPreparedOperand {
@@ -28,6 +29,23 @@ struct TPreparedExpression {
   // power): the evaluation then takes every step of the general path.
   bool MayRaise = false;
 };
+
+// FindVarNewest with the names compared in place, for the lookups made on
+// every pass of a prepared line: the newest simple variable whose scrambled
+// name is key, 0 if none.
+inline int32_t FindPreparedVar(const std::string& key) {
+  const size_t n = key.size();
+  const char* k = key.data();
+  for (int32_t i = VarCount; i >= 1; --i) {
+    const std::string& name = VarTable[size_t(i)].Name;
+    if (name.size() != n) continue;
+    const char* c = name.data();
+    size_t j = 0;
+    while (j < n && c[j] == k[j]) ++j;
+    if (j == n) return i;
+  }
+  return 0;
+}
 
 // Reads the whole coded text as a prepared expression. False when any part
 // of it has another shape (brackets, calls, system variables, strings,
