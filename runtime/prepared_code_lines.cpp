@@ -49,6 +49,7 @@ bool PrepareNumberLet(const std::string& args, TPreparedCodeLine& p) {
   p.TargetKey = args.substr(0, equals);
   UpcaseVarName(p.TargetKey);
   ScrambleText(p.TargetKey, NameScrambleKey);
+  for (TPreparedOperand& o : p.Value.Operands) o.IsTarget = o.IsVariable && o.Key == p.TargetKey;
   return true;
 }
 
@@ -102,7 +103,7 @@ bool RunNumberLet(TPreparedCodeLine& p) {
   const int32_t index = FindPreparedVar(p.TargetKey);
   if (index == 0) return false;
   const char type = VarTable[size_t(index)].TypeChar;
-  if (!IsNumberTypeChar(type) || !ResolvePreparedExpression(p.Value)) return false;
+  if (!IsNumberTypeChar(type) || !ResolvePreparedExpression(p.Value, index)) return false;
   EvalResult.AreaKind = ' ';
   StatementArgs.clear();
   StatementHandled = true;

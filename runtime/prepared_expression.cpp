@@ -205,12 +205,12 @@ bool PrepareExpression(const std::string& text, TPreparedExpression& out) {
   }
 }
 
-bool ResolvePreparedExpression(TPreparedExpression& e) {
+bool ResolvePreparedExpression(TPreparedExpression& e, int32_t targetIndex) {
   if (EvalNesting >= MaxEvalNesting || StackNearlyFull()) return false;
   if (OperatorTop + int32_t(e.Operands.size()) > OperatorStackSize) return false;
   for (TPreparedOperand& o : e.Operands) {
     if (!o.IsVariable) continue;
-    const int32_t index = FindPreparedVar(o.Key);
+    const int32_t index = o.IsTarget ? targetIndex : FindPreparedVar(o.Key);
     if (index == 0 || !IsNumberTypeChar(VarTable[size_t(index)].TypeChar)) return false;
     o.Index = index;
   }

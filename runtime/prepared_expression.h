@@ -17,6 +17,7 @@ struct TPreparedOperand {
   std::string Text;           // the operand as written, without its sign
   std::string Key;            // a variable: its scrambled upper-case name
   int32_t Index = 0;          // a variable: found before each evaluation
+  bool IsTarget = false;      // the variable an assignment stores into
   uint8_t NumberType = 0;     // a number: VT_INT64 or VT_FLOAT as read
   int64_t Int64 = 0;
   double Float = 0;
@@ -56,8 +57,9 @@ bool PrepareExpression(const std::string& text, TPreparedExpression& out);
 // Finds the variables of the expression. False, with nothing changed, when
 // one is not declared or holds no number, or when the evaluation could not
 // go ahead without an error (nesting too deep, operator stack too full):
-// the caller then takes the general path, which reports what it must.
-bool ResolvePreparedExpression(TPreparedExpression& e);
+// the caller then takes the general path, which reports what it must. The
+// operands marked IsTarget take targetIndex, found by the caller.
+bool ResolvePreparedExpression(TPreparedExpression& e, int32_t targetIndex = 0);
 
 // Evaluates a resolved expression into EvalResult, leaving the value, the
 // operator stack, OperandName and any error as EvalCodeParam would.
