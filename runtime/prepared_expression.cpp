@@ -122,10 +122,13 @@ void CompleteNumberForms(TRPar& r) {
 // general path: the name is looked up when the operand is read, and all
 // representations are completed. The short form relies on what
 // ResolvePreparedExpression found, which nothing can change while only
-// operators that raise no error run.
+// operators that raise no error run; it clears the record only for the last
+// operand, whose record is the one the expression's value is made in, and
+// fills every number form of the others.
 void LoadOperand(const TPreparedOperand& o, bool exact) {
   TRPar& r = EvalResult;
-  r.Clear();
+  if (exact || o.Next.Length == 0) r.Clear();
+  else r.Lend = nullptr;
   if (exact) OperandName = o.Text;
   if (o.IsVariable) {
     const int32_t index = exact ? FindVarNewest(o.Key) : o.Index;
@@ -170,6 +173,13 @@ void PushNumber(const TCodeOperator& op) {
   e.Lend = nullptr;
   e.Operator = op.Operation;
   e.Precedence = op.Precedence;
+}
+
+bool SameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 
 struct TNesting {
@@ -235,5 +245,6 @@ void EvalPreparedExpression(TPreparedExpression& e) {
     }
   }
   while (OperatorTop > OperatorBase) ApplyCodeOperator();
-  if (!exact) OperandName = e.Operands.back().Text;
+  if (!exact && !SameText(OperandName, e.Operands.back().Text))
+    OperandName = e.Operands.back().Text;
 }
