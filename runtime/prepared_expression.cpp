@@ -127,8 +127,13 @@ void CompleteNumberForms(TRPar& r) {
 // fills every number form of the others.
 void LoadOperand(const TPreparedOperand& o, bool exact) {
   TRPar& r = EvalResult;
-  if (exact || o.Next.Length == 0) r.Clear();
-  else r.Lend = nullptr;
+  if (exact || o.Next.Length == 0) {
+    r.Clear();
+  } else {
+    r.Lend = nullptr;
+    // The sign goes before an empty text, not before whatever text was left.
+    if (o.Negate) r.Text.clear(), r.WideText.clear();
+  }
   if (exact) OperandName = o.Text;
   if (o.IsVariable) {
     const int32_t index = exact ? FindVarNewest(o.Key) : o.Index;
