@@ -151,6 +151,7 @@ void PlanDispatch(TPreparedLine& p) {
   p.Direct = false;
   p.Early = nullptr;
   p.Handler = nullptr;
+  p.Let.Usable = false;
   const std::string& k = p.Keyword;
   // Keywords whose first-phase steps change the statement or look at more
   // than its keyword take the full dispatch on every run.
@@ -175,6 +176,7 @@ void PlanDispatch(TPreparedLine& p) {
     }
   }
   p.Direct = true;
+  if (p.Handler == StmtLet && !p.Early && p.BracketFault == 0) PrepareLet(p.Let, p.Args);
 }
 
 void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {
@@ -186,5 +188,6 @@ void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {
   ShowAboutBoxWhenAsked();
   if (early) early(state);
   if (StatementHandled) return;
+  if (handler == StmtLet && RunPreparedLet(p.Let)) return;
   if (handler) handler(state);
 }

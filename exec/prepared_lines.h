@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/prepared_expression.h"
+
 struct TInterpretState;
 using TStatementHandler = void (*)(TInterpretState&);
 
@@ -31,6 +33,8 @@ struct TPreparedLine {
   bool Direct = false;
   TStatementHandler Early = nullptr;    // the first-phase test it matches
   TStatementHandler Handler = nullptr;  // the handler of the chain it matches
+  // A LET of a simple numeric variable with a numeric expression, read once.
+  TPreparedLet Let;
 };
 
 // Marks every line unprepared: a new run of a program begins.
