@@ -17,6 +17,7 @@
 #include "core/message_box.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
+#include "exec/debug_output.h"
 #include "exec/interpret.h"
 #include "exec/prepared_lines.h"
 #include "exec/split_statement.h"
@@ -184,8 +185,9 @@ void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {
   // taken first.
   const TStatementHandler early = p.Early;
   const TStatementHandler handler = p.Handler;
-  TraceStatement(state);
-  ShowAboutBoxWhenAsked();
+  // Both steps mostly have nothing to do: their tests come first here.
+  if (TraceEnabled || Settings.DebugMode == 2) TraceStatement(state);
+  if (LastMenuItem == 255) ShowAboutBoxWhenAsked();
   if (early) early(state);
   if (StatementHandled) return;
   if (handler == StmtLet && RunPreparedLet(p.Let)) return;
