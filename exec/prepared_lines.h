@@ -1,6 +1,7 @@
 // The work of preparing a program line, done on the line's first run and kept
 // beside it: the trimmed text, its keyword and rest, what the bracket check
-// finds, the error context and the handlers its keyword reaches. Program
+// finds, the error context, the handlers its keyword reaches and, for an
+// assignment of a numeric expression, its prepared reading. Program
 // lines do not change while the program runs; each run of a program starts
 // from unprepared lines.
 #pragma once
