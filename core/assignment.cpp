@@ -13,6 +13,7 @@
 #include "core/evaluator.h"
 #include "core/hashes.h"
 #include "core/message_table.h"
+#include "core/prepared_expression.h"
 #include "core/scrambler.h"
 #include "core/statement_state.h"
 #include "core/string_append.h"
@@ -45,6 +46,24 @@ bool EvalStringValue(const TParStack& params, bool elementTarget, const std::str
     if (EvalResult.Delimiter == ',' && (elementTarget || !StatementArgs.empty())) joined += ' ';
     if (LastItemFlag || StatementArgs.empty()) return false;
     EvalParam(params, TermListItem, EvalMode::Any);
+  }
+}
+
+// Stores EvalResult in the simple variable of the given type (not a string
+// or area). The evaluation may have run code that added variables: the
+// table is read anew.
+void StoreResult(int32_t index, char type) {
+  TValueCell* cell = VarTable[size_t(index)].Cell;
+  if (!cell) return;
+  const TRPar& r = EvalResult;
+  switch (type) {
+    case TypeChar::Int:
+    case TypeChar::Long: cell->Int = r.IntValue; break;
+    case TypeChar::Float: cell->Float = r.FloatValue; break;
+    case TypeChar::Quad: cell->Quad = r.Int64Value; break;
+    case TypeChar::Single: cell->Single = r.SingleValue; break;
+    case TypeChar::Wide: cell->Wide = r.WideText; break;
+    default: break;
   }
 }
 
@@ -82,18 +101,7 @@ void AssignSimple(const TParStack& params, int32_t index) {
       return;  // no value of its own
   }
   EvalParam(params, TermRest, type == TypeChar::Wide ? EvalMode::String : EvalMode::Any);
-  TValueCell* cell = VarTable[size_t(index)].Cell;
-  if (!cell) return;
-  const TRPar& r = EvalResult;
-  switch (type) {
-    case TypeChar::Int:
-    case TypeChar::Long: cell->Int = r.IntValue; break;
-    case TypeChar::Float: cell->Float = r.FloatValue; break;
-    case TypeChar::Quad: cell->Quad = r.Int64Value; break;
-    case TypeChar::Single: cell->Single = r.SingleValue; break;
-    case TypeChar::Wide: cell->Wide = r.WideText; break;
-    default: break;
-  }
+  StoreResult(index, type);
 }
 
 // The element position of the subscript in the array, or -1 after its error.
@@ -279,4 +287,27 @@ void LetStatement(const TParStack& params) {
   }
   StatementHandled = true;
   AssignSimple(params, index);
+}
+
+bool RunPreparedLet(const TPreparedLet& let) {
+  if (!let.Usable) return false;
+  const int32_t index = FindVarNewest(let.Key);
+  if (index == 0) return false;
+  const char type = VarTable[size_t(index)].TypeChar;
+  switch (type) {
+    case TypeChar::Int:
+    case TypeChar::Long:
+    case TypeChar::Float:
+    case TypeChar::Quad:
+    case TypeChar::Single:
+      break;
+    default:
+      return false;
+  }
+  if (!EvalPreparedExpression(let.Value)) return false;
+  // As the text path leaves them: the statement taken, its text used up.
+  StatementHandled = true;
+  StatementArgs.clear();
+  StoreResult(index, type);
+  return true;
 }

@@ -6,6 +6,7 @@
 int32_t CurrentLine = 0;
 std::string CurrentSourceFile;
 std::string ErrorContext;
+const std::string* StatementContext = nullptr;
 
 int32_t SourceLineNumberOf(int32_t line) {
   if (line < 0 || static_cast<size_t>(line) >= LineDebugInfo.size()) return 0;

@@ -84,7 +84,7 @@ void WriteLogIniEntry(const char* type, const std::string& text) {
 // Second part of an error or warning box: the statement's context in source
 // text, "Zeile" with the right-aligned line index in compiled code.
 std::string BoxContext() {
-  if (!CompiledCodeMode) return ErrorContext;
+  if (!CompiledCodeMode) return CurrentErrorContext();
   char index[16];
   std::snprintf(index, sizeof index, "%6d", static_cast<int>(CurrentLine));
   return GetMessageText(Err::LineCaption) + index + "!";

@@ -24,7 +24,9 @@
 #include "core/old_function_names.h"
 #include "core/operand_read.h"
 #include "core/operators.h"
+#include "core/prepared_expression.h"
 #include "core/scrambler.h"
+#include "core/stack_room.h"
 #include "core/statement_state.h"
 #include "core/string_escapes.h"
 #include "core/text_helpers.h"
@@ -65,14 +67,10 @@ void AbandonExpression() {
 constexpr uintptr_t StackReserve = 1u << 20;
 
 bool NativeStackLow() {
-  static thread_local uintptr_t floor = 0;
+  const uintptr_t bottom = NativeStackBottom();
+  if (bottom == 0) return false;
   char probe = 0;
-  if (floor == 0) {
-    MEMORY_BASIC_INFORMATION info;
-    if (VirtualQuery(&probe, &info, sizeof info) == 0) return false;
-    floor = reinterpret_cast<uintptr_t>(info.AllocationBase) + StackReserve;
-  }
-  return reinterpret_cast<uintptr_t>(&probe) < floor;
+  return reinterpret_cast<uintptr_t>(&probe) < bottom + StackReserve;
 }
 
 // A character that cannot begin an operand: an operator or a colon.
@@ -344,6 +342,14 @@ bool EvalParam(const TParStack& params, char t, int mode) {
   }
   FinishExpression(t, ApplyOperator);
   return firstLiteral;
+}
+
+bool EnterPreparedEvaluation() {
+  if (CompiledCodeMode || EvalNesting >= MaxEvalNesting || NativeStackLow()) return false;
+  // As entering and leaving one level would: evaluations marked abandoned
+  // above the current level are forgotten.
+  if (AbandonedUpTo > EvalNesting) AbandonedUpTo = EvalNesting;
+  return true;
 }
 
 bool ResultFitsMode(uint8_t type, int mode) {

@@ -15,8 +15,11 @@ namespace {
 // Writes body right-aligned in a field of at least NUMWIDTH characters.
 void PutInField(const char* body, size_t length, std::string& out) {
   const int width = Settings.NumWidth;
-  const size_t field = width > 0 && size_t(width) > length ? size_t(width) : length;
-  out.assign(field - length, ' ');
+  if (width <= 0 || size_t(width) <= length) {
+    out.assign(body, length);
+    return;
+  }
+  out.assign(size_t(width) - length, ' ');
   out.append(body, length);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/error_reporting.h"
 #include "core/message_table.h"
+#include "core/prepared_expression.h"
 #include "core/string_append.h"
 #include "core/values.h"
 
@@ -119,13 +120,15 @@ void WidenNumber(const std::string& text, std::wstring& out) {
   for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<unsigned char>(text[i]);
 }
 
-// Derives the other representations of a result of the given type.
-void RefreshResult(TRPar& r, uint8_t type) {
+// Derives the other representations of a result of the given type; withText
+// false leaves the texts of a number out.
+void RefreshResult(TRPar& r, uint8_t type, bool withText = true) {
   r.ValueType = type;
   if (type == VT_INT64) {
     r.IntValue = Low32(r.Int64Value);
     r.FloatValue = static_cast<double>(r.Int64Value);
     r.SingleValue = static_cast<float>(r.Int64Value);
+    if (!withText) return;
     IntToText(r.Int64Value, r.Text);
     WidenNumber(r.Text, r.WideText);
     return;
@@ -133,7 +136,7 @@ void RefreshResult(TRPar& r, uint8_t type) {
   r.Int64Value = DoubleToInt64(r.FloatValue);
   r.SingleValue = DoubleToSingle(r.FloatValue);
   r.IntValue = Low32(r.Int64Value);
-  if (!IsTextType(type)) {
+  if (withText && !IsTextType(type)) {
     FloatToText(r.FloatValue, r.Text);
     WidenNumber(r.Text, r.WideText);
   }
@@ -197,6 +200,11 @@ void ApplyOperator() {
     MakeWholeText(l.Text, l.WideText, l.Lend);
     MakeWhole(r);
   }
+  CombineOperands(l, r, true);
+  --OperatorTop;
+}
+
+void CombineOperands(const TOperatorEntry& l, TRPar& r, bool withText) {
   const bool floatKind = IsFloatType(l.ValueType) || IsFloatType(r.ValueType);
   uint8_t type = VT_FLOAT;
   switch (l.Operator->Id) {
@@ -322,6 +330,5 @@ void ApplyOperator() {
       type = l.ValueType == VT_WIDESTRING ? VT_WIDESTRING : VT_STRING;
       break;
   }
-  RefreshResult(r, type);
-  --OperatorTop;
+  RefreshResult(r, type, withText);
 }

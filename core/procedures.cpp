@@ -11,6 +11,7 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/member_access.h"
+#include "core/stack_room.h"
 #include "core/upcalls.h"
 #include "core/message_table.h"
 #include "core/program_lines.h"
@@ -136,14 +137,10 @@ bool IsHeadLineOf(const std::string& line, std::string_view head, const std::str
 }
 
 bool NativeStackNearlyFull() {
-  static thread_local uintptr_t floor = 0;
+  const uintptr_t bottom = NativeStackBottom();
+  if (bottom == 0) return false;
   char probe = 0;
-  if (floor == 0) {
-    MEMORY_BASIC_INFORMATION info;
-    if (VirtualQuery(&probe, &info, sizeof info) == 0) return false;
-    floor = reinterpret_cast<uintptr_t>(info.AllocationBase) + NestedActivationReserve;
-  }
-  return reinterpret_cast<uintptr_t>(&probe) < floor;
+  return reinterpret_cast<uintptr_t>(&probe) < bottom + NestedActivationReserve;
 }
 
 TProc& PushProcFrame(int32_t kind) {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 
+#include "core/prepared_expression.h"
+
 TRPar EvalResult;
 
 void TRPar::Clear() {
@@ -120,6 +122,37 @@ void WideToAnsi(const std::wstring& text, std::string& out) {
     WideCharToMultiByte(CP_ACP, 0, text.data(), length, out.data(), needed, nullptr, nullptr);
 }
 
+void DeriveNumberForms(TRPar& v) {
+  switch (v.ValueType) {
+    case VT_INT:
+    case VT_LONG:
+    case VT_OBJECT:
+    case VT_REFERENCE:
+    case VT_WHOLEARRAY:
+      v.FloatValue = v.IntValue;
+      v.SingleValue = static_cast<float>(v.IntValue);
+      v.Int64Value = v.IntValue;
+      break;
+    case VT_INT64:
+      v.FloatValue = static_cast<double>(v.Int64Value);
+      v.SingleValue = static_cast<float>(v.Int64Value);
+      v.IntValue = Low32(v.Int64Value);
+      break;
+    case VT_FLOAT:
+      v.SingleValue = DoubleToSingle(v.FloatValue);
+      v.Int64Value = DoubleToInt64(v.FloatValue);
+      v.IntValue = Low32(v.Int64Value);  // beyond 32 bits: the low 32 bits
+      break;
+    case VT_SINGLE:
+      v.FloatValue = v.SingleValue;
+      v.Int64Value = DoubleToInt64(v.SingleValue);
+      v.IntValue = Low32(v.Int64Value);
+      break;
+    default:
+      break;
+  }
+}
+
 void NormalizeResultInPlace(TRPar& v) {
   switch (v.ValueType) {
     case VT_STRING:
@@ -143,9 +176,7 @@ void NormalizeResultInPlace(TRPar& v) {
     case VT_OBJECT:
     case VT_REFERENCE:
     case VT_WHOLEARRAY:
-      v.FloatValue = v.IntValue;
-      v.SingleValue = static_cast<float>(v.IntValue);
-      v.Int64Value = v.IntValue;
+      DeriveNumberForms(v);
       if (v.ValueType == VT_OBJECT) {
         AnsiToWide(v.Text, v.WideText);  // an object keeps its text (class name)
       } else {
@@ -154,23 +185,17 @@ void NormalizeResultInPlace(TRPar& v) {
       }
       break;
     case VT_INT64:
-      v.FloatValue = static_cast<double>(v.Int64Value);
-      v.SingleValue = static_cast<float>(v.Int64Value);
-      v.IntValue = Low32(v.Int64Value);
+      DeriveNumberForms(v);
       IntToText(v.Int64Value, v.Text);
       WidenNumberText(v.Text, v.WideText);
       break;
     case VT_FLOAT:
-      v.SingleValue = DoubleToSingle(v.FloatValue);
-      v.Int64Value = DoubleToInt64(v.FloatValue);
-      v.IntValue = Low32(v.Int64Value);  // beyond 32 bits: the low 32 bits
+      DeriveNumberForms(v);
       FloatToText(v.FloatValue, v.Text);
       WidenNumberText(v.Text, v.WideText);
       break;
     case VT_SINGLE:
-      v.FloatValue = v.SingleValue;
-      v.Int64Value = DoubleToInt64(v.SingleValue);
-      v.IntValue = Low32(v.Int64Value);
+      DeriveNumberForms(v);
       SingleToText(v.SingleValue, v.Text);
       WidenNumberText(v.Text, v.WideText);
       break;

@@ -103,8 +103,17 @@ void ResetVariableValue(TVar& var) {
 }
 
 int32_t FindVarNewest(const std::string& scrambledName) {
-  for (int32_t i = VarCount; i >= 1; --i)
-    if (VarTable[size_t(i)].Name == scrambledName) return i;
+  // Names are short: each is compared here, without a library call.
+  const size_t n = scrambledName.size();
+  const char* wanted = scrambledName.data();
+  for (int32_t i = VarCount; i >= 1; --i) {
+    const std::string& name = VarTable[size_t(i)].Name;
+    if (name.size() != n) continue;
+    const char* p = name.data();
+    size_t k = 0;
+    while (k < n && p[k] == wanted[k]) ++k;
+    if (k == n) return i;
+  }
   return 0;
 }
 

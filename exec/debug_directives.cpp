@@ -43,7 +43,7 @@ void StmtBreakpoint(TInterpretState&) {
     AppendLogFileLine(box);
     ShowDebugInfoBox("BREAKPOINT: " + text, box);
   } else {
-    AppendLogFileLine(ErrorContext);
+    AppendLogFileLine(CurrentErrorContext());
   }
   EndDirective();
 }

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <exception>
 
@@ -71,7 +73,7 @@ class TActivationGuard {
     s.StatementHandled = StatementHandled;
     s.StatementKeyword = StatementKeyword;
     s.StatementArgs = StatementArgs;
-    s.ErrorContext = ErrorContext;
+    s.ErrorContext = CurrentErrorContext();
     s.CurrentSourceFile = CurrentSourceFile;
     s.CurrentStatementText = CurrentStatementText;
   }
@@ -87,6 +89,7 @@ class TActivationGuard {
     StatementKeyword = s.StatementKeyword;
     StatementArgs = s.StatementArgs;
     ErrorContext = s.ErrorContext;
+    StatementContext = nullptr;
     CurrentSourceFile = s.CurrentSourceFile;
     CurrentStatementText = s.CurrentStatementText;
     --InterpretNesting;
@@ -113,15 +116,39 @@ void RunFallbacks(TInterpretState& state) {
   RaiseError(Err::UnknownStatement, StatementKeyword);
 }
 
+// Whether two texts are equal, compared eight bytes at a time in place
+// rather than by a library call: the file of a line is mostly the file of
+// the line before, and this runs for every statement.
+bool SameText(const std::string& a, const std::string& b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, p + i, 8);
+    std::memcpy(&y, q + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i)
+    if (p[i] != q[i]) return false;
+  return true;
+}
+
 void RunStatement(TInterpretState& state) {
   ++CurrentLine;
   const TPreparedLine& line = PreparedLine(CurrentLine);
   if (line.HasPosition) {
     // Mostly the file of the line before.
-    if (CurrentSourceFile != line.FileName) CurrentSourceFile.assign(line.FileName);
-    ErrorContext.assign(line.Context);
+    if (!SameText(CurrentSourceFile, line.FileName)) CurrentSourceFile.assign(line.FileName);
+    // The line keeps its context: it stands for ErrorContext until the next
+    // statement.
+    ErrorContext.clear();
+    StatementContext = &line.Context;
   } else {
     BuildErrorContext(ErrorContext, CurrentSourceFile, 0, line.Text.data(), line.Text.size());
+    StatementContext = nullptr;
   }
 
   StatementHandled = false;

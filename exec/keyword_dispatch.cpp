@@ -17,6 +17,7 @@
 #include "core/message_box.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
+#include "exec/debug_output.h"
 #include "exec/interpret.h"
 #include "exec/prepared_lines.h"
 #include "exec/split_statement.h"
@@ -151,6 +152,7 @@ void PlanDispatch(TPreparedLine& p) {
   p.Direct = false;
   p.Early = nullptr;
   p.Handler = nullptr;
+  p.Let.Usable = false;
   const std::string& k = p.Keyword;
   // Keywords whose first-phase steps change the statement or look at more
   // than its keyword take the full dispatch on every run.
@@ -175,6 +177,7 @@ void PlanDispatch(TPreparedLine& p) {
     }
   }
   p.Direct = true;
+  if (p.Handler == StmtLet && !p.Early && p.BracketFault == 0) PrepareLet(p.Let, p.Args);
 }
 
 void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {
@@ -182,9 +185,11 @@ void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {
   // taken first.
   const TStatementHandler early = p.Early;
   const TStatementHandler handler = p.Handler;
-  TraceStatement(state);
-  ShowAboutBoxWhenAsked();
+  // Both steps mostly have nothing to do: their tests come first here.
+  if (TraceEnabled || Settings.DebugMode == 2) TraceStatement(state);
+  if (LastMenuItem == 255) ShowAboutBoxWhenAsked();
   if (early) early(state);
   if (StatementHandled) return;
+  if (handler == StmtLet && RunPreparedLet(p.Let)) return;
   if (handler) handler(state);
 }

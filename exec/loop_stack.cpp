@@ -44,6 +44,7 @@ int CountArgumentCommas(const std::string& text) {
 
 void SizeLoopArrays() {
   const size_t n = size_t(LoopDepth) + 1;
+  if (LoopStack.size() == n && LoopStartLines.size() == n) return;  // mostly
   LoopStack.resize(n);
   LoopStartLines.resize(n);
 }

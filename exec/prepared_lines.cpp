@@ -2,7 +2,8 @@
 #include "exec/prepared_lines.h"
 
 #include <charconv>
-#include <deque>
+#include <memory>
+#include <vector>
 
 #include "core/error_reporting.h"
 #include "core/message_table.h"
@@ -12,9 +13,9 @@
 
 namespace {
 
-// One record per program line; a deque, so that a record stays where it is
-// while a nested activation prepares lines after it.
-std::deque<TPreparedLine> PreparedLines;
+// One record per program line, each in its own block, so that a record stays
+// where it is while a nested activation prepares lines after it.
+std::vector<std::unique_ptr<TPreparedLine>> PreparedLines;
 
 const std::string& LineCaptionText() {
   static const std::string caption = GetMessageText(Err::LineCaption);
@@ -74,12 +75,15 @@ void BuildErrorContext(std::string& out, const std::string& fileName, int32_t so
 }
 
 void ForgetPreparedLines() {
-  for (TPreparedLine& p : PreparedLines) p.Ready = false;
+  for (const std::unique_ptr<TPreparedLine>& p : PreparedLines)
+    if (p) p->Ready = false;
 }
 
 const TPreparedLine& PreparedLine(int32_t line) {
   if (PreparedLines.size() <= size_t(line)) PreparedLines.resize(size_t(line) + 1);
-  TPreparedLine& p = PreparedLines[size_t(line)];
+  std::unique_ptr<TPreparedLine>& slot = PreparedLines[size_t(line)];
+  if (!slot) slot = std::make_unique<TPreparedLine>();
+  TPreparedLine& p = *slot;
   const std::string& source = ProgramLines[size_t(line)];
   const Tdebuginfo* info = size_t(line) < LineDebugInfo.size() ? &LineDebugInfo[size_t(line)] : nullptr;
   if (!StillFits(p, source, info)) Prepare(p, source, info);

@@ -1,12 +1,15 @@
 // The work of preparing a program line, done on the line's first run and kept
 // beside it: the trimmed text, its keyword and rest, what the bracket check
-// finds, the error context and the handlers its keyword reaches. Program
+// finds, the error context, the handlers its keyword reaches and, for an
+// assignment of a numeric expression, its prepared reading. Program
 // lines do not change while the program runs; each run of a program starts
 // from unprepared lines.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "core/prepared_expression.h"
 
 struct TInterpretState;
 using TStatementHandler = void (*)(TInterpretState&);
@@ -31,6 +34,8 @@ struct TPreparedLine {
   bool Direct = false;
   TStatementHandler Early = nullptr;    // the first-phase test it matches
   TStatementHandler Handler = nullptr;  // the handler of the chain it matches
+  // A LET of a simple numeric variable with a numeric expression, read once.
+  TPreparedLet Let;
 };
 
 // Marks every line unprepared: a new run of a program begins.

@@ -100,6 +100,7 @@ void SetRunTimeDefaults() {
   CurrentLine = 0;
   CurrentSourceFile = MainFileName;
   ErrorContext.clear();
+  StatementContext = nullptr;
   DisplayDC = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
   ResetTmglTable();
 }

@@ -38,7 +38,7 @@ void TraceStatement(TInterpretState&) {
     if (mode == 1) {
       SendStatementLines(CurrentStatementText);
     } else if (mode == 0) {
-      ShowDebugInfoBox("TRACE:", ErrorContext);
+      ShowDebugInfoBox("TRACE:", CurrentErrorContext());
     }
   }
   if (mode == 2) SendStatementLines(CurrentStatementText);

@@ -1,0 +1,187 @@
+// The prepared form of LET against the text path: the same assignment run
+// both ways from the same variables must leave the same target value, the
+// same EvalResult in every representation, the same pending error and the
+// same statement state; texts it does not cover are refused when prepared,
+// and names that are not declared numeric variables now make it hand the
+// statement back untouched.
+#include <cstring>
+
+#include "core/assignment.h"
+#include "core/evaluator.h"
+#include "core/prepared_expression.h"
+#include "eval_fixture.h"
+
+namespace {
+
+class PreparedLetTest : public EvalTest {
+ protected:
+  // The variables every case starts from, fresh.
+  void Declare() {
+    ResetTables();
+    Var("a% = 7");
+    Var("b% = -3");
+    Var("z% = 0");
+    Var("l& = 100000");
+    Var("f! = 2.5");
+    Var("q\xB2 = 5000000000");
+    Var("s\xB3 = 0.1");
+    Var("t$ = \"12\"");
+    ErrorNumber = 0;
+  }
+
+  struct Outcome {
+    TRPar Result;
+    unsigned char Cell[sizeof(double)] = {};
+    char Type = ' ';
+    int32_t Error = 0;
+    std::string Detail;
+    std::string Operand;
+    std::string Args;
+    bool Handled = false;
+    int32_t Top = 0;
+  };
+
+  Outcome Record(const std::string& target) {
+    Outcome o;
+    o.Result = EvalResult;
+    const TVar* v = Variable(target);
+    EXPECT_NE(v, nullptr) << target;
+    if (v) {
+      o.Type = v->TypeChar;
+      std::memcpy(o.Cell, v->Cell, sizeof o.Cell);
+    }
+    o.Error = ErrorNumber;
+    o.Detail = ErrorText;
+    o.Operand = OperandName;
+    o.Args = StatementArgs;
+    o.Handled = StatementHandled;
+    o.Top = OperatorTop;
+    return o;
+  }
+
+  void Start(const std::string& text) {
+    EvalResult.Clear();
+    EvalResult.Text = "left over";
+    EvalResult.AreaKind = 'b';
+    OperandName = "before";
+    ErrorNumber = 0;
+    ErrorText.clear();
+    StatementKeyword = "LET";
+    StatementArgs = text;
+    StatementHandled = false;
+  }
+
+  Outcome TextPath(const std::string& text, const std::string& target) {
+    Declare();
+    Start(text);
+    LetStatement(params_);
+    return Record(target);
+  }
+
+  Outcome PreparedPath(const std::string& text, const std::string& target) {
+    Declare();
+    TPreparedLet let;
+    PrepareLet(let, text);
+    EXPECT_TRUE(let.Usable) << text;
+    Start(text);
+    EXPECT_TRUE(RunPreparedLet(let)) << text;
+    return Record(target);
+  }
+};
+
+struct LetCase {
+  const char* Text;
+  const char* Target;  // upper-case
+};
+
+TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
+  const LetCase cases[] = {
+      {"a% = a% + 3", "A%"},
+      {"A% = 5", "A%"},
+      {"l& = a%", "L&"},
+      {"f! = 1.5", "F!"},
+      {"a% = b% * a% - l& / 4 + 1", "A%"},
+      {"a% = a% / z%", "A%"},              // error 200-something, then on
+      {"a% = 7 \\ z% + 1", "A%"},
+      {"a% = a% MOD z%", "A%"},
+      {"f! = 2 ^ 0.5 * a%", "F!"},
+      {"f! = b% ^ 0.5", "F!"},             // no real value: an error
+      {"a% = 2147483647 + a%", "A%"},      // wraps in the low 32 bits
+      {"q\xB2 = q\xB2 * 3 + 1", "Q\xB2"},
+      {"s\xB3 = s\xB3 * 3", "S\xB3"},
+      {"f! = s\xB3 + f!", "F!"},
+      {"a% = a% < b% = 0", "A%"},
+      {"a% = a% <> 7 OR b% >= 0 AND a% > 1", "A%"},
+      {"a% = 1 << 40 >> 38 | 2 & 3", "A%"},
+      {"f! = a% +% 10 *% 3 -% 1 /% 4", "F!"},
+      {"l& = 10 - 4 - 3 * 2 ^ 2 ^ 1", "L&"},
+      {"a% = 3.99", "A%"},
+  };
+  for (const LetCase& c : cases) {
+    const Outcome want = TextPath(c.Text, c.Target);
+    const Outcome got = PreparedPath(c.Text, c.Target);
+    EXPECT_EQ(got.Type, want.Type) << c.Text;
+    EXPECT_EQ(std::memcmp(got.Cell, want.Cell, sizeof got.Cell), 0) << c.Text;
+    const TRPar& g = got.Result;
+    const TRPar& w = want.Result;
+    EXPECT_EQ(g.ValueType, w.ValueType) << c.Text;
+    EXPECT_EQ(g.IntValue, w.IntValue) << c.Text;
+    EXPECT_EQ(g.Int64Value, w.Int64Value) << c.Text;
+    EXPECT_EQ(std::memcmp(&g.SingleValue, &w.SingleValue, sizeof(float)), 0) << c.Text;
+    EXPECT_EQ(std::memcmp(&g.FloatValue, &w.FloatValue, sizeof(double)), 0) << c.Text;
+    EXPECT_EQ(g.Text, w.Text) << c.Text;
+    EXPECT_TRUE(g.WideText == w.WideText) << c.Text;
+    EXPECT_EQ(g.AreaKind, w.AreaKind) << c.Text;
+    EXPECT_EQ(g.Delimiter, w.Delimiter) << c.Text;
+    EXPECT_EQ(g.Lend, w.Lend) << c.Text;
+    EXPECT_EQ(got.Error, want.Error) << c.Text;
+    EXPECT_EQ(got.Detail, want.Detail) << c.Text;
+    EXPECT_EQ(got.Operand, want.Operand) << c.Text;
+    EXPECT_EQ(got.Args, want.Args) << c.Text;
+    EXPECT_EQ(got.Handled, want.Handled) << c.Text;
+    EXPECT_EQ(got.Top, want.Top) << c.Text;
+  }
+}
+
+// Forms the prepared path leaves to the text path.
+TEST_F(PreparedLetTest, OtherFormsAreNotPrepared) {
+  const char* texts[] = {
+      "a% = -b%",        "a% = (b%)",      "a% = LEN(t$)",  "a% = b% + ",
+      "a% = t$ $ 1",     "a% = \"5\" + 1", "a% = %ERRNUMBER", "a% = .5",
+      "d![1] = 2",       "x#.m% = 1",      "a% = b%, 3",    "a% = 0x1F",
+      "a% = b%[]",       "f! = 1E3",       "a%",             "a% = ",         ".m% = 1",
+      "t$ = a% + 1",    "a% = t$ + 1",
+  };
+  for (const char* text : texts) {
+    TPreparedLet let;
+    PrepareLet(let, text);
+    EXPECT_FALSE(let.Usable) << text;
+  }
+}
+
+// A name that is no declared numeric simple variable when the line runs
+// hands the statement back with nothing changed; once it is declared the
+// same preparation runs.
+TEST_F(PreparedLetTest, NamesAreLookedUpOnEveryRun) {
+  TPreparedLet let;
+  PrepareLet(let, "a% = late% + 1");
+  ASSERT_TRUE(let.Usable);
+  Declare();
+  Start("a% = late% + 1");
+  EXPECT_FALSE(RunPreparedLet(let));
+  EXPECT_EQ(Variable("A%")->Cell->Int, 7);
+  EXPECT_EQ(ErrorNumber, 0);
+  EXPECT_EQ(EvalResult.Text, "left over");
+  EXPECT_EQ(StatementArgs, "a% = late% + 1");
+  EXPECT_FALSE(StatementHandled);
+  Var("late% = 41");
+  Start("a% = late% + 1");
+  EXPECT_TRUE(RunPreparedLet(let));
+  EXPECT_EQ(Variable("A%")->Cell->Int, 42);
+  // Inside an expression whose operators still wait, the text path runs.
+  OperatorTop = OperatorBase + 1;
+  EXPECT_FALSE(RunPreparedLet(let));
+  OperatorTop = OperatorBase;
+}
+
+}  // namespace
