@@ -16,7 +16,7 @@
 #include "exec/loop_stack.h"
 #include "exec/select_value.h"
 #include "runtime/code_statements.h"
-#include "runtime/prepared_expression.h"
+#include "runtime/prepared_code_expression.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ enum class Relation { Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual };
 
 // The condition of the statement: true when the 32-bit form is not 0. It is
 // the rest of StatementArgs, or, when given, its prepared form.
-bool EvalCondition(const TParStack& params, TPreparedExpression* prepared = nullptr) {
-  if (prepared) EvalPreparedExpression(*prepared);
+bool EvalCondition(const TParStack& params, TPreparedCodeExpression* prepared = nullptr) {
+  if (prepared) EvalPreparedCodeExpression(*prepared);
   else EvalParam(params, TermRest, EvalMode::Any);
   return EvalResult.IntValue != 0;
 }
@@ -49,7 +49,7 @@ void GrowSelectArrays() {
   SelectFloat.resize(n);
 }
 
-void OpenIf(TInterpretState& state, bool wanted, int32_t target, TPreparedExpression* prepared) {
+void OpenIf(TInterpretState& state, bool wanted, int32_t target, TPreparedCodeExpression* prepared) {
   StatementHandled = true;
   ++IfDepth;
   GrowIfArrays();
@@ -119,7 +119,7 @@ bool ItemMatches(Relation r) {
 }
 
 void OpenConditionLoop(TInterpretState& state, bool wanted, bool needsCondition, int32_t target,
-                       TPreparedExpression* prepared) {
+                       TPreparedCodeExpression* prepared) {
   StatementHandled = true;
   if (!prepared) target = TakeLineTarget(true);
   if (needsCondition && !prepared && StatementArgs.empty()) {
@@ -135,28 +135,11 @@ void OpenConditionLoop(TInterpretState& state, bool wanted, bool needsCondition,
   --LoopDepth;
 }
 
-// SizeLoopArrays, called only when the arrays do not have the size yet: on
-// every pass of a loop they have.
-void FitLoopArrays() {
-  const size_t n = size_t(LoopDepth) + 1;
-  if (LoopStack.size() != n || LoopStartLines.size() != n) SizeLoopArrays();
-}
-
-// EnterCountingHead of a prepared head: the same steps.
-bool EnterPreparedCountingHead() {
-  ++LoopDepth;
-  FitLoopArrays();
-  loopinfo& e = LoopStack[size_t(LoopDepth)];
-  const bool resume = e.Active && e.ResumeLine == CurrentLine;
-  e.ResumeLine = 0;
-  return resume;
-}
-
 // WEND, ENDWHILE, ENDFOR and CONTINUE: back to the line before the innermost
 // loop's head, which runs again. The mark tells a counting head that its
 // loop goes on.
 void JumpBackToHead() {
-  FitLoopArrays();
+  SizeLoopArrays();
   const size_t d = size_t(LoopDepth);
   LoopStack[d].ResumeLine = LoopStartLines[d];
   CurrentLine = LoopStartLines[d] - 1;
@@ -239,13 +222,13 @@ void CodeIf(TInterpretState& state) { OpenIf(state, true, 0, nullptr); }
 void CodeIfNot(TInterpretState& state) { OpenIf(state, false, 0, nullptr); }
 
 void CodeIfPrepared(TInterpretState& state, bool wanted, int32_t target,
-                    TPreparedExpression& condition) {
+                    TPreparedCodeExpression& condition) {
   OpenIf(state, wanted, target, &condition);
 }
 
 void CodeElseIf(TInterpretState& state) { CodeElseIfPrepared(state, 0, nullptr); }
 
-void CodeElseIfPrepared(TInterpretState& state, int32_t target, TPreparedExpression* condition) {
+void CodeElseIfPrepared(TInterpretState& state, int32_t target, TPreparedCodeExpression* condition) {
   StatementHandled = true;
   GrowIfArrays();
   if (!condition) target = TakeLineTarget(true);
@@ -325,7 +308,7 @@ void CodeWhile(TInterpretState& state) { OpenConditionLoop(state, true, true, 0,
 void CodeWhileNot(TInterpretState& state) { OpenConditionLoop(state, false, false, 0, nullptr); }
 
 void CodeWhilePrepared(TInterpretState& state, bool wanted, int32_t target,
-                       TPreparedExpression& condition) {
+                       TPreparedCodeExpression& condition) {
   OpenConditionLoop(state, wanted, wanted, target, &condition);
 }
 
@@ -368,7 +351,7 @@ void CodeFor(TInterpretState& state) {
 
 void CodeForPrepared(TInterpretState& state, int32_t target, const std::string* rest) {
   StatementHandled = true;
-  const bool resumes = rest ? EnterPreparedCountingHead() : EnterCountingHead();
+  const bool resumes = EnterCountingHead();
   if (rest) {
     // The head's text is read only when the loop starts.
     if (resumes) StatementArgs.clear();

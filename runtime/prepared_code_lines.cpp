@@ -16,7 +16,7 @@
 #include "core/variables.h"
 #include "runtime/code_program.h"
 #include "runtime/code_statements.h"
-#include "runtime/prepared_expression.h"
+#include "runtime/prepared_code_expression.h"
 
 std::vector<TPreparedCodeLine*> CodeLineForms;
 TPreparedCodeLine GeneralCodeLine;
@@ -44,12 +44,12 @@ bool PrepareNumberLet(const std::string& args, TPreparedCodeLine& p) {
   if (body == 0) return false;
   for (size_t i = 0; i < body; ++i)
     if (!IsTargetChar(args[i])) return false;
-  if (!PrepareExpression(args.substr(equals + 1), p.Value)) return false;
+  if (!PrepareCodeExpression(args.substr(equals + 1), p.Value)) return false;
   p.Shape = LineShape::NumberLet;
   p.TargetKey = args.substr(0, equals);
   UpcaseVarName(p.TargetKey);
   ScrambleText(p.TargetKey, NameScrambleKey);
-  for (TPreparedOperand& o : p.Value.Operands) o.IsTarget = o.IsVariable && o.Key == p.TargetKey;
+  for (TPreparedCodeOperand& o : p.Value.Operands) o.IsTarget = o.IsVariable && o.Key == p.TargetKey;
   return true;
 }
 
@@ -65,7 +65,7 @@ bool PrepareTarget(const std::string& args, TPreparedCodeLine& p) {
 
 bool PrepareCondition(const std::string& args, LineShape shape, TPreparedCodeLine& p) {
   p.Shape = shape;
-  return PrepareTarget(args, p) && PrepareExpression(args.substr(4), p.Value);
+  return PrepareTarget(args, p) && PrepareCodeExpression(args.substr(4), p.Value);
 }
 
 // A block end that reads no argument text.
@@ -100,14 +100,14 @@ bool PrepareLine(const std::string& text, TPreparedCodeLine& p) {
 // LET as LetStatement and its simple-variable assignment do it: the target
 // is found first, then the value evaluated and stored by the target's type.
 bool RunNumberLet(TPreparedCodeLine& p) {
-  const int32_t index = FindPreparedVar(p.TargetKey);
+  const int32_t index = FindVarNewest(p.TargetKey);
   if (index == 0) return false;
   const char type = VarTable[size_t(index)].TypeChar;
-  if (!IsNumberTypeChar(type) || !ResolvePreparedExpression(p.Value, index)) return false;
+  if (!IsNumberTypeChar(type) || !ResolvePreparedCodeExpression(p.Value, index)) return false;
   EvalResult.AreaKind = ' ';
   StatementArgs.clear();
   StatementHandled = true;
-  EvalPreparedExpression(p.Value);
+  EvalPreparedCodeExpression(p.Value);
   TValueCell* cell = VarTable[size_t(index)].Cell;
   if (!cell) return true;
   const TRPar& r = EvalResult;
@@ -152,7 +152,7 @@ bool RunPreparedCodeLine(TPreparedCodeLine& line, TInterpretState& state) {
     default: break;
   }
   // A condition: the statement runs once its variables are found.
-  if (!ResolvePreparedExpression(line.Value)) return false;
+  if (!ResolvePreparedCodeExpression(line.Value)) return false;
   StatementArgs.clear();
   switch (line.Shape) {
     case LineShape::If: CodeIfPrepared(state, true, line.Target, line.Value); break;

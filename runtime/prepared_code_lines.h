@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/program_lines.h"
-#include "runtime/prepared_expression.h"
+#include "runtime/prepared_code_expression.h"
 
 struct TInterpretState;
 
@@ -32,7 +32,7 @@ struct TPreparedCodeLine {
   int32_t Target = 0;     // the line target of a block statement
   std::string TargetKey;  // NumberLet: the scrambled upper-case target name
   std::string Rest;       // For: the text after the line target
-  TPreparedExpression Value;  // NumberLet: the value; the others: the condition
+  TPreparedCodeExpression Value;  // NumberLet: the value; the others: the condition
 };
 
 // Per program line: null until the line first ran, then its prepared form,

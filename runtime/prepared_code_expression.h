@@ -11,7 +11,7 @@
 #include "core/variables.h"
 #include "runtime/code_operators.h"
 
-struct TPreparedOperand {
+struct TPreparedCodeOperand {
   bool IsVariable = false;
   bool Negate = false;        // written with a leading "-"
   std::string Text;           // the operand as written, without its sign
@@ -24,43 +24,26 @@ struct TPreparedOperand {
   TCodeOperator Next;         // the operator after it; Length 0 for the last
 };
 
-struct TPreparedExpression {
-  std::vector<TPreparedOperand> Operands;
+struct TPreparedCodeExpression {
+  std::vector<TPreparedCodeOperand> Operands;
   // An operator of the expression can raise an error (a division, MOD, a
   // power): the evaluation then takes every step of the general path.
   bool MayRaise = false;
 };
 
-// FindVarNewest with the names compared in place, for the lookups made on
-// every pass of a prepared line: the newest simple variable whose scrambled
-// name is key, 0 if none.
-inline int32_t FindPreparedVar(const std::string& key) {
-  const size_t n = key.size();
-  const char* k = key.data();
-  for (int32_t i = VarCount; i >= 1; --i) {
-    const std::string& name = VarTable[size_t(i)].Name;
-    if (name.size() != n) continue;
-    const char* c = name.data();
-    size_t j = 0;
-    while (j < n && c[j] == k[j]) ++j;
-    if (j == n) return i;
-  }
-  return 0;
-}
-
 // Reads the whole coded text as a prepared expression. False when any part
 // of it has another shape (brackets, calls, system variables, strings,
 // subscripts, members, "$", separators, anything the general path would
 // report): such text is always evaluated by EvalCodeParam.
-bool PrepareExpression(const std::string& text, TPreparedExpression& out);
+bool PrepareCodeExpression(const std::string& text, TPreparedCodeExpression& out);
 
 // Finds the variables of the expression. False, with nothing changed, when
 // one is not declared or holds no number, or when the evaluation could not
 // go ahead without an error (nesting too deep, operator stack too full):
 // the caller then takes the general path, which reports what it must. The
 // operands marked IsTarget take targetIndex, found by the caller.
-bool ResolvePreparedExpression(TPreparedExpression& e, int32_t targetIndex = 0);
+bool ResolvePreparedCodeExpression(TPreparedCodeExpression& e, int32_t targetIndex = 0);
 
 // Evaluates a resolved expression into EvalResult, leaving the value, the
 // operator stack, OperandName and any error as EvalCodeParam would.
-void EvalPreparedExpression(TPreparedExpression& e);
+void EvalPreparedCodeExpression(TPreparedCodeExpression& e);

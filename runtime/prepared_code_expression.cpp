@@ -4,7 +4,7 @@
 // of at least the new operator's precedence, push) with the shared operator
 // stack, operations and operand readers. Text is read only once, when the
 // line is first run.
-#include "runtime/prepared_expression.h"
+#include "runtime/prepared_code_expression.h"
 
 #include <windows.h>
 
@@ -14,6 +14,7 @@
 #include "core/number_operand.h"
 #include "core/operand_read.h"
 #include "core/operators.h"
+#include "core/prepared_expression.h"
 #include "core/procedures.h"
 #include "core/scrambler.h"
 #include "core/statement_state.h"
@@ -46,7 +47,7 @@ bool IsNumberVariableName(const std::string& op) {
 
 // A number literal as the number-reading rule reads it; EvalResult, which
 // the reader fills, is left as it was.
-bool ReadNumberLiteral(TPreparedOperand& o) {
+bool ReadNumberLiteral(TPreparedCodeOperand& o) {
   TRPar& r = EvalResult;
   const uint8_t type = r.ValueType;
   const int64_t int64 = r.Int64Value;
@@ -63,7 +64,7 @@ bool ReadNumberLiteral(TPreparedOperand& o) {
   return number;
 }
 
-bool PrepareOperand(TPreparedOperand& o) {
+bool PrepareOperand(TPreparedCodeOperand& o) {
   const char first = o.Text[0];
   if (first == '"' || first == '!' || first == '$' || first == '%' || first == '&' ||
       first == '(' || first == '@')
@@ -88,44 +89,14 @@ bool CanRaise(const TCodeOperator& op) {
   }
 }
 
-// The number forms of a number value, derived from the one its type names
-// as NormalizeResultInPlace derives them; its texts are left out, since no
-// operation between numbers reads them.
-void CompleteNumberForms(TRPar& r) {
-  switch (r.ValueType) {
-    case VT_INT:
-    case VT_LONG:
-      r.FloatValue = r.IntValue;
-      r.SingleValue = static_cast<float>(r.IntValue);
-      r.Int64Value = r.IntValue;
-      break;
-    case VT_INT64:
-      r.FloatValue = static_cast<double>(r.Int64Value);
-      r.SingleValue = static_cast<float>(r.Int64Value);
-      r.IntValue = static_cast<int32_t>(static_cast<uint32_t>(r.Int64Value));
-      break;
-    case VT_FLOAT:
-      r.SingleValue = DoubleToSingle(r.FloatValue);
-      r.Int64Value = DoubleToInt64(r.FloatValue);
-      r.IntValue = static_cast<int32_t>(static_cast<uint32_t>(r.Int64Value));
-      break;
-    case VT_SINGLE:
-      r.FloatValue = r.SingleValue;
-      r.Int64Value = DoubleToInt64(r.SingleValue);
-      r.IntValue = static_cast<int32_t>(static_cast<uint32_t>(r.Int64Value));
-      break;
-    default: break;
-  }
-}
-
 // One operand into EvalResult. The exact form takes every step of the
 // general path: the name is looked up when the operand is read, and all
 // representations are completed. The short form relies on what
-// ResolvePreparedExpression found, which nothing can change while only
+// ResolvePreparedCodeExpression found, which nothing can change while only
 // operators that raise no error run; it clears the record only for the last
 // operand, whose record is the one the expression's value is made in, and
 // fills every number form of the others.
-void LoadOperand(const TPreparedOperand& o, bool exact) {
+void LoadOperand(const TPreparedCodeOperand& o, bool exact) {
   TRPar& r = EvalResult;
   if (exact || o.Next.Length == 0) {
     r.Clear();
@@ -145,7 +116,7 @@ void LoadOperand(const TPreparedOperand& o, bool exact) {
     else r.Int64Value = o.Int64;
   }
   if (exact) NormalizeResultInPlace(r);
-  else CompleteNumberForms(r);
+  else DeriveNumberForms(r);
   if (o.Negate) NegateResult(r);
   if (exact && !ResultFitsMode(r.ValueType, EvalMode::Any))
     RaiseError(Err::WrongParamType, OperandName);
@@ -169,7 +140,7 @@ bool StackNearlyFull() {
 
 // PushCodeValue for the short form: the number forms of EvalResult wait
 // with the operator; the texts stay out, as no operation between numbers
-// reads them. ResolvePreparedExpression made sure of the room.
+// reads them. ResolvePreparedCodeExpression made sure of the room.
 void PushNumber(const TCodeOperator& op) {
   TOperatorEntry& e = OperatorStack[++OperatorTop];
   e.FloatValue = EvalResult.FloatValue;
@@ -194,11 +165,11 @@ struct TNesting {
 
 }  // namespace
 
-bool PrepareExpression(const std::string& text, TPreparedExpression& out) {
-  out = TPreparedExpression{};
+bool PrepareCodeExpression(const std::string& text, TPreparedCodeExpression& out) {
+  out = TPreparedCodeExpression{};
   std::string rest = text;
   for (;;) {
-    TPreparedOperand o;
+    TPreparedCodeOperand o;
     if (!rest.empty() && (rest[0] == '-' || rest[0] == '+')) {
       o.Negate = rest[0] == '-';
       rest.erase(0, 1);
@@ -220,22 +191,22 @@ bool PrepareExpression(const std::string& text, TPreparedExpression& out) {
   }
 }
 
-bool ResolvePreparedExpression(TPreparedExpression& e, int32_t targetIndex) {
+bool ResolvePreparedCodeExpression(TPreparedCodeExpression& e, int32_t targetIndex) {
   if (EvalNesting >= MaxEvalNesting || StackNearlyFull()) return false;
   if (OperatorTop + int32_t(e.Operands.size()) > OperatorStackSize) return false;
-  for (TPreparedOperand& o : e.Operands) {
+  for (TPreparedCodeOperand& o : e.Operands) {
     if (!o.IsVariable) continue;
-    const int32_t index = o.IsTarget ? targetIndex : FindPreparedVar(o.Key);
+    const int32_t index = o.IsTarget ? targetIndex : FindVarNewest(o.Key);
     if (index == 0 || !IsNumberTypeChar(VarTable[size_t(index)].TypeChar)) return false;
     o.Index = index;
   }
   return true;
 }
 
-void EvalPreparedExpression(TPreparedExpression& e) {
+void EvalPreparedCodeExpression(TPreparedCodeExpression& e) {
   TNesting nesting;
   const bool exact = e.MayRaise || e.Operands.size() == 1;
-  for (const TPreparedOperand& o : e.Operands) {
+  for (const TPreparedCodeOperand& o : e.Operands) {
     LoadOperand(o, exact);
     if (o.Next.Length == 0) break;
     while (OperatorTop > OperatorBase && OperatorStack[OperatorTop].Precedence >= o.Next.Precedence)
