@@ -291,7 +291,7 @@ void LetStatement(const TParStack& params) {
 
 bool RunPreparedLet(const TPreparedLet& let) {
   if (!let.Usable) return false;
-  const int32_t index = FindVarNewest(let.Key);
+  const int32_t index = FindVarRemembered(let.Key, let.Lookup);
   if (index == 0) return false;
   const char type = VarTable[size_t(index)].TypeChar;
   switch (type) {

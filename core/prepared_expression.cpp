@@ -81,17 +81,12 @@ bool PrepareOperand(TPreparedOperand& op) {
   return true;
 }
 
-bool IsPreparedNumberType(char type) {
-  return type == TypeChar::Int || type == TypeChar::Long || type == TypeChar::Float ||
-         type == TypeChar::Quad || type == TypeChar::Single;
-}
-
 // The declared numeric simple variable the key names now, 0 for none.
-int32_t FindNumberVariable(const std::string& key) {
-  const int32_t index = FindVarNewest(key);
+int32_t FindNumberVariable(const std::string& key, TVarLookup& lookup) {
+  const int32_t index = FindVarRemembered(key, lookup);
   if (index == 0) return 0;
   const TVar& var = VarTable[size_t(index)];
-  return IsPreparedNumberType(var.TypeChar) && var.Cell ? index : 0;
+  return IsNumberTypeChar(var.TypeChar) && var.Cell ? index : 0;
 }
 
 // The operand's value in EvalResult with its number forms (not its texts).
@@ -178,7 +173,7 @@ bool EvalPreparedExpression(const TPreparedExpression& e) {
   for (size_t i = 0; i < n; ++i) {
     indexes[i] = 0;
     if (!e.Operands[i].IsVariable) continue;
-    indexes[i] = FindNumberVariable(e.Operands[i].Key);
+    indexes[i] = FindNumberVariable(e.Operands[i].Key, e.Operands[i].Lookup);
     if (indexes[i] == 0) return false;
   }
   if (!EnterPreparedEvaluation()) return false;

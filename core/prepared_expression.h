@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/values.h"
+#include "core/variables.h"
 
 struct TOperator;
 struct TOperatorEntry;
@@ -21,6 +22,7 @@ struct TOperatorEntry;
 struct TPreparedOperand {
   bool IsVariable = false;
   std::string Key;      // the variable's name, upper-cased and scrambled
+  mutable TVarLookup Lookup;  // where it was found last
   std::string Written;  // the operand as written, trimmed
   uint8_t ValueType = VT_NONE;  // a number: its forms
   int32_t IntValue = 0;
@@ -40,6 +42,7 @@ struct TPreparedExpression {
 struct TPreparedLet {
   bool Usable = false;
   std::string Key;      // the target, upper-cased and scrambled
+  mutable TVarLookup Lookup;  // where it was found last
   TPreparedExpression Value;
 };
 

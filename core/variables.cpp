@@ -18,6 +18,7 @@ static_assert(sizeof(TValueCell) <= LowCellSize, "a value cell must fit a low ce
 uint8_t LastItemFlag = 0;
 std::vector<TVar> VarTable(1);
 int32_t VarCount = 0;
+uint32_t VarTableShape = 1;
 
 void UpcaseVarName(std::string& name) { UpcaseNameInPlace(name); }
 
@@ -77,6 +78,7 @@ int32_t FindVarOfTypeNewest(const std::string& scrambledName, char typeChar) {
 int32_t AddVariable(const std::string& upperName, char typeChar) {
   TValueCell* cell = NewCell(typeChar);
   ++VarCount;
+  ++VarTableShape;
   VarTable.resize(size_t(VarCount) + 1);
   TVar& var = VarTable[size_t(VarCount)];
   var.Name = ScrambleName(upperName);
@@ -213,6 +215,7 @@ bool IsAreaMemberRef(const std::string& text) {
 void FreeVariables(int32_t firstVar, int32_t lastVar, int32_t firstArray, int32_t lastArray) {
   if (firstVar < 1) firstVar = 1;
   if (firstArray < 1) firstArray = 1;
+  ++VarTableShape;
   for (int32_t i = firstVar; i <= lastVar && size_t(i) < VarTable.size(); ++i) {
     TVar& v = VarTable[size_t(i)];
     DeleteCell(v.Cell, v.TypeChar);  // an area's block stays: DISPOSE releases it

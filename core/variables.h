@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/area_record.h"
+#include "core/values.h"
 
 // Set to 1 by an item routine when the item it took off a list was the last.
 extern uint8_t LastItemFlag;
@@ -61,6 +62,30 @@ void ResetVariableValue(TVar& var);
 
 // Newest simple variable whose scrambled name equals scrambledName, 0 if none.
 int32_t FindVarNewest(const std::string& scrambledName);
+
+// Changes whenever a simple variable is declared or variables are freed: an
+// index FindVarNewest gave stays right as long as this keeps its value.
+extern uint32_t VarTableShape;
+
+// FindVarNewest for a lookup made again and again (a prepared line's
+// operand): the answer is remembered with the table shape it was found in.
+struct TVarLookup {
+  int32_t Index = 0;
+  uint32_t Shape = 0;  // never a shape of the table
+};
+inline int32_t FindVarRemembered(const std::string& scrambledName, TVarLookup& memo) {
+  if (memo.Shape != VarTableShape) {
+    memo.Index = FindVarNewest(scrambledName);
+    memo.Shape = VarTableShape;
+  }
+  return memo.Index;
+}
+
+// Whether a simple variable of this type character holds a number.
+inline bool IsNumberTypeChar(char typeChar) {
+  return typeChar == TypeChar::Int || typeChar == TypeChar::Long || typeChar == TypeChar::Float ||
+         typeChar == TypeChar::Quad || typeChar == TypeChar::Single;
+}
 
 // Whether the current frame already holds a simple variable of that name
 // (upper-cased, plain).

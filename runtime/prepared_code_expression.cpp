@@ -28,14 +28,8 @@ bool IsNameChar(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-bool IsNumberTypeChar(char t) {
-  return t == TypeChar::Int || t == TypeChar::Long || t == TypeChar::Float ||
-         t == TypeChar::Quad || t == TypeChar::Single;
-}
+}  // namespace
 
-// A simple variable name: name characters, optionally ended by the type
-// character of a number variable. Names of other types never take the
-// prepared path, so they are not prepared.
 bool IsNumberVariableName(const std::string& op) {
   const size_t n = op.size();
   const size_t body = IsNumberTypeChar(op[n - 1]) ? n - 1 : n;
@@ -44,6 +38,8 @@ bool IsNumberVariableName(const std::string& op) {
     if (!IsNameChar(op[i])) return false;
   return true;
 }
+
+namespace {
 
 // A number literal as the number-reading rule reads it; EvalResult, which
 // the reader fills, is left as it was.
@@ -107,7 +103,7 @@ void LoadOperand(const TPreparedCodeOperand& o, bool exact) {
   }
   if (exact) OperandName = o.Text;
   if (o.IsVariable) {
-    const int32_t index = exact ? FindVarNewest(o.Key) : o.Index;
+    const int32_t index = exact ? FindVarRemembered(o.Key, o.Lookup) : o.Index;
     if (index > 0) ReadSimpleVariable(index, EvalMode::Any);
     else RaiseError(Err::VarNotDeclared, OperandName);
   } else {
@@ -196,7 +192,7 @@ bool ResolvePreparedCodeExpression(TPreparedCodeExpression& e, int32_t targetInd
   if (OperatorTop + int32_t(e.Operands.size()) > OperatorStackSize) return false;
   for (TPreparedCodeOperand& o : e.Operands) {
     if (!o.IsVariable) continue;
-    const int32_t index = o.IsTarget ? targetIndex : FindVarNewest(o.Key);
+    const int32_t index = o.IsTarget ? targetIndex : FindVarRemembered(o.Key, o.Lookup);
     if (index == 0 || !IsNumberTypeChar(VarTable[size_t(index)].TypeChar)) return false;
     o.Index = index;
   }

@@ -17,6 +17,7 @@ struct TPreparedCodeOperand {
   std::string Text;           // the operand as written, without its sign
   std::string Key;            // a variable: its scrambled upper-case name
   int32_t Index = 0;          // a variable: found before each evaluation
+  mutable TVarLookup Lookup;  // where it was found last
   bool IsTarget = false;      // the variable an assignment stores into
   uint8_t NumberType = 0;     // a number: VT_INT64 or VT_FLOAT as read
   int64_t Int64 = 0;
@@ -30,6 +31,11 @@ struct TPreparedCodeExpression {
   // power): the evaluation then takes every step of the general path.
   bool MayRaise = false;
 };
+
+// A simple variable name: name characters, optionally ended by the type
+// character of a number variable. Names of other types never take the
+// prepared path, so they are not prepared.
+bool IsNumberVariableName(const std::string& op);
 
 // Reads the whole coded text as a prepared expression. False when any part
 // of it has another shape (brackets, calls, system variables, strings,

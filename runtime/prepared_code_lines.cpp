@@ -26,24 +26,12 @@ namespace {
 std::vector<std::unique_ptr<TPreparedCodeLine>> Prepared;
 TPreparedCodeLine* const GeneralLine = &GeneralCodeLine;
 
-bool IsTargetChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-
-bool IsNumberTypeChar(char t) {
-  return t == TypeChar::Int || t == TypeChar::Long || t == TypeChar::Float ||
-         t == TypeChar::Quad || t == TypeChar::Single;
-}
-
 // "name=expression" with a simple variable name: the first "=" ends the
 // target, as for LET, since a plain name holds no coded bytes.
 bool PrepareNumberLet(const std::string& args, TPreparedCodeLine& p) {
   const size_t equals = args.find('=');
   if (equals == std::string::npos || equals == 0) return false;
-  const size_t body = IsNumberTypeChar(args[equals - 1]) ? equals - 1 : equals;
-  if (body == 0) return false;
-  for (size_t i = 0; i < body; ++i)
-    if (!IsTargetChar(args[i])) return false;
+  if (!IsNumberVariableName(args.substr(0, equals))) return false;
   if (!PrepareCodeExpression(args.substr(equals + 1), p.Value)) return false;
   p.Shape = LineShape::NumberLet;
   p.TargetKey = args.substr(0, equals);
@@ -100,7 +88,7 @@ bool PrepareLine(const std::string& text, TPreparedCodeLine& p) {
 // LET as LetStatement and its simple-variable assignment do it: the target
 // is found first, then the value evaluated and stored by the target's type.
 bool RunNumberLet(TPreparedCodeLine& p) {
-  const int32_t index = FindVarNewest(p.TargetKey);
+  const int32_t index = FindVarRemembered(p.TargetKey, p.TargetLookup);
   if (index == 0) return false;
   const char type = VarTable[size_t(index)].TypeChar;
   if (!IsNumberTypeChar(type) || !ResolvePreparedCodeExpression(p.Value, index)) return false;

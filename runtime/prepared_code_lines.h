@@ -31,6 +31,7 @@ struct TPreparedCodeLine {
   uint8_t Code = 0;       // the line's statement code
   int32_t Target = 0;     // the line target of a block statement
   std::string TargetKey;  // NumberLet: the scrambled upper-case target name
+  TVarLookup TargetLookup;
   std::string Rest;       // For: the text after the line target
   TPreparedCodeExpression Value;  // NumberLet: the value; the others: the condition
 };

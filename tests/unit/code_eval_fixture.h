@@ -54,6 +54,7 @@ class CodeEvalTest : public CompilerTest {
     while (CallDepth > 0) UndoCallFrameVariables();
     FreeVariables(1, VarCount, 1, ArrayCount);
     VarCount = 0;
+    ++VarTableShape;
     ArrayCount = 0;
   }
 
