@@ -22,6 +22,24 @@
 #include "core/whole_array_assignment.h"
 #include "core/with_state.h"
 
+// Stores EvalResult in the simple variable of the given type (not a string
+// or area). The evaluation may have run code that added variables: the
+// table is read anew.
+void StoreResult(int32_t index, char type) {
+  TValueCell* cell = VarTable[size_t(index)].Cell;
+  if (!cell) return;
+  const TRPar& r = EvalResult;
+  switch (type) {
+    case TypeChar::Int:
+    case TypeChar::Long: cell->Int = r.IntValue; break;
+    case TypeChar::Float: cell->Float = r.FloatValue; break;
+    case TypeChar::Quad: cell->Quad = r.Int64Value; break;
+    case TypeChar::Single: cell->Single = r.SingleValue; break;
+    case TypeChar::Wide: cell->Wide = r.WideText; break;
+    default: break;
+  }
+}
+
 namespace {
 
 // A string value: a list of items, where "," adds one blank after its item
@@ -46,24 +64,6 @@ bool EvalStringValue(const TParStack& params, bool elementTarget, const std::str
     if (EvalResult.Delimiter == ',' && (elementTarget || !StatementArgs.empty())) joined += ' ';
     if (LastItemFlag || StatementArgs.empty()) return false;
     EvalParam(params, TermListItem, EvalMode::Any);
-  }
-}
-
-// Stores EvalResult in the simple variable of the given type (not a string
-// or area). The evaluation may have run code that added variables: the
-// table is read anew.
-void StoreResult(int32_t index, char type) {
-  TValueCell* cell = VarTable[size_t(index)].Cell;
-  if (!cell) return;
-  const TRPar& r = EvalResult;
-  switch (type) {
-    case TypeChar::Int:
-    case TypeChar::Long: cell->Int = r.IntValue; break;
-    case TypeChar::Float: cell->Float = r.FloatValue; break;
-    case TypeChar::Quad: cell->Quad = r.Int64Value; break;
-    case TypeChar::Single: cell->Single = r.SingleValue; break;
-    case TypeChar::Wide: cell->Wide = r.WideText; break;
-    default: break;
   }
 }
 

@@ -7,5 +7,10 @@
 
 #include "core/values.h"
 
+// Stores EvalResult in the simple variable of the given type (not a string
+// or area). The evaluation may have run code that added variables: the
+// table is read anew.
+void StoreResult(int32_t index, char type);
+
 // The statement LET target = value (StatementArgs holds "target = value").
 void LetStatement(const TParStack& params);

@@ -12,6 +12,26 @@
 #include "core/scrambler.h"
 #include "core/variables.h"
 
+// Whether op reads as a number operand, its forms into v. EvalResult, which
+// the reading writes, is left as it was.
+bool ReadNumberForms(const std::string& op, TRPar& v) {
+  TRPar& r = EvalResult;
+  const uint8_t type = r.ValueType;
+  const int64_t int64Value = r.Int64Value;
+  const double floatValue = r.FloatValue;
+  r.ValueType = VT_NONE;
+  r.Int64Value = 0;
+  r.FloatValue = 0;
+  const bool isNumber = ReadNumberOperand(op);
+  v.ValueType = r.ValueType;
+  v.Int64Value = r.Int64Value;
+  v.FloatValue = r.FloatValue;
+  r.ValueType = type;
+  r.Int64Value = int64Value;
+  r.FloatValue = floatValue;
+  return isNumber;
+}
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -35,25 +55,6 @@ bool IsPlainName(const std::string& name) {
   return true;
 }
 
-// Whether op reads as a number operand, its forms into v. EvalResult, which
-// the reading writes, is left as it was.
-bool ReadNumberForms(const std::string& op, TRPar& v) {
-  TRPar& r = EvalResult;
-  const uint8_t type = r.ValueType;
-  const int64_t int64Value = r.Int64Value;
-  const double floatValue = r.FloatValue;
-  r.ValueType = VT_NONE;
-  r.Int64Value = 0;
-  r.FloatValue = 0;
-  const bool isNumber = ReadNumberOperand(op);
-  v.ValueType = r.ValueType;
-  v.Int64Value = r.Int64Value;
-  v.FloatValue = r.FloatValue;
-  r.ValueType = type;
-  r.Int64Value = int64Value;
-  r.FloatValue = floatValue;
-  return isNumber;
-}
 
 // Reads the trimmed operand text into the operand's form.
 bool PrepareOperand(TPreparedOperand& op) {

@@ -49,6 +49,10 @@ struct TPreparedLet {
 // The most operands a prepared expression has.
 constexpr size_t MaxPreparedOperands = 16;
 
+// Whether op reads as a number operand, its forms into v. EvalResult, which
+// the reading writes, is left as it was.
+bool ReadNumberForms(const std::string& op, TRPar& v);
+
 // Reads text (the rest of a statement after any target) as a prepared
 // expression; Usable stays false when it holds anything else.
 void PrepareExpression(TPreparedExpression& e, const std::string& text);

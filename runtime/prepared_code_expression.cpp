@@ -44,20 +44,12 @@ namespace {
 // A number literal as the number-reading rule reads it; EvalResult, which
 // the reader fills, is left as it was.
 bool ReadNumberLiteral(TPreparedCodeOperand& o) {
-  TRPar& r = EvalResult;
-  const uint8_t type = r.ValueType;
-  const int64_t int64 = r.Int64Value;
-  const double value = r.FloatValue;
-  const bool number = ReadNumberOperand(o.Text);
-  if (number) {
-    o.NumberType = r.ValueType;
-    o.Int64 = r.Int64Value;
-    o.Float = r.FloatValue;
-  }
-  r.ValueType = type;
-  r.Int64Value = int64;
-  r.FloatValue = value;
-  return number;
+  TRPar v;
+  if (!ReadNumberForms(o.Text, v)) return false;
+  o.NumberType = v.ValueType;
+  o.Int64 = v.Int64Value;
+  o.Float = v.FloatValue;
+  return true;
 }
 
 bool PrepareOperand(TPreparedCodeOperand& o) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "core/assignment.h"
 #include "core/codes/code_names.h"
 #include "core/compiled_code_file.h"
 #include "core/evaluator.h"
@@ -96,17 +97,7 @@ bool RunNumberLet(TPreparedCodeLine& p) {
   StatementArgs.clear();
   StatementHandled = true;
   EvalPreparedCodeExpression(p.Value);
-  TValueCell* cell = VarTable[size_t(index)].Cell;
-  if (!cell) return true;
-  const TRPar& r = EvalResult;
-  switch (type) {
-    case TypeChar::Int:
-    case TypeChar::Long: cell->Int = r.IntValue; break;
-    case TypeChar::Float: cell->Float = r.FloatValue; break;
-    case TypeChar::Quad: cell->Quad = r.Int64Value; break;
-    case TypeChar::Single: cell->Single = r.SingleValue; break;
-    default: break;
-  }
+  StoreResult(index, type);
   return true;
 }
 
