@@ -72,6 +72,28 @@ void IntToText(int64_t value, std::string& out) {
   PutInField(buf, size_t(result.ptr - buf), out);
 }
 
+void IntToTexts(int64_t value, std::string& text, std::wstring& wide) {
+  char buf[24];
+  const size_t n = size_t(std::to_chars(buf, buf + sizeof buf, value).ptr - buf);
+  const int width = Settings.NumWidth;
+  if (width > 0 && size_t(width) > n) {
+    PutInField(buf, n, text);
+    WidenNumberText(text, wide);
+    return;
+  }
+  // A few characters are copied here one by one: under Wine the C runtime's
+  // copy routine costs more than such a copy itself, and the storage of both
+  // texts mostly has the size already.
+  if (text.size() != n) text.resize(n);
+  if (wide.size() != n) wide.resize(n);
+  char* t = text.data();
+  wchar_t* w = wide.data();
+  for (size_t i = 0; i < n; ++i) {
+    t[i] = buf[i];
+    w[i] = static_cast<unsigned char>(buf[i]);
+  }
+}
+
 void FloatToText(double value, std::string& out) {
   if (!NonFiniteText(value, out)) FixedText(ShortestDigits(value), out);
 }

@@ -114,12 +114,6 @@ double Power(double base, double exponent) {
   return 0;
 }
 
-// Number texts are ASCII; widened into the existing storage.
-void WidenNumber(const std::string& text, std::wstring& out) {
-  out.resize(text.size());
-  for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<unsigned char>(text[i]);
-}
-
 // Derives the other representations of a result of the given type; withText
 // false leaves the texts of a number out.
 void RefreshResult(TRPar& r, uint8_t type, bool withText = true) {
@@ -129,8 +123,7 @@ void RefreshResult(TRPar& r, uint8_t type, bool withText = true) {
     r.FloatValue = static_cast<double>(r.Int64Value);
     r.SingleValue = static_cast<float>(r.Int64Value);
     if (!withText) return;
-    IntToText(r.Int64Value, r.Text);
-    WidenNumber(r.Text, r.WideText);
+    IntToTexts(r.Int64Value, r.Text, r.WideText);
     return;
   }
   r.Int64Value = DoubleToInt64(r.FloatValue);
@@ -138,7 +131,7 @@ void RefreshResult(TRPar& r, uint8_t type, bool withText = true) {
   r.IntValue = Low32(r.Int64Value);
   if (withText && !IsTextType(type)) {
     FloatToText(r.FloatValue, r.Text);
-    WidenNumber(r.Text, r.WideText);
+    WidenNumberText(r.Text, r.WideText);
   }
 }
 

@@ -84,8 +84,6 @@ void WidenAscii(const std::string& text, std::wstring& out) {
   for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<unsigned char>(text[i]);
 }
 
-// Number texts are plain ASCII.
-void WidenNumberText(const std::string& text, std::wstring& out) { WidenAscii(text, out); }
 
 void NormalizeText(TRPar& v) {
   ReadIntegerForms(v.Text, v.IntValue, v.Int64Value);
@@ -94,6 +92,9 @@ void NormalizeText(TRPar& v) {
 }
 
 }  // namespace
+
+// Number texts are plain ASCII.
+void WidenNumberText(const std::string& text, std::wstring& out) { WidenAscii(text, out); }
 
 // 8-bit text to 16-bit text by the system ANSI code page. ASCII is the same in
 // every ANSI code page, so the common case needs no system call.
@@ -180,14 +181,12 @@ void NormalizeResultInPlace(TRPar& v) {
       if (v.ValueType == VT_OBJECT) {
         AnsiToWide(v.Text, v.WideText);  // an object keeps its text (class name)
       } else {
-        IntToText(v.IntValue, v.Text);
-        WidenNumberText(v.Text, v.WideText);
+        IntToTexts(v.IntValue, v.Text, v.WideText);
       }
       break;
     case VT_INT64:
       DeriveNumberForms(v);
-      IntToText(v.Int64Value, v.Text);
-      WidenNumberText(v.Text, v.WideText);
+      IntToTexts(v.Int64Value, v.Text, v.WideText);
       break;
     case VT_FLOAT:
       DeriveNumberForms(v);

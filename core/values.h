@@ -113,6 +113,11 @@ std::string IntToText(int64_t value);
 std::string FloatToText(double value);
 std::string SingleToText(float value);
 void IntToText(int64_t value, std::string& out);
+// IntToText and the wide form of the same text, both written into their
+// existing storage.
+void IntToTexts(int64_t value, std::string& text, std::wstring& wide);
+// A number's text (ASCII) widened into out's existing storage.
+void WidenNumberText(const std::string& text, std::wstring& out);
 void FloatToText(double value, std::string& out);
 void SingleToText(float value, std::string& out);
 
