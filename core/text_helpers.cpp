@@ -243,3 +243,14 @@ std::string TrimRight(const std::string& text) {
 }
 
 std::string Trim(const std::string& text) { return TrimLeft(TrimRight(text)); }
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t at = text.find(separator, start);
+    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) return parts;
+    start = at + 1;
+  }
+}

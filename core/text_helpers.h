@@ -4,6 +4,7 @@
 // Positions are 1-based; 0 means "not found".
 #pragma once
 #include <string>
+#include <vector>
 
 // Set only by the runtime's loader: the program lines are compiled code, so
 // top-level searches step over the binary operands of coded calls.
@@ -35,6 +36,10 @@ int CountSubstrW(const std::wstring& text, const std::wstring& search);
 std::wstring CopyW(const std::wstring& text, int index, int count);
 void DeleteW(std::wstring& text, int index, int count);
 bool IsNonZero(int value);
+
+// The parts of text between the separators, all of them: n separators give
+// n + 1 parts, empty ones included.
+std::vector<std::string> Split(const std::string& text, char separator);
 
 // Trimming as the system does it: characters at or below the blank go.
 std::string Trim(const std::string& text);

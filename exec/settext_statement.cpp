@@ -26,17 +26,6 @@ constexpr UINT StatusBarSetText = WM_USER + 1;  // SB_SETTEXTA
 constexpr UINT ListViewTextMask = 11;
 constexpr UINT TooltipFlags = TTF_IDISHWND | TTF_SUBCLASS;
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find(separator, start);
-    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return parts;
-    start = at + 1;
-  }
-}
-
 bool WholeNumber(const std::string& text, int32_t& out) {
   const std::string t = Trim(text);
   if (t.empty()) return false;
