@@ -23,17 +23,6 @@ namespace {
 
 constexpr size_t HeaderSize = 32;
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find(separator, start);
-    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return parts;
-    start = at + 1;
-  }
-}
-
 // The numbers of a field, separated by ","; missing ones are 0.
 void ReadNumbers(const std::string& field, double* out, int count) {
   const std::vector<std::string> parts = Split(field, ',');
@@ -197,16 +186,29 @@ std::vector<unsigned char> BuildTmglData(const TTmglObject& row) {
   return out;
 }
 
-void FnOglLoadTmgl(TFunctionCall& call) {
+namespace {
+
+// The start both loaders share: the file the call names, a new row whose
+// number is the result, and the file's bytes; false after the error of a
+// file that cannot be read (the row stays empty).
+bool ReadTmglFileArg(TFunctionCall& call, std::string& name, int32_t& number,
+                     std::vector<unsigned char>& data) {
   call.FunctionFound = true;
-  const std::string name = FileNameArg(call, ')');
-  const int32_t number = NewTmglRow();
+  name = FileNameArg(call, ')');
+  number = NewTmglRow();
   SetIntResult(number);
+  if (ReadWholeFile(name, data) == TWholeFileRead::Ok) return true;
+  RaiseError(Err::FileNotReadable, name);
+  return false;
+}
+
+}  // namespace
+
+void FnOglLoadTmgl(TFunctionCall& call) {
+  std::string name;
+  int32_t number = 0;
   std::vector<unsigned char> data;
-  if (ReadWholeFile(name, data) != TWholeFileRead::Ok) {
-    RaiseError(Err::FileNotReadable, name);
-    return;
-  }
+  if (!ReadTmglFileArg(call, name, number, data)) return;
   TTmglObject row;
   const TTmglReadResult result = ParseTmglModel(TextLines(data), row);
   if (result.Error) {
@@ -217,15 +219,10 @@ void FnOglLoadTmgl(TFunctionCall& call) {
 }
 
 void FnOglLoadTmglData(TFunctionCall& call) {
-  call.FunctionFound = true;
-  const std::string name = FileNameArg(call, ')');
-  const int32_t number = NewTmglRow();
-  SetIntResult(number);
+  std::string name;
+  int32_t number = 0;
   std::vector<unsigned char> data;
-  if (ReadWholeFile(name, data) != TWholeFileRead::Ok) {
-    RaiseError(Err::FileNotReadable, name);
-    return;
-  }
+  if (!ReadTmglFileArg(call, name, number, data)) return;
   TTmglObject row;
   if (ParseTmglData(data, row).Error) {
     RaiseError(GlErr::BadTmglFile, name);
