@@ -6,8 +6,6 @@
 // line is first run.
 #include "runtime/prepared_code_expression.h"
 
-#include <windows.h>
-
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/message_table.h"
@@ -110,22 +108,6 @@ void LoadOperand(const TPreparedCodeOperand& o, bool exact) {
     RaiseError(Err::WrongParamType, OperandName);
 }
 
-// NativeStackNearlyFull, asked only when the stack has grown deeper than
-// where it last said no on the same thread: the floor it compares with
-// never moves, so no shallower place can be nearly full.
-bool StackNearlyFull() {
-  static uintptr_t safeThread = 0;
-  static uintptr_t safeMark = 0;
-  char probe = 0;
-  const uintptr_t here = reinterpret_cast<uintptr_t>(&probe);
-  const uintptr_t thread = reinterpret_cast<uintptr_t>(NtCurrentTeb());
-  if (thread == safeThread && here >= safeMark) return false;
-  if (NativeStackNearlyFull()) return true;
-  safeThread = thread;
-  safeMark = here;
-  return false;
-}
-
 // PushCodeValue for the short form: the number forms of EvalResult wait
 // with the operator; the texts stay out, as no operation between numbers
 // reads them. ResolvePreparedCodeExpression made sure of the room.
@@ -180,7 +162,7 @@ bool PrepareCodeExpression(const std::string& text, TPreparedCodeExpression& out
 }
 
 bool ResolvePreparedCodeExpression(TPreparedCodeExpression& e, int32_t targetIndex) {
-  if (EvalNesting >= MaxEvalNesting || StackNearlyFull()) return false;
+  if (EvalNesting >= MaxEvalNesting || NativeStackNearlyFull()) return false;
   if (OperatorTop + int32_t(e.Operands.size()) > OperatorStackSize) return false;
   for (TPreparedCodeOperand& o : e.Operands) {
     if (!o.IsVariable) continue;
