@@ -33,13 +33,27 @@ import threading
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult, LoginPassword
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import ActiveDTP, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 WORK = os.path.abspath(sys.argv[1])
 FTP_ROOT = os.path.join(WORK, 'ftp')
 MAIL = os.path.join(WORK, 'mail')
 LOCK = threading.Lock()
+
+
+class HandedOverActiveDTP(ActiveDTP):
+    """pyftpdlib's connector for active data connections keeps the number of
+    the socket it hands to the data handler; when it is closed later (the
+    next PORT, or the session's end) it takes that number out of the loop,
+    by then often another session's connection, which is never read again
+    and its client waits in vain. It forgets the number once handed over."""
+
+    def handle_connect(self):
+        super().handle_connect()
+        if self.cmd_channel.data_channel is not None and \
+                self.cmd_channel.data_channel.socket is self.socket:
+            self._fileno = None
 
 
 def free_port():
@@ -128,6 +142,7 @@ def main():
     auth.add_anonymous(FTP_ROOT)
     handler = type('Handler', (FTPHandler,), {})
     handler.authorizer = auth
+    handler.active_dtp = HandedOverActiveDTP
     handler.passive_ports = range(42000, 43000)
     handler.permit_foreign_addresses = False
     ftp_port = free_port()
