@@ -365,6 +365,7 @@ class Report:
         self.debug, self.boxes, self.windows = [], [], []
         self.exit = None
         self.start_failed = None
+        self.started = False   # the launcher created the program
         self.watching = False
         self.exceptions = []   # (code, 'first' or 'last'): crashes the launcher saw
         self.limit = None      # (cpu percent, [watched values]) when ended at --limit
@@ -382,6 +383,8 @@ class Report:
                     (self.boxes if kind == 'BOX' else self.windows).append(item)
                 elif kind == 'EXIT':
                     self.exit = int(rest) & 0xFFFFFFFF
+                elif kind == 'STARTED':
+                    self.started = True
                 elif kind == 'START-FAILED':
                     self.start_failed = rest
                 elif kind == 'EXCEPTION':
@@ -693,6 +696,8 @@ def launch(spec, exe, args, work, top, build, env_extra=(), name='report'):
     env['TOLMIC_TIMEOUT'] = str(spec.timeout)
     env['TOLMIC_LOCK_HELD'] = '1'
     for attempt in (1, 2):
+        if os.path.exists(report_path):
+            os.remove(report_path)
         try:
             proc = subprocess.run(cmd, cwd=work, env=env, stdin=subprocess.DEVNULL,
                                   capture_output=True, timeout=spec.timeout + 120)
@@ -701,12 +706,16 @@ def launch(spec, exe, args, work, top, build, env_extra=(), name='report'):
             rc, output, stdout = 124, (e.stdout or b'') + (e.stderr or b''), e.stdout or b''
         report = Report(report_path)
         # Wine now and then fails to create a process on a loaded machine
-        # (CreateProcess error 1359); the program never ran, so it is started
-        # once more, saying so.
-        if report.start_failed is None or attempt == 2:
+        # (CreateProcess error 1359), or the launcher itself ends before it
+        # creates the program; either way the program never ran, so it is
+        # started once more, saying so.
+        never_ran = report.start_failed is not None or (report.exit is None and
+                                                        not report.started and rc != 124)
+        if not never_ran or attempt == 2:
             break
-        print('note: %s could not be started (error %s); started again'
-              % (os.path.basename(exe), report.start_failed))
+        print('note: %s could not be started (%s); started again'
+              % (os.path.basename(exe), 'error %s' % report.start_failed
+                 if report.start_failed else 'launcher status %s' % rc))
         time.sleep(1)
     return report, rc, output, stdout
 
@@ -733,6 +742,9 @@ def run_checked(spec, exe, args, work, top, build, env_extra=()):
         faults = check(spec, report, work, windows_dir, stdout)
     if rc == 124 and report.exit is None:
         faults[0] = 'timed out after %d s' % spec.timeout
+    elif report.exit is None and report.start_failed is None:
+        faults[0] += ': launcher status %s, program %s' % (
+            rc, 'started' if report.started else 'never started')
     if faults and output.strip():
         text = output.decode('utf-8', 'replace').strip().splitlines()
         faults += ['launcher output:'] + ['  ' + t for t in text[-15:]]

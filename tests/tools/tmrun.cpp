@@ -22,11 +22,11 @@
 // window's client area). A CAPTION
 // ending in "*" matches every caption that begins with the rest. A box that
 // no --answer names is closed with Cancel (or OK, or No, whichever it has).
-// Report lines: "DEBUG text", "BOX caption<TAB>text", "WINDOW class<TAB>title"
-// (each top-level window the program creates, through the hook in tmhook.dll
-// beside tmrun; "WATCHING windows" first says the hook is in place) and
-// "EXIT code"; in texts a backslash, tab, CR and LF are written as \\, \t, \r
-// and \n.
+// Report lines: "STARTED pid" (the program was created), "DEBUG text",
+// "BOX caption<TAB>text", "WINDOW class<TAB>title" (each top-level window
+// the program creates, through the hook in tmhook.dll beside tmrun;
+// "WATCHING windows" first says the hook is in place) and "EXIT code"; in
+// texts a backslash, tab, CR and LF are written as \\, \t, \r and \n.
 //
 // For the fuzz driver (tests/fuzz.py) it also reports the exceptions that
 // show a crash ("EXCEPTION code first" for a stack overflow, which Wine
@@ -372,6 +372,7 @@ int main(int argc, char** argv) {
     return 126;
   }
   childPid = pi.dwProcessId;
+  Report("STARTED " + std::to_string(childPid));
   if (WatchWindows(childPid)) Report("WATCHING windows");
   HANDLE watcher = CreateThread(nullptr, 0, WatchBoxes, nullptr, 0, nullptr);
 
