@@ -713,9 +713,11 @@ def launch(spec, exe, args, work, top, build, env_extra=(), name='report'):
                                                         not report.started and rc != 124)
         if not never_ran or attempt == 2:
             break
-        print('note: %s could not be started (%s); started again'
-              % (os.path.basename(exe), 'error %s' % report.start_failed
-                 if report.start_failed else 'launcher status %s' % rc))
+        said = output.decode('utf-8', 'replace').strip().splitlines()
+        print('note: %s could not be started (%s); started again%s'
+              % (' '.join([os.path.basename(exe)] + args), 'error %s' % report.start_failed
+                 if report.start_failed else 'launcher status %s' % rc,
+                 ''.join('\n    ' + t for t in said[-5:])))
         time.sleep(1)
     return report, rc, output, stdout
 

@@ -40,6 +40,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -336,7 +337,13 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--") { ++i; break; }
     if (a == "--report" && i + 1 < argc) {
-      report = fopen(argv[++i], "wb");
+      // Without its report the run could not be judged, so it does not start.
+      const char* path = argv[++i];
+      report = fopen(path, "wb");
+      if (!report) {
+        fprintf(stderr, "tmrun: cannot write the report %s (errno %d)\n", path, errno);
+        return 125;
+      }
     } else if (a == "--limit" && i + 1 < argc) {
       limitSeconds = atof(argv[++i]);
     } else if (a == "--watch" && i + 1 < argc) {
