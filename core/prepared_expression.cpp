@@ -105,18 +105,6 @@ void LoadOperand(const TPreparedOperand& op, int32_t index) {
   r.FloatValue = op.FloatValue;
 }
 
-// EvalResult waits on the operator stack with op, as PushValue puts it there
-// for a value that is no text.
-void PushNumber(const TOperator* op) {
-  TOperatorEntry& e = OperatorStack[++OperatorTop];
-  e.FloatValue = EvalResult.FloatValue;
-  e.Int64Value = EvalResult.Int64Value;
-  e.ValueType = EvalResult.ValueType;
-  e.Lend = nullptr;
-  e.Operator = op;
-  e.Precedence = op->Precedence;
-}
-
 }  // namespace
 
 void PrepareExpression(TPreparedExpression& e, const std::string& text) {
@@ -189,7 +177,7 @@ bool EvalPreparedExpression(const TPreparedExpression& e) {
       CombineOperands(OperatorStack[OperatorTop], r, false);
       --OperatorTop;
     }
-    PushNumber(op);
+    PushNumberResult(op, op->Precedence);
   }
   OperandName = e.Operands[n - 1].Written;
   if (n == 1) {

@@ -11,11 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/operators.h"
 #include "core/values.h"
 #include "core/variables.h"
-
-struct TOperator;
-struct TOperatorEntry;
 
 // One operand: a simple variable, looked up by its scrambled upper-case name
 // on every run, or a number with its forms worked out.
@@ -80,6 +78,19 @@ bool EnterPreparedEvaluation();
 // the result in r; withText false leaves r's texts out of date (only for
 // operands that are no texts, when a later step writes them).
 void CombineOperands(const TOperatorEntry& l, TRPar& r, bool withText);
+
+// EvalResult waits on the operator stack with op at the given precedence,
+// as the evaluators push a value that is no text: its number forms only.
+// The caller has made sure of the room.
+inline void PushNumberResult(const TOperator* op, uint8_t precedence) {
+  TOperatorEntry& e = OperatorStack[++OperatorTop];
+  e.FloatValue = EvalResult.FloatValue;
+  e.Int64Value = EvalResult.Int64Value;
+  e.ValueType = EvalResult.ValueType;
+  e.Lend = nullptr;
+  e.Operator = op;
+  e.Precedence = precedence;
+}
 
 // The number forms of a numeric value from the one its ValueType names, as
 // NormalizeResultInPlace derives them, without the texts.

@@ -41,6 +41,11 @@ bool IsNonZero(int value);
 // n + 1 parts, empty ones included.
 std::vector<std::string> Split(const std::string& text, char separator);
 
+// Whether two texts are equal, compared eight bytes at a time in place
+// rather than by a library call, which under Wine costs more than the
+// comparison of a short text itself; for comparisons made on every statement.
+bool SameText(const std::string& a, const std::string& b);
+
 // Trimming as the system does it: characters at or below the blank go.
 std::string Trim(const std::string& text);
 std::string TrimLeft(const std::string& text);

@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <exception>
 
@@ -21,6 +20,7 @@
 #include "core/reused_blocks.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
+#include "core/text_helpers.h"
 #include "core/upcalls.h"
 #include "core/variables.h"
 #include "exec/builtin_structures.h"
@@ -114,26 +114,6 @@ void RunFallbacks(TInterpretState& state) {
     return;
   }
   RaiseError(Err::UnknownStatement, StatementKeyword);
-}
-
-// Whether two texts are equal, compared eight bytes at a time in place
-// rather than by a library call: the file of a line is mostly the file of
-// the line before, and this runs for every statement.
-bool SameText(const std::string& a, const std::string& b) {
-  const size_t n = a.size();
-  if (n != b.size()) return false;
-  const char* p = a.data();
-  const char* q = b.data();
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, p + i, 8);
-    std::memcpy(&y, q + i, 8);
-    if (x != y) return false;
-  }
-  for (; i < n; ++i)
-    if (p[i] != q[i]) return false;
-  return true;
 }
 
 void RunStatement(TInterpretState& state) {

@@ -276,15 +276,10 @@ bool RefuseNesting() {
   return true;
 }
 
-struct TNesting {
-  TNesting() { ++EvalNesting; }
-  ~TNesting() { --EvalNesting; }
-};
-
 }  // namespace
 
 bool EvalCodeParam(const TParStack& params, char t, int mode) {
-  TNesting nesting;
+  TCodeEvalNesting nesting;
   if (RefuseNesting()) return false;
   bool literal = false;
   for (;;) {

@@ -12,6 +12,14 @@
 #include "core/evaluator.h"
 #include "core/values.h"
 
+// One level of evaluation nesting for as long as it lives.
+struct TCodeEvalNesting {
+  TCodeEvalNesting() { ++EvalNesting; }
+  ~TCodeEvalNesting() { --EvalNesting; }
+  TCodeEvalNesting(const TCodeEvalNesting&) = delete;
+  TCodeEvalNesting& operator=(const TCodeEvalNesting&) = delete;
+};
+
 // Takes the next expression off the front of StatementArgs, evaluates it into
 // EvalResult (every representation filled) and takes the terminator after it
 // off too. Terminators: "," and ")" end the expression at that character,

@@ -16,6 +16,7 @@
 #include "core/procedures.h"
 #include "core/scrambler.h"
 #include "core/statement_state.h"
+#include "core/text_helpers.h"
 #include "core/values.h"
 #include "core/variables.h"
 #include "runtime/code_evaluator.h"
@@ -108,31 +109,6 @@ void LoadOperand(const TPreparedCodeOperand& o, bool exact) {
     RaiseError(Err::WrongParamType, OperandName);
 }
 
-// PushCodeValue for the short form: the number forms of EvalResult wait
-// with the operator; the texts stay out, as no operation between numbers
-// reads them. ResolvePreparedCodeExpression made sure of the room.
-void PushNumber(const TCodeOperator& op) {
-  TOperatorEntry& e = OperatorStack[++OperatorTop];
-  e.FloatValue = EvalResult.FloatValue;
-  e.Int64Value = EvalResult.Int64Value;
-  e.ValueType = EvalResult.ValueType;
-  e.Lend = nullptr;
-  e.Operator = op.Operation;
-  e.Precedence = op.Precedence;
-}
-
-bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
-struct TNesting {
-  TNesting() { ++EvalNesting; }
-  ~TNesting() { --EvalNesting; }
-};
-
 }  // namespace
 
 bool PrepareCodeExpression(const std::string& text, TPreparedCodeExpression& out) {
@@ -174,7 +150,7 @@ bool ResolvePreparedCodeExpression(TPreparedCodeExpression& e, int32_t targetInd
 }
 
 void EvalPreparedCodeExpression(TPreparedCodeExpression& e) {
-  TNesting nesting;
+  TCodeEvalNesting nesting;
   const bool exact = e.MayRaise || e.Operands.size() == 1;
   for (const TPreparedCodeOperand& o : e.Operands) {
     LoadOperand(o, exact);
@@ -182,7 +158,9 @@ void EvalPreparedCodeExpression(TPreparedCodeExpression& e) {
     while (OperatorTop > OperatorBase && OperatorStack[OperatorTop].Precedence >= o.Next.Precedence)
       ApplyCodeOperator();
     if (!exact) {
-      PushNumber(o.Next);
+      // The short form: the texts stay out, as no operation between numbers
+      // reads them; ResolvePreparedCodeExpression made sure of the room.
+      PushNumberResult(o.Next.Operation, o.Next.Precedence);
     } else if (!PushCodeValue(o.Next)) {
       OperatorTop = OperatorBase;
       StatementArgs.clear();
