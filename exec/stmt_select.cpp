@@ -1,8 +1,6 @@
 // SELECT, CASEOF, OTHERWISE and ENDSELECT. SELECT keeps its value in all the
 // forms the comparisons need; a CASEOF compares it with each item of its
 // list, optionally under a relational operator written before the item.
-#include <cstring>
-
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
@@ -29,68 +27,19 @@ constexpr TScanWord EndScan[] = {
     {"ENDSELECT", ScanRole::Close},
 };
 
-enum class Relation : uint8_t { Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, None };
-
-bool IsRelationChar(char c) { return c == '<' || c == '=' || c == '>'; }
-
 // Takes a relational operator of one or two characters off the front of
 // StatementArgs; "=" when none is written.
-Relation TakeRelation() {
+CaseRelation TakeRelation() {
   std::string& args = StatementArgs;
   TrimInPlace(args);
-  if (args.empty() || !IsRelationChar(args[0])) return Relation::Equal;
-  char op[2] = {args[0], 0};
-  size_t n = 1;
-  if (args.size() > 1 && IsRelationChar(args[1])) op[n++] = args[1];
-  args.erase(0, n);
-  TrimInPlace(args);
-  if (n == 1) return op[0] == '=' ? Relation::Equal : op[0] == '<' ? Relation::Less : Relation::Greater;
-  if (op[0] == '<' && op[1] == '>') return Relation::NotEqual;
-  if (op[0] == '<' && op[1] == '=') return Relation::LessEqual;
-  if (op[0] == '>' && op[1] == '=') return Relation::GreaterEqual;
-  return Relation::None;
-}
-
-// -1, 0 or 1 as a is less than, equal to or greater than b.
-template <class T>
-int Compare(T a, T b) {
-  return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-bool Holds(Relation r, int order) {
-  switch (r) {
-    case Relation::Equal: return order == 0;
-    case Relation::NotEqual: return order != 0;
-    case Relation::Less: return order < 0;
-    case Relation::Greater: return order > 0;
-    case Relation::LessEqual: return order <= 0;
-    case Relation::GreaterEqual: return order >= 0;
-    default: return false;
+  size_t n = 0;
+  while (n < 2 && n < args.size() && IsRelationChar(args[n])) ++n;
+  const CaseRelation r = CaseRelationFromText(std::string_view(args).substr(0, n));
+  if (n > 0) {
+    args.erase(0, n);
+    TrimInPlace(args);
   }
-}
-
-// NaN compares as unordered: only "<>" holds.
-bool HoldsFloat(Relation r, double a, double b) {
-  if (a != a || b != b) return r == Relation::NotEqual;
-  return Holds(r, Compare(a, b));
-}
-
-// Whether (SELECT value) relation (item in EvalResult) holds.
-bool ItemMatches(Relation r) {
-  const size_t d = size_t(SelectDepth);
-  const TRPar& item = EvalResult;
-  switch (SelectType[d]) {
-    case VT_STRING: {
-      const int c = SelectText[d].compare(item.Text);
-      return Holds(r, c < 0 ? -1 : (c > 0 ? 1 : 0));
-    }
-    case VT_FLOAT: return HoldsFloat(r, SelectFloat[d], item.FloatValue);
-    case VT_SINGLE: return HoldsFloat(r, SelectFloat[d], double(item.SingleValue));
-    case VT_INT:
-    case VT_LONG: return Holds(r, Compare<int64_t>(SelectInt[d], item.IntValue));
-    case VT_INT64: return Holds(r, Compare<int64_t>(SelectInt[d], item.Int64Value));
-    default: return false;
-  }
+  return r;
 }
 
 void ResizeSelectArrays() {
@@ -131,9 +80,9 @@ void StmtCaseOf(TInterpretState& state) {
   bool matched = false;
   LastItemFlag = 0;
   while (!LastItemFlag && !StatementArgs.empty()) {
-    const Relation r = TakeRelation();
+    const CaseRelation r = TakeRelation();
     EvalParam(state.Params, TermListItem, EvalMode::Any);
-    if (size_t(SelectDepth) < SelectType.size() && ItemMatches(r)) matched = true;
+    if (size_t(SelectDepth) < SelectType.size() && CaseItemMatches(r)) matched = true;
   }
   if (matched) {
     CaseMatched[size_t(SelectDepth)] = 1;

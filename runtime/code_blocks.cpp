@@ -2,6 +2,9 @@
 // compiler resolved every partner line into a line target, so a statement
 // that leaves its block stores the target (or the loop's recorded head line)
 // in CurrentLine and never searches the program.
+#include <algorithm>
+#include <string_view>
+
 #include "core/settings.h"
 #include "core/activation.h"
 #include "core/call_frames.h"
@@ -20,12 +23,15 @@
 
 namespace {
 
-// The coded relational operators a CASEOF item may begin with.
-constexpr char CodedNotEqual[] = "\x15#1|";
-constexpr char CodedLessEqual[] = "\x15L1|";
-constexpr char CodedGreaterEqual[] = "\x15G1|";
-
-enum class Relation { Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual };
+// A coded operator made of relation characters, spelt as written in the
+// source; the compiler codes these pairs, so a CASEOF item may begin with one.
+struct TCodedRelation {
+  char Letter;
+  const char* Written;
+};
+constexpr TCodedRelation CodedRelations[] = {
+    {'#', "<>"}, {'L', "<="}, {'G', ">="}, {'=', "=="}, {'l', "<<"}, {'r', ">>"},
+};
 
 // The condition of the statement: true when the 32-bit form is not 0. It is
 // the rest of StatementArgs, or, when given, its prepared form.
@@ -72,50 +78,37 @@ bool SelectOpen() {
   return false;
 }
 
-// Takes the relation written before a CASEOF item off StatementArgs.
-Relation TakeRelation() {
+// The source form of the coded relation-character pair at pos; empty when
+// none begins there.
+std::string_view CodedRelationAt(const std::string& args, size_t pos) {
+  if (args.size() < pos + 4 || args[pos] != '\x15' || args[pos + 3] != '|') return {};
+  for (const TCodedRelation& c : CodedRelations)
+    if (args[pos + 1] == c.Letter) return c.Written;
+  return {};
+}
+
+// Takes the relation written before a CASEOF item off StatementArgs, read as
+// the interpreter reads it: up to two relation characters, whether plain or
+// in a coded pair. A character of a coded pair beyond the two stays in front
+// of the item.
+CaseRelation TakeRelation() {
   std::string& args = StatementArgs;
-  Relation r = Relation::Equal;
-  size_t cut = 0;
-  if (args.compare(0, 4, CodedNotEqual) == 0) r = Relation::NotEqual, cut = 4;
-  else if (args.compare(0, 4, CodedLessEqual) == 0) r = Relation::LessEqual, cut = 4;
-  else if (args.compare(0, 4, CodedGreaterEqual) == 0) r = Relation::GreaterEqual, cut = 4;
-  else if (!args.empty() && args[0] == '<') r = Relation::Less, cut = 1;
-  else if (!args.empty() && args[0] == '>') r = Relation::Greater, cut = 1;
-  if (cut > 0) args = Trim(args.substr(cut));
-  return r;
-}
-
-template <class T>
-bool Holds(Relation r, T a, T b) {
-  switch (r) {
-    case Relation::Equal: return a == b;
-    case Relation::NotEqual: return a != b;
-    case Relation::Less: return a < b;
-    case Relation::Greater: return a > b;
-    case Relation::LessEqual: return a <= b;
-    case Relation::GreaterEqual: return a >= b;
-  }
-  return false;
-}
-
-// Whether (SELECT value) relation (the item in EvalResult) holds, compared
-// by the SELECT value's type.
-bool ItemMatches(Relation r) {
-  const size_t d = size_t(SelectDepth);
-  const TRPar& item = EvalResult;
-  switch (SelectType[d]) {
-    case VT_STRING: {
-      const int c = SelectText[d].compare(item.Text);
-      return Holds(r, c, 0);
+  std::string written;
+  size_t used = 0;
+  while (written.size() < 2 && used < args.size()) {
+    if (IsRelationChar(args[used])) {
+      written += args[used++];
+    } else if (const std::string_view pair = CodedRelationAt(args, used); !pair.empty()) {
+      written += pair;
+      used += 4;
+    } else {
+      break;
     }
-    case VT_INT:
-    case VT_LONG: return Holds<int64_t>(r, SelectInt[d], item.IntValue);
-    case VT_INT64: return Holds<int64_t>(r, SelectInt[d], item.Int64Value);
-    case VT_FLOAT: return Holds(r, SelectFloat[d], item.FloatValue);
-    case VT_SINGLE: return Holds(r, SelectFloat[d], double(item.SingleValue));
-    default: return false;
   }
+  if (written.empty()) return CaseRelation::Equal;
+  const size_t n = std::min<size_t>(written.size(), 2);
+  args = Trim(written.substr(n) + args.substr(used));
+  return CaseRelationFromText(std::string_view(written).substr(0, n));
 }
 
 void OpenConditionLoop(TInterpretState& state, bool wanted, bool needsCondition, int32_t target,
@@ -276,10 +269,10 @@ void CodeCaseOf(TInterpretState& state) {
   bool matched = false;
   LastItemFlag = 0;
   while (!LastItemFlag && !StatementArgs.empty()) {
-    const Relation r = TakeRelation();
+    const CaseRelation r = TakeRelation();
     EvalParam(state.Params, TermListItem, EvalMode::Any);
     GrowSelectArrays();
-    if (ItemMatches(r)) matched = true;
+    if (CaseItemMatches(r)) matched = true;
   }
   if (matched) CaseMatched[size_t(SelectDepth)] = 1;
   else CurrentLine = target;
