@@ -248,7 +248,7 @@ void CallUserFunction(const TParStack& callerParams, int32_t headLine, const std
   // that an error of the lookup names that line.
   if (headLine != -1) CurrentLine = headLine;
   if (headLine == -1) {
-    StatementArgs = ReplaceAll(StatementArgs, "*.", saved.Prefix + ".");
+    StatementArgs = SpellCallerMembers(StatementArgs, saved.Prefix);
     EvalResult.Clear();
     EvalResult.Text = name + "@";
     GetMemberValue(callerParams, EvalMode::Any);

@@ -16,3 +16,7 @@ extern std::string MethodObject;
 // The prefixes WITH saved, entries 1..WithDepth; WithDepth is 0 outside WITH.
 extern std::vector<std::string> WithStack;
 extern int32_t WithDepth;
+
+// The argument text of a method call with every "*." (a member of the
+// caller's object) spelt as the caller's object name and a dot.
+std::string SpellCallerMembers(const std::string& arguments, const std::string& callerPrefix);

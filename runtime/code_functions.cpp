@@ -113,13 +113,14 @@ void CallImportedByName(TFunctionCall& call) {
 }
 
 // A method call: "reference:arguments"; the reference names the method,
-// whose PROC line and object the member lookup give.
+// whose PROC line and object the member lookup give. "*." in the arguments
+// is a member of the caller's WITH object.
 void CallMethod(const TParStack& params) {
   std::string reference = StatementArgs;
   std::string arguments;
   const int colon = PosTopLevel(':', reference);
   if (colon > 0) {
-    arguments = reference.substr(size_t(colon));
+    arguments = SpellCallerMembers(reference.substr(size_t(colon)), WithPrefix);
     reference.resize(size_t(colon - 1));
   }
   EvalResult.Clear();
