@@ -168,14 +168,16 @@ void FunctionCode(const std::string& name, std::string& text, size_t nameStart, 
     out += static_cast<char>(code);
     return;
   }
-  int32_t line = FindDefFunctionLine(name);
-  if (line > 0) {
-    out += std::string{'@', kDefFunctionCode} + EncodeTarget(static_cast<uint32_t>(line));
+  // Of a DEF function and a procedure of the same name the one nearer the
+  // start of the program is called, as the interpreter's scan meets it first.
+  const int32_t defLine = FindDefFunctionLine(name);
+  const int32_t procLine = FindProcLine(name);
+  if (procLine > 0 && (defLine == 0 || procLine < defLine)) {
+    out += std::string{'@', kProcedureCode} + EncodeTarget(static_cast<uint32_t>(procLine));
     return;
   }
-  line = FindProcLine(name);
-  if (line > 0) {
-    out += std::string{'@', kProcedureCode} + EncodeTarget(static_cast<uint32_t>(line));
+  if (defLine > 0) {
+    out += std::string{'@', kDefFunctionCode} + EncodeTarget(static_cast<uint32_t>(defLine));
     return;
   }
   // A subscript before the method name is coded like any argument text, so
