@@ -38,8 +38,12 @@ void SetListViewColumns(int64_t listView, const std::string& definition) {
   std::string title = " ";
   int format = 0, width = 100;
   int columnIndex = 0;
-  for (int i = 1; !GetField(definition, ";", i).empty(); i += 3, ++columnIndex) {
-    title = GetField(definition, ";", i);
+  // The first group always makes a column (an empty first title keeps the
+  // blank); after it an empty title ends the list.
+  int i = 1;
+  do {
+    const std::string t = GetField(definition, ";", i);
+    if (!t.empty()) title = t;
     const std::string f = GetField(definition, ";", i + 1);
     const std::string w = GetField(definition, ";", i + 2);
     int v = 0;
@@ -52,7 +56,9 @@ void SetListViewColumns(int64_t listView, const std::string& definition) {
     column.pszText = title.data();
     column.iSubItem = columnIndex;
     SendMessageA(view, LVM_INSERTCOLUMNA, 0x7FFFFFFF, reinterpret_cast<LPARAM>(&column));
-  }
+    i += 3;
+    ++columnIndex;
+  } while (!GetField(definition, ";", i).empty());
 }
 
 int32_t AddListViewRow(int64_t listView, const std::string& row, const std::string& separator) {

@@ -1,7 +1,8 @@
 // Functions that act on any window by its handle: destroy, show, focus and
 // activate it, measure it, read its style, send or post it a message, make a
 // window of any class (CONTROL); and the program's user messages and the
-// message a SUBCLASSPROC handles.
+// message a SUBCLASSPROC handles; the control id and click test of CLICKED
+// and ITEMID.
 #include <windows.h>
 
 #include <cstdint>
@@ -148,6 +149,19 @@ void FnGetHandle(TFunctionCall& call) {
   HWND dialog = ReadWindowArg(call, ',');
   const int32_t id = ReadIntArg(call, ')');
   SetWindowResult(GetDlgItem(dialog, id));
+}
+
+// CLICKED(control): 1 when the control's id is that of the last control
+// command or click notification; nothing is reset.
+void FnClicked(TFunctionCall& call) {
+  call.FunctionFound = true;
+  SetIntResult(ControlClicked(ReadWindowArg(call, ')')));
+}
+
+// ITEMID(control): the control's id.
+void FnItemId(TFunctionCall& call) {
+  call.FunctionFound = true;
+  SetIntResult(ControlItemId(ReadWindowArg(call, ')')));
 }
 
 namespace {

@@ -1,8 +1,9 @@
 // Test DLL that programs call (EXTERNAL) to look into the controls they made:
 // window styles, toolbar buttons with their texts and tooltips, tree items
 // with their images, parameters and states, image-list pictures, interface
-// reference counts, and posting a message as the shell or a user would. It
-// runs inside the program's process, so it reads the controls directly.
+// reference counts, list-view columns, and posting a message or sending a
+// notification as the shell, a user or a control would. It runs inside the
+// program's process, so it reads the controls directly.
 #include <windows.h>
 #include <commctrl.h>
 #include <unknwn.h>
@@ -188,4 +189,30 @@ TP_EXPORT int32_t TpDestroy(int64_t window) { return DestroyWindow(AsWindow(wind
 // The toolbar's style as the toolbar itself reports it.
 TP_EXPORT int32_t TpToolbarStyle(int64_t window) {
   return int32_t(SendMessageA(AsWindow(window), TB_GETSTYLE, 0, 0));
+}
+
+// One line per list-view column: "[title]", format and width.
+TP_EXPORT int32_t TpDumpColumns(int64_t window, const char* file) {
+  std::string out;
+  for (int k = 0;; ++k) {
+    char text[260] = {};
+    LVCOLUMNA column = {};
+    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+    column.pszText = text;
+    column.cchTextMax = sizeof text;
+    if (!SendMessageA(AsWindow(window), LVM_GETCOLUMNA, WPARAM(k), reinterpret_cast<LPARAM>(&column))) break;
+    out += "[" + std::string(text) + "] " + Number(column.fmt & LVCFMT_JUSTIFYMASK) + " " + Number(column.cx) + "\n";
+  }
+  WriteText(file, out);
+  return 1;
+}
+
+// Sends the window a WM_NOTIFY from the control with this id and code, as a
+// control reporting a click (NM_CLICK -2, NM_RCLICK -5) does.
+TP_EXPORT int32_t TpNotify(int64_t window, int32_t id, int32_t code) {
+  NMHDR header = {};
+  header.hwndFrom = GetDlgItem(AsWindow(window), id);
+  header.idFrom = UINT_PTR(id);
+  header.code = UINT(code);
+  return int32_t(SendMessageA(AsWindow(window), WM_NOTIFY, WPARAM(id), reinterpret_cast<LPARAM>(&header)));
 }
