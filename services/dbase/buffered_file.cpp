@@ -157,9 +157,14 @@ int32_t BufWrite(BufferedFile& file, int64_t index, const void* src, int32_t cou
 }
 
 int64_t BufFileSize(BufferedFile& file) {
+  const int64_t bytes = BufFileBytes(file);
+  return bytes < 0 ? -1 : bytes / file.RecordSize;
+}
+
+int64_t BufFileBytes(BufferedFile& file) {
   LARGE_INTEGER size;
   if (!file.IsOpen() || !GetFileSizeEx(H(file), &size)) return -1;
-  return size.QuadPart / file.RecordSize;
+  return size.QuadPart;
 }
 
 bool BufTruncate(BufferedFile& file, int64_t index) {

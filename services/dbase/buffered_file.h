@@ -48,5 +48,7 @@ int32_t BufRead(BufferedFile& file, int64_t index, void* dest, int32_t count);
 int32_t BufWrite(BufferedFile& file, int64_t index, const void* src, int32_t count);
 // The file's size in whole records; -1 when it cannot be read.
 int64_t BufFileSize(BufferedFile& file);
+// The file's size in bytes; -1 when it cannot be read.
+int64_t BufFileBytes(BufferedFile& file);
 // Cuts the file at record index (-1: at the current position).
 bool BufTruncate(BufferedFile& file, int64_t index);

@@ -67,9 +67,16 @@ void Go(DbfTable& t, int32_t code, int32_t count) {
 }
 
 // Writes value into the field the table last looked up; 1 when written.
+// After a failed lookup the write is still made, so that its own error
+// (field not found for writing) replaces the lookup's.
 int32_t PutLastField(DbfTable& t, const std::string& value, bool byName, const std::string& name,
                      int32_t number) {
-  if (DbError != 0 || t.LastField().Number == 0) return 0;
+  if (t.LastField().Number == 0) {
+    if (byName) t.PutFieldByName(name, value);
+    else t.PutFieldByNumber(number, value);
+    return 0;
+  }
+  if (DbError != 0) return 0;
   std::string stored;
   if (!ConvertFieldValue(t.Field(t.LastField().Number), FieldTextToOem(value), true, stored))
     return 0;

@@ -23,7 +23,7 @@ TDbaseStatus ReadDbaseStatus() {
   const DbfLastField& f = t->LastField();
   s.FieldName = f.Name;
   s.FieldNumber = f.Number;
-  s.FieldType = f.Type == ' ' ? std::string() : std::string(1, f.Type);
+  s.FieldType = std::string(1, f.Type);  // a blank after a failed lookup
   s.FieldLength = f.Length;
   s.FieldDecimals = f.Decimals;
   return s;

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr uint8_t EndMarker = 0x1A;
+constexpr uint8_t EndMarker = MemoEndMarker;
 constexpr uint8_t SoftBreak = 0x8D;
 
-using Block = std::array<uint8_t, MemoBlockSize>;
+using Block = MemoBlock;
 
 int32_t StartBlock(const std::string& fieldText) {
   int64_t start = 0;
@@ -23,26 +23,21 @@ int32_t StartBlock(const std::string& fieldText) {
   return static_cast<int32_t>(start);
 }
 
-// Reads one block; a block beyond the end of a damaged file is an error
-// rather than a read past the data.
-bool ReadBlock(DbfTable& table, int32_t number, Block& block) {
-  if (BufRead(table.MemoFile(), number, block.data(), 1) == 1) return true;
-  DbRecordError(100, "Dbt_Get");
-  return false;
-}
-
 // Walks the memo's blocks, handing each to visit until one holds the end
-// marker; sets the block count and result. False when a block is missing.
+// marker; sets the block count and result. False when a block is missing
+// (a memo that runs into the end of a damaged file).
 template <typename Visit>
 bool WalkMemo(DbfTable& table, Visit visit) {
   Block block;
   table.MemoBlocks = 0;
   table.MemoResult = 0;
   for (int32_t number = table.MemoStart;; ++number) {
-    if (!ReadBlock(table, number, block)) return false;
+    const int32_t got = ReadMemoBlock(table.MemoFile(), number, block);
+    if (got == 0) return false;
     ++table.MemoBlocks;
-    const void* end = std::memchr(block.data(), EndMarker, block.size());
-    const size_t used = end ? static_cast<const uint8_t*>(end) - block.data() + 1 : block.size();
+    const void* end = std::memchr(block.data(), EndMarker, static_cast<size_t>(got));
+    const size_t used = end ? static_cast<const uint8_t*>(end) - block.data() + 1
+                            : static_cast<size_t>(got);
     visit(block.data(), used);
     if (end) {
       table.MemoResult = table.MemoBlocks + static_cast<int32_t>(used);
@@ -63,9 +58,28 @@ void WrapLine(std::string& line, int32_t width, MemoLines& lines) {
 
 }  // namespace
 
+int32_t ReadMemoBlock(BufferedFile& memo, int32_t number, MemoBlock& block) {
+  block.fill(0);
+  const int64_t left = BufFileBytes(memo) - int64_t{number} * MemoBlockSize;
+  if (number >= 0 && left >= MemoBlockSize && BufRead(memo, number, block.data(), 1) == 1)
+    return MemoBlockSize;
+  // A short read leaves the bytes it read in the block.
+  if (number >= 0 && left > 0 && left < MemoBlockSize) {
+    BufRead(memo, number, block.data(), 1);
+    return static_cast<int32_t>(left);
+  }
+  DbRecordError(100, "Dbt_Get");
+  return 0;
+}
+
+int64_t MemoFileBlocks(BufferedFile& memo) {
+  const int64_t bytes = BufFileBytes(memo);
+  return bytes < 0 ? -1 : (bytes + MemoBlockSize - 1) / MemoBlockSize;
+}
+
 void WriteMemoNextFree(BufferedFile& memo) {
   Block header{};
-  const int64_t next = BufFileSize(memo);
+  const int64_t next = MemoFileBlocks(memo);
   for (int i = 0; i < 4; ++i) header[static_cast<size_t>(i)] = static_cast<uint8_t>(next >> (8 * i));
   BufWrite(memo, 0, header.data(), 1);
 }
@@ -114,8 +128,9 @@ std::string WriteMemo(DbfTable& table, const MemoLines& lines) {
     text.push_back(0x0D);
     text.push_back(0x0A);
   }
-  const int32_t needed = static_cast<int32_t>(text.size() / MemoBlockSize) + 1;
   text.push_back(EndMarker);
+  text.push_back(EndMarker);
+  const int32_t needed = static_cast<int32_t>((text.size() + MemoBlockSize - 1) / MemoBlockSize);
   text.resize(static_cast<size_t>(needed) * MemoBlockSize, 0);
 
   // In place only over the memo's own blocks; a field without a memo, or a
@@ -127,7 +142,7 @@ std::string WriteMemo(DbfTable& table, const MemoLines& lines) {
     int64_t next = 0;
     if (BufRead(memo, 0, header.data(), 1) == 1)
       next = header[0] | header[1] << 8 | header[2] << 16 | int64_t{header[3]} << 24;
-    const int64_t size = BufFileSize(memo);
+    const int64_t size = MemoFileBlocks(memo);
     if (next < 1 || next > size + 1) next = size < 1 ? 1 : size;
     start = static_cast<int32_t>(next);
   }

@@ -13,22 +13,31 @@
 
 namespace {
 
-using Block = std::array<uint8_t, MemoBlockSize>;
+using Block = MemoBlock;
 
 // Copies the memo from block start of the old file to the end of the new
-// one; returns its new start block, 0 when a block is missing.
+// one, up to its end marker, which the copy doubles as every memo written
+// ends (the bytes after it zero); returns its new start block, 0 when a
+// block is missing.
 int32_t CopyMemo(BufferedFile& from, BufferedFile& to, int32_t start) {
   const int64_t newStart = BufFileSize(to);
   Block block;
   for (int32_t n = start;; ++n) {
-    if (BufRead(from, n, block.data(), 1) != 1) {
-      DbRecordError(100, "Dbt_Get");
-      return 0;
+    const int32_t got = ReadMemoBlock(from, n, block);
+    if (got == 0) return 0;
+    auto* end = static_cast<uint8_t*>(std::memchr(block.data(), MemoEndMarker, static_cast<size_t>(got)));
+    if (!end) {
+      if (BufWrite(to, -1, block.data(), 1) != 1) return 0;
+      continue;
     }
-    auto* end = static_cast<uint8_t*>(std::memchr(block.data(), 0x1A, block.size()));
-    if (end) std::memset(end + 1, 0, static_cast<size_t>(block.data() + block.size() - end - 1));
+    const size_t at = static_cast<size_t>(end - block.data());
+    std::memset(end + 1, 0, block.size() - at - 1);
+    Block tail{};
+    if (at + 1 < block.size()) block[at + 1] = MemoEndMarker;
+    else tail[0] = MemoEndMarker;
     if (BufWrite(to, -1, block.data(), 1) != 1) return 0;
-    if (end) return static_cast<int32_t>(newStart);
+    if (at + 1 == block.size() && BufWrite(to, -1, tail.data(), 1) != 1) return 0;
+    return static_cast<int32_t>(newStart);
   }
 }
 

@@ -1,6 +1,10 @@
 // The MIDI file reader. Every length in the file is checked against the
 // bytes that are there, so a damaged or truncated file is refused with an
-// error and never read past its end.
+// error and never read past its end. A file that MIDI.WRITE made reads back
+// into strings that write the same events again: the prologue the writer
+// puts at the start of each track is left out (the writer adds it anew), and
+// an all-notes-off is read as the controller command "Z123,0", since a "P"
+// of no length writes nothing and the note's end would be lost.
 #include "services/music/midi_file_reader.h"
 
 #include <windows.h>
@@ -28,6 +32,18 @@ uint32_t BigEndian(const std::string& b, size_t at, int bytes) {
 class TTrackReader {
  public:
   TTrackReader(const std::string& b, size_t pos, size_t end) : b_(b), pos_(pos), end_(end) {}
+
+  // Steps over the writer's prologue on channel (volume 100, pan 63,
+  // program 0, each after a delta time 0) when the track begins with it.
+  void SkipWriterPrologue(int channel) {
+    const char c = static_cast<char>(channel & 0x0F);
+    const std::string prologue = {'\x00', static_cast<char>('\xB0' | c), '\x07', '\x64',
+                                  '\x00', static_cast<char>('\xB0' | c), '\x0A', '\x3F',
+                                  '\x00', static_cast<char>('\xC0' | c), '\x00'};
+    if (end_ - pos_ < prologue.size() || b_.compare(pos_, prologue.size(), prologue) != 0) return;
+    pos_ += prologue.size();
+    runningStatus_ = static_cast<uint8_t>(0xC0 | (channel & 0x0F));
+  }
 
   // False when the track is damaged: an event or length that runs past the
   // track's end, no end-of-track event, a status byte F1..FE, a data byte
@@ -132,7 +148,7 @@ class TTrackReader {
       case 0xB0:
         if (data1 == 7) Token(out, channel, "W" + std::to_string(data2));
         else if (data1 == 10) Token(out, channel, "R" + std::to_string(data2));
-        else if (data1 == 123) Token(out, channel, "P");
+        else if (data1 == 123) Token(out, channel, "Z123,0");
         else Token(out, channel, "Z" + std::to_string(data1) + "," + std::to_string(data2));
         break;
       case 0xC0: Token(out, channel, "I" + std::to_string(data1)); break;
@@ -167,6 +183,7 @@ int ParseMidiFile(const std::string& bytes, std::vector<std::string>& tracks) {
     if (length > bytes.size() - pos - 8) return Err::MidiFileFault;
     std::string text = i == 0 ? "Q" + std::to_string(division) + " ML L0 " : "ML L0 ";
     TTrackReader track(bytes, pos + 8, pos + 8 + length);
+    track.SkipWriterPrologue(static_cast<int>(i));
     if (!track.Read(text)) return Err::MidiFileFault;
     tracks.push_back(std::move(text));
     pos += 8 + size_t(length);

@@ -103,10 +103,10 @@ class TTrackWriter {
         default: sounding = d; break;
       }
       AppendVariableLength(out_, sounding);
-      if (d <= 0) return;
     }
-    // A rest P always silences the channel, also with length 0, so that the
-    // strings MIDI.READ makes (notes ended by "P") keep their ends.
+    // Only a note or rest that takes time is followed by the silencing; a
+    // rest P of no length (the closing P0 among them) writes nothing.
+    if (d <= 0) return;
     AppendChannelEvent(out_, 0xB0, channel_, AllNotesOff, 0);
     AppendVariableLength(out_, d - sounding);
   }

@@ -107,6 +107,12 @@ int32_t OdbcColumnWidth(int16_t type, SqlULen size, int16_t nameLength) {
 
 bool IsBinaryType(int16_t type) { return type == -2 || type == -3 || type == -4; }
 
+// TINYINT, BIGINT, INTEGER, SMALLINT. Drivers may hold 64-bit values in any
+// of them (SQLite does in every integer column), so their buffers take the
+// longest 64-bit integer, -9223372036854775808, whatever the display width.
+bool IsIntegerType(int16_t type) { return type == -6 || type == -5 || type == 4 || type == 5; }
+constexpr int32_t Int64Chars = 20;
+
 void WriteTextLine(const std::string& line) {
   Output.write(line.data(), static_cast<std::streamsize>(line.size()));
   Output.write("\r\n", 2);
@@ -185,7 +191,7 @@ int32_t OdbcExecute(const std::string& sql, int64_t mode) {
     const int32_t width = OdbcColumnWidth(type, size, nameLength);
     size_t n = 0;
     while (n < 1024 && name[n]) ++n;
-    writer.Columns().push_back({OdbcAnsi(name, n), width, type >= 2 && type <= 8});
+    writer.Columns().push_back({OdbcAnsi(name, n), width, type >= 2 && type <= 8, IsIntegerType(type)});
     BoundColumn& c = bound[static_cast<size_t>(i - 1)];
     c.Type = type;
     c.Binary = IsBinaryType(type);
@@ -195,8 +201,9 @@ int32_t OdbcExecute(const std::string& sql, int64_t mode) {
                 static_cast<SqlLen>(c.Bytes.size()), &c.Indicator);
     } else {
       // Texts come as UTF-16 and are converted to Windows-1252 below; the
-      // driver cuts them to the column's width.
-      c.Text.assign(static_cast<size_t>(width) + 1, L'\0');
+      // driver cuts them to the column's width, integers never.
+      const int32_t chars = IsIntegerType(type) && width < Int64Chars ? Int64Chars : width;
+      c.Text.assign(static_cast<size_t>(chars) + 1, L'\0');
       o.BindCol(statement, static_cast<uint16_t>(i), SqlCWChar, c.Text.data(),
                 static_cast<SqlLen>(c.Text.size() * sizeof(wchar_t)), &c.Indicator);
     }

@@ -36,9 +36,11 @@ bool SqlResultWriter::CreateResultFile() {
   return file_ != nullptr;
 }
 
-std::string SqlResultWriter::Quoted(const std::string& text, int32_t width) const {
+std::string SqlResultWriter::Quoted(const std::string& text, int32_t width, bool whole) const {
   if (limitWidths_ && Settings.SqlColWidth >= 0 && Settings.SqlColWidth < width)
     width = Settings.SqlColWidth;
+  else if (whole && static_cast<int32_t>(text.size()) > width)
+    width = static_cast<int32_t>(text.size());
   return Settings.SqlQuote + FitSqlColumn(text, width) + Settings.SqlQuote + Settings.SqlSeparator;
 }
 
@@ -94,7 +96,7 @@ bool SqlResultWriter::WriteRow(const std::vector<std::string>& values) {
   for (size_t i = 0; i < columns_.size() && i < values.size(); ++i) {
     if (mode_ == 3) line += values[i] + Settings.ListDel;
     else if (mode_ == 2) line += Settings.SqlQuote + values[i] + Settings.SqlQuote + Settings.SqlSeparator;
-    else line += Quoted(values[i], columns_[i].Width);
+    else line += Quoted(values[i], columns_[i].Width, columns_[i].Whole);
   }
   if (mode_ == 3) {
     AddListViewRow(listView_, line, Settings.ListDel);

@@ -13,6 +13,10 @@ struct SqlColumn {
   std::string Heading;
   int32_t Width = 0;
   bool Numeric = false;
+  // An integer column: a value longer than the width is written whole in
+  // modes 0 and 1, as a cut number would read as another number; only
+  // SQLCOLWIDTH cuts it.
+  bool Whole = false;
 };
 
 // How the rule line is drawn: ODBC fits w hyphens between the quotes;
@@ -46,7 +50,7 @@ class SqlResultWriter {
 
  private:
   bool WriteLine(const std::string& line);
-  std::string Quoted(const std::string& text, int32_t width) const;
+  std::string Quoted(const std::string& text, int32_t width, bool whole = false) const;
 
   int32_t mode_;
   int64_t listView_ = 0;

@@ -48,6 +48,11 @@ def main():
         assert [r["NAME"] for r in deleted] == ["Gone"], deleted
         assert deleted[0]["NOTIZ"] == "Gone 0\r\n", deleted
         assert table.date == datetime.date.today(), table.date
+        # Every memo ends with two end markers, as dBase III writes them.
+        with open(os.path.join(out, "KUNDEN.DBT"), "rb") as f:
+            dbt = f.read()
+        for memo in [r["NOTIZ"] for r in rows + deleted if r["NOTIZ"]]:
+            assert (memo.encode("latin-1") + b"\x1a\x1a") in dbt, memo
     print("dbfread reads the tables back")
     return 0
 

@@ -77,7 +77,6 @@ def main():
             (0, 0x90, 48, 90), (84, 0xB0, 123, 0),
             (96, 0x90, 50, 90), (138, 0xB0, 123, 0),
             (144, 'text'), (20144, 0xE0, 0, 64), (20144, 0xB0, 64, 127),
-            (20144, 0xB0, 123, 0),
         ]
         assert first == expected_first, first
         second = events(midi.tracks[1])
@@ -86,14 +85,13 @@ def main():
             (0, 0x99, 36, 100), (42, 0xB9, 123, 0),
             (48, 0x99, 38, 100), (90, 0xB9, 123, 0),
             (96, 0x99, 52, 100), (120, 0xB9, 123, 0),
-            (144, 0xB9, 123, 0),
         ]
         assert second == expected_second, second
 
         with open(os.path.join(out, 'mido.txt'), encoding='latin-1') as f:
             strings = f.read().split('\n')[:-1]
         expected_strings = [
-            'Q240 ML L0 T100 K0 I19 V80 N60 X:240 V64 N60! X:20000 K3 V80 N62 X:120 P Y8192 ',
+            'Q240 ML L0 T100 K0 I19 V80 N60 X:240 V64 N60! X:20000 K3 V80 N62 X:120 Z123,0 Y8192 ',
         ]
         assert strings == expected_strings, strings
     print('mido reads the files back, and they read mido\'s')

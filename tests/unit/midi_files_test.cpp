@@ -53,15 +53,15 @@ std::string OneTrackFile(const std::string& data, int format = 0, int division =
 }  // namespace
 
 // Each quarter note of 500 ticks in articulation N: note-on, 437 ticks,
-// all-notes-off, 63 ticks; the closing rest silences the channel.
+// all-notes-off, 63 ticks; the closing rest of no length writes nothing.
 TEST(MidiFiles, WritesTheBytesOfThreeNotes) {
   const std::string expected =
-      "MThd" + Bytes({0, 0, 0, 6, 0, 1, 0, 1, 0x01, 0xF4}) + "MTrk" + Bytes({0, 0, 0, 46}) +
+      "MThd" + Bytes({0, 0, 0, 6, 0, 1, 0, 1, 0x01, 0xF4}) + "MTrk" + Bytes({0, 0, 0, 42}) +
       Bytes({0x00, 0xB0, 0x07, 0x64, 0x00, 0xB0, 0x0A, 0x3F, 0x00, 0xC0, 0x00, 0x00,
              0x90, 0x30, 0x64, 0x83, 0x35, 0xB0, 0x7B, 0x00, 0x3F,
              0x90, 0x32, 0x64, 0x83, 0x35, 0xB0, 0x7B, 0x00, 0x3F,
              0x90, 0x34, 0x64, 0x83, 0x35, 0xB0, 0x7B, 0x00, 0x3F,
-             0xB0, 0x7B, 0x00, 0x00, 0xFF, 0x2F, 0x00});
+             0xFF, 0x2F, 0x00});
   EXPECT_EQ(Hex(BuildMidiFile({"CDE"})), Hex(expected));
 }
 
@@ -99,12 +99,45 @@ TEST(MidiFiles, WritesCommandsAsEvents) {
 
 TEST(MidiFiles, ReadsWhatTheWriterWrote) {
   EXPECT_EQ(Read(BuildMidiFile({"CDE"})),
-            (std::vector<std::string>{"Q500 ML L0 K0 W100 R63 I0 N48 X:437 P X:63 N50 X:437 P "
-                                      "X:63 N52 X:437 P X:63 P "}));
+            (std::vector<std::string>{"Q500 ML L0 K0 N48 X:437 Z123,0 X:63 N50 X:437 Z123,0 "
+                                      "X:63 N52 X:437 Z123,0 X:63 "}));
   const std::vector<std::string> tracks = Read(BuildMidiFile({"Q96Y8192X:20000", "V90N60"}));
   ASSERT_EQ(tracks.size(), 2u);
-  EXPECT_EQ(tracks[0], "Q96 ML L0 K0 W100 R63 I0 Y8192 X:20000 P ");
-  EXPECT_EQ(tracks[1], "ML L0 K1 W100 R63 I0 V90 N60 X:84 P X:12 P ");
+  EXPECT_EQ(tracks[0], "Q96 ML L0 K0 Y8192 X:20000 ");
+  EXPECT_EQ(tracks[1], "ML L0 K1 V90 N60 X:84 Z123,0 X:12 ");
+  // The prologue is left out only where it stands whole at the track's start
+  // on the track's own channel; a file of another program keeps its events.
+  EXPECT_EQ(Read(OneTrackFile(Bytes({0x00, 0xB0, 0x07, 0x64, 0x00, 0xB0, 0x0A, 0x3F, 0x00, 0xC0,
+                                     0x00, 0x00, 0x90, 0x3C, 0x40}))),
+            (std::vector<std::string>{"Q96 ML L0 K0 V64 N60 "}));
+  EXPECT_EQ(Read(OneTrackFile(Bytes({0x00, 0xB1, 0x07, 0x64, 0x00, 0xB1, 0x0A, 0x3F, 0x00, 0xC1,
+                                     0x00}))),
+            (std::vector<std::string>{"Q96 ML L0 K1 W100 R63 I0 "}));
+  EXPECT_EQ(Read(OneTrackFile(Bytes({0x00, 0xB0, 0x07, 0x64, 0x00, 0xB0, 0x0A, 0x3F, 0x00, 0xC0,
+                                     0x05}))),
+            (std::vector<std::string>{"Q96 ML L0 K0 W100 R63 I5 "}));
+}
+
+// A string read back writes the same events at the same times as the
+// original (the rests X add only empty text events), and from then on every
+// write, read and write gives the same bytes: nothing is added per cycle.
+TEST(MidiFiles, RoundTripsKeepTheirBytes) {
+  const std::vector<std::string> voices = {"T90 L8 CDE4 MS F G ML A2 [2 B ] P4 X4 P0 C",
+                                           "K9 I5 V80 L0 CEG L4 P Y8192 Z64,127 W90 R10 N36!"};
+  const std::string first = BuildMidiFile(voices);
+  const std::string second = BuildMidiFile(Read(first));
+  EXPECT_EQ(Read(second), Read(first));
+  const std::string third = BuildMidiFile(Read(second));
+  EXPECT_EQ(Hex(third), Hex(second));
+  // The all-notes-off events all come back, one per note or rest P with a
+  // length: 10 in the first voice (X and P0 write none), 2 in the second.
+  for (const std::string& file : {first, second, third}) {
+    size_t offs = 0;
+    for (size_t at = file.find(Bytes({0x7B, 0x00})); at != std::string::npos;
+         at = file.find(Bytes({0x7B, 0x00}), at + 1))
+      offs += (static_cast<unsigned char>(file[at - 1]) & 0xF0) == 0xB0;
+    EXPECT_EQ(offs, 12u);
+  }
 }
 
 // A format-0 file: running status, channels changing through K, a system-
