@@ -169,9 +169,8 @@ void StmtReadText(TInterpretState& state) {
     RaiseError(Err::VarNotDeclared, varName);
     return;
   }
-  // A result left pending by an earlier statement must not make this open
-  // fail, so it is cleared first.
-  TakeIoResult();
+  // The pending result is not cleared first: one left by an earlier
+  // statement makes the open fail, and READTEXT ends with error 300.
   TTextFile file;
   AssignTextFile(file, fileName);
   TextReset(file);

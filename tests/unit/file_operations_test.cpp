@@ -137,16 +137,20 @@ TEST_F(FileOperations, ReadTextErrors) {
   EXPECT_EQ(ErrorNumber, 243);
 }
 
-// A result left pending by an earlier statement does not make READTEXT fail.
-TEST_F(FileOperations, ReadTextIgnoresAnEarlierPendingResult) {
+// A result left pending by an earlier statement is not cleared before the
+// open: READTEXT ends with error 300 and leaves the area as it was.
+TEST_F(FileOperations, ReadTextFailsOnAnEarlierPendingResult) {
   WriteAll("t.txt", "ok");
+  std::memset(Block, 'x', sizeof Block);
   GiveArea("T#", Block, 64);
   Stmt(StmtAssign, "#1, \"missing.txt\"");
   Stmt(StmtReset, "#1");
   ASSERT_TRUE(IoResultPending());
   Stmt(StmtReadText, "t#, \"t.txt\"");
-  EXPECT_EQ(ErrorNumber, 0);
-  EXPECT_STREQ(reinterpret_cast<char*>(Block), "ok\r\n");
+  EXPECT_EQ(ErrorNumber, 300);
+  EXPECT_EQ(ErrorText, "t.txt");
+  EXPECT_FALSE(IoResultPending());
+  EXPECT_EQ(Block[0], 'x');
 }
 
 TEST_F(FileOperations, DirectoryStatements) {
