@@ -118,6 +118,7 @@ double Power(double base, double exponent) {
 // false leaves the texts of a number out.
 void RefreshResult(TRPar& r, uint8_t type, bool withText = true) {
   r.ValueType = type;
+  r.IntFormCapped = false;  // a new value, whatever the operands were
   if (type == VT_INT64) {
     r.IntValue = Low32(r.Int64Value);
     r.FloatValue = static_cast<double>(r.Int64Value);
