@@ -35,37 +35,6 @@ void* AreaPointer(uint32_t address, int32_t offset) {
   return reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(address)) + offset;
 }
 
-// The area argument of BLOCKWRITE: its block address and area size. An
-// area without a block counts as one of size 0, which the bounds check then
-// judges, so it is read with reporting silenced; any other error it raises
-// is reported as the evaluation would have, and an error pending from before
-// stays pending.
-void ReadWriteArea(const TParStack& params, char terminator, uint32_t& address, int32_t& areaSize) {
-  const int32_t savedNumber = ErrorNumber;
-  const std::string savedText = ErrorText;
-  const int32_t savedLine = ErrorLine;
-  const std::string savedFile = ErrorFile;
-  const int32_t level = Settings.ErrorLevel;
-  ErrorNumber = 0;
-  Settings.ErrorLevel = -2;
-  EvalParam(params, terminator, EvalMode::Any);
-  Settings.ErrorLevel = level;
-  const int32_t pending = ErrorNumber;
-  const std::string pendingText = ErrorText;
-  ErrorNumber = savedNumber;
-  ErrorText = savedText;
-  ErrorLine = savedLine;
-  ErrorFile = savedFile;
-  address = static_cast<uint32_t>(EvalResult.IntValue);
-  areaSize = EvalResult.AreaSize;
-  if (pending == Err::AreaNotDimensioned) {
-    address = 0;
-    areaSize = 0;
-  } else if (pending != 0) {
-    RaiseError(pending, pendingText);
-  }
-}
-
 }  // namespace
 
 void StmtRename(TInterpretState& state) {
@@ -119,6 +88,8 @@ void StmtErase(TInterpretState& state) {
   }
 }
 
+// BLOCKWRITE #n or name, area[, offset, count]: an area without a block
+// reads as size 0, so any non-empty write from it is error 207.
 void StmtBlockWrite(TInterpretState& state) {
   StatementHandled = true;
   TakeIoResult();
@@ -128,13 +99,17 @@ void StmtBlockWrite(TInterpretState& state) {
   uint32_t address = 0;
   int32_t areaSize = 0;
   if (PosTopLevel(',', StatementArgs) > 0) {
-    ReadWriteArea(state.Params, ',', address, areaSize);
+    EvalParam(state.Params, ',', EvalMode::BlockOrNone);
+    address = static_cast<uint32_t>(EvalResult.IntValue);
+    areaSize = EvalResult.AreaSize;
     EvalParam(state.Params, ',', EvalMode::Any);
     offset = EvalResult.IntValue;
     EvalParam(state.Params, TermRest, EvalMode::Any);
     count = EvalResult.IntValue;
   } else {
-    ReadWriteArea(state.Params, TermRest, address, areaSize);
+    EvalParam(state.Params, TermRest, EvalMode::BlockOrNone);
+    address = static_cast<uint32_t>(EvalResult.IntValue);
+    areaSize = EvalResult.AreaSize;
     count = areaSize;
   }
   // Nothing outside the area is ever read: negative parts count as beyond it.

@@ -93,6 +93,22 @@ TEST_F(FileOperations, BlockWriteChecksTheAreaBeforeWriting) {
   EXPECT_EQ(ErrorNumber, 301);
 }
 
+// An area never DIMensioned has size 0: a non-empty write is error 207 and
+// writes nothing; the whole (empty) area is written without error.
+TEST_F(FileOperations, BlockWriteFromAnAreaWithoutBlock) {
+  Declare("z#");
+  Stmt(StmtBlockWrite, "\"z.bin\", z#, 0, 1");
+  EXPECT_EQ(ErrorNumber, 207);
+  EXPECT_FALSE(Exists("z.bin"));
+  ErrorNumber = 0;
+  Stmt(StmtBlockWrite, "\"y.bin\", z#");
+  EXPECT_EQ(ErrorNumber, 0);
+  EXPECT_EQ(ReadAll("y.bin"), "");
+  // Read anywhere else, the area is still error 243.
+  Eval("z# + 0");
+  EXPECT_EQ(ErrorNumber, 243);
+}
+
 TEST_F(FileOperations, BlockReadFillsThePartOfTheArea) {
   std::memset(Block, '.', sizeof Block);
   GiveArea("BUF#", Block, 10);
