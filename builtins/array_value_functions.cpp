@@ -2,6 +2,7 @@
 // anonymous array (an array-table entry named "*" that its consumer takes
 // the elements from), INDEXOF searches an array, and _SYSLIST reads the
 // hidden lists of the older DIM$ and LIST$ statements.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,9 +54,14 @@ void ResultArray(char type, std::shared_ptr<TArrStorage> storage) {
   SetArrayResult(AppendArray(std::move(entry)));
 }
 
-// The pieces of text between the occurrences of sep, left to right, each
-// search starting after the previous separator; every byte a piece of its
-// own when sep is empty; none for an empty text.
+// The pieces of text between the occurrences of sep: as many as sep occurs
+// (overlapping occurrences counted) plus one, cut left to right, each search
+// starting after the previous separator; every byte a piece of its own when
+// sep is empty; none for an empty text. Where a separator that overlaps
+// itself leaves more pieces than cuts ("aaa" at "aa"), a search that finds
+// nothing gives an empty piece and the next one starts one byte short of the
+// separator's length from the start of the text, which is where the last
+// piece then begins.
 std::vector<std::string> SplitText(const std::string& text, const std::string& sep) {
   std::vector<std::string> parts;
   if (text.empty()) return parts;
@@ -63,13 +69,19 @@ std::vector<std::string> SplitText(const std::string& text, const std::string& s
     for (char c : text) parts.emplace_back(1, c);
     return parts;
   }
+  const int count = CountSubstr(text, sep) + 1;
   size_t start = 0;
-  for (;;) {
+  for (int i = 1; i < count; ++i) {
     const size_t hit = text.find(sep, start);
-    if (hit == std::string::npos) break;
+    if (hit == std::string::npos) {
+      parts.emplace_back();
+      start = sep.size() - 1;
+      continue;
+    }
     parts.push_back(text.substr(start, hit - start));
     start = hit + sep.size();
   }
+  start = std::min(start, text.size());
   parts.push_back(text.substr(start));
   return parts;
 }

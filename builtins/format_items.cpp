@@ -1,7 +1,7 @@
 // The one printf-like item of FORMAT$ and the general number form:
 //   %[-][width][.precision]type
 // D decimal, U unsigned decimal, X hexadecimal (precision: at least that
-// many digits, zero-filled); P the 64-bit value as 16 hexadecimal digits;
+// many digits, zero-filled); P the low 32 bits as 8 hexadecimal digits;
 // E scientific and G general (precision: significant digits, at most 17);
 // F fixed and N fixed with thousands separators (precision: decimals,
 // default 2, at most 18 and 17); M the locale's currency form (precision:
@@ -178,7 +178,7 @@ std::string IntegerItem(const TItem& item, int64_t integer) {
   switch (item.Type) {
     case 'U': return DigitsOf(bits, 10, minDigits);
     case 'X': return DigitsOf(bits, 16, minDigits);
-    case 'P': return DigitsOf(bits, 16, 16);
+    case 'P': return DigitsOf(bits & 0xFFFFFFFFu, 16, 8);  // the low 32 bits
     default:
       return integer < 0 ? "-" + DigitsOf(0 - bits, 10, minDigits) : DigitsOf(bits, 10, minDigits);
   }

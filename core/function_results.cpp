@@ -33,8 +33,10 @@ void SetInt64Result(int64_t value) {
 }
 
 void SetByteCountResult(int64_t value) {
-  SetInt64Result(value);
-  if (value > INT32_MAX) EvalResult.IntValue = INT32_MAX;
+  EvalResult.Clear();
+  EvalResult.Int64Value = value;
+  EvalResult.IntFormCapped = true;
+  Finish(VT_INT64);
 }
 
 void SetFloatResult(double value) {

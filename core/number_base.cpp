@@ -7,25 +7,26 @@ int64_t StrToIntBase(std::string_view text, int base, int& error) {
     error = 1;
     return 0;
   }
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
-  if (i < text.size() && text[i] == '-') {
-    negative = true;
-    ++i;
-  }
+  bool digitSeen = false;
   uint64_t value = 0;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
+  for (const char c : text) {
     int digit = 99;
     if (c >= '0' && c <= '9') digit = c - '0';
     else if (c >= 'A' && c <= 'Z') digit = c - 'A' + 10;
     else if (c >= 'a' && c <= 'z') digit = c - 'a' + 10;
-    if (digit >= base) {
-      error = 1;
-      return 0;
+    if (digit < base) {
+      value = value * uint64_t(base) + uint64_t(digit);
+      digitSeen = true;
+      continue;
     }
-    value = value * uint64_t(base) + uint64_t(digit);
+    if (!digitSeen && c == ' ') continue;
+    if (!digitSeen && c == '-') {
+      negative = true;
+      continue;
+    }
+    error = 1;  // the number ends here; what was read stands
+    break;
   }
   return static_cast<int64_t>(negative ? 0 - value : value);
 }

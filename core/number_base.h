@@ -7,11 +7,12 @@
 
 #include "core/values.h"
 
-// Leading blanks are skipped, an optional "-" may stand before the digits;
-// digits are "0".."9" and then letters of either case up to the base. error
-// becomes 1 at a character that is no digit of the base (also a blank after
-// the digits) and for texts of 256 characters or more, else 0. An empty text
-// gives 0 with error 0. Values beyond 64 bits wrap.
+// Blanks and "-" before the first digit are skipped, a "-" making the value
+// negative; digits are "0".."9" and then letters of either case up to the
+// base. Any other character, also a blank or "-" after a digit, ends the
+// number: the value read so far is returned and error becomes 1. Texts of
+// 256 characters or more give 0 with error 1. An empty text gives 0 with
+// error 0. Values beyond 64 bits wrap.
 int64_t StrToIntBase(std::string_view text, int base, int& error);
 
 // The value as digits of the base (0-9, then A-Z) in exactly `width`

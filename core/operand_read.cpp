@@ -18,7 +18,7 @@
 
 namespace {
 
-void ReadArea(const Bereich& area) {
+void ReadArea(const Bereich& area, bool blockless = false) {
   TRPar& r = EvalResult;
   r.ValueType = area.Kind == 'o' ? VT_OBJECT : VT_LONG;
   r.AreaKind = area.Kind;
@@ -27,7 +27,7 @@ void ReadArea(const Bereich& area) {
     r.IntValue = 0;
     r.Int64Value = 0;
     r.AreaSize = 0;
-    RaiseError(Err::AreaNotDimensioned, "");
+    if (!blockless) RaiseError(Err::AreaNotDimensioned, "");
     return;
   }
   r.IntValue = static_cast<int32_t>(area.Address);
@@ -108,7 +108,7 @@ void ReadSimpleVariable(int32_t index, int mode) {
         r.ValueType = var.TypeChar == TypeChar::Int ? VT_INT : VT_LONG;
       }
       break;
-    case TypeChar::Area: ReadArea(cell.Area); break;
+    case TypeChar::Area: ReadArea(cell.Area, mode == EvalMode::BlockOrNone); break;
     default: break;
   }
 }

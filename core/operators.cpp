@@ -118,6 +118,7 @@ double Power(double base, double exponent) {
 // false leaves the texts of a number out.
 void RefreshResult(TRPar& r, uint8_t type, bool withText = true) {
   r.ValueType = type;
+  r.IntFormCapped = false;  // a new value, whatever the operands were
   if (type == VT_INT64) {
     r.IntValue = Low32(r.Int64Value);
     r.FloatValue = static_cast<double>(r.Int64Value);
@@ -292,9 +293,9 @@ void CombineOperands(const TOperatorEntry& l, TRPar& r, bool withText) {
       type = VT_INT;
       break;
     case OpId::And:
-      // Both operands count by their float form, so AND is symmetric:
-      // 0.5 AND 1 and 1 AND 0.5 are both 1.
-      r.FloatValue = (r.FloatValue != 0 && l.FloatValue != 0) ? 1 : 0;
+      // The right operand is tested by its 64-bit integer form, the left by
+      // its float form: 0.5 AND 1 is 1, 1 AND 0.5 is 0.
+      r.FloatValue = (r.Int64Value != 0 && l.FloatValue != 0) ? 1 : 0;
       type = VT_INT;
       break;
     case OpId::Or:

@@ -249,6 +249,12 @@ int32_t FindStructNewest(const std::string& upperName) {
   return 0;
 }
 
+int32_t FindStructFirst(const std::string& upperName) {
+  for (int32_t i = 1; i <= StructCount; ++i)
+    if (StructTable[size_t(i)].Name == upperName) return i;
+  return 0;
+}
+
 void ClearStructures() {
   StructTable.assign(1, TStruktur{});
   StructCount = 0;

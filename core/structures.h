@@ -46,5 +46,8 @@ void DeclareStruct(int kind, const std::string& text);
 // Newest StructTable entry whose name equals upperName, 0 if none.
 int32_t FindStructNewest(const std::string& upperName);
 
+// Oldest StructTable entry whose name equals upperName, 0 if none.
+int32_t FindStructFirst(const std::string& upperName);
+
 // Empties both tables (a new program run; tests).
 void ClearStructures();

@@ -27,6 +27,7 @@ void TRPar::Clear() {
   CtorArgs.clear();
   Delimiter = ' ';
   IsReturned = false;
+  IntFormCapped = false;
   Lend = nullptr;
 }
 
@@ -186,6 +187,7 @@ void NormalizeResultInPlace(TRPar& v) {
       break;
     case VT_INT64:
       DeriveNumberForms(v);
+      if (v.IntFormCapped && v.Int64Value > INT32_MAX) v.IntValue = INT32_MAX;
       IntToTexts(v.Int64Value, v.Text, v.WideText);
       break;
     case VT_FLOAT:

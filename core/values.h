@@ -54,6 +54,9 @@ struct TRPar {
   std::string CtorArgs;
   char Delimiter = ' ';       // ' ' when the expression ran to the end of its text
   bool IsReturned = false;
+  // A byte count: the 32-bit form of a value of type 5 stops at 2147483647,
+  // also when the value is normalised again.
+  bool IntFormCapped = false;
   // Not null: the value is the lent part of a string variable followed by
   // Text, and WideText is not kept (see core/string_append.h). Only the
   // value of an assignment to that variable is ever in this form.

@@ -88,6 +88,8 @@ void StmtErase(TInterpretState& state) {
   }
 }
 
+// BLOCKWRITE #n or name, area[, offset, count]: an area without a block
+// reads as size 0, so any non-empty write from it is error 207.
 void StmtBlockWrite(TInterpretState& state) {
   StatementHandled = true;
   TakeIoResult();
@@ -97,7 +99,7 @@ void StmtBlockWrite(TInterpretState& state) {
   uint32_t address = 0;
   int32_t areaSize = 0;
   if (PosTopLevel(',', StatementArgs) > 0) {
-    EvalParam(state.Params, ',', EvalMode::Any);
+    EvalParam(state.Params, ',', EvalMode::BlockOrNone);
     address = static_cast<uint32_t>(EvalResult.IntValue);
     areaSize = EvalResult.AreaSize;
     EvalParam(state.Params, ',', EvalMode::Any);
@@ -105,7 +107,7 @@ void StmtBlockWrite(TInterpretState& state) {
     EvalParam(state.Params, TermRest, EvalMode::Any);
     count = EvalResult.IntValue;
   } else {
-    EvalParam(state.Params, TermRest, EvalMode::Any);
+    EvalParam(state.Params, TermRest, EvalMode::BlockOrNone);
     address = static_cast<uint32_t>(EvalResult.IntValue);
     areaSize = EvalResult.AreaSize;
     count = areaSize;
@@ -169,9 +171,8 @@ void StmtReadText(TInterpretState& state) {
     RaiseError(Err::VarNotDeclared, varName);
     return;
   }
-  // A result left pending by an earlier statement must not make this open
-  // fail, so it is cleared first.
-  TakeIoResult();
+  // The pending result is not cleared first: one left by an earlier
+  // statement makes the open fail, and READTEXT ends with error 300.
   TTextFile file;
   AssignTextFile(file, fileName);
   TextReset(file);

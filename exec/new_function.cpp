@@ -18,8 +18,8 @@ void FnNew(TFunctionCall& call) {
   const std::string name = UpcasedVarName(Trim(StatementArgs.substr(0, comma)));
   const std::string ctorArgs = comma == std::string::npos ? std::string() : Trim(StatementArgs.substr(comma + 1));
   StatementArgs.clear();
-  // A structure declared again is known by its newest definition.
-  const int32_t index = FindStructNewest(name);
+  // A structure declared more than once is known by its first definition.
+  const int32_t index = FindStructFirst(name);
   TRPar& r = EvalResult;
   r.ValueType = VT_OBJECT;
   r.Text = name;

@@ -269,7 +269,9 @@ TEST_F(AreaAssignment, VisibilityWithAndMethods) {
   }
   RunProgram({"STRUCT S = x&", "DECLARE s#", "DIM s#, S", "n& = s#.y&"}, true);
   EXPECT_EQ(ErrorNumber, 273);
-  // .SUPER. finds no earlier method of a name declared only once.
+  // .SUPER. finds no earlier method of a name declared only once (a new
+  // program: the classes above are gone).
+  ClearStructures();
   RunProgram({"CLASS A = once@", "CLASS B = A, y&", "DECLARE n&", "VAR p# = NEW(B)", "n& = p#.once()",
               "PROC A.once", "  RETURN .SUPER.once()", "ENDPROC"});
   EXPECT_EQ(ErrorNumber, 274);

@@ -240,9 +240,11 @@ TEST_F(ArrayStatements, ArrayValueFunctions) {
        nullptr, 3},
       {"EXPLODE of the empty text", {"DECLARE S$[]", "S$[] = \"x\"", "S$[] = EXPLODE(\"\", \",\")"},
        "S$", "", 0, nullptr, 0},
-      // The cuts do not overlap: "aaa" at "aa" is cut once.
+      // Overlapping occurrences count: "aaa" at "aa" gives three pieces.
       {"EXPLODE at a separator that overlaps itself", {"DECLARE S$[]", "S$[] = EXPLODE(\"aaa\", \"aa\")"},
-       "S$", ",a", 0, nullptr, 2},
+       "S$", ",,aa", 0, nullptr, 3},
+      {"EXPLODE at a separator that overlaps itself twice", {"DECLARE S$[]", "S$[] = EXPLODE(\"aaaab\", \"aa\")"},
+       "S$", ",,,aaab", 0, nullptr, 4},
       {"INDEXOF",
        {"DECLARE S$[], I%[], R%[]", "S$[] = \"x\", \"y\", \"z\"", "I%[] = 1, 2, 3",
         "R%[] = INDEXOF(S$[], \"y\"), INDEXOF(S$[], \"w\"), INDEXOF(S$[], \"y\", 2), "

@@ -34,7 +34,7 @@ TEST_F(CodeEvalTest, OperatorsGiveTheirValueAndType) {
       {"10 MOD 3 + 1", 2, nullptr, VT_INT64},
       {"(1 < 2) AND (3 > 2)", 1, nullptr, VT_INT},
       {"1 = 2 AND 3", 1, nullptr, VT_INT},         // AND binds before "="
-      {"1 AND 0.5", 1, nullptr, VT_INT},          // both sides by their double form
+      {"1 AND 0.5", 0, nullptr, VT_INT},          // the right side by its integer form
       {"0.5 AND 1", 1, nullptr, VT_INT},
       {"0 OR 0", 0, nullptr, VT_INT},
       {"3 <> 4", 1, nullptr, VT_INT},

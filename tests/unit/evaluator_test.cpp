@@ -40,7 +40,7 @@ TEST_F(EvalTest, OperatorsByPrecedence) {
       {"1 <> 2 = 3", 1, VT_INT},          // "<>" binds more weakly than "="
       {"1 = 1 AND 2 = 2", 0, VT_INT},     // 1 = (1 AND 2) = 2
       {"(1 = 1) AND (2 = 2)", 1, VT_INT}, {"0.5 AND 1", 1, VT_INT},
-      {"1 AND 0.5", 1, VT_INT},           {"1 && 2", 1, VT_INT},  // AND is symmetric
+      {"1 AND 0.5", 0, VT_INT},           {"1 && 2", 1, VT_INT},  // the right side by its integer form
       {"0.5 OR 0", 1, VT_INT},            {"0 || 0", 0, VT_INT},
       {"1 OR 0 AND 0", 1, VT_INT},        {"\"5\" + 3", 8, VT_INT64},
       {"1.5 * \"2\"", 3, VT_FLOAT},       {"0x1F", 31, VT_INT64},

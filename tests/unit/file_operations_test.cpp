@@ -93,6 +93,22 @@ TEST_F(FileOperations, BlockWriteChecksTheAreaBeforeWriting) {
   EXPECT_EQ(ErrorNumber, 301);
 }
 
+// An area never DIMensioned has size 0: a non-empty write is error 207 and
+// writes nothing; the whole (empty) area is written without error.
+TEST_F(FileOperations, BlockWriteFromAnAreaWithoutBlock) {
+  Declare("z#");
+  Stmt(StmtBlockWrite, "\"z.bin\", z#, 0, 1");
+  EXPECT_EQ(ErrorNumber, 207);
+  EXPECT_FALSE(Exists("z.bin"));
+  ErrorNumber = 0;
+  Stmt(StmtBlockWrite, "\"y.bin\", z#");
+  EXPECT_EQ(ErrorNumber, 0);
+  EXPECT_EQ(ReadAll("y.bin"), "");
+  // Read anywhere else, the area is still error 243.
+  Eval("z# + 0");
+  EXPECT_EQ(ErrorNumber, 243);
+}
+
 TEST_F(FileOperations, BlockReadFillsThePartOfTheArea) {
   std::memset(Block, '.', sizeof Block);
   GiveArea("BUF#", Block, 10);
@@ -137,16 +153,20 @@ TEST_F(FileOperations, ReadTextErrors) {
   EXPECT_EQ(ErrorNumber, 243);
 }
 
-// A result left pending by an earlier statement does not make READTEXT fail.
-TEST_F(FileOperations, ReadTextIgnoresAnEarlierPendingResult) {
+// A result left pending by an earlier statement is not cleared before the
+// open: READTEXT ends with error 300 and leaves the area as it was.
+TEST_F(FileOperations, ReadTextFailsOnAnEarlierPendingResult) {
   WriteAll("t.txt", "ok");
+  std::memset(Block, 'x', sizeof Block);
   GiveArea("T#", Block, 64);
   Stmt(StmtAssign, "#1, \"missing.txt\"");
   Stmt(StmtReset, "#1");
   ASSERT_TRUE(IoResultPending());
   Stmt(StmtReadText, "t#, \"t.txt\"");
-  EXPECT_EQ(ErrorNumber, 0);
-  EXPECT_STREQ(reinterpret_cast<char*>(Block), "ok\r\n");
+  EXPECT_EQ(ErrorNumber, 300);
+  EXPECT_EQ(ErrorText, "t.txt");
+  EXPECT_FALSE(IoResultPending());
+  EXPECT_EQ(Block[0], 'x');
 }
 
 TEST_F(FileOperations, DirectoryStatements) {

@@ -14,6 +14,8 @@
 #include "builtins/mci_state.h"
 #include "core/function_families.h"
 #include "core/text_helpers.h"
+#include "core/upcalls.h"
+#include "exec/upcall_setup.h"
 #include "tests/unit/res_image.h"
 #include "tests/unit/statement_fixture.h"
 
@@ -143,6 +145,14 @@ TEST_F(FileQueries, FileSizeOfAHugeFile) {
   EXPECT_EQ(r.IntValue, INT32_MAX);
   EXPECT_EQ(r.FloatValue, double(int64_t(5) << 30));
   EXPECT_EQ(ErrorNumber, 0);
+  // Through the evaluator, which normalises the result again: still capped;
+  // a value computed from it is a new value with its own 32-bit form.
+  InstallUpcalls();
+  EXPECT_EQ(Eval("FILESIZE(\"huge.bin\")").IntValue, INT32_MAX);
+  EXPECT_EQ(Eval("-FILESIZE(\"huge.bin\")").Int64Value, -(int64_t(5) << 30));
+  EXPECT_EQ(Eval("FILESIZE(\"huge.bin\") + 1").IntValue, (1 << 30) + 1);
+  Upcalls.CallFunction = DefaultCallFunction;
+  Upcalls.GetSystemVar = DefaultGetSystemVar;
 }
 
 TEST_F(FileQueries, IniFileValuesAreTrimmed) {

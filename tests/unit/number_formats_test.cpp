@@ -66,8 +66,9 @@ TEST(NumberFormats, IntegerItems) {
           {"%x", 255, 0, "FF"},
           {"%X", -1, 0, "FFFFFFFFFFFFFFFF"},
           {"%.4x", 255, 0, "00FF"},
-          {"%p", 0x12345678, 0, "0000000012345678"},
-          {"%p", int64_t(0x1234567890), 0, "0000001234567890"},  // the full 64-bit address
+          {"%p", 0x12345678, 0, "12345678"},
+          {"%p", int64_t(0x1234567890), 0, "34567890"},  // the low 32 bits
+          {"%p", -1, 0, "FFFFFFFF"},
       },
       German());
 }

@@ -80,7 +80,8 @@ TEST_F(PatternFunctions, FormatItemsAndTheirErrors) {
       {"FORMAT$(\"[%-5d]\", -42)", "[-42  ]", VT_STRING},
       {"FORMAT$(\"%d\", 2.9)", "2", VT_STRING},
       {"FORMAT$(\"%.3u\", 7)", "007", VT_STRING},
-      {"FORMAT$(\"%p\", 4096)", "0000000000001000", VT_STRING},
+      {"FORMAT$(\"%p\", 4096)", "00001000", VT_STRING},
+      {"FORMAT$(\"%p\", 4294967551)", "000000FF", VT_STRING},
       {"FORMAT$(\"100%% %d%%\", 5)", "100% 5%", VT_STRING},
       {"FORMAT$(\"%5b\", 5)", "%5b", VT_STRING},  // no item: a picture without places
       {"FORMAT$(\"%5B\", 1)", "", VT_STRING, Err::BadFormatString},

@@ -147,7 +147,9 @@ TEST_F(StructTest, CompiledMethodItemsCarryTheirLine) {
   EXPECT_EQ(error, 257);
 }
 
-TEST_F(StructTest, ADeclarationRunTwiceIsKnownByItsNewestDefinition) {
+// DIM takes the newest definition of a name declared twice; NEW looks the
+// name up from the first (oldest) entry on.
+TEST_F(StructTest, ADeclarationRunTwiceDimNewestNewOldest) {
   RunProgram({
       "DECLARE a#, b#, n&",
       "n& = 0",
@@ -164,8 +166,10 @@ TEST_F(StructTest, ADeclarationRunTwiceIsKnownByItsNewestDefinition) {
   });
   EXPECT_EQ(ErrorNumber, 0) << ErrorText;
   EXPECT_EQ(Area("A#").Size, 12);
-  EXPECT_EQ(Area("B#").Size, 12);
-  EXPECT_EQ(Area("B#").StructIndex, StructIndexOf("P"));
+  EXPECT_EQ(Area("A#").StructIndex, StructIndexOf("P"));
+  EXPECT_EQ(Area("B#").Size, 4);
+  EXPECT_EQ(Area("B#").StructIndex, FindStructFirst("P"));
+  EXPECT_NE(FindStructFirst("P"), StructIndexOf("P"));
 }
 
 // Names of structures, members and variables are upper-cased alike on

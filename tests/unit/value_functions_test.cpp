@@ -118,6 +118,14 @@ TEST_F(ValueFunctions, NumberConversions) {
       {"VAL(\"&17\")", "15", VT_INT64},
       {"VAL(\"%101\")", "5", VT_INT64},
       {"VAL(\"$1E\")", "30.000000", VT_FLOAT},
+      // A base number ends at the first character that is no digit of the
+      // base (also a blank or "-" after a digit); what was read stands.
+      {"VAL(\"%1021\")", "2", VT_INT64},
+      {"VAL(\"$1G\")", "1", VT_INT64},
+      {"VAL(\"&179\")", "15", VT_INT64},
+      {"VAL(\"$1 2\")", "1", VT_INT64},
+      {"VAL(\"$1-2\")", "1", VT_INT64},
+      {"VAL(\"$ -F\")", "-15", VT_INT64},
       {"VAL(\"12abc\")", "12", VT_INT64},
       {"VAL(\"-3.5x\")", "-3.500000", VT_FLOAT},
       {"VAL(\"abc\")", "0", VT_INT64},
