@@ -8,7 +8,7 @@
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
-#include "exec/keyword_dispatch.h"
+#include "interpreter/keyword_dispatch.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "exec/control_state.h"
 #include "exec/frame_return.h"
 #include "exec/interpret.h"
-#include "exec/startup.h"
+#include "interpreter/startup.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // other whatever the tests before them did, with the executor's own steps
 // between them; its STATEMENT lines are the handler chain. Keywords are
 // compared as whole texts, length first.
-#include "exec/keyword_dispatch.h"
+#include "interpreter/keyword_dispatch.h"
 
 #include <windows.h>
 
@@ -19,9 +19,9 @@
 #include "core/text_helpers.h"
 #include "exec/debug_output.h"
 #include "exec/interpret.h"
-#include "exec/prepared_lines.h"
+#include "interpreter/prepared_lines.h"
 #include "exec/split_statement.h"
-#include "exec/trace.h"
+#include "interpreter/trace.h"
 #include "gui/main_window.h"
 #include "gui/window_capture.h"
 

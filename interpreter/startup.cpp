@@ -1,7 +1,7 @@
 // The interpreter's start-up: window defaults, the command line and the open
 // dialog, loading and preprocessing of the source, run-time defaults, the
 // start procedure with its arguments, and the clean-up at the end.
-#include "exec/startup.h"
+#include "interpreter/startup.h"
 
 #include <windows.h>
 
