@@ -16,7 +16,7 @@
 #include "exec/control_state.h"
 #include "exec/frame_return.h"
 #include "exec/interpret.h"
-#include "interpreter/startup.h"
+#include "exec/program_setup.h"
 
 namespace {
 

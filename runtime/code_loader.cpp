@@ -27,7 +27,7 @@
 #include "exec/interpret.h"
 #include "exec/program_queues.h"
 #include "exec/source_reader.h"
-#include "interpreter/startup.h"
+#include "exec/program_setup.h"
 #include "gui/file_dialogs.h"
 #include "runtime/code_executor.h"
 #include "runtime/code_program.h"
