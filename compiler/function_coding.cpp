@@ -15,11 +15,11 @@ namespace Compiler {
 
 namespace {
 
-constexpr char kProcAddrCode = 17;
-constexpr char kMethodCode = 19;
-constexpr char kProcedureCode = 20;
-constexpr char kImportedCode = 'f';
-constexpr char kDefFunctionCode = '\xFF';
+constexpr int kProcAddrCode = ListedFunctionCode("PROCADDR");
+constexpr char kMethodCode = FN_METHOD_CALL;
+constexpr char kProcedureCode = FN_PROCEDURE_CALL;
+constexpr char kImportedCode = FN_IMPORTED_CALL;
+constexpr char kDefFunctionCode = static_cast<char>(FN_DEF_FUNCTION_CALL);
 
 bool OneOf(const std::string& text, std::initializer_list<const char*> words) {
   for (const char* word : words)
@@ -75,7 +75,7 @@ void CodeArrayTypeWords(std::string& text, size_t after) {
 // written as decimal digits and the scan goes on at the argument's comma.
 void CodeProcAddr(std::string& text, size_t& after, std::string& out) {
   out += '@';
-  out += kProcAddrCode;
+  out += static_cast<char>(kProcAddrCode);
   const size_t comma = text.find(',', after);
   if (comma == std::string::npos) CompileError(Err::TooFewParams, "");
   std::string procName;

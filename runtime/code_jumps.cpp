@@ -3,6 +3,7 @@
 // search, and END.
 #include "core/activation.h"
 #include "core/call_frames.h"
+#include "core/codes/code_names.h"
 #include "core/compiled_code_file.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr uint8_t LabelLineCode = 254;
+constexpr uint8_t LabelLineCode = STMT_LABEL_LINE;
 
 bool HasArgumentText() { return StatementArgs.compare(" ") > 0; }
 

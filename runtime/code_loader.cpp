@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "builtins/file_slots.h"
+#include "core/codes/code_names.h"
 #include "core/compiled_code_file.h"
 #include "core/declarations.h"
 #include "core/error_context.h"
@@ -71,10 +72,10 @@ void TakeLine(std::string& stored, int32_t index) {
   }
   if (plain.empty()) return;
   const uint8_t code = static_cast<uint8_t>(plain[0]);
-  if (code == 80) {
+  if (code == STMT_ERRORPROC) {
     if (ErrorProcLine != 0) RaiseError(Err::ErrorProcTwice, "");
     ErrorProcLine = index;
-  } else if (code == 174) {
+  } else if (code == STMT_SUBCLASSPROC) {
     if (SubclassProcLine != 0) RaiseError(Err::SubclassProcTwice, "");
     SubclassProcLine = index;
   }
