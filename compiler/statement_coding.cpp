@@ -6,7 +6,7 @@
 #include "compiler/block_matching.h"
 #include "compiler/compiler_output.h"
 #include "compiler/compiler_state.h"
-#include "compiler/old_statements.h"
+#include "compiler/class_declaration.h"
 #include "compiler/program_lookup.h"
 #include "core/codes/code_names.h"
 #include "core/compiled_code_file.h"

@@ -1,5 +1,5 @@
 // Rewrites of older statement forms and of CLASS declarations.
-#include "compiler/old_statements.h"
+#include "compiler/class_declaration.h"
 
 #include "compiler/compiler_output.h"
 #include "compiler/program_lookup.h"
