@@ -13,6 +13,7 @@
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/message_table.h"
+#include "core/old_statements.h"
 #include "core/program_lines.h"
 #include "core/text_helpers.h"
 #include "exec/split_statement.h"

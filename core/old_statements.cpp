@@ -1,23 +1,17 @@
-// The older statement forms, rewritten into the statements that replace
-// them: calls of the SET and DB families and of the list functions run as
-// "@" statements, and the hidden lists of DIM$ ... and LIST$ ... as SETSIZE
-// and LET on the arrays _SYSLIST$, _SYSLIST%, _SYSLIST& and _SYSLIST!.
-#include <string_view>
+// The rewriter of the older statement forms of core/codes/old_statements.def:
+// calls of the SET and DB families and of the list functions run as "@"
+// statements, and the hidden lists of DIM$ ... and LIST$ ... as SETSIZE and
+// LET on the arrays _SYSLIST$, _SYSLIST%, _SYSLIST& and _SYSLIST!.
+#include "core/old_statements.h"
 
-#include "core/declarations.h"
-#include "core/statement_state.h"
+#include <cstdint>
+
 #include "core/text_helpers.h"
-#include "core/values.h"
-#include "interpreter/keyword_dispatch.h"
 
 namespace {
 
-enum class ArgPrep : uint8_t {
-  None,
-  GreaterToComma,     // every ">" outside strings becomes ","
-  EqualsToComma,      // every "=" outside strings becomes ","
-  EmptyTextAppended,  // ", " and an empty string literal follow the arguments
-};
+enum class ArgPrep : uint8_t { None, GreaterToComma, EqualsToComma, EmptyTextAppended };
+enum class ListForm : uint8_t { SizeStatement, ElementAssignment };
 
 struct TOldForm {
   std::string_view Keyword;
@@ -27,79 +21,105 @@ struct TOldForm {
 };
 
 constexpr TOldForm OldForms[] = {
-    {"CHARSET", "Set", "\"Charset\", ", ArgPrep::None},
-    {"MESSAGEBOX", "MessageBox", "", ArgPrep::None},
-    {"SETTRUECOLOR", "Set", "\"TrueColor\", ", ArgPrep::None},
-    {"SETDBMEMOWIDTH", "Set", "\"DBMEMOWIDTH\", ", ArgPrep::None},
-    {"SETAUTOPAINT", "Set", "\"AutoPaint\", ", ArgPrep::None},
-    {"SQLSETDEL", "Set", "\"SQLDel\", ", ArgPrep::None},
-    {"SQLSETNULL", "Set", "\"SQLNull\", ", ArgPrep::None},
-    {"NUMWIDTH", "Set", "\"NumWidth\", ", ArgPrep::None},
-    {"STRWIDTH", "Set", "\"StrWidth\", ", ArgPrep::None},
-    {"DECIMALS", "Set", "\"Decimals\", ", ArgPrep::None},
-    {"FILEMODE", "Set", "\"Filemode\", ", ArgPrep::None},
-    {"DBCREATE", "db", "\"Create\", ", ArgPrep::GreaterToComma},
-    {"DBCREATEINDEX", "db", "\"CreateIndex\", ", ArgPrep::GreaterToComma},
-    {"ORIENTATION", "Set", "\"Orientation\", ", ArgPrep::None},
-    {"SQLEXEC", "db", "\"SQLExec\", ", ArgPrep::None},
-    {"SQLDONE", "db", "\"SQLDone\", ", ArgPrep::None},
-    {"SETERRORLEVEL", "Set", "\"ErrorLevel\", ", ArgPrep::None},
-    {"LISTBOXITEM$", "ReplaceString", "0, ", ArgPrep::EqualsToComma},
-    {"ADDSTRING", "AddString", "0, ", ArgPrep::None},
-    {"SETCURSEL", "Selectstring", "", ArgPrep::EmptyTextAppended},
+#define OLD_CALL(keyword, function, first, preparation) \
+  {keyword, function, first, ArgPrep::preparation},
+#include "core/codes/old_statements.def"
 };
 
-// "DIM$" and the like: the type character of the hidden list, or 0.
-char HiddenListType(std::string_view keyword, std::string_view word) {
-  if (keyword.size() != word.size() + 1 || keyword.substr(0, word.size()) != word) return 0;
-  const char t = keyword.back();
-  return t == '$' || t == '%' || t == '&' || t == '!' ? t : 0;
+struct TListForm {
+  std::string_view Word;
+  const char* Keyword;
+  const char* Spelling;  // the array's name as the new statement writes it
+  ListForm Form;
+};
+
+constexpr TListForm ListForms[] = {
+#define OLD_LIST_FORM(word, keyword, spelling, form) {word, keyword, spelling, ListForm::form},
+#include "core/codes/old_statements.def"
+};
+
+struct THiddenList {
+  const char* Name;
+  std::string_view Types;
+};
+constexpr THiddenList HiddenList = {
+#define HIDDEN_LIST(name, types) name, types
+#include "core/codes/old_statements.def"
+};
+
+// "DIM$" and the like: the list form and the type character, or null.
+const TListForm* FindListForm(std::string_view keyword, char& type) {
+  for (const TListForm& form : ListForms) {
+    if (keyword.size() != form.Word.size() + 1 || keyword.substr(0, form.Word.size()) != form.Word)
+      continue;
+    type = keyword.back();
+    if (HiddenList.Types.find(type) != std::string_view::npos) return &form;
+  }
+  return nullptr;
 }
 
-void RewriteAsCall(const TOldForm& form) {
-  std::string args = Trim(StatementArgs);
-  if (form.Prep == ArgPrep::GreaterToComma) args = ReplaceOutsideQuotes(args, ">", ",");
-  if (form.Prep == ArgPrep::EqualsToComma) args = ReplaceOutsideQuotes(args, "=", ",");
+// Every old keyword is longer than three characters and upper case.
+bool MayBeOld(std::string_view keyword) {
+  return keyword.size() >= 4 && keyword[0] >= 'A' && keyword[0] <= 'Z';
+}
+
+void RewriteAsCall(const TOldForm& form, std::string& keyword, std::string& args) {
+  std::string rest = Trim(args);
+  if (form.Prep == ArgPrep::GreaterToComma) rest = ReplaceOutsideQuotes(rest, ">", ",");
+  if (form.Prep == ArgPrep::EqualsToComma) rest = ReplaceOutsideQuotes(rest, "=", ",");
   std::string call = form.Function;
   call += '(';
   call += form.FirstArg;
-  call += args;
+  call += rest;
   if (form.Prep == ArgPrep::EmptyTextAppended) call += ", \"\"";
   call += ')';
-  StatementArgs = std::move(call);
-  StatementKeyword = "@";
+  args = std::move(call);
+  keyword = "@";
 }
 
 }  // namespace
 
-bool IsOldStatementForm(std::string_view keyword) {
-  if (keyword.size() < 4 || keyword[0] < 'A' || keyword[0] > 'Z') return false;
-  for (const TOldForm& form : OldForms)
-    if (keyword == form.Keyword) return true;
-  return HiddenListType(keyword, "DIM") != 0 || HiddenListType(keyword, "LIST") != 0;
+std::string_view HiddenListTypes() { return HiddenList.Types; }
+
+std::string HiddenListName(char type) { return std::string(HiddenList.Name) + type; }
+
+std::string HiddenListName(std::string_view typeText) {
+  return std::string(HiddenList.Name) + std::string(typeText);
 }
 
-void RewriteOldStatement() {
-  const std::string_view keyword = StatementKeyword;
-  // Every old keyword is longer than three characters and upper case.
-  if (keyword.size() < 4 || keyword[0] < 'A' || keyword[0] > 'Z') return;
+bool IsOldStatementForm(std::string_view keyword) {
+  if (!MayBeOld(keyword)) return false;
+  for (const TOldForm& form : OldForms)
+    if (keyword == form.Keyword) return true;
+  char type = 0;
+  return FindListForm(keyword, type) != nullptr;
+}
+
+char OldStatementSizedList(std::string_view keyword) {
+  if (!MayBeOld(keyword)) return 0;
+  char type = 0;
+  const TListForm* form = FindListForm(keyword, type);
+  return form && form->Form == ListForm::SizeStatement ? type : 0;
+}
+
+void RewriteOldStatement(std::string& keyword, std::string& args) {
+  if (!MayBeOld(keyword)) return;
   for (const TOldForm& form : OldForms) {
     if (keyword == form.Keyword) {
-      RewriteAsCall(form);
+      RewriteAsCall(form, keyword, args);
       return;
     }
   }
-  if (const char t = HiddenListType(keyword, "DIM")) {
-    DeclareDynArray(std::string("_SYSLIST") + t, t);
-    StatementArgs = std::string("_SYSList") + t + "[], " + Trim(StatementArgs);
-    StatementKeyword = "SETSIZE";
-    return;
+  char type = 0;
+  const TListForm* form = FindListForm(keyword, type);
+  if (!form) return;
+  if (form->Form == ListForm::SizeStatement) {
+    args = std::string(form->Spelling) + type + "[], " + Trim(args);
+  } else {
+    std::string text = args;
+    const int p = PosTopLevel('=', text);
+    if (p > 0) text.insert(size_t(p - 1), 1, ']');
+    args = std::string(form->Spelling) + type + "[" + text;
   }
-  if (const char t = HiddenListType(keyword, "LIST")) {
-    std::string args = StatementArgs;
-    const int p = PosTopLevel('=', args);
-    if (p > 0) args.insert(size_t(p - 1), 1, ']');
-    StatementArgs = std::string("_SYSLIST") + t + "[" + args;
-    StatementKeyword = "LET";
-  }
+  keyword = form->Keyword;
 }

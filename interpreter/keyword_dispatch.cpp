@@ -11,10 +11,12 @@
 
 #include "core/settings.h"
 #include "core/activation.h"
+#include "core/declarations.h"
 #include "core/codes/handlers.h"
 #include "core/eval_scratch.h"
 #include "core/evaluator.h"
 #include "core/message_box.h"
+#include "core/old_statements.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "exec/debug_output.h"
@@ -124,6 +126,12 @@ void CutTrailingComment(std::string& args) {
 }
 
 void CutTrailingComment() { CutTrailingComment(StatementArgs); }
+
+void RewriteOldStatement() {
+  if (const char type = OldStatementSizedList(StatementKeyword))
+    DeclareDynArray(HiddenListName(type), type);
+  RewriteOldStatement(StatementKeyword, StatementArgs);
+}
 
 void DispatchStatement(TInterpretState& state) {
   RunEarlyTests(state, 0, EARLY_CASE);  // $O+, $O-, $B, $D

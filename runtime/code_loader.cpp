@@ -20,6 +20,7 @@
 #include "core/error_reporting.h"
 #include "core/imported_functions.h"
 #include "core/message_table.h"
+#include "core/old_statements.h"
 #include "core/process_state.h"
 #include "core/program_lines.h"
 #include "core/scrambler.h"
@@ -242,7 +243,7 @@ void LoadCodeProgram() {
 
   // The hidden lists of the older DIM$ and LIST$ statements, which compiled
   // code reaches as _SYSLIST$[] and its kin, exist from the start.
-  for (const char type : {'$', '%', '&', '!'}) DeclareDynArray(std::string("_SYSLIST") + type, type);
+  for (const char type : HiddenListTypes()) DeclareDynArray(HiddenListName(type), type);
 
   CurrentLine = 0;
   if (!StartProcName.empty()) {
