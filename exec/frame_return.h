@@ -35,3 +35,14 @@ int32_t UndoReturnFrame(bool hasValue);
 // What the undone frame's kind asks for: kind 1 ends the nested activation,
 // kind 2 (the error handler) consumes the pending error.
 void FinishFrameUndo(TInterpretState& state, int32_t kind);
+
+// RETURN and ENDPROC as both executors run them. hasValue: RETURN has a
+// value to hand back; startedAtProc: the program was started at a
+// procedure, so either statement met outside any frame ends the process
+// (RETURN with its value); otherwise that is error 111 (RETURN) or 112
+// (ENDPROC). ENDPROC with a loop left open in the procedure raises error 109
+// first. `finish` is the executor's end of the frame undo (FinishFrameUndo
+// or its form for compiled code).
+using TFrameFinish = void (*)(TInterpretState& state, int32_t kind);
+void RunReturn(TInterpretState& state, bool hasValue, bool startedAtProc, TFrameFinish finish);
+void RunEndProc(TInterpretState& state, bool startedAtProc, TFrameFinish finish);

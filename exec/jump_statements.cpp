@@ -62,27 +62,11 @@ void StmtGosub(TInterpretState& state) {
 }
 
 void StmtReturn(TInterpretState& state) {
-  StatementHandled = true;
-  const bool hasValue = !StatementArgs.empty();
-  if (hasValue) StoreReturnValue(state);
-  if (CallDepth == 0) {
-    // A program started at a procedure ends with its RETURN value.
-    if (!StartProcText.empty()) EndProcessNow(hasValue ? EvalResult.IntValue : 0);
-    RaiseError(Err::GosubProcMissing, "");
-    return;
-  }
-  FinishFrameUndo(state, UndoReturnFrame(hasValue));
+  RunReturn(state, !StatementArgs.empty(), !StartProcText.empty(), FinishFrameUndo);
 }
 
 void StmtEndProc(TInterpretState& state) {
-  StatementHandled = true;
-  if (CallDepth == 0) {
-    if (!StartProcText.empty()) EndProcessNow(0);
-    RaiseError(Err::ProcMissing, "");
-    return;
-  }
-  if (CallStack[size_t(CallDepth)].LoopDepth < LoopDepth) RaiseError(Err::EndwhileMissing, "");
-  FinishFrameUndo(state, UndoProcFrame(true));
+  RunEndProc(state, !StartProcText.empty(), FinishFrameUndo);
 }
 
 // Running into a procedure head passes over the whole procedure, nested

@@ -82,27 +82,11 @@ void CallCodeProc(TInterpretState& state) {
 }
 
 void CodeReturn(TInterpretState& state) {
-  StatementHandled = true;
-  const bool hasValue = HasArgumentText();
-  if (hasValue) StoreReturnValue(state);
-  if (CallDepth == 0) {
-    // A program started at a procedure ends with its RETURN value.
-    if (!StartProcName.empty()) EndProcessNow(hasValue ? EvalResult.IntValue : 0);
-    RaiseError(Err::GosubProcMissing, "");
-    return;
-  }
-  FinishCodeFrameUndo(state, UndoReturnFrame(hasValue));
+  RunReturn(state, HasArgumentText(), !StartProcName.empty(), FinishCodeFrameUndo);
 }
 
 void CodeEndProc(TInterpretState& state) {
-  StatementHandled = true;
-  if (CallDepth == 0) {
-    if (!StartProcName.empty()) EndProcessNow(0);
-    RaiseError(Err::ProcMissing, "");
-    return;
-  }
-  if (CallStack[size_t(CallDepth)].LoopDepth < LoopDepth) RaiseError(Err::EndwhileMissing, "");
-  FinishCodeFrameUndo(state, UndoProcFrame(true));
+  RunEndProc(state, !StartProcName.empty(), FinishCodeFrameUndo);
 }
 
 void CodeGoto(TInterpretState& state) {
