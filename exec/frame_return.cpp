@@ -1,5 +1,6 @@
-// The label argument of GOTO and GOSUB, RETURN's value and frame undo, and
-// the immediate end of the process, as both executors run them.
+// GOTO and GOSUB with their label argument, RETURN and ENDPROC with RETURN's
+// value and frame undo, and the immediate end of the process, as both
+// executors run them.
 #include "exec/frame_return.h"
 
 #include <windows.h>
@@ -115,4 +116,17 @@ void RunEndProc(TInterpretState& state, bool startedAtProc, TFrameFinish finish)
   }
   if (CallStack[size_t(CallDepth)].LoopDepth < LoopDepth) RaiseError(Err::EndwhileMissing, "");
   finish(state, UndoProcFrame(true));
+}
+
+void RunGoto(TInterpretState& state, TLabelJump jump) {
+  StatementHandled = true;
+  jump(ReadJumpLabel(state.Params));
+}
+
+void RunGosub(TInterpretState& state, TLabelJump jump) {
+  StatementHandled = true;
+  const std::string label = ReadJumpLabel(state.Params);
+  if (RefuseDeepCall()) return;
+  PushProcFrame(0);
+  if (!jump(label)) --CallDepth;
 }

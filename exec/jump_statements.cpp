@@ -48,18 +48,9 @@ bool JumpToLabel(const std::string& label) {
 
 }  // namespace
 
-void StmtGoto(TInterpretState& state) {
-  StatementHandled = true;
-  JumpToLabel(ReadJumpLabel(state.Params));
-}
+void StmtGoto(TInterpretState& state) { RunGoto(state, JumpToLabel); }
 
-void StmtGosub(TInterpretState& state) {
-  StatementHandled = true;
-  const std::string label = ReadJumpLabel(state.Params);
-  if (RefuseDeepCall()) return;
-  PushProcFrame(0);
-  if (!JumpToLabel(label)) --CallDepth;
-}
+void StmtGosub(TInterpretState& state) { RunGosub(state, JumpToLabel); }
 
 void StmtReturn(TInterpretState& state) {
   RunReturn(state, !StatementArgs.empty(), !StartProcText.empty(), FinishFrameUndo);

@@ -89,18 +89,9 @@ void CodeEndProc(TInterpretState& state) {
   RunEndProc(state, !StartProcName.empty(), FinishCodeFrameUndo);
 }
 
-void CodeGoto(TInterpretState& state) {
-  StatementHandled = true;
-  JumpToLabel(ReadJumpLabel(state.Params));
-}
+void CodeGoto(TInterpretState& state) { RunGoto(state, JumpToLabel); }
 
-void CodeGosub(TInterpretState& state) {
-  StatementHandled = true;
-  const std::string label = ReadJumpLabel(state.Params);
-  if (RefuseDeepCall()) return;
-  PushProcFrame(0);
-  if (!JumpToLabel(label)) --CallDepth;
-}
+void CodeGosub(TInterpretState& state) { RunGosub(state, JumpToLabel); }
 
 void CodeEnd(TInterpretState& state) {
   StatementHandled = true;
