@@ -64,11 +64,7 @@ void StmtEndProc(TInterpretState& state) {
 // procedures included, to the statement after its ENDPROC.
 void StmtProcHead(TInterpretState&) {
   StatementHandled = true;
-  static const TScanWord words[] = {
-      {"PROC ", ScanRole::Open},     {"SUBPROC ", ScanRole::Open}, {"SUBCLASSPROC", ScanRole::Open},
-      {"ERRORPROC", ScanRole::Open}, {"ENDPROC", ScanRole::Close},
-  };
-  if (ForwardScan(words, Err::EndprocMissing)) ++CurrentLine;
+  if (ForwardScan(PROC_SCAN, Err::EndprocMissing)) ++CurrentLine;
 }
 
 void StmtEnd(TInterpretState& state) {

@@ -17,18 +17,6 @@
 
 namespace {
 
-constexpr TScanWord CaseScan[] = {
-    {"SELECT ", ScanRole::Open},
-    {"ENDSELECT", ScanRole::Close},
-    {"CASEOF ", ScanRole::Partner},
-    {"OTHERWISE", ScanRole::Partner},
-};
-
-constexpr TScanWord EndScan[] = {
-    {"SELECT ", ScanRole::Open},
-    {"ENDSELECT", ScanRole::Close},
-};
-
 enum class Relation : uint8_t { Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, None };
 
 bool IsRelationChar(char c) { return c == '<' || c == '=' || c == '>'; }
@@ -125,7 +113,7 @@ void StmtCaseOf(TInterpretState& state) {
   StatementHandled = true;
   if (!SelectOpen()) return;
   if (CaseMatched[size_t(SelectDepth)]) {
-    ForwardScan(CaseScan, Err::EndselectOrOtherwiseMissing);
+    ForwardScan(CASEOF_SCAN, Err::EndselectOrOtherwiseMissing);
     return;
   }
   bool matched = false;
@@ -139,7 +127,7 @@ void StmtCaseOf(TInterpretState& state) {
     CaseMatched[size_t(SelectDepth)] = 1;
     return;
   }
-  ForwardScan(CaseScan, Err::EndselectOrOtherwiseMissing);
+  ForwardScan(CASEOF_SCAN, Err::EndselectOrOtherwiseMissing);
 }
 
 void StmtOtherwise(TInterpretState&) {
@@ -149,7 +137,7 @@ void StmtOtherwise(TInterpretState&) {
     CaseMatched[size_t(SelectDepth)] = 1;
     return;
   }
-  ForwardScan(EndScan, Err::EndselectMissing);
+  ForwardScan(OTHERWISE_SCAN, Err::EndselectMissing);
 }
 
 void StmtEndSelect(TInterpretState&) {
