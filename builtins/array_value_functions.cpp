@@ -17,6 +17,7 @@
 #include "core/function_args.h"
 #include "core/function_results.h"
 #include "core/message_table.h"
+#include "core/old_statements.h"
 #include "core/settings.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
@@ -172,7 +173,7 @@ void FnSysList(TFunctionCall& call) {
   TTextArg typeText;
   ReadTextArg(call, ',', typeText);
   const int32_t index = ReadIntArg(call, ')');
-  const std::string name = "_SYSLIST" + typeText.Text;
+  const std::string name = HiddenListName(std::string_view(typeText.Text));
   const char type = typeText.Text.size() == 1 ? typeText.Text[0] : TypeChar::None;
   auto empty = [type] {
     if (type == TypeChar::String) SetTextResult(std::string());

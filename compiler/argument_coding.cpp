@@ -19,8 +19,8 @@ namespace Compiler {
 
 namespace {
 
-constexpr char kOperatorMark = '\x15';
-constexpr char kDefMark = '\xFE';
+constexpr char kOperatorMark = CodedOperatorMark;
+constexpr char kDefMark = CodedDefMark;
 constexpr char kKeepMark = '\xA7';
 
 // Word and multi-character operators in the order they are replaced.
@@ -234,7 +234,7 @@ std::string TokenizeArguments(const std::string& args, const std::string& keywor
   // The report ends the compiler; it returns only at a lowered error level.
   if (ErrorNumber != 0) FinishCompiler(2);
   std::string text = CodeOperators(args);
-  if (code == 168 || code == 204 || code == 207) text = CodeDeclarationTypes(text);
+  if (code == STMT_VAR || code == STMT_DECLARE || code == STMT_PARAMETERS) text = CodeDeclarationTypes(text);
   text = CodeSystemVariables(text);
   return CodeCalls(text, keyword != "STRUCT" && keyword != "CLASS");
 }

@@ -6,9 +6,11 @@
 // partner at that block's level.
 #include "compiler/block_matching.h"
 
+#include <span>
 #include <vector>
 
 #include "compiler/compiler_output.h"
+#include "core/codes/block_scans.h"
 #include "core/message_table.h"
 #include "core/program_lines.h"
 #include "core/text_helpers.h"
@@ -31,22 +33,27 @@ struct TBlockScan {
   bool TargetBefore;
   int Error;
   std::vector<uint32_t> Targets;
+
+  // The scan of the code list's words: their Open words open a block, Close
+  // and Partner words end the scan, Close words also close a block.
+  TBlockScan(std::span<const TScanWord> words, bool targetBefore, int error)
+      : TargetBefore(targetBefore), Error(error) {
+    for (const TScanWord& w : words) {
+      if (w.Role == ScanRole::Open) Openers.push_back(w.Word);
+      else Ends.push_back(w.Word);
+      if (w.Role == ScanRole::Close) Closers.push_back(w.Word);
+    }
+  }
 };
 
-TBlockScan IfScan{{"IF ", "IFNOT "}, {"ENDIF", "ELSEIF", "ELSE"}, {"ENDIF"}, true,
-                  Err::EndifOrElseMissing};
-TBlockScan ElseScan{{"IF ", "IFNOT "}, {"ENDIF"}, {"ENDIF"}, true, Err::EndifMissing};
-TBlockScan CaseOfScan{{"SELECT "}, {"ENDSELECT", "CASEOF ", "OTHERWISE"}, {"ENDSELECT"}, true,
-                      Err::EndselectOrOtherwiseMissing};
-TBlockScan OtherwiseScan{{"SELECT "}, {"ENDSELECT"}, {"ENDSELECT"}, true, Err::EndselectMissing};
-TBlockScan WhileScan{{"WHILE ", "WHILENOT ", "WHILELOOP "}, {"WEND", "ENDWHILE"},
-                     {"WEND", "ENDWHILE"}, false, Err::EndwhileMissing};
-TBlockScan ForScan{{"FOR ", "FOREACH "}, {"ENDFOR"}, {"ENDFOR"}, false, Err::EndforMissing};
-TBlockScan BreakScan{{"WHILE ", "REPEAT", "WHILENOT ", "WHILELOOP ", "FOR ", "FOREACH "},
-                     {"WEND", "UNTIL", "ENDFOR", "ENDWHILE"},
-                     {"WEND", "UNTIL", "ENDFOR", "ENDWHILE"}, false, Err::EndwhileMissing};
-TBlockScan ProcScan{{"PROC ", "SUBPROC ", "ERRORPROC", "SUBCLASSPROC"}, {"ENDPROC"}, {"ENDPROC"},
-                    false, Err::EndprocMissing};
+TBlockScan IfScan{IF_SCAN, true, Err::EndifOrElseMissing};
+TBlockScan ElseScan{ELSE_SCAN, true, Err::EndifMissing};
+TBlockScan CaseOfScan{CASEOF_SCAN, true, Err::EndselectOrOtherwiseMissing};
+TBlockScan OtherwiseScan{OTHERWISE_SCAN, true, Err::EndselectMissing};
+TBlockScan WhileScan{WHILE_SCAN, false, Err::EndwhileMissing};
+TBlockScan ForScan{FOR_SCAN, false, Err::EndforMissing};
+TBlockScan BreakScan{BREAK_SCAN, false, Err::EndwhileMissing};
+TBlockScan ProcScan{PROC_SCAN, false, Err::EndprocMissing};
 
 TBlockScan* const AllScans[] = {&IfScan,    &ElseScan, &CaseOfScan, &OtherwiseScan,
                                 &WhileScan, &ForScan,  &BreakScan,  &ProcScan};

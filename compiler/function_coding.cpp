@@ -1,38 +1,24 @@
 // Function calls in coded arguments: name rewrites and the call's head.
 #include "compiler/function_coding.h"
 
-#include <initializer_list>
-
 #include "compiler/argument_coding.h"
 #include "compiler/compiler_output.h"
 #include "compiler/program_lookup.h"
 #include "core/codes/code_names.h"
 #include "core/compiled_code_file.h"
 #include "core/message_table.h"
+#include "core/old_function_names.h"
 #include "core/text_helpers.h"
 
 namespace Compiler {
 
 namespace {
 
-constexpr char kProcAddrCode = 17;
-constexpr char kMethodCode = 19;
-constexpr char kProcedureCode = 20;
-constexpr char kImportedCode = 'f';
-constexpr char kDefFunctionCode = '\xFF';
-
-bool OneOf(const std::string& text, std::initializer_list<const char*> words) {
-  for (const char* word : words)
-    if (text == word) return true;
-  return false;
-}
-
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-// The member text of a family call, put first among the call's arguments.
-void InsertMember(std::string& text, size_t after, const std::string& member) {
-  text.insert(after, "\"" + member + "\",");
-}
+constexpr int kProcAddrCode = ListedFunctionCode("PROCADDR");
+constexpr char kMethodCode = FN_METHOD_CALL;
+constexpr char kProcedureCode = FN_PROCEDURE_CALL;
+constexpr char kImportedCode = FN_IMPORTED_CALL;
+constexpr char kDefFunctionCode = static_cast<char>(FN_DEF_FUNCTION_CALL);
 
 // The position of the ")" that closes the call whose arguments begin at
 // `after`; the end of the text when there is none.
@@ -75,7 +61,7 @@ void CodeArrayTypeWords(std::string& text, size_t after) {
 // written as decimal digits and the scan goes on at the argument's comma.
 void CodeProcAddr(std::string& text, size_t& after, std::string& out) {
   out += '@';
-  out += kProcAddrCode;
+  out += static_cast<char>(kProcAddrCode);
   const size_t comma = text.find(',', after);
   if (comma == std::string::npos) CompileError(Err::TooFewParams, "");
   std::string procName;
@@ -108,51 +94,9 @@ void CodeElementMethod(const std::string& name, std::string& text, size_t nameSt
 }  // namespace
 
 void RewriteFunctionName(std::string& name, std::string& text, size_t after) {
-  if (name.size() > 4 && StartsWith(name, "MOVE")) {
-    std::string member = name.substr(4);
-    if (OneOf(member, {"LISTTOEDIT", "LISTTOCHOICE", "LISTTOLIST"})) member = "LISTTOHANDLE";
-    if (OneOf(member, {"ARRTOLIST", "LISTTOARR", "STRTOLIST", "LISTTOSTR", "LISTTOMEM",
-                       "MEMTOLIST", "LISTTOHANDLE", "HANDLETOLIST"})) {
-      InsertMember(text, after, member);
-      name = "MOVE";
-    }
-  }
-  if (name.size() > 6 && StartsWith(name, "CREATE")) {
-    const std::string member = name.substr(6);
-    if (OneOf(member, {"WINDOW", "TEXT", "EDIT", "MULTIEDIT", "DIALOG", "EXTDIALOG", "VSCROLL",
-                       "HSCROLL", "CHOICEBOX", "SORTEDLISTBOX", "LISTBOX", "ICON", "GROUPBOX",
-                       "BUTTON", "DEFBUTTON", "CHECKBOX", "RADIOBUTTON", "FONT"})) {
-      InsertMember(text, after, member);
-      name = "CREATE";
-    }
-  }
-  if (name.size() > 2 && StartsWith(name, "DB")) {
-    const std::string member = name.substr(2);
-    if (OneOf(member, {"APPENDBLANK", "BROWSE", "CLOSE", "DELETE", "EDIT", "FIND", "GET$",
-                       "GETFIELD$", "GETMEMO", "GO", "INDEX", "OPEN", "PACK", "PUT", "PUTFIELD",
-                       "PUTMEMO", "PUTREC", "SEEK", "UNDELETE", "USE"})) {
-      InsertMember(text, after, member);
-      name = "DB";
-    }
-  }
-  if (name == "SQLINIT") {
-    InsertMember(text, after, "SQLINIT");
-    name = "DB";
-  } else if (name == "DATE$") {
-    InsertMember(text, after, "GETDATE");
-    name = "DT";
-  } else if (name == "TIME$") {
-    InsertMember(text, after, "GETTIME");
-    name = "DT";
-  } else if (name == "LISTBOXITEM$") {
-    InsertMember(text, after, "0, ");
-    name = "GETSTRING$";
-  } else if (OneOf(name, {"LIST$", "LIST%", "LIST&", "LIST!"})) {
-    InsertMember(text, after, name.substr(4));
-    name = "_SYSLIST";
-  } else if (name == "ARRAY") {
-    CodeArrayTypeWords(text, after);
-  }
+  std::string inserted;
+  if (OldFunctionForm(name, inserted)) text.insert(after, inserted);
+  else if (name == "ARRAY") CodeArrayTypeWords(text, after);
 }
 
 void FunctionCode(const std::string& name, std::string& text, size_t nameStart, size_t& after,

@@ -8,6 +8,7 @@
 
 #include "core/area_assignment.h"
 #include "core/arrays.h"
+#include "core/codes/code_names.h"
 #include "core/error_reporting.h"
 #include "core/eval_scratch.h"
 #include "core/evaluator.h"
@@ -230,10 +231,10 @@ size_t FindAssignmentEquals(const std::string& args) {
     if (c == '=') return p;
     if (c == '@' && p + 1 < n) {
       const unsigned char code = static_cast<unsigned char>(args[p + 1]);
-      p += (code == 255 || code == 254 || code == 20) ? 6 : 2;
-    } else if (c == 255 || c == 254 || c == 20) {
+      p += IsLineTargetCode(code) ? 6 : 2;
+    } else if (IsLineTargetCode(c)) {
       p += 5;
-    } else if (c == 0x15) {
+    } else if (c == static_cast<unsigned char>(CodedOperatorMark)) {
       p += 4;
     } else {
       ++p;

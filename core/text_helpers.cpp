@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/codes/code_names.h"
+
 bool CompiledCodeMode = false;
 
 std::string UpperCaseAscii(const std::string& text) {
@@ -65,7 +67,7 @@ static int ScanTopLevel(char separator, const std::string& text, bool wantLast) 
     }
     if (p <= len) {
       unsigned char code = static_cast<unsigned char>(text[p - 1]);
-      p += (code == 255 || code == 254 || code == 20) ? 5 : 1;
+      p += IsLineTargetCode(code) ? 5 : 1;
     } else {
       ++p;
     }

@@ -1,11 +1,12 @@
 // The calls that go up the layers. Each folder includes only the folders
-// below it (core, gui, builtins, services, exec, then compiler and runtime);
-// where lower code must run something that lives higher up (the evaluator
+// below it (core, gui, builtins, services, exec, then interpreter, compiler
+// and runtime); where lower code must run something that lives higher up (the evaluator
 // running a user procedure through the executor, error reporting ending the
 // program and closing the main window, a DEF function calling into a DLL) it
 // calls through this one table. The programs fill it at start-up in one place
 // each: InstallUpcalls (exec/upcall_setup.cpp) for the interpreter and the
-// runtime, after which the runtime puts in its compiled-code forms
+// runtime, after which the interpreter puts in its activation loop
+// (InstallInterpreterUpcalls) and the runtime its compiled-code forms
 // (InstallCodeUpcalls), and the compiler's start for the compiler. An entry
 // left at its start value does what its comment says.
 #pragma once
@@ -73,9 +74,13 @@ struct TUpcalls {
   bool (*ReadMemoWidth)(int32_t& width) = nullptr;
   bool (*WriteMemoWidth)(int32_t width) = nullptr;
 
-  // --- Compiled code (runtime)
-  // Runs an activation of compiled code in place of Interpret's own loop.
+  // --- The activation loops (interpreter, runtime)
+  // Runs an activation of compiled code; Interpret takes it when it is set.
   bool (*RunCodeActivation)(const TParStack& params, int32_t startLine) = nullptr;
+  // Runs an activation from the program's source lines (the interpreter's
+  // loop); Interpret takes it when no code activation is set. Null: nothing
+  // runs.
+  bool (*RunSourceActivation)(const TParStack& params, int32_t startLine) = nullptr;
   // The code forms of the evaluator services that handlers call: while
   // CompiledCodeMode is set and an entry is filled, EvalParam,
   // SkipPastDelimiter, ParseIndex and CallSubProc run it in place of their

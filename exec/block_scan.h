@@ -4,19 +4,13 @@
 #pragma once
 #include <cstdint>
 
-enum class ScanRole : uint8_t {
-  Open,     // a nested block begins: the depth rises
-  Close,    // the partner at depth 0, else the depth falls
-  Partner,  // the partner, counted only at depth 0
-};
+#include "core/codes/block_scans.h"
 
-// One word of a scan. A word that ends in a blank matches a line beginning
-// with it; any other word matches only when the line ends after it or a
-// character follows that cannot continue a name (ELSEVAL% = 1 is no ELSE).
-struct TScanWord {
-  const char* Word;
-  ScanRole Role;
-};
+// The words and their roles come from the code list (IF_SCAN and its kin,
+// core/codes/block_scans.h). A word that ends in a blank matches a line
+// beginning with it; any other word matches only when the line ends after it
+// or a character follows that cannot continue a name (ELSEVAL% = 1 is no
+// ELSE).
 
 // What runs after the partner is found: the partner itself (the block
 // statements, which test their own conditions) or the line after it (loop

@@ -1,5 +1,6 @@
-// The label argument of GOTO and GOSUB, RETURN's value and frame undo, and
-// the immediate end of the process, as both executors run them.
+// GOTO and GOSUB with their label argument, RETURN and ENDPROC with RETURN's
+// value and frame undo, and the immediate end of the process, as both
+// executors run them.
 #include "exec/frame_return.h"
 
 #include <windows.h>
@@ -17,6 +18,7 @@
 #include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/process_state.h"
+#include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "exec/program_end.h"
 
@@ -91,4 +93,40 @@ void FinishFrameUndo(TInterpretState& state, int32_t kind) {
     ErrorNumber = 0;
     ErrorProcRunning = false;
   }
+}
+
+void RunReturn(TInterpretState& state, bool hasValue, bool startedAtProc, TFrameFinish finish) {
+  StatementHandled = true;
+  if (hasValue) StoreReturnValue(state);
+  if (CallDepth == 0) {
+    // A program started at a procedure ends with its RETURN value.
+    if (startedAtProc) EndProcessNow(hasValue ? EvalResult.IntValue : 0);
+    RaiseError(Err::GosubProcMissing, "");
+    return;
+  }
+  finish(state, UndoReturnFrame(hasValue));
+}
+
+void RunEndProc(TInterpretState& state, bool startedAtProc, TFrameFinish finish) {
+  StatementHandled = true;
+  if (CallDepth == 0) {
+    if (startedAtProc) EndProcessNow(0);
+    RaiseError(Err::ProcMissing, "");
+    return;
+  }
+  if (CallStack[size_t(CallDepth)].LoopDepth < LoopDepth) RaiseError(Err::EndwhileMissing, "");
+  finish(state, UndoProcFrame(true));
+}
+
+void RunGoto(TInterpretState& state, TLabelJump jump) {
+  StatementHandled = true;
+  jump(ReadJumpLabel(state.Params));
+}
+
+void RunGosub(TInterpretState& state, TLabelJump jump) {
+  StatementHandled = true;
+  const std::string label = ReadJumpLabel(state.Params);
+  if (RefuseDeepCall()) return;
+  PushProcFrame(0);
+  if (!jump(label)) --CallDepth;
 }

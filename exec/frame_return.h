@@ -1,6 +1,6 @@
-// What the jump and return statements of both executors share: the label
-// argument of GOTO and GOSUB, RETURN's value and the undo of its frame, and
-// the immediate end of the process.
+// What the jump and return statements of both executors share: GOTO and
+// GOSUB with their label argument, RETURN and ENDPROC with RETURN's value and
+// the undo of the frame, and the immediate end of the process.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,6 +17,14 @@ struct TInterpretState;
 // The label named by the statement's argument: its text, upper-cased, with a
 // colon.
 std::string ReadJumpLabel(const TParStack& params);
+
+// GOTO and GOSUB as both executors run them; `jump` is the executor's own
+// search for the label line, which moves CurrentLine there or raises error
+// 113 and answers false. GOSUB pushes a frame first (error 114 when calls are
+// nested too deep) and takes it back when the label is missing.
+using TLabelJump = bool (*)(const std::string& label);
+void RunGoto(TInterpretState& state, TLabelJump jump);
+void RunGosub(TInterpretState& state, TLabelJump jump);
 
 // Evaluates RETURN's argument and puts the value into slot 0 of the
 // activation's parameters, as it is handed back to the caller: a whole array
@@ -35,3 +43,14 @@ int32_t UndoReturnFrame(bool hasValue);
 // What the undone frame's kind asks for: kind 1 ends the nested activation,
 // kind 2 (the error handler) consumes the pending error.
 void FinishFrameUndo(TInterpretState& state, int32_t kind);
+
+// RETURN and ENDPROC as both executors run them. hasValue: RETURN has a
+// value to hand back; startedAtProc: the program was started at a
+// procedure, so either statement met outside any frame ends the process
+// (RETURN with its value); otherwise that is error 111 (RETURN) or 112
+// (ENDPROC). ENDPROC with a loop left open in the procedure raises error 109
+// first. `finish` is the executor's end of the frame undo (FinishFrameUndo
+// or its form for compiled code).
+using TFrameFinish = void (*)(TInterpretState& state, int32_t kind);
+void RunReturn(TInterpretState& state, bool hasValue, bool startedAtProc, TFrameFinish finish);
+void RunEndProc(TInterpretState& state, bool startedAtProc, TFrameFinish finish);

@@ -10,7 +10,7 @@
 #include "core/structures.h"
 #include "core/values.h"
 #include "core/with_state.h"
-#include "exec/stmt_input.h"
+#include "exec/input_statement.h"
 
 void InputIntoMember(const TParStack& params, const std::string& upperRef, int32_t file) {
   TMemberTarget target;

@@ -1,9 +1,9 @@
-// The statement executor: the activation loop, the run of one statement with
-// its fall-backs, message pumping and error-handler entry, and the guard that
+// The start of an activation as both executors make it, and the guard that
 // gives a nested activation back the state of the statement it interrupted.
+// The activation loops themselves are the interpreter's
+// (interpreter/activation_loop.cpp) and the runtime's
+// (runtime/code_executor.cpp).
 #include "exec/interpret.h"
-
-#include <windows.h>
 
 #include <cstdint>
 #include <deque>
@@ -11,10 +11,8 @@
 
 #include "core/settings.h"
 #include "core/activation.h"
-#include "core/call_forms.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
-#include "core/evaluator.h"
 #include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/reused_blocks.h"
@@ -25,12 +23,6 @@
 #include "core/variables.h"
 #include "exec/builtin_structures.h"
 #include "exec/control_state.h"
-#include "exec/keyword_dispatch.h"
-#include "exec/prepared_lines.h"
-#include "exec/split_statement.h"
-#include "exec/debug_output.h"
-#include "gui/subclass_state.h"
-#include "gui/message_pump.h"
 
 std::string CurrentStatementText;
 int32_t InterpretNesting = 0;
@@ -101,57 +93,6 @@ class TActivationGuard {
   int32_t level_;
 };
 
-// Step 7: a statement that nothing took is a procedure call, a function
-// call written with a blank before its bracket, or unknown.
-void RunFallbacks(TInterpretState& state) {
-  CallProc(state);
-  if (StatementHandled) return;
-  std::string joined = StatementKeyword + StatementArgs;
-  if (IsFunctionCall(joined)) {
-    StatementArgs.swap(joined);
-    EvalParam(state.Params, TermRest, EvalMode::Any);
-    StatementHandled = true;
-    return;
-  }
-  RaiseError(Err::UnknownStatement, StatementKeyword);
-}
-
-void RunStatement(TInterpretState& state) {
-  ++CurrentLine;
-  const TPreparedLine& line = PreparedLine(CurrentLine);
-  if (line.HasPosition) {
-    // Mostly the file of the line before.
-    if (!SameText(CurrentSourceFile, line.FileName)) CurrentSourceFile.assign(line.FileName);
-    // The line keeps its context: it stands for ErrorContext until the next
-    // statement.
-    ErrorContext.clear();
-    StatementContext = &line.Context;
-  } else {
-    BuildErrorContext(ErrorContext, CurrentSourceFile, 0, line.Text.data(), line.Text.size());
-    StatementContext = nullptr;
-  }
-
-  StatementHandled = false;
-  StatementArgs.assign(line.Args);
-  StatementKeyword.assign(line.Keyword);
-  // Only the trace output reads the statement text, and only in the trace
-  // step of this same statement.
-  if (TraceEnabled || Settings.DebugMode == 2) CurrentStatementText.assign(line.Text);
-  if (line.BracketFault != 0) CheckBrackets(StatementArgs);
-
-  if (line.Direct) DispatchPrepared(state, line);
-  else DispatchStatement(state);
-  if (ProgramStopped || state.LeaveActivation) return;
-
-  if (!StatementHandled) RunFallbacks(state);
-  if (!Settings.FastMode && SubclassDepth == 0) PumpMessagesOncePerTick();
-  if (!ErrorProcRunning && Settings.OnError && ErrorNumber > 0) EnterErrorProc(state);
-}
-
-void RunActivation(TInterpretState& state) {
-  while (CurrentLine < LineCount && !ProgramStopped && !state.LeaveActivation) RunStatement(state);
-}
-
 // A C++ exception that no statement caught ends the program as a fatal
 // error: reported with its text at error level 0, so the box is shown and
 // the process ends with exit code 2.
@@ -188,7 +129,6 @@ bool StartActivation(const TParStack& params, int32_t startLine, bool outermost,
 bool Interpret(const TParStack& params, int32_t startLine) {
   TActivationGuard guard;
   if (Upcalls.RunCodeActivation) return Upcalls.RunCodeActivation(params, startLine);
-  const bool outermost = InterpretNesting <= 1;
-  if (outermost) ForgetPreparedLines();
-  return StartActivation(params, startLine, outermost, RunActivation);
+  if (Upcalls.RunSourceActivation) return Upcalls.RunSourceActivation(params, startLine);
+  return ProgramStopped;
 }

@@ -1,5 +1,7 @@
-// The statement executor: Interpret runs the program lines one statement at
-// a time, and the state that describes the statement being run.
+// The start of an activation, which both executors share: Interpret runs
+// program lines in a nested or outermost activation through the loop of the
+// running program (the interpreter's or the runtime's, Upcalls), and the
+// state that describes the statement being run.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -8,20 +8,6 @@
 
 namespace {
 
-constexpr TScanWord WhileEndScan[] = {
-    {"WHILE ", ScanRole::Open},
-    {"WHILENOT ", ScanRole::Open},
-    {"WHILELOOP ", ScanRole::Open},
-    {"WEND", ScanRole::Close},
-    {"ENDWHILE", ScanRole::Close},
-};
-
-constexpr TScanWord ForEndScan[] = {
-    {"FOR ", ScanRole::Open},
-    {"FOREACH ", ScanRole::Open},
-    {"ENDFOR", ScanRole::Close},
-};
-
 // Commas outside strings and brackets, counted up to two.
 int CountArgumentCommas(const std::string& text) {
   int depth = 0, commas = 0;
@@ -70,9 +56,9 @@ bool EnterCountingHead() {
   return resume;
 }
 
-bool ScanToWhileEnd() { return ForwardScan(WhileEndScan, Err::EndwhileMissing, ScanStop::AfterPartner); }
+bool ScanToWhileEnd() { return ForwardScan(WHILE_SCAN, Err::EndwhileMissing, ScanStop::AfterPartner); }
 
-bool ScanToForEnd() { return ForwardScan(ForEndScan, Err::EndforMissing, ScanStop::AfterPartner); }
+bool ScanToForEnd() { return ForwardScan(FOR_SCAN, Err::EndforMissing, ScanStop::AfterPartner); }
 
 void ReadCountingArgs(const TParStack& params, int32_t& from, int32_t& to, int32_t& step) {
   from = 1;

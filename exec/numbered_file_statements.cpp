@@ -50,6 +50,45 @@ std::string PutCharBytes(const std::string& text) {
   return bytes;
 }
 
+// The arguments of the byte writers: the file number, the value (read by
+// `mode`) and, where orderAllowed, an optional byte order after a comma (not
+// 0: high byte first).
+struct TPutArgs {
+  int32_t Number = 0;
+  uint32_t Value = 0;  // the value's integer reading
+  std::string Text;    // its text, when read as a string
+  bool HighFirst = false;
+};
+
+// Reads the arguments of a byte writer; false when the statement does not go
+// on (error 210 for the file number).
+bool ReadPutArgs(TInterpretState& state, int mode, bool orderAllowed, TPutArgs& args) {
+  args.Number = BeginFileStatement(state, ',');
+  if (!args.Number) return false;
+  const bool withOrder = orderAllowed && MoreArguments();
+  EvalParam(state.Params, withOrder ? ',' : TermRest, mode);
+  args.Value = static_cast<uint32_t>(EvalResult.IntValue);
+  if (mode == EvalMode::String) args.Text = EvalResult.Text;
+  if (withOrder) {
+    EvalParam(state.Params, TermRest, EvalMode::Any);
+    args.HighFirst = EvalResult.IntValue != 0;
+  }
+  return true;
+}
+
+// PUTWORD and PUTLONG: the low `size` bytes of the value, low byte first, or
+// high byte first when the order says so.
+void PutNumber(TInterpretState& state, int size) {
+  TPutArgs args;
+  if (!ReadPutArgs(state, EvalMode::Any, true, args)) return;
+  uint8_t bytes[4];
+  for (int i = 0; i < size; ++i) {
+    const int shift = args.HighFirst ? 8 * (size - 1 - i) : 8 * i;
+    bytes[i] = static_cast<uint8_t>(args.Value >> shift);
+  }
+  WriteBytes(args.Number, bytes, static_cast<uint32_t>(size));
+}
+
 }  // namespace
 
 void StmtAssign(TInterpretState& state) {
@@ -128,60 +167,21 @@ void StmtSeek(TInterpretState& state) {
 }
 
 void StmtPutByte(TInterpretState& state) {
-  const int32_t number = BeginFileStatement(state, ',');
-  if (!number) return;
-  EvalParam(state.Params, TermRest, EvalMode::Any);
-  const uint8_t byte = static_cast<uint8_t>(EvalResult.IntValue);
-  WriteBytes(number, &byte, 1);
+  TPutArgs args;
+  if (!ReadPutArgs(state, EvalMode::Any, false, args)) return;
+  const uint8_t byte = static_cast<uint8_t>(args.Value);
+  WriteBytes(args.Number, &byte, 1);
 }
 
-void StmtPutWord(TInterpretState& state) {
-  const int32_t number = BeginFileStatement(state, ',');
-  if (!number) return;
-  bool highFirst = false;
-  uint32_t value;
-  if (MoreArguments()) {
-    EvalParam(state.Params, ',', EvalMode::Any);
-    value = static_cast<uint32_t>(EvalResult.IntValue);
-    EvalParam(state.Params, TermRest, EvalMode::Any);
-    highFirst = EvalResult.IntValue != 0;
-  } else {
-    EvalParam(state.Params, TermRest, EvalMode::Any);
-    value = static_cast<uint32_t>(EvalResult.IntValue);
-  }
-  const uint8_t low = value & 0xFF, high = (value >> 8) & 0xFF;
-  const uint8_t bytes[2] = {highFirst ? high : low, highFirst ? low : high};
-  WriteBytes(number, bytes, 2);
-}
+void StmtPutWord(TInterpretState& state) { PutNumber(state, 2); }
 
-void StmtPutLong(TInterpretState& state) {
-  const int32_t number = BeginFileStatement(state, ',');
-  if (!number) return;
-  bool bigEndian = false;
-  uint32_t value;
-  if (MoreArguments()) {
-    EvalParam(state.Params, ',', EvalMode::Any);
-    value = static_cast<uint32_t>(EvalResult.IntValue);
-    EvalParam(state.Params, TermRest, EvalMode::Any);
-    bigEndian = EvalResult.IntValue != 0;
-  } else {
-    EvalParam(state.Params, TermRest, EvalMode::Any);
-    value = static_cast<uint32_t>(EvalResult.IntValue);
-  }
-  uint8_t bytes[4];
-  for (int i = 0; i < 4; ++i) {
-    const int shift = bigEndian ? 24 - 8 * i : 8 * i;
-    bytes[i] = static_cast<uint8_t>(value >> shift);
-  }
-  WriteBytes(number, bytes, 4);
-}
+void StmtPutLong(TInterpretState& state) { PutNumber(state, 4); }
 
 void StmtPutChar(TInterpretState& state) {
-  const int32_t number = BeginFileStatement(state, ',');
-  if (!number) return;
-  EvalParam(state.Params, TermRest, EvalMode::String);
-  const std::string bytes = PutCharBytes(EvalResult.Text);
+  TPutArgs args;
+  if (!ReadPutArgs(state, EvalMode::String, false, args)) return;
+  const std::string bytes = PutCharBytes(args.Text);
   if (!bytes.empty())
-    WriteBytes(number, reinterpret_cast<const uint8_t*>(bytes.data()),
+    WriteBytes(args.Number, reinterpret_cast<const uint8_t*>(bytes.data()),
                static_cast<uint32_t>(bytes.size()));
 }

@@ -10,7 +10,7 @@
 #include "core/values.h"
 #include "core/whole_array_assignment.h"
 #include "exec/control_state.h"
-#include "exec/stmt_input.h"
+#include "exec/input_statement.h"
 
 void SvErrFile() { SetSysVarText(ErrorFile); }
 void SvErrStr() { SetSysVarText(ErrorText); }

@@ -32,10 +32,10 @@
 
 namespace {
 
-constexpr char OperatorCodeMark = '\x15';
-constexpr unsigned char ProcedureTargetCode = 20;
-constexpr unsigned char DefTargetMark = 254;
-constexpr unsigned char DefFunctionCode = 255;
+constexpr char OperatorCodeMark = CodedOperatorMark;
+constexpr unsigned char ProcedureTargetCode = FN_PROCEDURE_CALL;
+constexpr unsigned char DefTargetMark = static_cast<unsigned char>(CodedDefMark);
+constexpr unsigned char DefFunctionCode = FN_DEF_FUNCTION_CALL;
 
 bool IsAnyOf(char c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; }
 

@@ -12,6 +12,7 @@
 #include "core/activation.h"
 #include "core/callback_dispatch.h"
 #include "core/callback_entries.h"
+#include "core/codes/code_names.h"
 #include "core/codes/handlers.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
@@ -42,24 +43,23 @@ struct TCodeEntry {
 
 using TCodeTable = std::array<TCodeEntry, 256>;
 
-void NoAction(TInterpretState&) { StatementHandled = true; }
+void CodeNoAction(TInterpretState&) { StatementHandled = true; }
 
 // "@": a function or call used as a statement; its value is dropped.
-void Expression(TInterpretState& state) {
+void CodeExpression(TInterpretState& state) {
   StatementHandled = true;
   EvalParam(state.Params, TermRest, EvalMode::Any);
 }
 
 // A procedure head met in the flow: on after its ENDPROC.
-void ProcHead(TInterpretState&) {
+void CodeProcHead(TInterpretState&) {
   StatementHandled = true;
   CurrentLine = TakeLineTarget(false);
 }
 
 // The table of all 256 codes: every keyword's handler from the statement
-// list (the first keyword of a shared code names it), then the codes the
-// executor runs itself; REPEAT and UNTIL, which need no line target, run the
-// interpreter's own handlers there.
+// list (the first keyword of a shared code names it), then the runners of the
+// codes the executor runs itself (code_runners.def).
 TCodeTable BuildCodeTable() {
   TCodeTable t{};
 #define EARLY_STATEMENT(id, name, code, handler) \
@@ -67,22 +67,8 @@ TCodeTable BuildCodeTable() {
 #define STATEMENT(id, name, code, handler) \
   if (!t[code].Run) t[code] = TCodeEntry{handler, name};
 #include "core/codes/statements.def"
-  const struct {
-    uint8_t Code;
-    TCodeRunner Run;
-  } own[] = {
-      {2, StmtProgEnd},      {39, NoAction},       {131, NoAction},      {254, NoAction},
-      {64, Expression},      {31, ProcHead},       {80, ProcHead},       {143, ProcHead},
-      {174, ProcHead},       {255, CallCodeProc},  {139, CodeReturn},    {140, CodeEndProc},
-      {141, CodeGoto},       {142, CodeGosub},     {191, CodeEnd},       {133, CodeIf},
-      {135, CodeIfNot},      {243, CodeElseIf},    {134, CodeElse},      {132, CodeEndIf},
-      {121, CodeSelect},     {122, CodeCaseOf},    {93, CodeOtherwise},  {117, CodeEndSelect},
-      {129, CodeCase},       {130, CodeCaseNot},   {136, CodeWhile},     {137, CodeWhileNot},
-      {43, StmtRepeat},      {42, StmtUntil},      {138, CodeWend},      {249, CodeEndFor},
-      {59, CodeContinue},    {60, CodeBreak},      {51, CodeWhileLoop},  {248, CodeFor},
-      {239, CodeForEach},
-  };
-  for (const auto& entry : own) t[entry.Code].Run = entry.Run;
+#define CODE_RUNNER(id, runner) t[STMT_##id].Run = runner;
+#include "core/codes/code_runners.def"
   for (TCodeEntry& entry : t) entry.KeywordLength = std::strlen(entry.Keyword);
   return t;
 }
@@ -102,7 +88,7 @@ void SetStatementKeyword(const TCodeEntry& entry) {
 
 // The trace of the statement about to run: its line index.
 void TraceCodeLine() {
-  if (CurrentStatementCode == 0 || CurrentStatementCode == 39) return;
+  if (CurrentStatementCode == 0 || CurrentStatementCode == STMT_NO_ACTION) return;
   if (!TraceEnabled && Settings.DebugMode != 2) return;
   const std::string index = std::to_string(CurrentLine);
   if (TraceEnabled) {
@@ -139,7 +125,7 @@ void RunCodeStatement(TInterpretState& state, uint8_t& pumpCountdown) {
   }
   StatementHandled = false;
   if (prepared) CurrentStatementCode = prepared->Code;
-  else CurrentStatementCode = line->empty() ? 39 : static_cast<uint8_t>((*line)[0]);
+  else CurrentStatementCode = line->empty() ? STMT_NO_ACTION : static_cast<uint8_t>((*line)[0]);
   if (LastMenuItem == 255) LastMenuItem = 254;
   TraceCodeLine();
 

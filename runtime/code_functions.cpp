@@ -39,8 +39,8 @@
 
 namespace {
 
-constexpr uint8_t MethodCallCode = 19;
-constexpr uint8_t ImportedFunctionCode = 102;
+constexpr uint8_t MethodCallCode = FN_METHOD_CALL;
+constexpr uint8_t ImportedFunctionCode = FN_IMPORTED_CALL;
 constexpr size_t TargetSize = 4;
 // The definition text of a DEF line begins after the statement byte and the
 // 6-byte coded name.
@@ -54,7 +54,7 @@ using THandlerTable = std::array<TFunctionHandler, 256>;
 constexpr THandlerTable MakeBuiltinTable() {
   THandlerTable t{};
 #define FUNCTION(name, code, handler) \
-  if ((code) >= 17 && (code) <= 253) t[code] = handler;
+  if ((code) >= FirstFunctionCode && (code) <= LastFunctionCode) t[code] = handler;
 #define PARAM_FUNCTION(name, code, handler)
 #include "core/codes/functions.def"
   return t;

@@ -3,6 +3,7 @@
 // search, and END.
 #include "core/activation.h"
 #include "core/call_frames.h"
+#include "core/codes/code_names.h"
 #include "core/compiled_code_file.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr uint8_t LabelLineCode = 254;
+constexpr uint8_t LabelLineCode = STMT_LABEL_LINE;
 
 bool HasArgumentText() { return StatementArgs.compare(" ") > 0; }
 
@@ -81,41 +82,16 @@ void CallCodeProc(TInterpretState& state) {
 }
 
 void CodeReturn(TInterpretState& state) {
-  StatementHandled = true;
-  const bool hasValue = HasArgumentText();
-  if (hasValue) StoreReturnValue(state);
-  if (CallDepth == 0) {
-    // A program started at a procedure ends with its RETURN value.
-    if (!StartProcName.empty()) EndProcessNow(hasValue ? EvalResult.IntValue : 0);
-    RaiseError(Err::GosubProcMissing, "");
-    return;
-  }
-  FinishCodeFrameUndo(state, UndoReturnFrame(hasValue));
+  RunReturn(state, HasArgumentText(), !StartProcName.empty(), FinishCodeFrameUndo);
 }
 
 void CodeEndProc(TInterpretState& state) {
-  StatementHandled = true;
-  if (CallDepth == 0) {
-    if (!StartProcName.empty()) EndProcessNow(0);
-    RaiseError(Err::ProcMissing, "");
-    return;
-  }
-  if (CallStack[size_t(CallDepth)].LoopDepth < LoopDepth) RaiseError(Err::EndwhileMissing, "");
-  FinishCodeFrameUndo(state, UndoProcFrame(true));
+  RunEndProc(state, !StartProcName.empty(), FinishCodeFrameUndo);
 }
 
-void CodeGoto(TInterpretState& state) {
-  StatementHandled = true;
-  JumpToLabel(ReadJumpLabel(state.Params));
-}
+void CodeGoto(TInterpretState& state) { RunGoto(state, JumpToLabel); }
 
-void CodeGosub(TInterpretState& state) {
-  StatementHandled = true;
-  const std::string label = ReadJumpLabel(state.Params);
-  if (RefuseDeepCall()) return;
-  PushProcFrame(0);
-  if (!JumpToLabel(label)) --CallDepth;
-}
+void CodeGosub(TInterpretState& state) { RunGosub(state, JumpToLabel); }
 
 void CodeEnd(TInterpretState& state) {
   StatementHandled = true;

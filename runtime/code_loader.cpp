@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "builtins/file_slots.h"
+#include "core/codes/code_names.h"
 #include "core/compiled_code_file.h"
 #include "core/declarations.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/imported_functions.h"
 #include "core/message_table.h"
+#include "core/old_statements.h"
 #include "core/process_state.h"
 #include "core/program_lines.h"
 #include "core/scrambler.h"
@@ -27,7 +29,7 @@
 #include "exec/interpret.h"
 #include "exec/program_queues.h"
 #include "exec/source_reader.h"
-#include "exec/startup.h"
+#include "exec/program_setup.h"
 #include "gui/file_dialogs.h"
 #include "runtime/code_executor.h"
 #include "runtime/code_program.h"
@@ -71,10 +73,10 @@ void TakeLine(std::string& stored, int32_t index) {
   }
   if (plain.empty()) return;
   const uint8_t code = static_cast<uint8_t>(plain[0]);
-  if (code == 80) {
+  if (code == STMT_ERRORPROC) {
     if (ErrorProcLine != 0) RaiseError(Err::ErrorProcTwice, "");
     ErrorProcLine = index;
-  } else if (code == 174) {
+  } else if (code == STMT_SUBCLASSPROC) {
     if (SubclassProcLine != 0) RaiseError(Err::SubclassProcTwice, "");
     SubclassProcLine = index;
   }
@@ -241,7 +243,7 @@ void LoadCodeProgram() {
 
   // The hidden lists of the older DIM$ and LIST$ statements, which compiled
   // code reaches as _SYSLIST$[] and its kin, exist from the start.
-  for (const char type : {'$', '%', '&', '!'}) DeclareDynArray(std::string("_SYSLIST") + type, type);
+  for (const char type : HiddenListTypes()) DeclareDynArray(HiddenListName(type), type);
 
   CurrentLine = 0;
   if (!StartProcName.empty()) {

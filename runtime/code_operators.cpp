@@ -6,12 +6,13 @@
 
 #include <array>
 
+#include "core/codes/code_names.h"
 #include "core/operators.h"
 #include "core/values.h"
 
 namespace {
 
-constexpr char OperatorCodeMark = '\x15';
+constexpr char OperatorCodeMark = CodedOperatorMark;
 
 // The source form of each operator character, as the shared table knows it.
 struct TCharForm {

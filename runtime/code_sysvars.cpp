@@ -10,6 +10,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/codes/code_names.h"
 #include "core/number_base.h"
 #include "core/settings.h"
 #include "core/codes/handlers.h"
@@ -24,9 +25,7 @@
 
 namespace {
 
-constexpr uint8_t FirstSysvarCode = 104;
-constexpr uint8_t LastSysvarCode = 253;
-constexpr uint8_t DefConstantCode = 254;
+constexpr uint8_t DefConstantCode = static_cast<uint8_t>(CodedDefMark);
 // The value text of a DEF constant begins after the statement byte and the
 // 6-byte coded name.
 constexpr size_t DefValueOffset = 7;

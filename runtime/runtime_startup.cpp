@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "exec/startup.h"
+#include "exec/program_setup.h"
 #include "exec/upcall_setup.h"
 #include "gui/common_controls.h"
 #include "gui/main_window.h"

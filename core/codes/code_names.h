@@ -14,6 +14,44 @@ enum StatementCode : uint8_t {
 #include "core/codes/statements.def"
 };
 
+// Function codes of compiled code that stand for no name, by the Id of their
+// line: FN_METHOD_CALL is 19.
+enum SpecialFunctionCode : uint8_t {
+#define FUNCTION(name, code, handler)
+#define SPECIAL_FUNCTION(id, code) FN_##id = code,
+#include "core/codes/functions.def"
+};
+// The codes of the named functions lie from FirstFunctionCode to
+// LastFunctionCode.
+constexpr int FirstFunctionCode = 17;
+constexpr int LastFunctionCode = 253;
+// The code of a built-in function name, where a program needs one by name
+// when it is compiled (PROCADDR); -1 when the list has no such name.
+constexpr int ListedFunctionCode(std::string_view name) {
+#define FUNCTION(listed, code, handler) \
+  if (name == listed) return code;
+#include "core/codes/functions.def"
+  return -1;
+}
+
+// The codes of the system variables with a handler lie from FirstSysvarCode
+// to LastSysvarCode.
+constexpr int FirstSysvarCode = 104;
+constexpr int LastSysvarCode = 253;
+
+// Marks of coded argument text besides "@" and a function code: an operator
+// is the operator mark, its letter, its precedence and "|"; a DEF constant or
+// DEF function named in the text is its type character, the DEF mark and the
+// 4-byte line target of its DEF line.
+constexpr char CodedOperatorMark = '\x15';
+constexpr char CodedDefMark = '\xFE';
+// Whether a byte of coded text is followed by a 4-byte line target: the DEF
+// mark and the codes of a procedure or DEF function called as a function.
+constexpr bool IsLineTargetCode(unsigned char code) {
+  return code == FN_DEF_FUNCTION_CALL || code == static_cast<unsigned char>(CodedDefMark) ||
+         code == FN_PROCEDURE_CALL;
+}
+
 // The code of a statement keyword, compared exactly (keywords are upper
 // case), or -1 when the list has no such keyword. The codes that stand for no
 // keyword are never found by their text.

@@ -12,10 +12,10 @@
 #include "core/program_lines.h"
 #include "core/text_helpers.h"
 #include "exec/debug_output.h"
-#include "exec/debugger_exports.h"
+#include "interpreter/debugger_exports.h"
 #include "exec/interpret.h"
-#include "exec/trace.h"
-#include "exec/var_info.h"
+#include "interpreter/trace.h"
+#include "interpreter/var_info.h"
 #include "tests/unit/box_answerer.h"
 #include "tests/unit/statement_fixture.h"
 

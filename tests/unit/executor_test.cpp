@@ -6,7 +6,7 @@
 
 #include "core/message_table.h"
 #include "exec/block_scan.h"
-#include "exec/keyword_dispatch.h"
+#include "interpreter/keyword_dispatch.h"
 #include "exec/split_statement.h"
 #include "exec_fixture.h"
 

@@ -11,7 +11,7 @@
 #include "core/error_reporting.h"
 #include "core/program_lines.h"
 #include "core/settings.h"
-#include "exec/startup.h"
+#include "interpreter/startup.h"
 
 namespace {
 

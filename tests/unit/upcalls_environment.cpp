@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "core/upcalls.h"
-#include "exec/upcall_setup.h"
+#include "interpreter/activation_loop.h"
 
 namespace {
 
 class UpcallsEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    InstallUpcalls();
+    InstallInterpreterUpcalls();
     Upcalls.CallFunction = DefaultCallFunction;
     Upcalls.GetSystemVar = DefaultGetSystemVar;
     Upcalls.CallbackDispatch = nullptr;

@@ -1,7 +1,7 @@
 // The trace and single-step output before each statement, and the
 // statements TRACEON and TRACEOFF. The executor calls the output through its
 // trace hook, which this file sets when the program starts.
-#include "exec/trace.h"
+#include "interpreter/trace.h"
 
 #include "core/activation.h"
 #include "core/codes/handlers.h"

@@ -19,11 +19,11 @@ void DispatchPrepared(TInterpretState& state, const TPreparedLine& line);
 // Fills in the dispatch fields of a prepared line from its keyword and rest.
 void PlanDispatch(TPreparedLine& line);
 
-// The older statement forms: rewrites StatementKeyword and StatementArgs into
-// an "@" call, a LET or a SETSIZE statement when the keyword is one of them.
+// The older statement forms (core/old_statements.h): rewrites
+// StatementKeyword and StatementArgs into an "@" call, a LET or a SETSIZE
+// statement when the keyword is one of them; DIM$ and its kin first declare
+// their hidden array in the current procedure level.
 void RewriteOldStatement();
-// Whether RewriteOldStatement rewrites a statement with this keyword.
-bool IsOldStatementForm(std::string_view keyword);
 
 // Cuts a trailing comment (an apostrophe outside strings and brackets, then
 // "//" outside strings) off StatementArgs.

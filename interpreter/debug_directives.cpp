@@ -9,7 +9,7 @@
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "exec/debug_output.h"
-#include "exec/var_info.h"
+#include "interpreter/var_info.h"
 
 namespace {
 

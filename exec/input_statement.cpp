@@ -1,7 +1,7 @@
 // INPUT: one line read from the main text window or, with "#n,", from a
 // numbered file opened with RESET, stored in a simple variable, an array
 // element or a hash entry by the target's type.
-#include "exec/stmt_input.h"
+#include "exec/input_statement.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
 // Entry point of the interpreter program TOLMIC.
 #include <windows.h>
 
-#include "exec/startup.h"
+#include "interpreter/startup.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   InterpreterStartup();

@@ -16,7 +16,7 @@
 #include "exec/control_state.h"
 #include "exec/frame_return.h"
 #include "exec/interpret.h"
-#include "exec/startup.h"
+#include "exec/program_setup.h"
 
 namespace {
 
@@ -48,52 +48,23 @@ bool JumpToLabel(const std::string& label) {
 
 }  // namespace
 
-void StmtGoto(TInterpretState& state) {
-  StatementHandled = true;
-  JumpToLabel(ReadJumpLabel(state.Params));
-}
+void StmtGoto(TInterpretState& state) { RunGoto(state, JumpToLabel); }
 
-void StmtGosub(TInterpretState& state) {
-  StatementHandled = true;
-  const std::string label = ReadJumpLabel(state.Params);
-  if (RefuseDeepCall()) return;
-  PushProcFrame(0);
-  if (!JumpToLabel(label)) --CallDepth;
-}
+void StmtGosub(TInterpretState& state) { RunGosub(state, JumpToLabel); }
 
 void StmtReturn(TInterpretState& state) {
-  StatementHandled = true;
-  const bool hasValue = !StatementArgs.empty();
-  if (hasValue) StoreReturnValue(state);
-  if (CallDepth == 0) {
-    // A program started at a procedure ends with its RETURN value.
-    if (!StartProcText.empty()) EndProcessNow(hasValue ? EvalResult.IntValue : 0);
-    RaiseError(Err::GosubProcMissing, "");
-    return;
-  }
-  FinishFrameUndo(state, UndoReturnFrame(hasValue));
+  RunReturn(state, !StatementArgs.empty(), !StartProcText.empty(), FinishFrameUndo);
 }
 
 void StmtEndProc(TInterpretState& state) {
-  StatementHandled = true;
-  if (CallDepth == 0) {
-    if (!StartProcText.empty()) EndProcessNow(0);
-    RaiseError(Err::ProcMissing, "");
-    return;
-  }
-  if (CallStack[size_t(CallDepth)].LoopDepth < LoopDepth) RaiseError(Err::EndwhileMissing, "");
-  FinishFrameUndo(state, UndoProcFrame(true));
+  RunEndProc(state, !StartProcText.empty(), FinishFrameUndo);
 }
 
 // Running into a procedure head passes over the whole procedure, nested
 // procedures included, to the statement after its ENDPROC.
 void StmtProcHead(TInterpretState&) {
   StatementHandled = true;
-  static const TScanWord words[] = {
-      {"PROC ", ScanRole::Open},     {"SUBPROC ", ScanRole::Open}, {"SUBCLASSPROC", ScanRole::Open},
-      {"ERRORPROC", ScanRole::Open}, {"ENDPROC", ScanRole::Close},
-  };
-  if (ForwardScan(words, Err::EndprocMissing)) ++CurrentLine;
+  if (ForwardScan(PROC_SCAN, Err::EndprocMissing)) ++CurrentLine;
 }
 
 void StmtEnd(TInterpretState& state) {

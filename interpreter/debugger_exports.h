@@ -1,6 +1,6 @@
 // The six functions that the interpreter exports for an outside debugging
-// tool running code inside its process (exec/tolmic.def gives the names and
-// ordinals). They answer only while the debug mode is on (above 0).
+// tool running code inside its process (interpreter/tolmic.def gives the
+// names and ordinals). They answer only while the debug mode is on (above 0).
 #pragma once
 #include <cstdint>
 

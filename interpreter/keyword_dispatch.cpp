@@ -3,7 +3,7 @@
 // other whatever the tests before them did, with the executor's own steps
 // between them; its STATEMENT lines are the handler chain. Keywords are
 // compared as whole texts, length first.
-#include "exec/keyword_dispatch.h"
+#include "interpreter/keyword_dispatch.h"
 
 #include <windows.h>
 
@@ -11,17 +11,19 @@
 
 #include "core/settings.h"
 #include "core/activation.h"
+#include "core/declarations.h"
 #include "core/codes/handlers.h"
 #include "core/eval_scratch.h"
 #include "core/evaluator.h"
 #include "core/message_box.h"
+#include "core/old_statements.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "exec/debug_output.h"
 #include "exec/interpret.h"
-#include "exec/prepared_lines.h"
+#include "interpreter/prepared_lines.h"
 #include "exec/split_statement.h"
-#include "exec/trace.h"
+#include "interpreter/trace.h"
 #include "gui/main_window.h"
 #include "gui/window_capture.h"
 
@@ -124,6 +126,12 @@ void CutTrailingComment(std::string& args) {
 }
 
 void CutTrailingComment() { CutTrailingComment(StatementArgs); }
+
+void RewriteOldStatement() {
+  if (const char type = OldStatementSizedList(StatementKeyword))
+    DeclareDynArray(HiddenListName(type), type);
+  RewriteOldStatement(StatementKeyword, StatementArgs);
+}
 
 void DispatchStatement(TInterpretState& state) {
   RunEarlyTests(state, 0, EARLY_CASE);  // $O+, $O-, $B, $D

@@ -13,20 +13,6 @@
 
 namespace {
 
-constexpr TScanWord IfScan[] = {
-    {"IF ", ScanRole::Open},
-    {"IFNOT ", ScanRole::Open},
-    {"ENDIF", ScanRole::Close},
-    {"ELSEIF", ScanRole::Partner},
-    {"ELSE", ScanRole::Partner},
-};
-
-constexpr TScanWord ElseScan[] = {
-    {"IF ", ScanRole::Open},
-    {"IFNOT ", ScanRole::Open},
-    {"ENDIF", ScanRole::Close},
-};
-
 // The condition of the statement: true when the 32-bit form is not 0.
 bool EvalCondition(const TParStack& params) {
   EvalParam(params, TermRest, EvalMode::Any);
@@ -42,7 +28,7 @@ void OpenIfBlock(TInterpretState& state, bool wanted) {
   // The condition may have run code that moved the table; the entry is read
   // anew.
   if (size_t(IfDepth) < IfBranchTaken.size()) IfBranchTaken[size_t(IfDepth)] = 0;
-  ForwardScan(IfScan, Err::EndifOrElseMissing);
+  ForwardScan(IF_SCAN, Err::EndifOrElseMissing);
 }
 
 // ELSEIF and ELSE need an open block; without one they are error 126.
@@ -72,7 +58,7 @@ void StmtElseIf(TInterpretState& state) {
       return;
     }
   }
-  ForwardScan(IfScan, Err::EndifOrElseMissing);
+  ForwardScan(IF_SCAN, Err::EndifOrElseMissing);
 }
 
 void StmtElse(TInterpretState&) {
@@ -82,7 +68,7 @@ void StmtElse(TInterpretState&) {
     IfBranchTaken[size_t(IfDepth)] = 1;
     return;
   }
-  ForwardScan(ElseScan, Err::EndifMissing);
+  ForwardScan(ELSE_SCAN, Err::EndifMissing);
 }
 
 void StmtEndIf(TInterpretState&) {

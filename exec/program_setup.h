@@ -1,21 +1,18 @@
-// The interpreter's start-up: window defaults, command line, loading of the
-// source, run-time defaults, the start procedure, and the clean-up at the end.
+// The start-up pieces the interpreter and the runtime share: the main
+// window's defaults, the run-time defaults, the start procedure's arguments
+// and the clean-up at the end of a run.
 #pragma once
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/procedures.h"
 #include "core/values.h"
 
-extern std::string SourceFileName;
+// The start procedure named on the command line ("file|Proc"); empty when
+// the program runs from its first line. END and RETURN in it end the process.
 extern std::string StartProcText;
+// The program as named on the command line (or chosen): errors and logs name it.
 extern std::string MainFileName;
-
-// Process entry after the run time's own initialisation; never returns.
-[[noreturn]] void InterpreterStartup();
-// The program body; never returns (it ends the process).
-[[noreturn]] void LoadProgram();
 
 // The start-up settings of the main window: control ids from 1000, the
 // window style, the text grid, size and place on the screen, and the
@@ -30,10 +27,6 @@ void SetRunTimeDefaults();
 // process ends with ProgramExitCode.
 [[noreturn]] void EndProgram();
 
-// Splits the first command-line argument into file part and start procedure
-// ("file|Proc"); adds ".TOLMIC" to a file part without ".".
-void SplitProgramArgument(const std::string& arg, std::string& filePart,
-                          std::string& startProc);
 // Fills parameter slots 1.. from the start arguments (at most 15; further
 // ones are ignored) and returns the parameter count.
 int FillStartArguments(const std::vector<std::string>& args, TParStack& params);

@@ -1,5 +1,5 @@
 // The variable information of "$D" and of the exported debugger functions.
-#include "exec/var_info.h"
+#include "interpreter/var_info.h"
 
 #include "core/declarations.h"
 #include "core/scrambler.h"

@@ -1,17 +1,15 @@
-// The interpreter's start-up: window defaults, the command line and the open
-// dialog, loading and preprocessing of the source, run-time defaults, the
-// start procedure with its arguments, and the clean-up at the end.
-#include "exec/startup.h"
+// The interpreter's start-up: the command line and the open dialog, loading
+// and preprocessing of the source, the start procedure with its arguments,
+// and the run.
+#include "interpreter/startup.h"
 
 #include <windows.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
 #include "builtins/file_slots.h"
 #include "core/settings.h"
-#include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/imported_functions.h"
 #include "core/message_box.h"
@@ -20,22 +18,16 @@
 #include "core/program_lines.h"
 #include "core/text_helpers.h"
 #include "exec/interpret.h"
-#include "exec/program_end.h"
+#include "exec/program_setup.h"
 #include "exec/program_queues.h"
 #include "exec/source_reader.h"
-#include "exec/upcall_setup.h"
 #include "gui/common_controls.h"
 #include "gui/file_dialogs.h"
 #include "gui/main_window.h"
-#include "gui/drawing_state.h"
 #include "gui/text_window_unit.h"
-#include "services/ftp_mail/ftp_members.h"
-#include "services/sql/odbc_environment.h"
-#include "services/opengl/tmgl_objects.h"
+#include "interpreter/activation_loop.h"
 
 std::string SourceFileName;
-std::string StartProcText;
-std::string MainFileName;
 
 namespace {
 
@@ -49,22 +41,6 @@ bool CanOpenForReading(const std::string& name) {
 
 }  // namespace
 
-void SetWindowDefaults() {
-  InputSeenFlag = false;
-  ControlIdCounter = 1000;
-  MainWindowStyle = 0xF0000;
-  TextColumns = 79;
-  TextRows = 32;
-  HDC info = CreateICA("Display", nullptr, nullptr, nullptr);
-  const int screenW = info ? GetDeviceCaps(info, HORZRES) : 640;
-  const int screenH = info ? GetDeviceCaps(info, VERTRES) : 480;
-  if (info) DeleteDC(info);
-  MainWindowRect.left = static_cast<LONG>(std::lround(screenW / 2.0 - 320));
-  MainWindowRect.top = static_cast<LONG>(std::lround(screenH / 2.0 - 240));
-  MainWindowRect.right = 640;
-  MainWindowRect.bottom = 480;
-  lstrcpynA(MainWindowTitle, "Tolvane Interpreter 0.9-32", sizeof MainWindowTitle);
-}
 
 namespace {
 
@@ -92,30 +68,7 @@ std::string ChooseProgramFile() {
 
 }  // namespace
 
-void SetRunTimeDefaults() {
-  SetSettingsRunTimeDefaults();
-  ErrorNumber = 0;
-  LastReportKind = 0;
-  CompiledCodeMode = false;
-  CurrentLine = 0;
-  CurrentSourceFile = MainFileName;
-  ErrorContext.clear();
-  StatementContext = nullptr;
-  DisplayDC = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-  ResetTmglTable();
-}
 
-[[noreturn]] void EndProgram() {
-  FreeOdbcEnvironment();
-  QuitFtpAtProgramEnd();
-  EndPrintJobAtProgramEnd();
-  if (MainWindow && MainWindowDC) ReleaseDC(MainWindow, MainWindowDC);
-  if (DisplayDC) DeleteDC(DisplayDC);
-  DisplayDC = nullptr;
-  FreeGraphicObjects();
-  FreeListAndFileSlots();
-  CloseMainWindowAndHalt();
-}
 
 void SplitProgramArgument(const std::string& arg, std::string& filePart, std::string& startProc) {
   const size_t bar = arg.find('|');
@@ -129,23 +82,6 @@ void SplitProgramArgument(const std::string& arg, std::string& filePart, std::st
   if (!filePart.empty() && filePart.find('.') == std::string::npos) filePart += ".TOLMIC";
 }
 
-int FillStartArguments(const std::vector<std::string>& args, TParStack& params) {
-  int count = 0;
-  for (const std::string& arg : args) {
-    if (count == ParamSlots - 1) break;  // arguments beyond 15 have no slot
-    ++count;
-    params.Texts[count] = arg;
-    int64_t asInt = 0;
-    if (ReadInt64Text(arg, asInt)) {
-      params.Int64s[count] = asInt;
-      params.Floats[count] = static_cast<double>(asInt);
-    } else {
-      params.Int64s[count] = 0;
-      params.Floats[count] = ParseFloatSafe(arg);
-    }
-  }
-  return count;
-}
 
 void LoadProgram() {
   TParStack params;
@@ -183,7 +119,7 @@ void LoadProgram() {
   AllocateFileSlots();
   DllFunctionTable = new TNumTable();
   CreateProgramQueues();
-  InstallUpcalls();
+  InstallInterpreterUpcalls();
   ResetSourceReader();
 
   Settings.ErrorLevel = 0;

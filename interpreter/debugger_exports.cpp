@@ -1,5 +1,5 @@
 // The exported debugger functions.
-#include "exec/debugger_exports.h"
+#include "interpreter/debugger_exports.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "core/settings.h"
 #include "core/error_context.h"
 #include "exec/debug_output.h"
-#include "exec/var_info.h"
+#include "interpreter/var_info.h"
 
 const char* DebugEngineName = "Interpreter";
 

@@ -13,13 +13,6 @@
 
 namespace {
 
-constexpr TScanWord BreakScan[] = {
-    {"WHILE ", ScanRole::Open},    {"REPEAT", ScanRole::Open},  {"WHILENOT ", ScanRole::Open},
-    {"WHILELOOP ", ScanRole::Open}, {"FOR ", ScanRole::Open},    {"FOREACH ", ScanRole::Open},
-    {"WEND", ScanRole::Close},     {"UNTIL", ScanRole::Close},  {"ENDFOR", ScanRole::Close},
-    {"ENDWHILE", ScanRole::Close},
-};
-
 bool EvalCondition(const TParStack& params) {
   EvalParam(params, TermRest, EvalMode::Any);
   return EvalResult.IntValue != 0;
@@ -83,7 +76,7 @@ void StmtBreak(TInterpretState&) {
     RaiseError(Err::LoopMissing, "");
     return;
   }
-  const bool found = ForwardScan(BreakScan, Err::LoopEndMissing, ScanStop::AfterPartner);
+  const bool found = ForwardScan(BREAK_SCAN, Err::LoopEndMissing, ScanStop::AfterPartner);
   SizeLoopArrays();
   LoopStack[size_t(LoopDepth)].Active = false;
   if (found) --LoopDepth;

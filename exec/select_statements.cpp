@@ -15,17 +15,6 @@
 
 namespace {
 
-constexpr TScanWord CaseScan[] = {
-    {"SELECT ", ScanRole::Open},
-    {"ENDSELECT", ScanRole::Close},
-    {"CASEOF ", ScanRole::Partner},
-    {"OTHERWISE", ScanRole::Partner},
-};
-
-constexpr TScanWord EndScan[] = {
-    {"SELECT ", ScanRole::Open},
-    {"ENDSELECT", ScanRole::Close},
-};
 
 // Takes a relational operator of one or two characters off the front of
 // StatementArgs; "=" when none is written.
@@ -74,7 +63,7 @@ void StmtCaseOf(TInterpretState& state) {
   StatementHandled = true;
   if (!SelectOpen()) return;
   if (CaseMatched[size_t(SelectDepth)]) {
-    ForwardScan(CaseScan, Err::EndselectOrOtherwiseMissing);
+    ForwardScan(CASEOF_SCAN, Err::EndselectOrOtherwiseMissing);
     return;
   }
   bool matched = false;
@@ -88,7 +77,7 @@ void StmtCaseOf(TInterpretState& state) {
     CaseMatched[size_t(SelectDepth)] = 1;
     return;
   }
-  ForwardScan(CaseScan, Err::EndselectOrOtherwiseMissing);
+  ForwardScan(CASEOF_SCAN, Err::EndselectOrOtherwiseMissing);
 }
 
 void StmtOtherwise(TInterpretState&) {
@@ -98,7 +87,7 @@ void StmtOtherwise(TInterpretState&) {
     CaseMatched[size_t(SelectDepth)] = 1;
     return;
   }
-  ForwardScan(EndScan, Err::EndselectMissing);
+  ForwardScan(OTHERWISE_SCAN, Err::EndselectMissing);
 }
 
 void StmtEndSelect(TInterpretState&) {

@@ -1,5 +1,5 @@
 // Program lines prepared once: see prepared_lines.h.
-#include "exec/prepared_lines.h"
+#include "interpreter/prepared_lines.h"
 
 #include <charconv>
 #include <memory>
@@ -8,7 +8,7 @@
 #include "core/error_reporting.h"
 #include "core/message_table.h"
 #include "core/program_lines.h"
-#include "exec/keyword_dispatch.h"
+#include "interpreter/keyword_dispatch.h"
 #include "exec/split_statement.h"
 
 namespace {

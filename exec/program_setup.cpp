@@ -1,0 +1,86 @@
+// The start-up pieces the interpreter and the runtime share: the main
+// window's defaults, the run-time defaults before the first statement, the
+// start procedure's arguments, and the clean-up at the end of a run.
+#include "exec/program_setup.h"
+
+#include <windows.h>
+
+#include <cmath>
+
+#include "builtins/file_slots.h"
+#include "core/settings.h"
+#include "core/error_context.h"
+#include "core/error_reporting.h"
+#include "core/process_state.h"
+#include "core/program_lines.h"
+#include "core/text_helpers.h"
+#include "exec/program_end.h"
+#include "gui/main_window.h"
+#include "gui/drawing_state.h"
+#include "gui/text_window_unit.h"
+#include "services/ftp_mail/ftp_members.h"
+#include "services/sql/odbc_environment.h"
+#include "services/opengl/tmgl_objects.h"
+
+std::string StartProcText;
+std::string MainFileName;
+
+void SetWindowDefaults() {
+  InputSeenFlag = false;
+  ControlIdCounter = 1000;
+  MainWindowStyle = 0xF0000;
+  TextColumns = 79;
+  TextRows = 32;
+  HDC info = CreateICA("Display", nullptr, nullptr, nullptr);
+  const int screenW = info ? GetDeviceCaps(info, HORZRES) : 640;
+  const int screenH = info ? GetDeviceCaps(info, VERTRES) : 480;
+  if (info) DeleteDC(info);
+  MainWindowRect.left = static_cast<LONG>(std::lround(screenW / 2.0 - 320));
+  MainWindowRect.top = static_cast<LONG>(std::lround(screenH / 2.0 - 240));
+  MainWindowRect.right = 640;
+  MainWindowRect.bottom = 480;
+  lstrcpynA(MainWindowTitle, "Tolvane Interpreter 0.9-32", sizeof MainWindowTitle);
+}
+
+void SetRunTimeDefaults() {
+  SetSettingsRunTimeDefaults();
+  ErrorNumber = 0;
+  LastReportKind = 0;
+  CompiledCodeMode = false;
+  CurrentLine = 0;
+  CurrentSourceFile = MainFileName;
+  ErrorContext.clear();
+  StatementContext = nullptr;
+  DisplayDC = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  ResetTmglTable();
+}
+
+[[noreturn]] void EndProgram() {
+  FreeOdbcEnvironment();
+  QuitFtpAtProgramEnd();
+  EndPrintJobAtProgramEnd();
+  if (MainWindow && MainWindowDC) ReleaseDC(MainWindow, MainWindowDC);
+  if (DisplayDC) DeleteDC(DisplayDC);
+  DisplayDC = nullptr;
+  FreeGraphicObjects();
+  FreeListAndFileSlots();
+  CloseMainWindowAndHalt();
+}
+
+int FillStartArguments(const std::vector<std::string>& args, TParStack& params) {
+  int count = 0;
+  for (const std::string& arg : args) {
+    if (count == ParamSlots - 1) break;  // arguments beyond 15 have no slot
+    ++count;
+    params.Texts[count] = arg;
+    int64_t asInt = 0;
+    if (ReadInt64Text(arg, asInt)) {
+      params.Int64s[count] = asInt;
+      params.Floats[count] = static_cast<double>(asInt);
+    } else {
+      params.Int64s[count] = 0;
+      params.Floats[count] = ParseFloatSafe(arg);
+    }
+  }
+  return count;
+}
