@@ -127,8 +127,8 @@ static S GetFieldT(const S& text, const S& sep, int n) {
   return S();
 }
 
-std::string GetField(const std::string& text, const std::string& separator, int n) {
-  return GetFieldT(text, separator, n);
+std::string GetField(std::string_view text, std::string_view separator, int n) {
+  return std::string(GetFieldT(text, separator, n));
 }
 
 std::wstring GetFieldW(const std::wstring& text, const std::wstring& separator, int n) {
@@ -148,7 +148,7 @@ static int GetFieldStartT(const S& text, const S& separator, int n) {
   return static_cast<int>(result);
 }
 
-int GetFieldStart(const std::string& text, const std::string& separator, int n) {
+int GetFieldStart(std::string_view text, std::string_view separator, int n) {
   return GetFieldStartT(text, separator, n);
 }
 
@@ -205,7 +205,7 @@ static int CountSubstrT(const S& text, const S& search) {
   return count;
 }
 
-int CountSubstr(const std::string& text, const std::string& search) {
+int CountSubstr(std::string_view text, std::string_view search) {
   return CountSubstrT(text, search);
 }
 
