@@ -83,16 +83,17 @@ int32_t FindFrom(V search, V text, int32_t start) {
 }
 
 // INSTR without the REGEX setting: the position in the wide forms. While the
-// ANSI code page gives every byte a unit of its own, a string is searched in
-// its bytes (the same positions), and a wide search in a string is searched
-// as the bytes of its units (absent when a unit has no byte); only a wide
-// text is searched in its wide form.
+// ANSI code page gives every byte a unit of its own, a text whose wide form
+// is its ANSI text widened is searched in its bytes (the same positions), and
+// another search in such a text is searched as the bytes of its units (absent
+// when a unit has no byte); only otherwise are the wide forms searched.
 int32_t WidePosition(TTextArg& search, TTextArg& text, int32_t start) {
-  if (AnsiBytesAreUnits() && !text.Wide) {
-    if (!search.Wide) return FindFrom(search.Ansi(), text.Ansi(), start);
-    std::string bytes(search.WideText.size(), '\0');
+  if (AnsiBytesAreUnits() && text.WideDerived()) {
+    if (search.WideDerived()) return FindFrom(search.Ansi(), text.Ansi(), start);
+    const std::wstring& units = search.WideForm();
+    std::string bytes(units.size(), '\0');
     for (size_t i = 0; i < bytes.size(); ++i)
-      if (!AnsiByteOfUnit(search.WideText[i], bytes[i])) return 0;
+      if (!AnsiByteOfUnit(units[i], bytes[i])) return 0;
     return FindFrom(std::string_view(bytes), text.Ansi(), start);
   }
   return FindFrom(std::wstring_view(search.WideForm()), std::wstring_view(text.WideForm()), start);

@@ -55,12 +55,16 @@ struct TTextArg {
   std::string& OwnText();
   // The wide text: a wide string's own, a string's widened once.
   const std::wstring& WideForm();
+  // Whether the wide text is the ANSI text widened (a string whose wide
+  // text was not filled in, or a number), so that the ANSI text stands for it.
+  bool WideDerived() const { return derived_; }
 
  private:
   friend void ReadTextArg(TFunctionCall&, char, TTextArg&, bool);
   friend void BorrowTextArg(TFunctionCall&, char, TTextArg&, bool);
   void Release();
   bool wideStale_ = false;
+  bool derived_ = false;
   bool borrowed_ = false;
   bool registered_ = false;
   TStringLend lend_;
