@@ -141,23 +141,10 @@ void TTextArg::Release() {
   borrowed_ = false;
 }
 
-std::string& TTextArg::OwnText() {
-  if (borrowed_) {
-    std::string whole(Ansi());
-    Release();
-    Text.swap(whole);
-  }
-  return Text;
-}
-
 const std::wstring& TTextArg::WideForm() {
   if (wideStale_ && !Wide) {
-    if (borrowed_) {
-      const std::string_view ansi = Ansi();
-      AnsiToWide(std::string(ansi), WideText);
-    } else {
-      AnsiToWide(Text, WideText);
-    }
+    if (borrowed_) AnsiToWide(std::string(Ansi()), WideText);
+    else AnsiToWide(Text, WideText);
   }
   wideStale_ = false;
   return WideText;

@@ -34,7 +34,7 @@ std::string ReadStringArg(TFunctionCall& call, char terminator, bool raw = false
 // not copied: it refers to the variable's text (Ansi() and Borrowed()), and
 // a write to the variable while the argument lives keeps a copy of the text
 // the argument had (as a lent operand of S$ = S$ + ... does, see
-// core/string_append.h). Text is then empty until OwnText() is called.
+// core/string_append.h); Text is then empty.
 struct TTextArg {
   bool Wide = false;
   std::string Text;
@@ -51,8 +51,6 @@ struct TTextArg {
     return borrowed_ ? std::string_view(lend_.Source()).substr(0, lend_.Length)
                      : std::string_view(Text);
   }
-  // The ANSI text in Text, copied from the variable first when borrowed.
-  std::string& OwnText();
   // The wide text: a wide string's own, a string's widened once.
   const std::wstring& WideForm();
   // Whether the wide text is the ANSI text widened (a string whose wide
