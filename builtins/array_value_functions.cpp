@@ -35,7 +35,7 @@ void AppendElement(TArrStorage& s, char type, const TRPar& r) {
     case TypeChar::Float: s.DblArr.push_back(r.FloatValue); break;
     case TypeChar::Quad: s.QudArr.push_back(r.Int64Value); break;
     case TypeChar::Single: s.F32Arr.push_back(r.SingleValue); break;
-    case TypeChar::Wide: s.WidArr.push_back(r.WideText); break;
+    case TypeChar::Wide: s.WidArr.push_back(r.WideForm()); break;
     case TypeChar::Hash:
       s.ASSArr.push_back(THashStr{GetField(r.Text, Settings.HashListDel, 1),
                                   GetField(r.Text, Settings.HashListDel, 2)});

@@ -27,7 +27,7 @@ void FnUtf8Encode(TFunctionCall& call) {
   call.FunctionFound = true;
   TTextArg text;
   ReadTextArg(call, ')', text);
-  SetTextResult(EncodeUtf8(text.WideText));
+  SetTextResult(EncodeUtf8(text.WideForm()));
 }
 
 // UTF8DECODE(text): the wide string of the UTF-8 bytes of the ANSI text.

@@ -1,7 +1,9 @@
 // The string functions that search and change texts: INSTR, INS$, DEL$ and
 // TRANSLATE$, each by position or, with a separator, by field. The wide
-// forms work on the wide texts, positions counting UTF-16 units.
+// forms work on the wide texts, positions counting UTF-16 units; a string's
+// own positions are its bytes.
 #include <string>
+#include <string_view>
 
 #include "builtins/regex_match.h"
 #include "core/activation.h"
@@ -69,26 +71,58 @@ void DeleteFields(S& text, int32_t n, int32_t count, const S& sep) {
 
 }  // namespace
 
+namespace {
+
+// The position of search in text from start on (1-based; 0 when absent or
+// search is empty); start lies at 1 or beyond.
+template <typename V>
+int32_t FindFrom(V search, V text, int32_t start) {
+  if (search.empty() || search.size() > text.size() || size_t(start - 1) > text.size()) return 0;
+  const size_t hit = text.find(search, size_t(start - 1));
+  return hit == V::npos ? 0 : static_cast<int32_t>(hit) + 1;
+}
+
+// INSTR without the REGEX setting: the position in the wide forms. While the
+// ANSI code page gives every byte a unit of its own, a text whose wide form
+// is its ANSI text widened is searched in its bytes (the same positions), and
+// another search in such a text is searched as the bytes of its units (absent
+// when a unit has no byte); only otherwise are the wide forms searched.
+int32_t WidePosition(TTextArg& search, TTextArg& text, int32_t start) {
+  if (AnsiBytesAreUnits() && text.WideDerived()) {
+    if (search.WideDerived()) return FindFrom(search.Ansi(), text.Ansi(), start);
+    const std::wstring& units = search.WideForm();
+    std::string bytes(units.size(), '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+      if (!AnsiByteOfUnit(units[i], bytes[i])) return 0;
+    return FindFrom(std::string_view(bytes), text.Ansi(), start);
+  }
+  return FindFrom(std::wstring_view(search.WideForm()), std::wstring_view(text.WideForm()), start);
+}
+
+}  // namespace
+
 // INSTR(search, text[, start]): the position of search in text, 0 when it is
-// absent or empty. Searched on the wide texts. With the REGEX setting on the
-// search is a regular expression matched against the ANSI text from start
-// on; a refused pattern is warning 284 and the result 0.
+// absent or empty; positions count UTF-16 units. With the REGEX setting on
+// the search is a regular expression matched against the ANSI text from
+// start on; a refused pattern is warning 284 and the result 0.
 void FnInstr(TFunctionCall& call) {
   call.FunctionFound = true;
   TTextArg search, text;
-  ReadTextArg(call, ',', search, true);
+  BorrowTextArg(call, ',', search, true);
   const bool withStart = MoreArguments();
-  ReadTextArg(call, withStart ? ',' : ')', text, true);
+  BorrowTextArg(call, withStart ? ',' : ')', text, true);
   int32_t start = withStart ? ReadIntArg(call, ')') : 1;
   if (start < 1) start = 1;
   if (Settings.Regex) {
-    const std::string part = text.Text.substr(std::min(text.Text.size(), size_t(start) - 1));
+    const std::string_view ansi = text.Ansi();
+    const std::string part(ansi.substr(std::min(ansi.size(), size_t(start) - 1)));
+    const std::string pattern(search.Ansi());
     int32_t position = 0;
-    if (!RegexMatchPos(search.Text, part, position)) RaiseWarning(Err::RegexFailed, search.Text);
+    if (!RegexMatchPos(pattern, part, position)) RaiseWarning(Err::RegexFailed, pattern);
     SetIntResult(position > 0 ? position + start - 1 : 0);
     return;
   }
-  SetIntResult(PosExW(search.WideText, text.WideText, start));
+  SetIntResult(WidePosition(search, text, start));
 }
 
 // INS$(ins, text, pos) and INS$(ins, text, n, sep); the type of ins is kept.
@@ -107,8 +141,9 @@ void FnIns(TFunctionCall& call) {
   TTextArg result;
   result.Wide = ins.Wide;
   if (ins.Wide) {
+    text.WideForm();
     result.WideText.swap(text.WideText);
-    if (fields) InsertField(result.WideText, ins.WideText, pos, sep.WideText);
+    if (fields) InsertField(result.WideText, ins.WideText, pos, sep.WideForm());
     else InsertAt(result.WideText, ins.WideText, pos);
   } else {
     result.Text.swap(text.Text);
@@ -130,7 +165,7 @@ void FnDel(TFunctionCall& call) {
   if (pos < 1) {
     RaiseError(fields ? Err::SubstringBelowOne : Err::StringIndexBelowOne, "");
   } else if (text.Wide) {
-    if (fields) DeleteFields(text.WideText, pos, count, sep.WideText);
+    if (fields) DeleteFields(text.WideText, pos, count, sep.WideForm());
     else DeleteAt(text.WideText, pos, count);
   } else {
     if (fields) DeleteFields(text.Text, pos, count, sep.Text);
@@ -161,7 +196,8 @@ void FnTranslate(TFunctionCall& call) {
     SetTextArgResult(text);
     return;
   }
-  if (text.Wide) text.WideText = ReplaceAllW(text.WideText, search.WideText, replace.WideText);
+  if (text.Wide)
+    text.WideText = ReplaceAllW(text.WideText, search.WideForm(), replace.WideForm());
   else text.Text = ReplaceAll(text.Text, search.Text, replace.Text);
   SetTextArgResult(text);
 }

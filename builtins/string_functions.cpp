@@ -2,10 +2,13 @@
 // SPACE$, MKSTR$, LEFT$, RIGHT$, MID$, SUBSTR$, UPPER$ and LOWER$. Those that
 // keep the type of their text argument work on its wide text for a wide
 // string and on its ANSI text otherwise; positions and counts are 1-based
-// characters of that form.
+// characters of that form. A string's wide text is never needed here: each
+// of its bytes is one character. Texts are read borrowed where they can be
+// (see TTextArg), and a result is built from the part it keeps.
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "core/activation.h"
 #include "core/codes/handlers.h"
@@ -19,54 +22,62 @@
 
 namespace {
 
-template <typename S>
-bool IsBlankOrControl(typename S::value_type c) {
-  return static_cast<uint32_t>(static_cast<std::make_unsigned_t<typename S::value_type>>(c)) <= 32;
+template <typename V>
+bool IsBlankOrControl(typename V::value_type c) {
+  return static_cast<uint32_t>(static_cast<std::make_unsigned_t<typename V::value_type>>(c)) <= 32;
 }
 
-template <typename S>
-void TrimText(S& text) {
+// The parts the cutting functions select, as parts of the text they are
+// given: nothing is copied but the result.
+
+template <typename V>
+V TrimmedPart(V text) {
   size_t first = 0, last = text.size();
-  while (first < last && IsBlankOrControl<S>(text[first])) ++first;
-  while (last > first && IsBlankOrControl<S>(text[last - 1])) --last;
-  text.erase(last);
-  text.erase(0, first);
+  while (first < last && IsBlankOrControl<V>(text[first])) ++first;
+  while (last > first && IsBlankOrControl<V>(text[last - 1])) --last;
+  return text.substr(first, last - first);
 }
 
 // The first n characters (all when n reaches the length, none when n < 1).
-template <typename S>
-void KeepLeft(S& text, int32_t n) {
-  text.resize(n < 1 ? 0 : std::min(text.size(), size_t(n)));
+template <typename V>
+V LeftPart(V text, int32_t n) {
+  return text.substr(0, n < 1 ? 0 : std::min(text.size(), size_t(n)));
 }
 
-template <typename S>
-void KeepRight(S& text, int32_t n) {
-  if (n < 1) text.clear();
-  else if (size_t(n) < text.size()) text.erase(0, text.size() - size_t(n));
+template <typename V>
+V RightPart(V text, int32_t n) {
+  if (n < 1) return V();
+  if (size_t(n) < text.size()) return text.substr(text.size() - size_t(n));
+  return text;
 }
 
 // count characters from pos; nothing when pos < 1, count < 1 or pos lies
 // beyond the end; cut at the end of the text.
-template <typename S>
-void KeepMiddle(S& text, int32_t pos, int32_t count) {
-  if (pos < 1 || count < 1 || size_t(pos) > text.size()) {
-    text.clear();
-    return;
-  }
-  text = text.substr(size_t(pos) - 1, size_t(count));
+template <typename V>
+V MiddlePart(V text, int32_t pos, int32_t count) {
+  if (pos < 1 || count < 1 || size_t(pos) > text.size()) return V();
+  return text.substr(size_t(pos) - 1, size_t(count));
 }
 
 // The n-th character, or for n < 0 the n-th from the end; nothing when the
 // text is shorter.
-template <typename S>
-void KeepCharacter(S& text, int32_t n) {
+template <typename V>
+V CharacterAt(V text, int32_t n) {
   const int64_t length = static_cast<int64_t>(text.size());
   const int64_t index = n > 0 ? int64_t(n) - 1 : length + n;
-  if (n == 0 || index < 0 || index >= length) text.clear();
-  else text = text.substr(size_t(index), 1);
+  if (n == 0 || index < 0 || index >= length) return V();
+  return text.substr(size_t(index), 1);
 }
 
-std::string GetFieldT(const std::string& text, const std::string& sep, int n) {
+// Leaves the part that select picks of the text's own form in EvalResult,
+// with the text's type.
+template <typename Select>
+void SetPartResult(const TTextArg& text, Select select) {
+  if (text.Wide) SetWideTextResult(std::wstring(select(std::wstring_view(text.WideText))));
+  else SetTextViewResult(select(text.Ansi()));
+}
+
+std::string GetFieldT(std::string_view text, std::string_view sep, int n) {
   return GetField(text, sep, n);
 }
 std::wstring GetFieldT(const std::wstring& text, const std::wstring& sep, int n) {
@@ -74,16 +85,17 @@ std::wstring GetFieldT(const std::wstring& text, const std::wstring& sep, int n)
 }
 
 // Field n, or for n < 0 field c + n + 1 of the c fields.
-template <typename S>
-S FieldFromEither(const S& text, const S& sep, int32_t n, int fieldCount) {
+template <typename T, typename S>
+auto FieldFromEither(const T& text, const S& sep, int32_t n, int fieldCount) {
+  using Result = decltype(GetFieldT(text, sep, n));
   if (n > 0) return GetFieldT(text, sep, n);
-  if (fieldCount < -int64_t(n)) return S();
+  if (fieldCount < -int64_t(n)) return Result();
   return GetFieldT(text, sep, fieldCount + n + 1);
 }
 
 // The number of fields as LEN counts them: none in an empty text, else one
 // more than the occurrences of the separator (overlapping ones included).
-int FieldCount(const std::string& text, const std::string& sep) {
+int FieldCount(std::string_view text, std::string_view sep) {
   if (text.empty()) return 0;
   return sep.empty() ? 1 : CountSubstr(text, sep) + 1;
 }
@@ -92,16 +104,9 @@ int FieldCount(const std::wstring& text, const std::wstring& sep) {
   return sep.empty() ? 1 : CountSubstrW(text, sep) + 1;
 }
 
-// Runs op on the form of the text that its type names.
-template <typename Op>
-void OnTypedText(TTextArg& text, Op op) {
-  if (text.Wide) op(text.WideText);
-  else op(text.Text);
-}
-
-// Reads a text argument and then one integer; the text keeps its type.
+// Reads a text argument (borrowed, see TTextArg) and then one integer.
 int32_t ReadTextAndInt(TFunctionCall& call, TTextArg& text) {
-  ReadTextArg(call, ',', text);
+  BorrowTextArg(call, ',', text);
   return ReadIntArg(call, NextTerminator());
 }
 
@@ -112,33 +117,31 @@ int32_t ReadTextAndInt(TFunctionCall& call, TTextArg& text) {
 void FnLen(TFunctionCall& call) {
   call.FunctionFound = true;
   if (!MoreArguments()) {
-    EvalParam(call.Params, ')', EvalMode::Any);
-    SetIntResult(static_cast<int32_t>(EvalResult.Text.size()));
+    SetIntResult(static_cast<int32_t>(ReadTextLength(call, ')')));
     return;
   }
   TTextArg text, sep;
-  ReadTextArg(call, ',', text);
+  BorrowTextArg(call, ',', text);
   ReadTextArg(call, ')', sep);
-  SetIntResult(FieldCount(text.Text, sep.Text));
+  SetIntResult(FieldCount(text.Ansi(), sep.Text));
 }
 
 void FnTrim(TFunctionCall& call) {
   call.FunctionFound = true;
   TTextArg text;
-  ReadTextArg(call, ')', text);
-  OnTypedText(text, [](auto& s) { TrimText(s); });
-  SetTextArgResult(text);
+  BorrowTextArg(call, ')', text);
+  SetPartResult(text, [](auto s) { return TrimmedPart(s); });
 }
 
 void FnOrd(TFunctionCall& call) {
   call.FunctionFound = true;
   TTextArg text;
-  ReadTextArg(call, ')', text);
+  BorrowTextArg(call, ')', text);
   int32_t code = 0;
   if (text.Wide) {
     if (!text.WideText.empty()) code = static_cast<uint16_t>(text.WideText[0]);
-  } else if (!text.Text.empty()) {
-    code = static_cast<uint8_t>(text.Text[0]);
+  } else if (!text.Ansi().empty()) {
+    code = static_cast<uint8_t>(text.Ansi()[0]);
   }
   SetIntResult(code);
 }
@@ -161,10 +164,11 @@ void FnMkStr(TFunctionCall& call) {
   call.FunctionFound = true;
   TTextArg text;
   const int32_t n = ReadTextAndInt(call, text);
+  const std::string_view piece = text.Ansi();
   std::string out;
   if (n > 0) {
-    out.reserve(text.Text.size() * size_t(n));
-    for (int32_t i = 0; i < n; ++i) out += text.Text;
+    out.reserve(piece.size() * size_t(n));
+    for (int32_t i = 0; i < n; ++i) out += piece;
   }
   SetTextResult(out);
 }
@@ -173,16 +177,14 @@ void FnLeft(TFunctionCall& call) {
   call.FunctionFound = true;
   TTextArg text;
   const int32_t n = ReadTextAndInt(call, text);
-  OnTypedText(text, [n](auto& s) { KeepLeft(s, n); });
-  SetTextArgResult(text);
+  SetPartResult(text, [n](auto s) { return LeftPart(s, n); });
 }
 
 void FnRight(TFunctionCall& call) {
   call.FunctionFound = true;
   TTextArg text;
   const int32_t n = ReadTextAndInt(call, text);
-  OnTypedText(text, [n](auto& s) { KeepRight(s, n); });
-  SetTextArgResult(text);
+  SetPartResult(text, [n](auto s) { return RightPart(s, n); });
 }
 
 void FnMid(TFunctionCall& call) {
@@ -190,8 +192,7 @@ void FnMid(TFunctionCall& call) {
   TTextArg text;
   const int32_t pos = ReadTextAndInt(call, text);
   const int32_t count = ReadIntArg(call, ')');
-  OnTypedText(text, [pos, count](auto& s) { KeepMiddle(s, pos, count); });
-  SetTextArgResult(text);
+  SetPartResult(text, [pos, count](auto s) { return MiddlePart(s, pos, count); });
 }
 
 // SUBSTR$(text, n): one character; SUBSTR$(text, n, sep): one field. n
@@ -199,29 +200,30 @@ void FnMid(TFunctionCall& call) {
 void FnSubStr(TFunctionCall& call) {
   call.FunctionFound = true;
   TTextArg text, sep;
-  ReadTextArg(call, ',', text);
+  BorrowTextArg(call, ',', text);
   const bool fields = MoreArguments();
   const int32_t n = ReadIntArg(call, fields ? ',' : ')');
   if (fields) ReadTextArg(call, ')', sep);
   if (n == 0) {
     RaiseError(Err::SubstringBelowOne, "");
-    text.Text.clear();
-    text.WideText.clear();
+    SetPartResult(text, [](auto s) { return decltype(s)(); });
   } else if (!fields) {
-    OnTypedText(text, [n](auto& s) { KeepCharacter(s, n); });
+    SetPartResult(text, [n](auto s) { return CharacterAt(s, n); });
   } else if (text.Wide) {
-    text.WideText = FieldFromEither(text.WideText, sep.WideText, n,
-                                    FieldCount(text.WideText, sep.WideText));
+    const std::wstring& wideSep = sep.WideForm();
+    SetWideTextResult(
+        FieldFromEither(text.WideText, wideSep, n, FieldCount(text.WideText, wideSep)));
   } else {
-    text.Text = FieldFromEither(text.Text, sep.Text, n, FieldCount(text.Text, sep.Text));
+    const std::string_view ansi = text.Ansi();
+    SetTextResult(FieldFromEither(ansi, std::string_view(sep.Text), n, FieldCount(ansi, sep.Text)));
   }
-  SetTextArgResult(text);
 }
 
 void FnUpper(TFunctionCall& call) {
   call.FunctionFound = true;
   EvalParam(call.Params, ')', EvalMode::Any);
-  std::string text = EvalResult.Text;
+  std::string text;
+  text.swap(EvalResult.Text);
   if (!text.empty()) CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
   SetTextResult(text);
 }
@@ -229,7 +231,8 @@ void FnUpper(TFunctionCall& call) {
 void FnLower(TFunctionCall& call) {
   call.FunctionFound = true;
   EvalParam(call.Params, ')', EvalMode::Any);
-  std::string text = EvalResult.Text;
+  std::string text;
+  text.swap(EvalResult.Text);
   if (!text.empty()) CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
   SetTextResult(text);
 }

@@ -36,7 +36,7 @@ void StoreResult(int32_t index, char type) {
     case TypeChar::Float: cell->Float = r.FloatValue; break;
     case TypeChar::Quad: cell->Quad = r.Int64Value; break;
     case TypeChar::Single: cell->Single = r.SingleValue; break;
-    case TypeChar::Wide: cell->Wide = r.WideText; break;
+    case TypeChar::Wide: cell->Wide = r.WideForm(); break;
     default: break;
   }
 }
@@ -173,7 +173,7 @@ void AssignElement(const TParStack& params, int32_t index, int64_t pos, const st
     case TypeChar::Float: s.DblArr[p] = r.FloatValue; break;
     case TypeChar::Quad: s.QudArr[p] = r.Int64Value; break;
     case TypeChar::Single: s.F32Arr[p] = r.SingleValue; break;
-    case TypeChar::Wide: s.WidArr[p] = r.WideText; break;
+    case TypeChar::Wide: s.WidArr[p] = r.WideForm(); break;
     default: break;
   }
 }

@@ -122,7 +122,7 @@ void StoreInVariable(int32_t index) {
       BeforeStringVariableWrite(cell.Str);
       cell.Str = r.Text;
       break;
-    case TypeChar::Wide: cell.Wide = r.WideText; break;
+    case TypeChar::Wide: cell.Wide = r.WideForm(); break;
     case TypeChar::Float: cell.Float = r.FloatValue; break;
     case TypeChar::Quad: cell.Quad = r.Int64Value; break;
     case TypeChar::Single: cell.Single = r.SingleValue; break;
@@ -146,7 +146,7 @@ void AppendElement(int32_t index) {
   TArrStorage& s = *a.Storage;
   switch (a.TypeChar) {
     case TypeChar::String: s.StrArr[pos] = r.Text; break;
-    case TypeChar::Wide: s.WidArr[pos] = r.WideText; break;
+    case TypeChar::Wide: s.WidArr[pos] = r.WideForm(); break;
     case TypeChar::Float: s.DblArr[pos] = r.FloatValue; break;
     case TypeChar::Int:
     case TypeChar::Long: s.IntArr[pos] = r.IntValue; break;
@@ -219,7 +219,12 @@ void BindSimpleParameter(const TParStack& params, int n, int32_t index) {
       BeforeStringVariableWrite(cell.Str);
       cell.Str = params.Texts[n];
       break;
-    case TypeChar::Wide: cell.Wide = params.WideTexts[n]; break;
+    case TypeChar::Wide:
+      if (params.ValueTypes[n] == VT_STRING && params.WideTexts[n].empty())
+        AnsiToWide(params.Texts[n], cell.Wide);  // a string passed on: its text widened
+      else
+        cell.Wide = params.WideTexts[n];
+      break;
     case TypeChar::Float: cell.Float = params.Floats[n]; break;
     case TypeChar::Quad: cell.Quad = params.Int64s[n]; break;
     case TypeChar::Single: cell.Single = DoubleToSingle(params.Floats[n]); break;

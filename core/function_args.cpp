@@ -6,6 +6,7 @@
 #include "core/activation.h"
 #include "core/evaluator.h"
 #include "core/function_results.h"
+#include "core/operators.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
@@ -34,16 +35,140 @@ std::string ReadStringArg(TFunctionCall& call, char terminator, bool raw) {
   return std::move(EvalResult.Text);
 }
 
+namespace {
+bool WideIsDerived(const TRPar& v);
+}  // namespace
+
 void ReadTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyValue) {
+  out.Release();
   EvalParam(call.Params, terminator, anyValue ? EvalMode::Any : EvalMode::String);
   out.Wide = EvalResult.ValueType == VT_WIDESTRING;
+  out.wideStale_ = EvalResult.WideStale && !out.Wide;
+  out.derived_ = WideIsDerived(EvalResult);
   // The result record is overwritten by the next evaluation: its texts are
   // taken over rather than copied.
   out.Text.swap(EvalResult.Text);
   out.WideText.swap(EvalResult.WideText);
 }
 
-void SetTextArgResult(const TTextArg& text) {
-  if (text.Wide) SetWideTextResult(text.WideText);
-  else SetTextResult(text.Text);
+namespace {
+
+// Whether a value's wide text is its text widened: a string whose wide text
+// is not filled in, or a number.
+bool WideIsDerived(const TRPar& v) {
+  return v.ValueType == VT_STRING ? v.WideStale : v.ValueType != VT_WIDESTRING;
+}
+
+// Opens lend for the argument about to be evaluated: the first operand at its
+// level that is a long string variable is lent to it.
+void OpenArgumentLend(TStringLend& lend) {
+  lend = TStringLend();
+  lend.AnyTarget = true;
+  lend.Armed = true;
+  lend.Nesting = EvalNesting + 1;
+  lend.Top = OperatorTop;
+  lend.Outer = ActiveStringLend;
+  ActiveStringLend = &lend;
+}
+
+// Takes lend out of the chain of open lends (the arguments of one call need
+// not end in the order they began); a value or waiting operand still
+// referring to it (left early by an exception) is made whole first.
+void CloseArgumentLend(TStringLend& lend) {
+  if (lend.Lent) {
+    if (EvalResult.Lend == &lend) MakeWhole(EvalResult);
+    for (int32_t i = 1; i <= OperatorTop; ++i) {
+      TOperatorEntry& e = OperatorStack[i];
+      if (e.Lend == &lend) MakeWholeText(e.Text, e.WideStale, e.Lend);
+    }
+  }
+  for (TStringLend** at = &ActiveStringLend; *at; at = &(*at)->Outer) {
+    if (*at == &lend) {
+      *at = lend.Outer;
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+size_t ReadTextLength(TFunctionCall& call, char terminator) {
+  TStringLend lend;
+  OpenArgumentLend(lend);
+  struct TClose {
+    TStringLend& Lend;
+    ~TClose() { CloseArgumentLend(Lend); }
+  } close{lend};
+  EvalParam(call.Params, terminator, EvalMode::Any);
+  if (EvalResult.Lend != &lend) return EvalResult.Text.size();
+  EvalResult.Lend = nullptr;
+  return lend.Length + EvalResult.Text.size();
+}
+
+void BorrowTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyValue) {
+  out.Release();
+  out.Text.clear();
+  TStringLend& lend = out.lend_;
+  OpenArgumentLend(lend);
+  out.registered_ = true;
+  EvalParam(call.Params, terminator, anyValue ? EvalMode::Any : EvalMode::String);
+  lend.Armed = false;
+  if (EvalResult.Lend == &lend && EvalResult.Text.empty()) {
+    // The argument is the variable's text as it stands: refer to it.
+    EvalResult.Lend = nullptr;
+    out.borrowed_ = true;
+    out.Wide = false;
+    out.wideStale_ = true;
+    out.derived_ = true;
+    out.Text.clear();
+    return;
+  }
+  MakeWhole(EvalResult);
+  out.Release();
+  out.Wide = EvalResult.ValueType == VT_WIDESTRING;
+  out.wideStale_ = EvalResult.WideStale && !out.Wide;
+  out.derived_ = WideIsDerived(EvalResult);
+  out.Text.swap(EvalResult.Text);
+  out.WideText.swap(EvalResult.WideText);
+}
+
+TTextArg::~TTextArg() { Release(); }
+
+void TTextArg::Release() {
+  if (!registered_) return;
+  CloseArgumentLend(lend_);
+  registered_ = false;
+  borrowed_ = false;
+}
+
+const std::wstring& TTextArg::WideForm() {
+  if (wideStale_ && !Wide) {
+    if (borrowed_) AnsiToWide(std::string(Ansi()), WideText);
+    else AnsiToWide(Text, WideText);
+  }
+  wideStale_ = false;
+  return WideText;
+}
+
+void SetTextArgResult(TTextArg& text) {
+  if (text.Borrowed()) {
+    SetTextViewResult(text.Ansi());
+    return;
+  }
+  EvalResult.Clear();
+  if (text.Wide) {
+    EvalResult.WideText.swap(text.WideText);
+    EvalResult.ValueType = VT_WIDESTRING;
+  } else {
+    EvalResult.Text.swap(text.Text);
+    EvalResult.ValueType = VT_STRING;
+  }
+  NormalizeResultInPlace(EvalResult);
+}
+
+void SetTextViewResult(std::string_view text) {
+  EvalResult.Clear();
+  EvalResult.Text.assign(text);
+  EvalResult.ValueType = VT_STRING;
+  NormalizeResultInPlace(EvalResult);
 }

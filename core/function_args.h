@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "core/string_append.h"
 
 struct TFunctionCall;
 
@@ -25,15 +28,59 @@ std::string ReadStringArg(TFunctionCall& call, char terminator, bool raw = false
 
 // A text in the form its value type names: the wide text for a wide string,
 // the ANSI text otherwise.
+//
+// A string argument's wide text is derived only when WideForm() asks for it.
+// An argument read with BorrowTextArg that is just a long string variable is
+// not copied: it refers to the variable's text (Ansi() and Borrowed()), and
+// a write to the variable while the argument lives keeps a copy of the text
+// the argument had (as a lent operand of S$ = S$ + ... does, see
+// core/string_append.h); Text is then empty.
 struct TTextArg {
   bool Wide = false;
   std::string Text;
   std::wstring WideText;
+
+  TTextArg() = default;
+  ~TTextArg();
+  TTextArg(const TTextArg&) = delete;
+  TTextArg& operator=(const TTextArg&) = delete;
+
+  bool Borrowed() const { return borrowed_; }
+  // The whole ANSI text.
+  std::string_view Ansi() const {
+    return borrowed_ ? std::string_view(lend_.Source()).substr(0, lend_.Length)
+                     : std::string_view(Text);
+  }
+  // The wide text: a wide string's own, a string's widened once.
+  const std::wstring& WideForm();
+  // Whether the wide text is the ANSI text widened (a string whose wide
+  // text was not filled in, or a number), so that the ANSI text stands for it.
+  bool WideDerived() const { return derived_; }
+
+ private:
+  friend void ReadTextArg(TFunctionCall&, char, TTextArg&, bool);
+  friend void BorrowTextArg(TFunctionCall&, char, TTextArg&, bool);
+  void Release();
+  bool wideStale_ = false;
+  bool derived_ = false;
+  bool borrowed_ = false;
+  bool registered_ = false;
+  TStringLend lend_;
 };
 
 // The next argument as a string (a number raises error 216), or as any value
 // when anyValue is set.
 void ReadTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyValue = false);
+// As ReadTextArg; an argument that is only a long string variable is
+// borrowed rather than copied (see TTextArg).
+void BorrowTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyValue = false);
 
-// Leaves text in EvalResult as a string or, when wide, a wide string.
-void SetTextArgResult(const TTextArg& text);
+// The length of the ANSI text of the next argument, any value; a long string
+// variable is neither copied nor moved out of its place.
+size_t ReadTextLength(TFunctionCall& call, char terminator);
+
+// Leaves text in EvalResult as a string or, when wide, a wide string; its
+// texts are moved there (text is empty afterwards).
+void SetTextArgResult(TTextArg& text);
+// Leaves a string result given as a part of a text in EvalResult.
+void SetTextViewResult(std::string_view text);

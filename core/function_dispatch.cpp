@@ -61,7 +61,7 @@ const TBuiltinFunction* FindBuiltin(const std::string& name) {
 
 void CompleteBuiltinResult() {
   TRPar& r = EvalResult;
-  if (r.ValueType == VT_STRING) AnsiToWide(r.Text, r.WideText);
+  if (r.ValueType == VT_STRING) r.WideStale = true;  // derived when asked for
   else if (r.ValueType == VT_WIDESTRING) WideToAnsi(r.WideText, r.Text);
   if (r.ValueType == VT_STRING || r.ValueType == VT_INT || r.ValueType == VT_LONG) {
     r.FloatValue = r.IntValue;

@@ -111,7 +111,7 @@ void ApplyOperation(TVarArr& target, const TArrStorage* source, const TRPar& val
     case TypeChar::Float: apply(&TArrStorage::DblArr, value.FloatValue, StepFloat<double>); break;
     case TypeChar::Single: apply(&TArrStorage::F32Arr, value.SingleValue, StepFloat<float>); break;
     case TypeChar::String: apply(&TArrStorage::StrArr, value.Text, StepText<std::string>); break;
-    case TypeChar::Wide: apply(&TArrStorage::WidArr, value.WideText, StepText<std::wstring>); break;
+    case TypeChar::Wide: apply(&TArrStorage::WidArr, value.WideForm(), StepText<std::wstring>); break;
     default:  // memory areas: no operator applies
       for (size_t p = 0; p < count; ++p) RaiseError(Err::MatrixAssignNotHere, target.Name);
       break;

@@ -68,18 +68,53 @@ int64_t ShiftRight(int64_t v, int64_t count) {
   return uint64_t(count) >= 64 ? 0 : int64_t(uint64_t(v) >> count);
 }
 
+// Whether a value's wide text is its text widened: a string whose wide text
+// is not filled in, or a number.
+bool WideDerived(bool stale, uint8_t type) {
+  return type == VT_STRING ? stale : type != VT_WIDESTRING;
+}
+
+// The wide text of a waiting operand, derived from its text when stale.
+const std::wstring& WideOf(const TOperatorEntry& l, std::wstring& scratch) {
+  if (!l.WideStale || l.ValueType == VT_WIDESTRING) return l.WideText;
+  AnsiToWide(l.Text, scratch);
+  return scratch;
+}
+
 // Texts compare byte by byte in code order; when a wide string takes part,
 // the wide forms compare by code unit.
-int CompareAsText(const TOperatorEntry& l, const TRPar& r) {
-  if (l.ValueType == VT_WIDESTRING || r.ValueType == VT_WIDESTRING)
-    return l.WideText.compare(r.WideText);
+int CompareAsText(const TOperatorEntry& l, TRPar& r) {
+  if (l.ValueType == VT_WIDESTRING || r.ValueType == VT_WIDESTRING) {
+    std::wstring scratch;
+    return WideOf(l, scratch).compare(r.WideForm());
+  }
   return l.Text.compare(r.Text);
+}
+
+// Joins the texts of l and r into r. While each wide text is derived from
+// its text (a string whose wide text is not filled in, or a number), only the
+// texts are joined and the result's wide text is derived when asked for;
+// otherwise (a wide operand) both forms are joined, as a wide text may hold
+// characters the text cannot.
+void JoinTexts(const TOperatorEntry& l, TRPar& r) {
+  const bool derived = WideDerived(l.WideStale, l.ValueType) &&
+                       WideDerived(r.WideStale, r.ValueType);
+  if (derived) {
+    r.Text.insert(0, l.Text);
+    r.WideStale = true;
+    return;
+  }
+  std::wstring scratch;
+  const std::wstring& left = WideOf(l, scratch);
+  r.WideForm();
+  r.WideText.insert(0, left);
+  r.Text.insert(0, l.Text);
 }
 
 // Whether L stands in the comparison's relation to R. When either operand
 // is a text, the texts are compared; otherwise the float forms, where an
 // unordered pair (NaN) is only unequal.
-bool ComparisonHolds(OpId id, const TOperatorEntry& l, const TRPar& r) {
+bool ComparisonHolds(OpId id, const TOperatorEntry& l, TRPar& r) {
   int c;
   if (IsTextType(l.ValueType) || IsTextType(r.ValueType)) {
     c = CompareAsText(l, r);
@@ -155,7 +190,8 @@ bool PushValue(const TOperator* op) {
   e.Int64Value = EvalResult.Int64Value;
   e.ValueType = EvalResult.ValueType;
   e.Text = EvalResult.Text;
-  e.WideText = EvalResult.WideText;
+  e.WideStale = EvalResult.WideStale;
+  if (!e.WideStale) e.WideText = EvalResult.WideText;
   e.Lend = EvalResult.Lend;
   e.Operator = op;
   e.Precedence = op->Precedence;
@@ -175,7 +211,7 @@ bool AppendToLent(TOperatorEntry& l, TRPar& r) {
   if (!l.Lend || r.Lend || !joins) return false;
   l.Text.append(r.Text);
   r.Text.swap(l.Text);
-  r.WideText.clear();
+  r.WideStale = true;
   r.Lend = l.Lend;
   l.Lend = nullptr;
   RefreshResult(r, VT_STRING);
@@ -191,7 +227,7 @@ void ApplyOperator() {
   TRPar& r = EvalResult;
   if (l.Lend || r.Lend) {
     if (AppendToLent(l, r)) return;
-    MakeWholeText(l.Text, l.WideText, l.Lend);
+    MakeWholeText(l.Text, l.WideStale, l.Lend);
     MakeWhole(r);
   }
   CombineOperands(l, r, true);
@@ -204,8 +240,7 @@ void CombineOperands(const TOperatorEntry& l, TRPar& r, bool withText) {
   switch (l.Operator->Id) {
     case OpId::Add:
       if (IsTextType(r.ValueType)) {
-        r.Text.insert(0, l.Text);
-        r.WideText.insert(0, l.WideText);
+        JoinTexts(l, r);
         type = r.ValueType;
       } else if (floatKind) {
         r.FloatValue = l.FloatValue + r.FloatValue;
@@ -319,8 +354,7 @@ void CombineOperands(const TOperatorEntry& l, TRPar& r, bool withText) {
       type = VT_INT64;
       break;
     case OpId::Join:
-      r.Text.insert(0, l.Text);
-      r.WideText.insert(0, l.WideText);
+      JoinTexts(l, r);
       type = l.ValueType == VT_WIDESTRING ? VT_WIDESTRING : VT_STRING;
       break;
   }

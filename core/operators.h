@@ -29,6 +29,7 @@ struct TOperatorEntry {
   uint8_t ValueType = 0;
   std::string Text;
   std::wstring WideText;
+  bool WideStale = false;             // as TRPar::WideStale
   const TOperator* Operator = nullptr;
   uint8_t Precedence = 0;
   const TStringLend* Lend = nullptr;  // as TRPar::Lend

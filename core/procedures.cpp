@@ -78,7 +78,10 @@ void TNestedSave::Restore() const {
 
 void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v) {
   slots.Texts[i] = v.Text;
-  slots.WideTexts[i] = v.WideText;
+  // A string's wide text is left empty while it is only its text widened;
+  // the parameter that needs it derives it (BindSimpleParameter).
+  if (v.WideStale && v.ValueType == VT_STRING) slots.WideTexts[i].clear();
+  else slots.WideTexts[i] = v.WideText;
   slots.Int64s[i] = v.Int64Value;
   slots.Floats[i] = v.FloatValue;
   slots.ValueTypes[i] = v.ValueType;

@@ -24,7 +24,7 @@ TStringAppendScope::~TStringAppendScope() {
     if (EvalResult.Lend == &lend_) MakeWhole(EvalResult);
     for (int32_t i = 1; i <= OperatorTop; ++i) {
       TOperatorEntry& e = OperatorStack[i];
-      if (e.Lend == &lend_) MakeWholeText(e.Text, e.WideText, e.Lend);
+      if (e.Lend == &lend_) MakeWholeText(e.Text, e.WideStale, e.Lend);
     }
   }
   ActiveStringLend = lend_.Outer;
@@ -54,10 +54,11 @@ bool TStringAppendScope::StoreAppended(std::string& target) {
 
 bool LendVariableText(std::string& text) {
   TStringLend* lend = ActiveStringLend;
-  if (!lend || !lend->Armed || lend->Target != &text || text.size() < MinLentLength ||
-      EvalNesting != lend->Nesting || OperatorTop != lend->Top)
+  if (!lend || !lend->Armed || (lend->Target != &text && !lend->AnyTarget) ||
+      text.size() < MinLentLength || EvalNesting != lend->Nesting || OperatorTop != lend->Top)
     return false;
   lend->Armed = false;
+  lend->Target = &text;
   lend->Lent = true;
   lend->Length = text.size();
   EvalResult.Text.clear();
@@ -65,14 +66,14 @@ bool LendVariableText(std::string& text) {
   return true;
 }
 
-void MakeWholeText(std::string& text, std::wstring& wide, const TStringLend*& lend) {
+void MakeWholeText(std::string& text, bool& wideStale, const TStringLend*& lend) {
   if (!lend) return;
   text.insert(0, lend->Source(), 0, lend->Length);
-  AnsiToWide(text, wide);
+  wideStale = true;
   lend = nullptr;
 }
 
-void MakeWhole(TRPar& value) { MakeWholeText(value.Text, value.WideText, value.Lend); }
+void MakeWhole(TRPar& value) { MakeWholeText(value.Text, value.WideStale, value.Lend); }
 
 void KeepLentParts(const std::string& text) {
   for (TStringLend* lend = ActiveStringLend; lend; lend = lend->Outer) {

@@ -26,6 +26,7 @@ struct TStringLend {
   size_t Length = 0;              // its length when it was lent
   bool Lent = false;              // a value refers to it
   bool Armed = false;             // the value's first operand is still to come
+  bool AnyTarget = false;         // lends whichever variable's text comes (a borrowed argument)
   bool Snapshotted = false;       // Snapshot holds the lent part
   std::string Snapshot;
   int32_t Nesting = 0;            // EvalNesting of the value's own level
@@ -68,8 +69,8 @@ class TStringAppendScope {
 bool LendVariableText(std::string& text);
 
 // Makes a value that refers to a lent text whole: the lent part is put in
-// front of its text and its wide form is filled in.
-void MakeWholeText(std::string& text, std::wstring& wide, const TStringLend*& lend);
+// front of its text, and its wide form is to be derived anew (wideStale).
+void MakeWholeText(std::string& text, bool& wideStale, const TStringLend*& lend);
 void MakeWhole(TRPar& value);
 
 // Called before a string variable's text is changed: a lend of that text

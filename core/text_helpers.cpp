@@ -129,8 +129,8 @@ static S GetFieldT(const S& text, const S& sep, int n) {
   return S();
 }
 
-std::string GetField(const std::string& text, const std::string& separator, int n) {
-  return GetFieldT(text, separator, n);
+std::string GetField(std::string_view text, std::string_view separator, int n) {
+  return std::string(GetFieldT(text, separator, n));
 }
 
 std::wstring GetFieldW(const std::wstring& text, const std::wstring& separator, int n) {
@@ -150,7 +150,7 @@ static int GetFieldStartT(const S& text, const S& separator, int n) {
   return static_cast<int>(result);
 }
 
-int GetFieldStart(const std::string& text, const std::string& separator, int n) {
+int GetFieldStart(std::string_view text, std::string_view separator, int n) {
   return GetFieldStartT(text, separator, n);
 }
 
@@ -207,7 +207,7 @@ static int CountSubstrT(const S& text, const S& search) {
   return count;
 }
 
-int CountSubstr(const std::string& text, const std::string& search) {
+int CountSubstr(std::string_view text, std::string_view search) {
   return CountSubstrT(text, search);
 }
 

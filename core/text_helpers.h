@@ -4,6 +4,7 @@
 // Positions are 1-based; 0 means "not found".
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Set only by the runtime's loader: the program lines are compiled code, so
@@ -20,9 +21,9 @@ int PosOutsideQuotes(const std::string& search, const std::string& text);
 int LastCharPos(char ch, const std::string& text);
 int PosExW(const std::wstring& search, const std::wstring& text, int start);
 
-std::string GetField(const std::string& text, const std::string& separator, int n);
+std::string GetField(std::string_view text, std::string_view separator, int n);
 std::wstring GetFieldW(const std::wstring& text, const std::wstring& separator, int n);
-int GetFieldStart(const std::string& text, const std::string& separator, int n);
+int GetFieldStart(std::string_view text, std::string_view separator, int n);
 int GetFieldStartW(const std::wstring& text, const std::wstring& separator, int n);
 
 std::string ReplaceAll(const std::string& text, const std::string& search,
@@ -31,7 +32,7 @@ std::wstring ReplaceAllW(const std::wstring& text, const std::wstring& search,
                          const std::wstring& replacement);
 std::string ReplaceOutsideQuotes(const std::string& text, const std::string& search,
                                  const std::string& replacement);
-int CountSubstr(const std::string& text, const std::string& search);
+int CountSubstr(std::string_view text, std::string_view search);
 int CountSubstrW(const std::wstring& text, const std::wstring& search);
 std::wstring CopyW(const std::wstring& text, int index, int count);
 void DeleteW(std::wstring& text, int index, int count);

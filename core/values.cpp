@@ -20,6 +20,7 @@ void TRPar::Clear() {
   FloatValue = 0;
   Text.clear();
   WideText.clear();
+  WideStale = false;
   ValueType = VT_NONE;
   AreaKind = ' ';
   AreaSize = 0;
@@ -29,6 +30,14 @@ void TRPar::Clear() {
   IsReturned = false;
   IntFormCapped = false;
   Lend = nullptr;
+}
+
+const std::wstring& TRPar::WideForm() const {
+  if (WideStale) {
+    if (ValueType != VT_WIDESTRING) AnsiToWide(Text, WideText);
+    WideStale = false;
+  }
+  return WideText;
 }
 
 void TParStack::ClearSlot(int i) {
@@ -110,6 +119,56 @@ void AnsiToWide(const std::string& text, std::wstring& out) {
   if (needed > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), length, out.data(), needed);
 }
 
+namespace {
+
+// The unit of every byte in the ANSI code page, and whether each byte has one
+// unit of its own.
+struct TAnsiUnits {
+  wchar_t Unit[256] = {};
+  bool OneToOne = false;
+
+  TAnsiUnits() {
+    char bytes[256];
+    for (int i = 0; i < 256; ++i) bytes[i] = static_cast<char>(i);
+    wchar_t units[512];
+    const int n = MultiByteToWideChar(CP_ACP, 0, bytes, 256, units, 512);
+    if (n != 256) return;
+    for (int i = 0; i < 256; ++i) Unit[i] = units[i];
+    // ASCII is itself in every ANSI code page; the other 128 bytes must have
+    // distinct units that are not ASCII.
+    for (int i = 0; i < 256; ++i) {
+      if (i < 128 ? Unit[i] != wchar_t(i) : Unit[i] < 128) return;
+      for (int j = 128; j < i; ++j)
+        if (Unit[j] == Unit[i]) return;
+    }
+    OneToOne = true;
+  }
+};
+
+const TAnsiUnits& AnsiUnits() {
+  static const TAnsiUnits units;
+  return units;
+}
+
+}  // namespace
+
+bool AnsiBytesAreUnits() { return AnsiUnits().OneToOne; }
+
+bool AnsiByteOfUnit(wchar_t unit, char& byte) {
+  if (unit < 128) {
+    byte = static_cast<char>(unit);
+    return true;
+  }
+  const TAnsiUnits& units = AnsiUnits();
+  for (int i = 128; i < 256; ++i) {
+    if (units.Unit[i] == unit) {
+      byte = static_cast<char>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
 void WideToAnsi(const std::wstring& text, std::string& out) {
   if (IsAscii(text)) {
     out.resize(text.size());
@@ -156,8 +215,14 @@ void DeriveNumberForms(TRPar& v) {
 }
 
 void NormalizeResultInPlace(TRPar& v) {
+  v.WideStale = false;
   switch (v.ValueType) {
     case VT_STRING:
+      // The wide text is derived when it is asked for (WideForm): most
+      // string values are never read in their wide form, and widening a
+      // long text on every read would cost its whole length each time.
+      v.WideText.clear();
+      v.WideStale = true;
       if (v.Lend) {
         // A lent text is long: no number.
         v.IntValue = 0;
@@ -166,7 +231,6 @@ void NormalizeResultInPlace(TRPar& v) {
         v.SingleValue = 0;
         break;
       }
-      AnsiToWide(v.Text, v.WideText);
       NormalizeText(v);
       break;
     case VT_WIDESTRING:

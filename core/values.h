@@ -46,7 +46,13 @@ struct TRPar {
   float SingleValue = 0;
   double FloatValue = 0;
   std::string Text;
-  std::wstring WideText;
+  // The wide text. For a string (type 1) it is derived from Text only when
+  // it is asked for: WideStale set means WideText is not filled in yet (its
+  // content is left over and means nothing) and WideForm() derives it. A
+  // string whose WideText is filled may hold characters its Text cannot
+  // (a wide operand joined to it); then WideText is the one to use.
+  mutable std::wstring WideText;
+  mutable bool WideStale = false;
   uint8_t ValueType = VT_NONE;
   char AreaKind = ' ';        // ' ' none, 'b' block, 's' structure, 'o' object, 'n' NEW request
   int32_t AreaSize = 0;       // 0 = no size recorded
@@ -61,6 +67,9 @@ struct TRPar {
   // Text, and WideText is not kept (see core/string_append.h). Only the
   // value of an assignment to that variable is ever in this form.
   const TStringLend* Lend = nullptr;
+
+  // The wide text, derived from Text first when it is stale.
+  const std::wstring& WideForm() const;
 
   // Back to the state before an evaluation: numbers 0, texts empty, type 0,
   // no area, blank delimiter. Keeps the texts' storage for reuse.
@@ -135,6 +144,15 @@ void NormalizeResultInPlace(TRPar& value);
 // page, into out's existing storage.
 void AnsiToWide(const std::string& text, std::wstring& out);
 void WideToAnsi(const std::wstring& text, std::string& out);
+
+// Whether the system ANSI code page turns every byte into exactly one UTF-16
+// unit and different bytes into different units (Windows-1252 does). Then a
+// position or length in UTF-16 units of a text's wide form is the same
+// position or length in its bytes, and a search finds the same positions in
+// either form, so the string functions need not widen a text.
+bool AnsiBytesAreUnits();
+// With AnsiBytesAreUnits: the byte that becomes the unit; false when none does.
+bool AnsiByteOfUnit(wchar_t unit, char& byte);
 
 // The 32-bit word a native DLL call receives for this value.
 uint32_t ParToDllArg(const TRPar& value);

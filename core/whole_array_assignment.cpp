@@ -88,7 +88,7 @@ void StoreElement(TVarArr& a, size_t p, const TRPar& r) {
     case TypeChar::Long: s.IntArr[p] = r.IntValue; break;
     case TypeChar::Quad: s.QudArr[p] = r.Int64Value; break;
     case TypeChar::Single: s.F32Arr[p] = r.SingleValue; break;
-    case TypeChar::Wide: s.WidArr[p] = r.WideText; break;
+    case TypeChar::Wide: s.WidArr[p] = r.WideForm(); break;
     case TypeChar::Hash:
       s.ASSArr[p].Key = GetField(r.Text, Settings.HashListDel, 1);
       s.ASSArr[p].Value = GetField(r.Text, Settings.HashListDel, 2);

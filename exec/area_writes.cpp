@@ -56,7 +56,7 @@ std::string ValueBytes(int kind, const TRPar& r) {
       break;
     case WriteWideString:
     case WriteWideChar:
-      for (wchar_t w : r.WideText) {
+      for (wchar_t w : r.WideForm()) {
         const uint16_t v = uint16_t(w);
         append(&v, 2);
       }

@@ -81,6 +81,42 @@ TEST_F(ValueFunctions, WideTextsKeepTheirType) {
   EXPECT_EQ(Eval("ORD(CHR$(8364))").IntValue, 0x20AC);
 }
 
+// Positions count UTF-16 units: a string is searched in its bytes (one unit
+// each in 1252), a wide search in a string as the bytes of its units, and a
+// text whose wide form holds a character its bytes cannot (a wide operand
+// joined to a string) in its wide form. Starts at or past the end find
+// nothing.
+TEST_F(ValueFunctions, SearchAndCutPositionsInEitherForm) {
+  ASSERT_TRUE(AnsiBytesAreUnits());
+  CheckCases({
+      {"INSTR(\"ü\", \"Grüße\")", "3", VT_INT},
+      {"INSTR(\"ß\", \"Grüße\", 4)", "4", VT_INT},
+      {"INSTR(CHR$(8364), \"a\" + CHR$(128) + \"b\")", "2", VT_INT},
+      {"INSTR(CHR$(128), \"ab\" + CHR$(8364))", "3", VT_INT},
+      {"INSTR(CHR$(1234), \"a?b\")", "0", VT_INT},
+      {"INSTR(CHR$(1234), \"a\" $ CHR$(1234))", "2", VT_INT},
+      {"INSTR(\"?\", \"a\" $ CHR$(1234))", "0", VT_INT},
+      {"INSTR(\"c\", \"abc\", 3)", "3", VT_INT},
+      {"INSTR(\"b\", \"abc\", 4)", "0", VT_INT},
+      {"INSTR(\"b\", \"abc\", 99)", "0", VT_INT},
+      {"INSTR(\"abcd\", \"abc\")", "0", VT_INT},
+      {"INSTR(5, \"x5\" + CHR$(8364), 2)", "2", VT_INT},
+      {"MID$(\"Grüße\", 3, 2)", "üß", VT_STRING},
+      {"MID$(\"abc\", 4, 1)", "", VT_STRING},
+      {"MID$(\"abc\", 3, 99)", "c", VT_STRING},
+      {"LEFT$(\"Grüße\", 3)", "Grü", VT_STRING},
+      {"RIGHT$(\"Grüße\", 2)", "ße", VT_STRING},
+      {"LEN(\"Grüße\")", "5", VT_INT},
+      {"SUBSTR$(\"Grüße\", -2)", "ß", VT_STRING},
+      {"SUBSTR$(\"aübüc\", -1, \"ü\")", "c", VT_STRING},
+      {"TRIM$(\" \xFC \")", "\xFC", VT_STRING},
+      {"ORD(\"\xFC\")", "252", VT_INT},
+  });
+  // A string's wide form is derived from its bytes when it is asked for.
+  const TRPar& r = Eval("MID$(\"Grüße\", 3, 2)");
+  EXPECT_EQ(r.WideForm(), L"\u00fc\u00df");
+}
+
 TEST_F(ValueFunctions, SearchingAndChangingTexts) {
   CheckCases({
       {"INSTR(\"\", \"abc\")", "0", VT_INT},

@@ -353,7 +353,9 @@ TEST_F(Values, NormalizeKeepsWhatItDoesNotOwn) {
 TEST_F(Values, TextsThroughTheAnsiCodePage) {
   if (GetACP() != 1252) GTEST_SKIP() << "ANSI code page is not 1252";
   TRPar v = FromText("Grüße");
-  EXPECT_EQ(v.WideText, L"Gr\u00fc\u00dfe");
+  EXPECT_TRUE(v.WideStale);  // derived only when asked for
+  EXPECT_EQ(v.WideForm(), L"Gr\u00fc\u00dfe");
+  EXPECT_FALSE(v.WideStale);
   v = Normalized(VT_WIDESTRING, [](TRPar& r) { r.WideText = L"\u20ac5"; });
   EXPECT_EQ(v.Text, "\x80" "5");
   EXPECT_EQ(v.IntValue, 0);
