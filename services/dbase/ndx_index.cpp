@@ -83,8 +83,10 @@ bool NdxIndex::Damaged(const char* text) {
   return false;
 }
 
-// Page 0: the sizes must agree with each other and the root must lie in the
-// file, or every later page access would read past the pages.
+// Page 0: the sizes must agree with each other, the root must lie in the
+// file, or every later page access would read past the pages, and so must
+// the next free page (the engine writes each new page as it takes it), or
+// the next split would write a page far beyond the end of the file.
 bool NdxIndex::ReadHeader() {
   const int64_t size = BufFileSize(file_);
   if (size < 2 * NdxPageSize || BufRead(file_, 0, header_.data(), NdxPageSize) != NdxPageSize)
@@ -99,7 +101,7 @@ bool NdxIndex::ReadHeader() {
   const bool sound = keyLength_ >= 1 && keyLength_ <= NdxMaxKeyLength && (keyType_ == 0 || keyType_ == 1) &&
                      (keyType_ == 0 || keyLength_ == 8) && groupSize_ >= keyLength_ + 8 &&
                      groupSize_ <= 252 && keysPerPage_ >= 2 && keysPerPage_ * groupSize_ <= 504 &&
-                     root_ >= 1 && root_ < pages && nextFree_ >= 2;
+                     root_ >= 1 && root_ < pages && nextFree_ >= 2 && nextFree_ <= pages;
   if (!sound) return Damaged("Ndx_Get");
   expression_ = DbTrim(DbFromZeroTerminated(&header_[24], 100));
   return true;

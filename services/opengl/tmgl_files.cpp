@@ -71,8 +71,9 @@ const double* ArrayOf(const TTmglObject& row, char letter) {
   }
 }
 
+}  // namespace
 
-std::vector<std::string> TextLines(const std::vector<unsigned char>& data) {
+std::vector<std::string> TmglModelLines(const std::vector<unsigned char>& data) {
   std::vector<std::string> lines;
   std::string current;
   for (const unsigned char c : data) {
@@ -86,6 +87,8 @@ std::vector<std::string> TextLines(const std::vector<unsigned char>& data) {
   if (!current.empty()) lines.push_back(current);
   return lines;
 }
+
+namespace {
 
 std::string FileNameArg(TFunctionCall& call, char terminator) {
   std::string name = ReadStringArg(call, terminator, true);
@@ -222,7 +225,7 @@ void FnOglLoadTmgl(TFunctionCall& call) {
   std::vector<unsigned char> data;
   if (!ReadTmglFileArg(call, name, number, data)) return;
   TTmglObject row;
-  const TTmglReadResult result = ParseTmglModel(TextLines(data), row);
+  const TTmglReadResult result = ParseTmglModel(TmglModelLines(data), row);
   if (result.Error) {
     RaiseError(result.Error, name + "(" + std::to_string(result.Line) + ")");
     return;

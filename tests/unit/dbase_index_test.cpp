@@ -190,6 +190,8 @@ TEST_F(DbIndex, DamagedIndexFilesAreRefused) {
       with(12, 0),                              // key length 0
       with(18, 4),                              // group smaller than its key
       with(14, 200),                            // more keys than a page holds
+      with(7, 0x7f),                            // next free page far past the end
+      with(4, 3),                               // next free page past the end
   };
   for (const Bytes& b : damaged) {
     DbRecordError(0, "");
