@@ -89,6 +89,8 @@ HARNESS_ONLY = DBASE + ('tmgl',)
 ALL_READERS = 'source,compile,code,res,dbf,dbt,ndx,tmgl'
 # Inputs per harness start in an in-process run.
 BATCH = 2000
+# Files of a finding larger than this are not kept (the input is).
+KEEP_BYTES = 64 << 20
 
 # Lists the resources of the .RES image in m.res from a memory area, and
 # those of its own module (a linked program holds the image's resources).
@@ -306,13 +308,23 @@ class Fuzzer:
     def keep_finding(self, reader, index, seed, names, job, found):
         folder = os.path.join(self.findings, '%s-%d-%s' % (reader, index, found[0][1]))
         shutil.rmtree(folder, ignore_errors=True)
-        shutil.copytree(job, folder)
+        # A file written far past its end stays behind: --only makes it again.
+        big = []
+
+        def too_big(where, names):
+            skip = [n for n in names if os.path.isfile(os.path.join(where, n))
+                    and os.path.getsize(os.path.join(where, n)) > KEEP_BYTES]
+            big.extend('%s (%d bytes)' % (n, os.path.getsize(os.path.join(where, n))) for n in skip)
+            return skip
+        shutil.copytree(job, folder, ignore=too_big)
         with open(os.path.join(folder, 'FINDING.txt'), 'w') as f:
             f.write('reader %s, input %d (--seed %d --only %s:%d)\n'
                     % (reader, index, self.opts.seed, reader, index))
             f.write('seed %s, mutations %s\n' % (seed.name, ', '.join(names)))
             for program, kind, detail in found:
                 f.write('%s: %s, %s\n' % (program, kind, detail))
+            if big:
+                f.write('not kept: %s\n' % ', '.join(big))
 
     # --- the whole run --------------------------------------------------------------
 

@@ -409,7 +409,9 @@ def set_ndx_field(data, rng, other):
         value = rng.choice([0, 1, 2, 8, 99, 100, 101, 244, 245, 252, 255, 256, 504, 0xFFFF,
                             per_page + 1, group - 4, group + 4])
         return put_word(data, at, value, 2)
-    page = 512 * rng.randrange(1, pages)
+    # The root is a branch page in any index of more than one page, so a
+    # child set there is followed by every search.
+    page = 512 * (root if 0 < root < pages and rng.random() < 0.5 else rng.randrange(1, pages))
     if what == 2:
         value = rng.choice([0, 1, per_page - 1, per_page, per_page + 1, 0xFFFF, 0x8000])
         return put_word(data, page, value, rng.choice([2, 4]))
