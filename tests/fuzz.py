@@ -4,7 +4,7 @@ fails when one of them crashes, takes more memory than allowed, or runs past
 its time limit in a way that is not a program's own endless loop.
 
     fuzz.py [--build DIR] [--workdir DIR] [--seed N] [--inputs N] [--start N]
-            [--readers source,compile,code,res,dbf,dbt,ndx] [--jobs N] [--limit S]
+            [--readers source,compile,code,res,dbf,dbt,ndx,tmgl] [--jobs N] [--limit S]
             [--in-process [--process-inputs N]] [--only READER:INDEX]
     fuzz.py --check-harness [--build DIR] [--workdir DIR]
 
@@ -19,14 +19,18 @@ Readers and what each input is:
            (-RES) and run, which lists its own resources
   dbf, dbt, ndx
            a dBase table (written by the engine) with its .DBF, .DBT memo
-           file or .NDX index mutated, walked by the in-process harness
-           tests/tmfuzz.exe in a process of its own (no program statement
-           reaches the dBase engine yet)
+           file or .NDX index mutated, walked and written through (a record
+           appended, an index made, the table packed) by the in-process
+           harness tests/tmfuzz.exe in a process of its own (no program
+           statement reaches the dBase engine yet)
+  tmgl     a TMGL model text or data file, read by both TMGL readers in the
+           harness in a process of its own, as the dBase readers
 
 With --in-process the readers run in the harness, a batch of inputs per Wine
 start: TOLMIC's source reader and preprocessor (source), TOLMCOMP's passes
 and the runtime's loader over the code they write (compile), TOLMRT32's
-loader (code), the resource listing (res) and the dBase walk. That is some
+loader (code), the resource listing (res), the dBase walk and the TMGL
+readers. That is some
 hundred times faster than one process per input, but runs no program: a
 candidate (an input that crashed the harness, ran past the limit or took too
 much memory) is run again as above in a fresh process of the real program,
@@ -48,7 +52,8 @@ Outcomes: ok (the program ended, with any exit code that is no exception),
 waits (idle at the time limit: waiting for input), loops (busy at the limit
 on more than one line: the program's own endless loop); findings: crash (an
 exception ended it, a stack overflow, which Wine ends with exit code 0, or an
-uncaught C++ exception), memory (past --memory), hang (busy at the limit on
+uncaught C++ exception), memory (past --memory, 1 GB unless told; in the
+harness also a peak between two looks of its watchdog), hang (busy at the limit on
 one line, or the compiler past its limit; a hang is run again with three
 times the time, and one that then ends counts as slow). A program that Wine
 fails to start is started again, and counted as start-failed when it never
@@ -79,9 +84,13 @@ from sandbox import Sandbox, classify  # noqa: E402
 REPO = os.path.dirname(HERE)
 FINDINGS = {'crash', 'memory', 'hang'}
 DBASE = ('dbf', 'dbt', 'ndx')
-ALL_READERS = 'source,compile,code,res,dbf,dbt,ndx'
+# Readers that only the harness runs: a fresh harness confirms a candidate.
+HARNESS_ONLY = DBASE + ('tmgl',)
+ALL_READERS = 'source,compile,code,res,dbf,dbt,ndx,tmgl'
 # Inputs per harness start in an in-process run.
 BATCH = 2000
+# Files of a finding larger than this are not kept (the input is).
+KEEP_BYTES = 64 << 20
 
 # Lists the resources of the .RES image in m.res from a memory area, and
 # those of its own module (a linked program holds the image's resources).
@@ -142,6 +151,7 @@ class Fuzzer:
             stamp = '%d-%d' % (os.path.getsize(harness), os.path.getmtime(harness))
             self.corpora.update(corpus.dbase_seeds(
                 self.make_tables, os.path.join(self.workdir, 'cache'), stamp))
+        self.corpora['tmgl'] = corpus.tmgl_seeds(REPO)
 
     def make_tables(self, folder):
         """The dBase seed tables, written by the harness with the engine."""
@@ -160,8 +170,8 @@ class Fuzzer:
         seeds = self.corpora[reader]
         seed = rng.choice(seeds)
         table = {'source': mutators.TEXT_MUTATIONS, 'compile': mutators.TEXT_MUTATIONS,
-                 'code': mutators.CODE_MUTATIONS, 'res': mutators.RES_MUTATIONS}.get(
-                     reader, mutators.DBASE_MUTATIONS)
+                 'code': mutators.CODE_MUTATIONS, 'res': mutators.RES_MUTATIONS,
+                 'tmgl': mutators.TMGL_MUTATIONS}.get(reader, mutators.DBASE_MUTATIONS)
         others = [s.data for s in seeds]
         data, names = mutators.mutate(seed.data, rng, table, others)
         return seed, data, names
@@ -205,7 +215,7 @@ class Fuzzer:
                 run('TOLMRT32.EXE', [code])
         elif reader == 'code':
             run('TOLMRT32.EXE', [seed.name])
-        elif reader in DBASE:
+        elif reader in HARNESS_ONLY:
             # The harness alone over this one input; a hang gets three times
             # the time, as above.
             kind, detail = self.harness.run(job, reader, [(index, '.', seed.entry)])[index]
@@ -298,13 +308,23 @@ class Fuzzer:
     def keep_finding(self, reader, index, seed, names, job, found):
         folder = os.path.join(self.findings, '%s-%d-%s' % (reader, index, found[0][1]))
         shutil.rmtree(folder, ignore_errors=True)
-        shutil.copytree(job, folder)
+        # A file written far past its end stays behind: --only makes it again.
+        big = []
+
+        def too_big(where, names):
+            skip = [n for n in names if os.path.isfile(os.path.join(where, n))
+                    and os.path.getsize(os.path.join(where, n)) > KEEP_BYTES]
+            big.extend('%s (%d bytes)' % (n, os.path.getsize(os.path.join(where, n))) for n in skip)
+            return skip
+        shutil.copytree(job, folder, ignore=too_big)
         with open(os.path.join(folder, 'FINDING.txt'), 'w') as f:
             f.write('reader %s, input %d (--seed %d --only %s:%d)\n'
                     % (reader, index, self.opts.seed, reader, index))
             f.write('seed %s, mutations %s\n' % (seed.name, ', '.join(names)))
             for program, kind, detail in found:
                 f.write('%s: %s, %s\n' % (program, kind, detail))
+            if big:
+                f.write('not kept: %s\n' % ', '.join(big))
 
     # --- the whole run --------------------------------------------------------------
 
@@ -317,7 +337,7 @@ class Fuzzer:
             tasks, total = [(reader, self.only)], 1
         elif opts.in_process:
             end = opts.start + opts.inputs
-            whole = [r for r in readers if r not in DBASE]
+            whole = [r for r in readers if r not in HARNESS_ONLY]
             count = min(opts.process_inputs, opts.inputs)
             # Whole programs first: they take longest.
             tasks = itertools.chain(
@@ -421,7 +441,7 @@ def main():
     parser.add_argument('--limit', type=float, default=5, help='seconds per run (default 5)')
     parser.add_argument('--compile-limit', type=float, default=20,
                         help='seconds per compiler run (default 20)')
-    parser.add_argument('--memory', type=int, default=2048, help='megabytes per run (default 2048)')
+    parser.add_argument('--memory', type=int, default=1024, help='megabytes per run (default 1024)')
     parser.add_argument('--in-process', action='store_true',
                         help='run the readers in the harness, %d inputs per start' % BATCH)
     parser.add_argument('--process-inputs', type=int, default=0,

@@ -72,7 +72,9 @@ DbfTable::DbfTable(const std::string& name) : fileName_(DbfWithDefaultExtension(
   lastUpdate4_ = dayMonth + std::to_string(year);
 
   // A damaged header (too short, descriptors beyond the file, no room for
-  // the deletion flag, fields past the record) refuses the table.
+  // the deletion flag, a record length other than the fields', more records
+  // than the file holds) refuses the table: appends would land far past
+  // the file's end and every walk would run over records that are not there.
   int32_t fieldCount = headerLength_ >= 33 ? (headerLength_ - 33) / 32 : -1;
   bool sound = fieldCount >= 0 && fieldCount <= DbfMaxFields && recordLength_ >= 1 &&
                headerLength_ <= size;
@@ -92,6 +94,8 @@ DbfTable::DbfTable(const std::string& name) : fileName_(DbfWithDefaultExtension(
     sound = f.Offset <= DbfMaxFieldOffset && offset <= recordLength_;
     fields_.push_back(f);
   }
+  sound = sound && offset == recordLength_ &&
+          int64_t{headerLength_} + int64_t{Le32(&header_[4])} * recordLength_ <= size;
   BufCloseFile(file_);
   if (!sound) {
     fields_.clear();

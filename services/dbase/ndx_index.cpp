@@ -42,11 +42,17 @@ NdxIndex::NdxIndex(const std::string& name) : cache_(NdxCacheSlots) {
 NdxIndex::NdxIndex(const std::string& name, char type, int32_t keyLength,
                    const std::string& expression)
     : cache_(NdxCacheSlots) {
-  BufOpenFile(file_, name + ".NDX", IndexBufferSize);
-  if (!BufRewrite(file_, 1)) return;
   const bool numeric = type == 'D' || type == 'N';
   keyType_ = numeric ? 1 : 0;
   keyLength_ = numeric ? 8 : keyLength;
+  // A page holds 504 / group size keys; too few and the splits would never
+  // end, so the index is refused before its file is touched.
+  if (keyLength_ < 1 || keyLength_ > NdxMaxKeyLength) {
+    DbRecordError(601, expression);
+    return;
+  }
+  BufOpenFile(file_, name + ".NDX", IndexBufferSize);
+  if (!BufRewrite(file_, 1)) return;
   groupSize_ = (keyLength_ + 8 + 3) / 4 * 4;
   keysPerPage_ = 504 / groupSize_;
   root_ = 1;
@@ -77,8 +83,10 @@ bool NdxIndex::Damaged(const char* text) {
   return false;
 }
 
-// Page 0: the sizes must agree with each other and the root must lie in the
-// file, or every later page access would read past the pages.
+// Page 0: the sizes must agree with each other, the root must lie in the
+// file, or every later page access would read past the pages, and so must
+// the next free page (the engine writes each new page as it takes it), or
+// the next split would write a page far beyond the end of the file.
 bool NdxIndex::ReadHeader() {
   const int64_t size = BufFileSize(file_);
   if (size < 2 * NdxPageSize || BufRead(file_, 0, header_.data(), NdxPageSize) != NdxPageSize)
@@ -90,10 +98,10 @@ bool NdxIndex::ReadHeader() {
   keyType_ = header_[16] | header_[17] << 8;
   groupSize_ = header_[18] | header_[19] << 8;
   const int64_t pages = size / NdxPageSize;
-  const bool sound = keyLength_ >= 1 && keyLength_ <= 100 && (keyType_ == 0 || keyType_ == 1) &&
+  const bool sound = keyLength_ >= 1 && keyLength_ <= NdxMaxKeyLength && (keyType_ == 0 || keyType_ == 1) &&
                      (keyType_ == 0 || keyLength_ == 8) && groupSize_ >= keyLength_ + 8 &&
                      groupSize_ <= 252 && keysPerPage_ >= 2 && keysPerPage_ * groupSize_ <= 504 &&
-                     root_ >= 1 && root_ < pages && nextFree_ >= 2;
+                     root_ >= 1 && root_ < pages && nextFree_ >= 2 && nextFree_ <= pages;
   if (!sound) return Damaged("Ndx_Get");
   expression_ = DbTrim(DbFromZeroTerminated(&header_[24], 100));
   return true;
@@ -129,6 +137,12 @@ NdxIndex::Slot& NdxIndex::TakeLastSlot(const char* failText) {
 bool NdxIndex::ReadIndexPage(int32_t page, Page& into) {
   into.fill(0);
   if (!file_.IsOpen()) return false;
+  // Page 0 is the header and unused cache slots carry -1: a page number
+  // below 1, read from a damaged page, is no page of the tree.
+  if (page < 1) {
+    PageFail("Ndx_Get");
+    return false;
+  }
   for (size_t i = 0; i < cache_.size(); ++i) {
     if (cache_[i].page == page) {
       MoveToFront(i);
@@ -138,7 +152,7 @@ bool NdxIndex::ReadIndexPage(int32_t page, Page& into) {
   }
   Slot& slot = TakeLastSlot("Ndx_Get/Put");
   slot.page = -1;
-  if (page < 0 || BufRead(file_, int64_t{page} * NdxPageSize, slot.data.data(), NdxPageSize) != NdxPageSize) {
+  if (BufRead(file_, int64_t{page} * NdxPageSize, slot.data.data(), NdxPageSize) != NdxPageSize) {
     PageFail("Ndx_Get");
     return false;
   }
@@ -170,12 +184,14 @@ void NdxIndex::FlushIndexPages() {
     if (slot.changed) PutSlot(slot, "Ndx_Get/Put");
 }
 
-// The key count of a page, held within what the page can carry.
-int32_t NdxIndex::KeyCount(const Page& p) const {
+// A branch page carries one group more than its key count, and no page more
+// groups than the keys per page.
+int32_t NdxIndex::KeyCount(const Page& p, bool branch) const {
   const int32_t count = p[0] | p[1] << 8;
-  if (count > keysPerPage_) {
+  const int32_t most = branch ? keysPerPage_ - 1 : keysPerPage_;
+  if (count > most) {
     PageFail("Ndx_Get");
-    return keysPerPage_ - 1;
+    return most;
   }
   return count;
 }
@@ -211,33 +227,50 @@ std::string NdxIndex::MakeSearchKey(const std::string& text) const {
   return key;
 }
 
-int32_t NdxIndex::SearchKey(const std::string& text) {
+bool NdxIndex::EnterPage(int32_t page, Page& into) {
+  bool cycle = levels_.size() > NdxMaxLevels;
+  for (const Level& l : levels_) cycle = cycle || l.page == page;
+  if (cycle) PageFail("Ndx_Get");
+  if (cycle || !ReadIndexPage(page, into)) {
+    levels_.clear();
+    return false;
+  }
+  return true;
+}
+
+bool NdxIndex::Search(const std::string& key, bool after) {
   atEnd_ = false;
   currentRecord_ = 0;
   currentKey_.clear();
   levels_.clear();
-  const std::string key = MakeSearchKey(text);
+  steps_ = 0;
   Page p;
   int32_t page = root_;
   bool equal = false;
   for (;;) {
-    if (levels_.size() > NdxMaxLevels || !ReadIndexPage(page, p)) {
-      if (levels_.size() > NdxMaxLevels) PageFail("Ndx_Get");
-      levels_.clear();
-      return 0;
-    }
+    if (!EnterPage(page, p)) return false;
     const bool branch = Int(Group(p, 0)) != 0;
-    const int32_t n = KeyCount(p);
+    const int32_t n = KeyCount(p, branch);
     int32_t i = 0;
     int c = 1;
-    while (i < n && (c = Compare(Group(p, i) + 8, key)) < 0) ++i;
+    if (after) {
+      while (i < n && Compare(Group(p, i) + 8, key) <= 0) ++i;
+    } else {
+      while (i < n && (c = Compare(Group(p, i) + 8, key)) < 0) ++i;
+    }
     equal = i < n && c == 0;
     levels_.push_back({page, i + 1, n + 1, branch});
     if (!branch) break;
     page = Int(Group(p, i));
   }
-  Level& leaf = levels_.back();
-  leaf.groups -= 1;
+  levels_.back().groups -= 1;
+  return equal;
+}
+
+int32_t NdxIndex::SearchKey(const std::string& text) {
+  const bool equal = Search(MakeSearchKey(text), false);
+  if (levels_.empty()) return 0;
+  const Level& leaf = levels_.back();
   if (leaf.groups == 0 || !equal || leaf.position > leaf.groups) return 0;
   return CursorRecord();
 }
@@ -261,14 +294,12 @@ int32_t NdxIndex::CursorRecord() {
 int32_t NdxIndex::Descend(int32_t page, bool first) {
   Page p;
   for (;;) {
-    if (levels_.size() > NdxMaxLevels || !ReadIndexPage(page, p)) {
-      if (levels_.size() > NdxMaxLevels) PageFail("Ndx_Get");
-      levels_.clear();
+    if (!EnterPage(page, p)) {
       atEnd_ = true;
       return 0;
     }
-    const int32_t n = KeyCount(p);
     const bool branch = Int(Group(p, 0)) != 0;
+    const int32_t n = KeyCount(p, branch);
     levels_.push_back({page, first ? 1 : n + 1, n + 1, branch});
     if (!branch) break;
     page = Int(Group(p, levels_.back().position - 1));
@@ -290,6 +321,7 @@ int32_t NdxIndex::SkipIndex(int32_t code) {
   if (code == NdxFirst || code == NdxLast) {
     atEnd_ = false;
     levels_.clear();
+    steps_ = 0;
     return Descend(root_, code == NdxFirst);
   }
   if (code != NdxNext && code != NdxPrevious) return 0;
@@ -300,6 +332,7 @@ int32_t NdxIndex::SkipIndex(int32_t code) {
     return 0;
   }
   if (forwards ? leaf.position < leaf.groups : leaf.position > 1) {
+    if (!Step(forwards ? 1 : -1)) return 0;
     leaf.position += forwards ? 1 : -1;
     return CursorRecord();
   }
@@ -308,6 +341,7 @@ int32_t NdxIndex::SkipIndex(int32_t code) {
     --j;
     const Level& l = levels_[j];
     if (forwards ? l.position < l.groups : l.position > 1) {
+      if (!Step(forwards ? 1 : -1)) return 0;
       levels_.resize(j + 1);
       levels_[j].position += forwards ? 1 : -1;
       Page p;
@@ -317,6 +351,18 @@ int32_t NdxIndex::SkipIndex(int32_t code) {
   }
   if (forwards) atEnd_ = true;
   return CursorRecord();
+}
+
+bool NdxIndex::Step(int32_t direction) {
+  steps_ += direction;
+  const int64_t distance = steps_ < 0 ? -steps_ : steps_;
+  if (distance <= mostKeys_) return true;
+  // The file may have grown since the bound was taken.
+  mostKeys_ = BufFileSize(file_) / NdxPageSize * keysPerPage_;
+  if (distance <= mostKeys_) return true;
+  PageFail("Ndx_Get");
+  atEnd_ = true;
+  return false;
 }
 
 bool NdxIndex::PositionOnRecord(int32_t record) {
@@ -329,24 +375,21 @@ bool NdxIndex::PositionOnRecord(int32_t record) {
   return r == record && r != 0;
 }
 
+// The new key goes after all keys equal to it, found by one descent.
 void NdxIndex::InsertKey(const std::string& text, int32_t record) {
   const std::string key = MakeSearchKey(text);
-  if (SearchKey(text) != 0) {
-    while (!atEnd_ && currentKey_ == key) SkipIndex(NdxNext);
-  }
+  Search(key, true);
   if (levels_.empty()) return;
-  Level& leaf = levels_.back();
-  const int32_t index = (atEnd_ && leaf.groups > 0) ? leaf.position : leaf.position - 1;
-  InsertGroup(levels_.size() - 1, index, key, record, 0);
+  InsertGroup(levels_.size() - 1, levels_.back().position - 1, key, record, 0);
 }
 
 // Inserts a group at index of the page at level; splits when it overflows.
 void NdxIndex::InsertGroup(size_t level, int32_t index, const std::string& key, int32_t record,
                            int32_t child) {
   Page p;
-  ReadIndexPage(levels_[level].page, p);
-  const int32_t n = KeyCount(p);
   const bool branch = levels_[level].branch;
+  if (!ReadIndexPage(levels_[level].page, p)) return;
+  const int32_t n = KeyCount(p, branch);
   const int32_t groups = branch ? n + 1 : n;
   index = std::clamp(index, 0, groups);
   std::memmove(Group(p, index + 1), Group(p, index), static_cast<size_t>((groups - index) * groupSize_));
@@ -400,7 +443,7 @@ void NdxIndex::DeleteAt(size_t level) {
   Level& l = levels_[level];
   Page p;
   if (!ReadIndexPage(l.page, p)) return;
-  const int32_t n = KeyCount(p);
+  const int32_t n = KeyCount(p, l.branch);
   const int32_t groups = l.branch ? n + 1 : n;
   const int32_t i = l.position - 1;
   if (i < 0 || i >= groups) return;
@@ -449,8 +492,14 @@ void NdxIndex::UpdateIndexKey(const std::string& keyText, int32_t record, int32_
   if (!unchanged) {
     InsertKey(keyText, record);
     if (requested >= 0) {
-      int32_t r = SearchKey(keyText);
-      while (r != record && !atEnd_ && !levels_.empty()) r = SkipIndex(NdxNext);
+      // The new key is the last of its equals: one step back from the place
+      // after them, else a walk over the equal keys.
+      Search(key, true);
+      int32_t r = levels_.empty() ? 0 : SkipIndex(NdxPrevious);
+      if (r != record) {
+        r = SearchKey(keyText);
+        while (r != record && !atEnd_ && !levels_.empty()) r = SkipIndex(NdxNext);
+      }
     }
   }
   NdxExactKey = exact;

@@ -14,6 +14,10 @@
 constexpr int32_t NdxPageSize = 512;
 constexpr int32_t NdxCacheSlots = 32;
 constexpr int32_t NdxMaxLevels = 25;
+// The longest key an index takes: four groups to a page, so that every split
+// leaves pages of at least two keys and the tree stays shallow. Longer keys
+// are refused when an index is created and when one is opened.
+constexpr int32_t NdxMaxKeyLength = 100;
 
 // Skip codes of SkipIndex.
 enum : int32_t { NdxNext = -1, NdxPrevious = -2, NdxFirst = -3, NdxLast = -4 };
@@ -27,7 +31,8 @@ class NdxIndex {
   // Opens name + ".NDX"; Ok() tells whether it opened.
   explicit NdxIndex(const std::string& name);
   // Creates name + ".NDX" for the type letter (D and N numeric), key length
-  // and expression: page 0 and an empty root leaf.
+  // and expression: page 0 and an empty root leaf. A key longer than
+  // NdxMaxKeyLength records error 601 and writes nothing (not Ok()).
   NdxIndex(const std::string& name, char type, int32_t keyLength, const std::string& expression);
   ~NdxIndex();
   NdxIndex(const NdxIndex&) = delete;
@@ -77,19 +82,31 @@ class NdxIndex {
   bool ReadHeader();
   void WriteHeader();
   bool ReadIndexPage(int32_t page, Page& into);
+  // Reads the page below the levels on the path for a descent; a page that
+  // is already on the path (a cycle) or a path deeper than the tree may be
+  // records a damaged index and clears the path.
+  bool EnterPage(int32_t page, Page& into);
+  // Counts one step of the cursor; more steps in one direction than the
+  // file can hold keys mean its pages lead in a circle: the walk ends.
+  bool Step(int32_t direction);
   void WriteIndexPage(int32_t page, const Page& from);
   Slot& TakeLastSlot(const char* failText);
   void PutSlot(Slot& slot, const char* failText);
   void MoveToFront(size_t slot);
 
   // Group access in a page buffer.
-  int32_t KeyCount(const Page& p) const;
+  // The key count of a page, held to what a leaf (or branch) page can carry.
+  int32_t KeyCount(const Page& p, bool branch) const;
   uint8_t* Group(Page& p, int32_t i) const { return p.data() + 4 + i * groupSize_; }
   const uint8_t* Group(const Page& p, int32_t i) const { return p.data() + 4 + i * groupSize_; }
   static int32_t Int(const uint8_t* at);
   static void SetInt(uint8_t* at, int32_t value);
   int Compare(const uint8_t* pageKey, const std::string& key) const;
 
+  // Descends from the root to the first key not below key, or with after
+  // set to the place after the last key equal to it; pushes the levels.
+  // Returns whether the key at that place equals key.
+  bool Search(const std::string& key, bool after);
   int32_t Descend(int32_t page, bool first);
   int32_t CursorRecord();
   void InsertGroup(size_t level, int32_t index, const std::string& key, int32_t record,
@@ -108,4 +125,6 @@ class NdxIndex {
   std::string currentKey_;
   int32_t currentRecord_ = 0;
   bool atEnd_ = false;
+  int64_t steps_ = 0;     // net cursor steps since the last search or first/last
+  int64_t mostKeys_ = 0;  // keys the file could hold when last measured
 };

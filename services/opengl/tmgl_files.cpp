@@ -29,6 +29,12 @@ void ReadNumbers(const std::string& field, double* out, int count) {
   for (int i = 0; i < count; ++i) out[i] = size_t(i) < parts.size() ? ParseFloatSafe(parts[size_t(i)]) : 0.0;
 }
 
+// Whether a line counts: with its blanks removed neither empty nor a comment.
+bool IsModelLine(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  return first != std::string::npos && text[first] != '/';
+}
+
 // The next line that is neither empty nor a comment, blanks removed; false at
 // the end of the lines. line is the 1-based number of the line returned.
 bool NextModelLine(const std::vector<std::string>& lines, size_t& next, std::string& out, int32_t& line) {
@@ -36,7 +42,7 @@ bool NextModelLine(const std::vector<std::string>& lines, size_t& next, std::str
     std::string text;
     for (const char c : lines[next]) if (c != ' ') text += c;
     ++next;
-    if (text.empty() || text[0] == '/') continue;
+    if (!IsModelLine(text)) continue;
     out = text;
     line = int32_t(next);
     return true;
@@ -65,8 +71,9 @@ const double* ArrayOf(const TTmglObject& row, char letter) {
   }
 }
 
+}  // namespace
 
-std::vector<std::string> TextLines(const std::vector<unsigned char>& data) {
+std::vector<std::string> TmglModelLines(const std::vector<unsigned char>& data) {
   std::vector<std::string> lines;
   std::string current;
   for (const unsigned char c : data) {
@@ -80,6 +87,8 @@ std::vector<std::string> TextLines(const std::vector<unsigned char>& data) {
   if (!current.empty()) lines.push_back(current);
   return lines;
 }
+
+namespace {
 
 std::string FileNameArg(TFunctionCall& call, char terminator) {
   std::string name = ReadStringArg(call, terminator, true);
@@ -108,10 +117,16 @@ TTmglReadResult ParseTmglModel(const std::vector<std::string>& lines, TTmglObjec
   row.Type = type;
   row.Layout = layout;
   row.Count = int32_t(count);
+  // Every element needs a line of its own: the arrays are sized by the lines
+  // the file holds, never by what its header claims, and a file with fewer
+  // lines fails where its lines end, as reading them would find.
+  int64_t room = 0;
+  for (size_t l = next; l < lines.size() && room < count; ++l)
+    room += IsModelLine(lines[l]);
   double* arrays[4] = {};
   const char letters[4] = {'V', 'T', 'C', 'N'};
   for (int i = 0; i < 4; ++i)
-    if (layout.find(letters[i]) != std::string::npos) arrays[i] = AllocateTmglArray(row, letters[i], row.Count);
+    if (layout.find(letters[i]) != std::string::npos) arrays[i] = AllocateTmglArray(row, letters[i], int32_t(room));
   double position[3] = {0, 0, 0};
   for (int64_t element = 0; element < count; ++element) {
     if (!NextModelLine(lines, next, text, line)) return {GlErr::BadTmglFile, line};
@@ -210,7 +225,7 @@ void FnOglLoadTmgl(TFunctionCall& call) {
   std::vector<unsigned char> data;
   if (!ReadTmglFileArg(call, name, number, data)) return;
   TTmglObject row;
-  const TTmglReadResult result = ParseTmglModel(TextLines(data), row);
+  const TTmglReadResult result = ParseTmglModel(TmglModelLines(data), row);
   if (result.Error) {
     RaiseError(result.Error, name + "(" + std::to_string(result.Line) + ")");
     return;

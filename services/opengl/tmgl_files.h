@@ -15,6 +15,9 @@ struct TTmglReadResult {
   int32_t Line = 0;
 };
 
+// The lines of a model text file: split at LF, CR dropped.
+std::vector<std::string> TmglModelLines(const std::vector<unsigned char>& data);
+
 // Fills row from the lines of a model text file.
 TTmglReadResult ParseTmglModel(const std::vector<std::string>& lines, TTmglObject& row);
 

@@ -1,13 +1,15 @@
 """The seed corpus of each reader: the program tests and examples as source
 texts (with the fixture files they name), their compiled forms (plain and
 scrambled, compiled once and kept in the work folder's cache), the
-compiled-code files among the fixtures, and the .RES images among them.
+compiled-code files among the fixtures, the .RES images among them, dBase
+tables written by the engine, and TMGL model text and data files.
 """
 
 import glob
 import hashlib
 import os
 import shutil
+import struct
 import subprocess
 
 from run_programs import SyntaxFault, read_spec
@@ -156,4 +158,46 @@ def dbase_seeds(make_tables, cache, stamp):
         for name in files:
             reader = os.path.splitext(name)[1][1:].lower()
             seeds[reader].append(DbaseSeed(name, files, entry))
+    return seeds
+
+
+# TMGL model texts: a header line (type; layout; primitives; optionally the
+# reference point and normal length) and one line per element.
+TMGL_MODELS = [
+    b'T;VC;1\n-1,0,0;1,0,0,1\n1,0,0;0,1,0,1\n0,1,0;0,0,1,1\n',
+    b'/ two quads\nQ ; VN ; 2\n1,-2,0;\n0,0,0; 1,1,1\n\n0,1,0;\n1,1,0;\n/ c\n2,2,2;\n3,3,3;0,0,1\n4,4,4;\n5,5,5;\n',
+    b'P;VTCN;3;0,0,0,2\n1,1,1;0.5,0.5;1,1,1,1;\n2,2,2;1,0;0,0,0,1;0,1,0\n3,3,3;0,1;1,0,0,0.5;\n',
+    b'LS;V;4\n0,0,0\n1,0,0\n1,1,0\n0,1,0\n',
+    b'TF;VC;3\n0,0,0;1,1,1,1\n1,0,0;1,0,0,1\n0,1,0;0,1,0,1\n',
+]
+
+
+def tmgl_data(type_code, layout, count):
+    """A TMGL data file as OGL.SAVETMGLDATA writes it, with simple values."""
+    sizes = {'V': 24, 'T': 16, 'C': 32, 'N': 24}
+    offsets, at = [], 32
+    for letter in 'VTCN':
+        offsets.append(at)
+        if letter in layout:
+            at += sizes[letter] * count
+    head = b'TMGL\x01\x00' + type_code.ljust(2).encode() + layout.ljust(4).encode()
+    head += struct.pack('<i4I', count, *offsets)
+    body = b''
+    for letter in 'VTCN':
+        if letter in layout:
+            body += b''.join(struct.pack('<d', i * 0.5) for i in range(sizes[letter] // 8 * count))
+    return head + body
+
+
+def tmgl_seeds(repo):
+    """Model texts (the fixtures and the ones above) as m.txt, data files as
+    m.tmg."""
+    seeds = [Seed('m.txt', text) for text in TMGL_MODELS]
+    for path in sorted(glob.glob(os.path.join(repo, 'tests', 'programs', '*', 'fixtures', 'opengl',
+                                              '*.txt'))):
+        with open(path, 'rb') as f:
+            seeds.append(Seed('m.txt', f.read()))
+    for type_code, layout, count in [('T', 'VC', 3), ('Q', 'VN', 4), ('P', 'VTCN', 2),
+                                     ('LL', 'V', 5)]:
+        seeds.append(Seed('m.tmg', tmgl_data(type_code, layout, count)))
     return seeds

@@ -1,5 +1,5 @@
 """Mutations of the inputs the programs read: source texts, compiled-code
-files and .RES images. Every mutation takes the bytes and a random.Random and
+files, .RES images, dBase tables and indexes, and TMGL files. Every mutation takes the bytes and a random.Random and
 returns new bytes, so one seed and one input number always give the same
 input. A mutant is one to three mutations of a seed.
 """
@@ -349,9 +349,116 @@ def set_dbase_field(data, rng, other):
     return data[:at] + piece + data[at + len(piece):]
 
 
+def put_word(data, at, value, width=4):
+    if at + width > len(data):
+        return data
+    return data[:at] + (value & 0xFFFFFFFF).to_bytes(4, 'little')[:width] + data[at + width:]
+
+
+def set_dbf_header(data, rng, other):
+    """A table's record count, header length or record length set to claim
+    more or less than the file holds; or a field made 255 characters long."""
+    if len(data) < 32 or data[0] not in (3, 0x83):
+        return set_dbase_field(data, rng, other)
+    count = int.from_bytes(data[4:8], 'little')
+    header = int.from_bytes(data[8:10], 'little')
+    length = int.from_bytes(data[10:12], 'little')
+    what = rng.randrange(4)
+    if what == 0:
+        value = rng.choice([count + 1, count + 2, count * 2, 1000, 1000000, 999999999,
+                            0x7FFFFFFF, 0x80000000 + count, 0xFFFFFFFF, 0])
+        return put_word(data, 4, value)
+    if what == 1:
+        value = rng.choice([header - 32, header - 1, header + 1, header + 32, 33, len(data),
+                            0xFFFF, 0])
+        return put_word(data, 8, value, 2)
+    if what == 2:
+        value = rng.choice([length - 1, length + 1, length * 2, 255, 0xFFFF, 1, 0])
+        return put_word(data, 10, value, 2)
+    fields = max(0, (min(header, len(data)) - 33) // 32)
+    if not fields:
+        return data
+    at = 32 + 32 * rng.randrange(fields)
+    out = bytearray(data)
+    out[at + 11] = ord('C')
+    out[at + 16] = 255
+    # The record length follows, or not.
+    if rng.random() < 0.7:
+        out[10:12] = ((length + 255 - data[at + 16]) & 0xFFFF).to_bytes(2, 'little')
+    return bytes(out)
+
+
+def set_ndx_field(data, rng, other):
+    """An index's page numbers (a child of any group set to -1, 0, its own
+    page, the root, the last page or a page past the end), key counts, and
+    the header's root, key length, keys per page and group size."""
+    if len(data) < 1024:
+        return set_dbase_field(data, rng, other)
+    pages = len(data) // 512
+    root = int.from_bytes(data[0:4], 'little')
+    group = int.from_bytes(data[18:20], 'little') or 1
+    per_page = int.from_bytes(data[14:16], 'little')
+    page_numbers = [0xFFFFFFFF, 0, 1, root, pages - 1, pages, pages + 1, pages + 1000,
+                    0x7FFFFFFF, 0x80000000, rng.randrange(pages + 2)]
+    what = rng.randrange(5)
+    if what == 0:
+        at = rng.choice([0, 4])
+        return put_word(data, at, rng.choice(page_numbers))
+    if what == 1:
+        at = rng.choice([12, 14, 18])
+        value = rng.choice([0, 1, 2, 8, 99, 100, 101, 244, 245, 252, 255, 256, 504, 0xFFFF,
+                            per_page + 1, group - 4, group + 4])
+        return put_word(data, at, value, 2)
+    # The root is a branch page in any index of more than one page, so a
+    # child set there is followed by every search.
+    page = 512 * (root if 0 < root < pages and rng.random() < 0.5 else rng.randrange(1, pages))
+    if what == 2:
+        value = rng.choice([0, 1, per_page - 1, per_page, per_page + 1, 0xFFFF, 0x8000])
+        return put_word(data, page, value, rng.choice([2, 4]))
+    slot = rng.randrange(max(1, min(per_page + 1, 504 // group + 1)))
+    at = page + 4 + slot * group + (4 if what == 4 else 0)
+    if what == 4:  # a record number
+        return put_word(data, at, rng.choice([0, 0xFFFFFFFF, 0x7FFFFFFF, 1, 1000000]))
+    own = page // 512
+    return put_word(data, at, rng.choice(page_numbers + [own, own - 1, own + 1]))
+
+
 DBASE_MUTATIONS = [
     (flip_bits, 3), (put_bytes(bytes([0, 0xFF, 0x7F, 0x80, 0x20, 0x0D, 0x1A, 0x2A, 0x30])), 2),
-    (delete_chunk, 1), (duplicate_chunk, 1), (truncate, 1), (splice, 1), (set_dbase_field, 6),
+    (delete_chunk, 1), (duplicate_chunk, 1), (truncate, 1), (splice, 1), (set_dbase_field, 4),
+    (set_dbf_header, 4), (set_ndx_field, 4),
+]
+
+
+# --- TMGL model text and data files ---------------------------------------------------
+
+COUNTS = [0, 1, 2, 3, 999999999, 2147483647, 2147483648, 4294967295, 536870911, 715827882,
+          715827883, 1073741824, 100000000, 1000000]
+
+
+def set_tmgl_count(data, rng, other):
+    """The count of a TMGL file set to an edge value: the number of
+    primitives in a model text's header line, or the element count, a
+    array offset or the layout of a data file."""
+    if data[:4] == b'TMGL' and len(data) >= 32:
+        at = rng.choice([12, 12, 12, 16, 20, 24, 28, 8])
+        if at == 8:
+            return data[:8] + rng.choice([b'VTCN', b'VVVV', b'NNNN', b'CX  ', b'    ']) + data[12:]
+        return put_word(data, at, rng.choice(COUNTS + [len(data), 0xFFFFFFF0]))
+    lines = data.split(b'\n')
+    for number, line in enumerate(lines):
+        fields = line.split(b';')
+        if line.strip() and not line.strip().startswith(b'/') and len(fields) > 2:
+            value = rng.choice(COUNTS + [-1, -2147483648])
+            fields[2] = str(value).encode() if rng.random() < 0.9 else b'9' * 30
+            lines[number] = b';'.join(fields)
+            break
+    return b'\n'.join(lines)
+
+
+TMGL_MUTATIONS = [
+    (flip_bits, 2), (put_bytes(TEXT_BYTES), 2), (delete_chunk, 1), (duplicate_chunk, 2),
+    (truncate, 1), (splice, 1), (swap_lines, 1), (set_tmgl_count, 5),
 ]
 
 

@@ -10,14 +10,20 @@
 // (the compiler's passes, and the runtime's loader over the code it writes),
 // code (the runtime's loader), res (the resource listing of a .RES image),
 // dbf, dbt and ndx (a dBase table with its memo file and index, walked
-// forwards, backwards, by number and by key). LIST holds one input a line:
+// forwards, backwards, by number and by key, then written through: a record
+// appended, an index made over its first character field and walked, the
+// table packed), tmgl (a TMGL model text or data file read by both readers
+// and the data file of what they read built). LIST holds one input a line:
 // "NUMBER FOLDER FILE", the folder relative to the current one. RESULTS gets
 // "start N" before and "done N ..." after each input, "end" after the last:
 // an input started and never done ended the process (a crash; a stack
 // overflow under Wine ends it with exit code 0). The harness itself writes
 // "crash N CODE" for an unhandled exception, and a watchdog "hang N" and
 // "memory N BYTES" for an input past the time or memory limit, and ends the
-// process. --dbase-seeds writes the seed tables of the dBase readers. The
+// process; an input whose peak memory passed the limit between two looks of
+// the watchdog is named by the harness itself after it, and one whose folder
+// grew past the memory limit (files written far past their end) is
+// "memory N disk BYTES". --dbase-seeds writes the seed tables of the dBase readers. The
 // reader probe checks the harness itself: an input "access", "stack",
 // "exit", "throw", "loop" or "memory" does what its name says. The reader
 // seedcode compiles a seed source into its compiled-code file beside it
@@ -55,6 +61,7 @@
 #include "services/dbase/memo_fields.h"
 #include "services/dbase/memo_lines.h"
 #include "services/dbase/table_definition.h"
+#include "services/opengl/tmgl_files.h"
 
 namespace {
 
@@ -104,21 +111,47 @@ struct WatchLimits {
   SIZE_T MemoryBytes;
 };
 
-// Ends the process when an input runs past the time limit or the process
-// takes more memory than allowed.
+// The memory the process uses now, or the most it used so far (Wine reports
+// the pages in use as the working set).
+SIZE_T MemoryUsed(bool peak) {
+  PROCESS_MEMORY_COUNTERS c{};
+  GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof c);
+  const SIZE_T pages = peak ? c.PeakPagefileUsage : c.PagefileUsage;
+  const SIZE_T set = peak ? c.PeakWorkingSetSize : c.WorkingSetSize;
+  return pages > set ? pages : set;
+}
+
+// The bytes of the files in the current folder, the input's own: a reader
+// that writes far past the end of a file fills the disk.
+ULONGLONG FolderBytes() {
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA("*", &found);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  ULONGLONG bytes = 0;
+  do {
+    bytes += (ULONGLONG{found.nFileSizeHigh} << 32) | found.nFileSizeLow;
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  return bytes;
+}
+
+// Ends the process when an input runs past the time limit, the process
+// takes more memory than allowed, or the input's folder grows past that
+// much (reported as memory, with "disk" before the size).
 DWORD WINAPI Watchdog(void* param) {
   const WatchLimits limits = *static_cast<WatchLimits*>(param);
   for (;;) {
     Sleep(50);
     const long input = CurrentInput.load();
     if (input < 0) continue;
-    // Wine reports the pages in use as the working set.
-    PROCESS_MEMORY_COUNTERS counters{};
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    const SIZE_T used = counters.PagefileUsage > counters.WorkingSetSize ? counters.PagefileUsage
-                                                                          : counters.WorkingSetSize;
+    const SIZE_T used = MemoryUsed(false);
     if (used > limits.MemoryBytes) {
       Write("memory " + std::to_string(input) + " " + std::to_string(used));
+      TerminateProcess(GetCurrentProcess(), 4);
+    }
+    const ULONGLONG written = FolderBytes();
+    if (written > limits.MemoryBytes && CurrentInput.load() == input) {
+      Write("memory " + std::to_string(input) + " disk " + std::to_string(written));
       TerminateProcess(GetCurrentProcess(), 4);
     }
     if (GetTickCount64() - InputStarted.load() > limits.LimitMs && CurrentInput.load() == input) {
@@ -232,6 +265,31 @@ void ReadRecord(DbfTable& table) {
   }
 }
 
+// Steps forwards from the first record, a bounded number of moves.
+void StepThrough(DbfTable& table) {
+  table.GoRecord(GoFirst);
+  for (int i = 0; i < 100 && !table.AtEnd() && table.CurrentRecord() > 0; ++i) table.GoRecord(GoNext);
+}
+
+// Writes through the table as programs do: a record appended, an index made
+// over the first character field (long fields and many equal keys reach the
+// index's splits and insertions), walked and searched, a record deleted and
+// the table packed with the index open, which rebuilds it.
+void WriteThrough(DbfTable& table) {
+  table.BlankRecord();
+  table.AppendRecord();
+  int32_t field = 0;
+  for (int32_t f = 1; f <= table.FieldCount() && field == 0; ++f)
+    if (table.Field(f).Type == 'C') field = f;
+  if (field > 0) table.CreateIndex(table.Field(field).Name, "FZINDEX");
+  StepThrough(table);
+  table.FindKey("A");
+  table.GoRecord(2);
+  table.MarkDeleted();
+  table.PackTable();
+  StepThrough(table);
+}
+
 // Walks the table forwards and backwards (through the index when it opens),
 // by record number and by key. Moves are bounded, so a cycle in a damaged
 // index is no hang of the walk itself.
@@ -260,11 +318,29 @@ std::string WalkTable(const std::string& name) {
   }
   table.GoRecord(table.RecordCount() + 1);
   table.GoRecord(0);
+  const int32_t walked = DbError;
+  WriteThrough(table);
   const int32_t count = table.RecordCount();
   table.CloseIndexes();
   table.CloseTable();
   return "records " + std::to_string(count) + ", moves " + std::to_string(moves) + ", error " +
-         std::to_string(DbError);
+         std::to_string(walked) + ", after writes " + std::to_string(DbError);
+}
+
+// A TMGL file read as a model text and as a data file; the data file of
+// what was read is built as OGL.SAVETMGLDATA would write it.
+std::string ReadTmgl(const std::string& name) {
+  const std::string bytes = ReadWhole(name);
+  const std::vector<unsigned char> data(bytes.begin(), bytes.end());
+  std::string outcome;
+  TTmglObject model, binary;
+  const TTmglReadResult m = ParseTmglModel(TmglModelLines(data), model);
+  outcome = "model " + std::to_string(m.Error) + " line " + std::to_string(m.Line);
+  if (m.Error == 0) outcome += " built " + std::to_string(BuildTmglData(model).size());
+  const TTmglReadResult d = ParseTmglData(data, binary);
+  outcome += ", data " + std::to_string(d.Error);
+  if (d.Error == 0) outcome += " built " + std::to_string(BuildTmglData(binary).size());
+  return outcome;
 }
 
 // Recursion without a bound the compiler can see: a stack overflow.
@@ -312,23 +388,29 @@ std::string RunReader(const std::string& reader, const std::string& name) {
   if (reader == "seedcode") return CompileSeed(name);
   if (reader == "code") return LoadCode(ReadWhole(name));
   if (reader == "res") return ListRes(name);
+  if (reader == "tmgl") return ReadTmgl(name);
   return WalkTable(name);
 }
 
 // The seed tables of the dBase readers: names with memos and a character
-// index, numbers with a numeric index over several index pages, and a
-// table of texts with an index over a joined key.
+// index, numbers with a numeric index over several index pages, a table of
+// texts with an index over a joined key, one with a 255-character field,
+// and 12,000 records with one key value.
 bool WriteDbaseSeeds(const std::string& folder) {
   const std::string dir = folder + "\\";
   struct Spec {
     const char* Name;
     const char* Definition;
     const char* Index;
+    int Rows;
+    bool Equal;  // every character field holds one text
   };
   const Spec specs[] = {
-      {"KUNDEN", "NAME;C;12;0\nPREIS;N;9;2\nAKTIV;L;;\nDATUM;D;;\nNOTIZ;M;;\n", "NAME"},
-      {"ZAHLEN", "NR;N;6;0\nTEXT;C;30;0\n", "NR"},
-      {"TEXTE", "VORNAME;C;10;0\nNACHNAME;C;14;0\nINFO;M;;\n", "NACHNAME+VORNAME"},
+      {"KUNDEN", "NAME;C;12;0\nPREIS;N;9;2\nAKTIV;L;;\nDATUM;D;;\nNOTIZ;M;;\n", "NAME", 25, false},
+      {"ZAHLEN", "NR;N;6;0\nTEXT;C;30;0\n", "NR", 400, false},
+      {"TEXTE", "VORNAME;C;10;0\nNACHNAME;C;14;0\nINFO;M;;\n", "NACHNAME+VORNAME", 25, false},
+      {"LANG", "TEXT;C;255;0\nNR;N;5;0\n", "NR", 20, false},
+      {"GLEICH", "NAME;C;10;0\n", "NAME", 12000, true},
   };
   for (const Spec& spec : specs) {
     std::ofstream(dir + spec.Name + ".def", std::ios::binary) << spec.Definition;
@@ -337,10 +419,10 @@ bool WriteDbaseSeeds(const std::string& folder) {
     DbfTable table(dir + spec.Name);
     if (!table.Ok()) return false;
     table.OpenTableFiles();
-    const int rows = std::string(spec.Name) == "ZAHLEN" ? 400 : 25;
-    for (int r = 0; r < rows; ++r) {
+    for (int r = 0; r < spec.Rows; ++r) {
       table.BlankRecord();
-      const std::string word = std::string(1, char('A' + (r * 7) % 26)) + "name" + std::to_string(r);
+      const std::string word = spec.Equal ? std::string("GLEICH")
+                                          : std::string(1, char('A' + (r * 7) % 26)) + "name" + std::to_string(r);
       for (int32_t f = 1; f <= table.FieldCount(); ++f) {
         switch (table.Field(f).Type) {
           case 'C': table.PutFieldByNumber(f, word); break;
@@ -410,6 +492,7 @@ int main(int argc, char** argv) {
     InputStarted = GetTickCount64();
     CurrentInput = number;
     std::string outcome;
+    const bool belowLimit = MemoryUsed(true) <= limits.MemoryBytes;
     try {
       outcome = RunReader(reader, name);
     } catch (const Stopped& stop) {
@@ -418,6 +501,11 @@ int main(int argc, char** argv) {
       outcome = std::string("exception ") + e.what();
     } catch (...) {
       outcome = "exception";
+    }
+    const SIZE_T peak = MemoryUsed(true);
+    if (belowLimit && peak > limits.MemoryBytes) {
+      Write("memory " + std::to_string(number) + " " + std::to_string(peak));
+      TerminateProcess(GetCurrentProcess(), 4);
     }
     CurrentInput = -1;
     Settings.ErrorLevel = -3;

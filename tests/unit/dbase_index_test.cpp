@@ -190,6 +190,8 @@ TEST_F(DbIndex, DamagedIndexFilesAreRefused) {
       with(12, 0),                              // key length 0
       with(18, 4),                              // group smaller than its key
       with(14, 200),                            // more keys than a page holds
+      with(7, 0x7f),                            // next free page far past the end
+      with(4, 3),                               // next free page past the end
   };
   for (const Bytes& b : damaged) {
     DbRecordError(0, "");
@@ -214,6 +216,66 @@ TEST_F(DbIndex, DamagedIndexFilesAreRefused) {
   NdxIndex child(Path("D"));
   EXPECT_EQ(child.SearchKey("A"), 0);
   EXPECT_EQ(DbErrorText, ": Ndx_Get");
+}
+
+// Branch pages whose children lead nowhere or in a circle: every search,
+// move, insertion and deletion ends with error 608 instead of a crash or an
+// endless walk.
+TEST_F(DbIndex, DamagedPagePointersEndEveryWalk) {
+  { NdxIndex made(Path("G"), 'C', 10, "NAME"); }
+  Bytes good = ReadBytes(Path("G.NDX"));
+  good.resize(4 * 512, 0);
+  // Page 3: a leaf with the keys A to Y for the records 1 to 25.
+  good[3 * 512] = 25;
+  for (int i = 0; i < 25; ++i) {
+    uint8_t* g = &good[3 * 512 + 4 + i * 20];
+    g[4] = static_cast<uint8_t>(i + 1);
+    std::memset(g + 8, ' ', 10);
+    g[8] = static_cast<uint8_t>('A' + i);
+  }
+  // Page 1 (the root) as a branch with one key; its two children are set
+  // per case, and page 2 as a branch that leads back to page 1.
+  auto branch = [](Bytes& b, int page, std::initializer_list<int32_t> children) {
+    uint8_t* p = &b[static_cast<size_t>(page) * 512];
+    p[0] = static_cast<uint8_t>(children.size() - 1);
+    int i = 0;
+    for (const int32_t child : children) {
+      std::memcpy(p + 4 + i * 20, &child, 4);
+      std::memset(p + 4 + i * 20 + 8, 'Z', 10);
+      ++i;
+    }
+  };
+  struct Case {
+    const char* what;
+    std::initializer_list<int32_t> root;
+  };
+  const Case cases[] = {
+      {"child -1", {-1, 3}},          {"child 0 after the first", {3, 0}},
+      {"child past the end", {3, 40}}, {"itself", {1, 1}},
+      {"a circle of two pages", {2, 2}}, {"one leaf under every group", {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}},
+  };
+  for (const Case& c : cases) {
+    Bytes b = good;
+    branch(b, 2, {1, 1});
+    branch(b, 1, c.root);
+    WriteBytes(Path("D.NDX"), b);
+    DbRecordError(0, "");
+    NdxIndex index(Path("D"));
+    ASSERT_TRUE(index.Ok()) << c.what;
+    index.SearchKey("Q");
+    index.SkipIndex(NdxLast);
+    for (int i = 0; i < 30; ++i) index.SkipIndex(NdxPrevious);
+    int32_t steps = 0;
+    for (index.SkipIndex(NdxFirst); !index.AtEnd() && steps < 100000; index.SkipIndex(NdxNext)) ++steps;
+    EXPECT_LT(steps, 100000) << c.what;
+    EXPECT_FALSE(index.PositionOnRecord(99)) << c.what;
+    index.InsertKey("B", 26);
+    index.SkipIndex(NdxFirst);
+    index.DeleteKey();
+    index.UpdateIndexKey("C", 27, 0);
+    EXPECT_EQ(DbError, 608) << c.what;
+    EXPECT_EQ(DbErrorText, ": Ndx_Get") << c.what;
+  }
 }
 
 class DbTableIndex : public DbaseTest {
@@ -277,6 +339,64 @@ TEST_F(DbTableIndex, WritesKeepEveryOpenIndexCurrent) {
   for (again.GoRecord(GoFirst); !again.AtEnd(); again.GoRecord(GoNext))
     order.push_back(again.CurrentRecord());
   EXPECT_EQ(order, (std::vector<int32_t>{1, 2, 4, 3}));
+  EXPECT_EQ(DbError, 0);
+}
+
+// Equal keys, appended or filled in, follow each other in record order, and
+// an append leaves the cursor on the record written.
+TEST_F(DbTableIndex, EqualKeysInRecordOrder) {
+  table->CreateIndex("NAME", Path("BYNAME"));
+  for (int r = 4; r <= 300; ++r) {
+    table->BlankRecord();
+    table->PutFieldByName("NAME", r % 3 ? "ANNA" : "OTTO");
+    table->AppendRecord();
+    ASSERT_EQ(table->Index(1).CurrentRecord(), r);
+  }
+  std::vector<int32_t> expected = {2};
+  for (int r = 4; r <= 300; ++r)
+    if (r % 3) expected.push_back(r);
+  expected.push_back(3);
+  expected.push_back(1);
+  for (int r = 4; r <= 300; ++r)
+    if (r % 3 == 0) expected.push_back(r);
+  EXPECT_EQ(TableOrder(), expected);
+  table->CreateIndex("NAME", Path("BYNAME"));
+  EXPECT_EQ(TableOrder(), expected);
+  EXPECT_TRUE(table->FindKey("OTTO"));
+  EXPECT_EQ(table->CurrentRecord(), 1);
+  EXPECT_EQ(DbError, 0);
+}
+
+// Keys longer than 100 bytes are refused before any file is written; a key
+// of 100 bytes makes an index that opens again.
+TEST_F(DbaseTest, KeysLongerThanAHundredBytesAreRefused) {
+  WriteText(Path("l.def"), "LANG;C;255;0\nHUNDERT;C;100;0\nEINS;C;1;0\n");
+  ASSERT_TRUE(CreateTableFromDefinition(Path("l.def"), Path("L")));
+  DbfTable t(Path("L"));
+  t.OpenTableFiles();
+  for (int r = 0; r < 40; ++r) {
+    t.BlankRecord();
+    t.PutFieldByName("LANG", std::string(255, 'x'));
+    t.PutFieldByName("HUNDERT", std::string(1, static_cast<char>('A' + r % 26)));
+    t.AppendRecord();
+  }
+  for (const char* expression : {"LANG", "HUNDERT+EINS", "EINS+LANG"}) {
+    DbRecordError(0, "");
+    t.CreateIndex(expression, Path("X"));
+    EXPECT_EQ(DbError, 611) << expression;
+    EXPECT_EQ(DbErrorText, std::string(": ") + expression);
+    EXPECT_FALSE(t.IndexActive());
+    EXPECT_EQ(GetFileAttributesA(Path("X.NDX").c_str()), INVALID_FILE_ATTRIBUTES);
+  }
+  DbRecordError(0, "");
+  t.CreateIndex("HUNDERT", Path("H"));
+  EXPECT_EQ(DbError, 0);
+  t.CloseIndexes();
+  t.OpenIndexList(Path("H"));
+  ASSERT_TRUE(t.IndexActive());
+  EXPECT_EQ(t.Index(1).KeysPerPage(), 4);
+  EXPECT_TRUE(t.FindKey("B"));
+  EXPECT_EQ(t.CurrentRecord(), 2);
   EXPECT_EQ(DbError, 0);
 }
 

@@ -1,6 +1,8 @@
 // dBase tables: creation from a definition file byte for byte, records and
 // fields, the header written at close and at the program's end, and damaged
 // files refused.
+#include <algorithm>
+
 #include "dbase_fixture.h"
 #include "services/dbase/db_text.h"
 #include "services/dbase/dbf_table.h"
@@ -237,19 +239,30 @@ TEST_F(DbTable, TablesLeftOpenAreWrittenAtTheProgramsEnd) {
 }
 
 TEST_F(DbTable, DamagedTablesAreRefused) {
-  const Bytes good = ReadBytes(Path("T.DBF"));
-  auto with = [&](size_t at, uint8_t value) {
+  {
+    DbfTable t(Path("T"));
+    t.OpenTableFiles();
+    Fill(t, 2);
+  }
+  const Bytes good = ReadBytes(Path("T.DBF"));  // 129 + 2 x 20 + 0x1A
+  ASSERT_EQ(good.size(), 170u);
+  auto with = [&](size_t at, std::initializer_list<uint8_t> values) {
     Bytes b = good;
-    b[at] = value;
+    std::copy(values.begin(), values.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
     return b;
   };
   const Bytes damaged[] = {
-      with(0, 4),                             // version
-      Bytes(good.begin(), good.begin() + 20),  // cut inside the header
-      Bytes(good.begin(), good.begin() + 80),  // cut inside the descriptors
-      with(9, 0x7f),                          // header length beyond the file
-      with(10, 5),                            // fields past the record length
-      with(8, 20),                            // header length below 33
+      with(0, {4}),                                // version
+      Bytes(good.begin(), good.begin() + 20),      // cut inside the header
+      Bytes(good.begin(), good.begin() + 80),      // cut inside the descriptors
+      with(9, {0x7f}),                             // header length beyond the file
+      with(10, {5}),                               // fields past the record length
+      with(10, {21}),                              // record length beyond the fields
+      with(8, {20}),                               // header length below 33
+      with(4, {3}),                                // one record more than the file holds
+      with(4, {0x40, 0x42, 0x0f, 0}),              // a million records
+      with(4, {2, 0, 0, 0x80}),                    // a count with its top bit set
+      Bytes(good.begin(), good.begin() + 168),     // the last record cut short
   };
   for (const Bytes& b : damaged) {
     DbRecordError(0, "");
@@ -259,17 +272,15 @@ TEST_F(DbTable, DamagedTablesAreRefused) {
     EXPECT_EQ(DbError, 600);
     EXPECT_EQ(DbErrorText, "157 : Keine dBase III-Datei");
   }
-  // A record count beyond the file: the missing records are not found.
-  DbRecordError(0, "");
-  WriteBytes(Path("BAD.DBF"), with(4, 50));
-  DbfTable t(Path("BAD.DBF"));
-  ASSERT_TRUE(t.Ok());
-  t.OpenTableFiles();
-  t.GoRecord(GoLast);
-  EXPECT_EQ(DbError, 608);
-  // Stepping forward onto a missing record ends a walk to the end.
-  t.GoRecord(GoFirst);
-  EXPECT_FALSE(t.AtEnd());
-  t.GoRecord(GoNext);
-  EXPECT_TRUE(t.AtEnd());
+  // The end byte is not needed, and bytes after it do no harm.
+  Bytes longer = good;
+  longer.insert(longer.end(), 600, 0);
+  for (const Bytes& b : {Bytes(good.begin(), good.end() - 1), longer}) {
+    DbRecordError(0, "");
+    WriteBytes(Path("OK.DBF"), b);
+    DbfTable t(Path("OK.DBF"));
+    ASSERT_TRUE(t.Ok());
+    EXPECT_EQ(t.RecordCount(), 2);
+    EXPECT_EQ(DbError, 0);
+  }
 }

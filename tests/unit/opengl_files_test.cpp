@@ -148,6 +148,10 @@ TEST(TmglModel, ReadsElementsComputesNormalsAndNamesTheFaultyLine) {
       {{"L;VC;1", "1,1,1;1,1,1,1", "", "/c", "2,2,2;"}, 5},  // empty C field, blank lines counted
       {{"T;V;1", "1,1,1", "2,2,2"}, 4},                  // the file ends early
       {{"/ only a comment"}, 2},                         // no header
+      // Counts far beyond the lines the file holds: no arrays of that size.
+      {{"P;VTCN;999999999", "1,1,1;1,1;1,1,1,1;"}, 3},
+      {{"Q;VTCN;536870911", "1,1,1;1,1;1,1,1,1;"}, 3},
+      {{"P;VX;999999999", "1,1,1;2"}, 2},                // the first error stays first
   };
   for (const TCase& c : faults) {
     TTmglObject bad;
