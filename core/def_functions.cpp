@@ -35,6 +35,18 @@ bool ReadDefFunctionLine(const std::string& line, std::string& name,
   return true;
 }
 
+bool ReadDefConstantLine(const std::string& line, std::string& name, std::string& value) {
+  if (line.size() < 4 || (line[0] | 0x20) != 'd' || UpperCaseAscii(line.substr(0, 4)) != "DEF ")
+    return false;
+  const std::string rest = Trim(line.substr(4));
+  const size_t blank = rest.find(' ');
+  if (blank == std::string::npos) return false;
+  name = rest.substr(0, blank);
+  CharUpperBuffA(name.data(), static_cast<DWORD>(name.size()));
+  value = Trim(rest.substr(blank + 1));
+  return true;
+}
+
 bool IsDefFunctionLine(const std::string& line, const std::string& name,
                        std::string& definition, size_t& open) {
   std::string part, d;

@@ -13,6 +13,11 @@ struct TFunctionCall;
 bool ReadDefFunctionLine(const std::string& line, std::string& name,
                          std::string& definition, size_t& open);
 
+// Whether the program line is a DEF line of a constant, "DEF name value":
+// then `name` receives the name up to the first blank, upper-cased by the
+// ANSI rules, and `value` the rest, trimmed.
+bool ReadDefConstantLine(const std::string& line, std::string& name, std::string& value);
+
 // Whether the program line is the DEF line of the function `name` (already
 // upper-cased). On a match `definition` receives the line from its fifth
 // character on, trimmed, and `open` the index of its first "(".

@@ -102,6 +102,7 @@ void BuildSource() {
     AddHead(SourceIndex, THeadKind::SubProc, line, "SUBPROC ", i);
     if (ReadDefFunctionLine(line, name, definition, open))
       SourceIndex.Add(THeadKind::DefFunction, name, i);
+    if (ReadDefConstantLine(line, name, definition)) SourceIndex.Add(THeadKind::DefConstant, name, i);
     AddLabels(SourceIndex, THeadKind::Label, line, 0, i);
   }
 }

@@ -18,6 +18,7 @@ enum class THeadKind : uint8_t {
   Proc,         // "PROC name": the name trimmed, ASCII letters upper-cased
   SubProc,      // "SUBPROC name": as Proc
   DefFunction,  // "DEF name(...)": the name before "(" without one "@", upper-cased by ANSI rules
+  DefConstant,  // "DEF name value": the name up to the first blank, upper-cased by ANSI rules
   Label,        // a line's text up to each ":" in it, ASCII letters upper-cased (a
                 // label without ":" at its end is searched for line by line)
   // Compiled code lines (as the runtime reads them).

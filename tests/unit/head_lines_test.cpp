@@ -2,6 +2,7 @@
 // from line 1 with the kind's matching rule gives (first of duplicates, case,
 // blanks, names that are missing), and a change of the program lines is seen.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/head_lines.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
+#include "core/text_helpers.h"
 
 namespace {
 
@@ -50,6 +52,21 @@ int32_t ScanDef(const std::string& name) {
   size_t open = 0;
   for (int32_t i = 1; i <= LineCount; ++i)
     if (IsDefFunctionLine(ProgramLines[size_t(i)], name, definition, open)) return i;
+  return 0;
+}
+
+int32_t ScanDefConstant(const std::string& wanted) {
+  for (int32_t i = 1; i <= LineCount; ++i) {
+    const std::string& line = ProgramLines[size_t(i)];
+    if (line.size() < 4 || (line[0] | 0x20) != 'd' || UpperCaseAscii(line.substr(0, 4)) != "DEF ")
+      continue;
+    const std::string rest = Trim(line.substr(4));
+    const size_t blank = rest.find(' ');
+    if (blank == std::string::npos) continue;
+    std::string name = rest.substr(0, blank);
+    CharUpperBuffA(name.data(), static_cast<DWORD>(name.size()));
+    if (name == wanted) return i;
+  }
   return 0;
 }
 
@@ -93,18 +110,23 @@ TEST_F(HeadLinesTest, SourceKindsFindWhatTheScanFromLineOneFinds) {
       "a:b: x",
       "PRINT \"q:\"",
       "PROC Beta",
+      "def $Title \"x\"",
+      "DEF $TITLE \"y\"",
+      "DEF  %N\t 5 ",
+      "DEF %LONE",
   });
   const std::vector<std::string> names = {
       "",      "X",       "TAB",    "ALPHA",   "alpha", "BETA", "BETA EXTRA", "GRU\xe4N",
       "GRU\xc4N", "SUB1", "SUB2",   "FN",      "fn",    "TWICE", "@TWICE",   "SPACED",
       "SPACED ", "CONST", "GR\xdcN", "START:", "start:", "A:",  "A:B:",      "A:B",
-      "PRINT \"Q:", "PROC FN", "MISSING", ":",
+      "PRINT \"Q:", "PROC FN", "MISSING", ":", "$TITLE", "%N\t", "%N", "%LONE", "FN(1)", "FN(2)",
   };
   for (const std::string& name : names) {
     SCOPED_TRACE("name \"" + name + "\"");
     EXPECT_EQ(FindHeadLine(THeadKind::Proc, name), ScanHead("PROC ", name));
     EXPECT_EQ(FindHeadLine(THeadKind::SubProc, name), ScanHead("SUBPROC ", name));
     EXPECT_EQ(FindHeadLine(THeadKind::DefFunction, name), ScanDef(name));
+    EXPECT_EQ(FindHeadLine(THeadKind::DefConstant, name), ScanDefConstant(name));
     EXPECT_EQ(FindHeadLine(THeadKind::Label, name), ScanLabel(name));
   }
   // The cases the table is there for, spelled out.
@@ -116,6 +138,9 @@ TEST_F(HeadLinesTest, SourceKindsFindWhatTheScanFromLineOneFinds) {
   EXPECT_EQ(FindHeadLine(THeadKind::DefFunction, "FN"), 12);
   EXPECT_EQ(FindHeadLine(THeadKind::DefFunction, "TWICE"), 14);
   EXPECT_EQ(FindHeadLine(THeadKind::DefFunction, "CONST"), 0);
+  EXPECT_EQ(FindHeadLine(THeadKind::DefConstant, "CONST"), 16);
+  EXPECT_EQ(FindHeadLine(THeadKind::DefConstant, "$TITLE"), 24);
+  EXPECT_EQ(FindHeadLine(THeadKind::DefConstant, "%N\t"), 26);
   EXPECT_EQ(FindHeadLine(THeadKind::Label, "START:"), 19);
   EXPECT_EQ(FindHeadLine(THeadKind::Label, "A:B:"), 21);
   EXPECT_EQ(FindStartProcedure("beta"), 23);
