@@ -80,15 +80,21 @@ void AddHead(TIndex& index, THeadKind kind, const std::string& line, std::string
   index.Add(kind, std::move(name), number);
 }
 
-// Every beginning of text[from..] that ends with a ":", ASCII letters
-// upper-cased: the labels a line begins with.
-void AddLabels(TIndex& index, THeadKind kind, const std::string& text, size_t from,
-               int32_t number) {
-  std::string upper;
-  for (size_t i = from; i < text.size(); ++i) {
-    upper += AsciiUpper(text[i]);
-    if (text[i] == ':') index.Add(kind, upper, number);
-  }
+// text[from..] up to its first ":", ASCII letters upper-cased: the one label
+// without a ":" before its end that a line begins with.
+void AddLabel(TIndex& index, THeadKind kind, const std::string& text, size_t from,
+              int32_t number) {
+  const size_t colon = text.find(':', from);
+  if (colon == std::string::npos) return;
+  std::string label(text, from, colon + 1 - from);
+  for (char& c : label) c = AsciiUpper(c);
+  index.Add(kind, std::move(label), number);
+}
+
+// Whether the index holds the label: one ending with its only ":". Others
+// are searched for line by line.
+bool IsIndexedLabel(const std::string& label) {
+  return !label.empty() && label.find(':') == label.size() - 1;
 }
 
 void BuildSource() {
@@ -103,7 +109,7 @@ void BuildSource() {
     if (ReadDefFunctionLine(line, name, definition, open))
       SourceIndex.Add(THeadKind::DefFunction, name, i);
     if (ReadDefConstantLine(line, name, definition)) SourceIndex.Add(THeadKind::DefConstant, name, i);
-    AddLabels(SourceIndex, THeadKind::Label, line, 0, i);
+    AddLabel(SourceIndex, THeadKind::Label, line, 0, i);
   }
 }
 
@@ -116,12 +122,12 @@ void BuildCode(TCodeLineReader reader) {
     const uint8_t code = static_cast<uint8_t>(line[0]);
     if (code == STMT_SUBPROC && line.size() >= CodeSubProcNameOffset)
       CodeIndex.Add(THeadKind::CodeSubProc, UpperCaseAscii(line.substr(CodeSubProcNameOffset)), i);
-    if (code == STMT_LABEL_LINE) AddLabels(CodeIndex, THeadKind::CodeLabel, line, 1, i);
+    if (code == STMT_LABEL_LINE) AddLabel(CodeIndex, THeadKind::CodeLabel, line, 1, i);
   }
 }
 
 // The first line that begins with the label, ASCII letters upper-cased: the
-// search from line 1, for a label that does not end with ":".
+// search from line 1, for a label the index does not hold.
 int32_t ScanForLabel(const std::string& label) {
   const int32_t last = LastLine();
   for (int32_t i = 1; i <= last; ++i) {
@@ -154,15 +160,13 @@ int32_t Lookup(const TIndex& index, THeadKind kind, const std::string& name) {
 }  // namespace
 
 int32_t FindHeadLine(THeadKind kind, const std::string& name) {
-  // Jumps always ask for a label ending with ":", the labels indexed.
-  if (kind == THeadKind::Label && (name.empty() || name.back() != ':')) return ScanForLabel(name);
+  if (kind == THeadKind::Label && !IsIndexedLabel(name)) return ScanForLabel(name);
   if (!StillFits(SourceIndex, nullptr)) BuildSource();
   return Lookup(SourceIndex, kind, name);
 }
 
 int32_t FindCodeHeadLine(THeadKind kind, const std::string& name, TCodeLineReader reader) {
-  if (kind == THeadKind::CodeLabel && (name.empty() || name.back() != ':'))
-    return ScanForCodeLabel(name, reader);
+  if (kind == THeadKind::CodeLabel && !IsIndexedLabel(name)) return ScanForCodeLabel(name, reader);
   if (!StillFits(CodeIndex, reader)) BuildCode(reader);
   return Lookup(CodeIndex, kind, name);
 }

@@ -19,12 +19,12 @@ enum class THeadKind : uint8_t {
   SubProc,      // "SUBPROC name": as Proc
   DefFunction,  // "DEF name(...)": the name before "(" without one "@", upper-cased by ANSI rules
   DefConstant,  // "DEF name value": the name up to the first blank, upper-cased by ANSI rules
-  Label,        // a line's text up to each ":" in it, ASCII letters upper-cased (a
-                // label without ":" at its end is searched for line by line)
+  Label,        // a line's text up to its first ":", ASCII letters upper-cased (a
+                // label with another ":" or none at its end: line by line)
   // Compiled code lines (as the runtime reads them).
   CodeSubProc,  // a SUBPROC line: the text after its statement byte and line target, upper-cased
-  CodeLabel,    // a label line: its text after the statement byte up to each ":",
-                // upper-cased (a label without ":" at its end: line by line)
+  CodeLabel,    // a label line: its text after the statement byte up to its first
+                // ":", upper-cased (other labels as for Label)
 };
 
 // Reads one compiled code line in its plain form.
