@@ -6,6 +6,7 @@
 #include "compiler/compiler_state.h"
 #include "compiler/source_reading.h"
 #include "core/error_context.h"
+#include "core/head_lines.h"
 #include "core/message_table.h"
 #include "core/program_lines.h"
 #include "core/text_helpers.h"
@@ -84,6 +85,7 @@ void DecideSections() {
     ProgramLines[i] = text;
     WriteWindowAt(21, 5, NumberText(i, 6));
   }
+  NoteProgramLinesChanged();
   if (SectionDepth > 0) {
     SetLineContext(openedAt[SectionDepth], openedText[SectionDepth]);
     CompileError(Err::DirectiveEndifMissing, "");

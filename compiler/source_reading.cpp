@@ -11,6 +11,7 @@
 #include "compiler/compiler_state.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
+#include "core/head_lines.h"
 #include "core/message_table.h"
 #include "core/program_lines.h"
 #include "core/text_helpers.h"
@@ -288,6 +289,7 @@ void ReadProgramSource(const std::string& text) {
   BeginEntry();
   ProgramLines[CurrentLine] = "ProgEnd";
   LineCount = CurrentLine;
+  NoteProgramLinesChanged();
 }
 
 }  // namespace Compiler

@@ -20,17 +20,38 @@ std::string TrimSource(const std::string& text) { return CompiledCodeMode ? text
 
 }  // namespace
 
-bool IsDefFunctionLine(const std::string& line, const std::string& name,
-                       std::string& definition, size_t& open) {
+bool ReadDefFunctionLine(const std::string& line, std::string& name,
+                         std::string& definition, size_t& open) {
   if (line.size() < 4 || (line[0] | 0x20) != 'd' || UpperCaseAscii(line.substr(0, 4)) != "DEF ")
     return false;
   std::string d = Trim(line.substr(4));
   const size_t p = d.find('(');
   if (p == std::string::npos) return false;
-  std::string part = d.substr(0, p);
-  if (!part.empty() && part[0] == '@') part.erase(0, 1);
-  if (!part.empty()) CharUpperBuffA(part.data(), static_cast<DWORD>(part.size()));
-  if (part != name) return false;
+  name = d.substr(0, p);
+  if (!name.empty() && name[0] == '@') name.erase(0, 1);
+  if (!name.empty()) CharUpperBuffA(name.data(), static_cast<DWORD>(name.size()));
+  definition.swap(d);
+  open = p;
+  return true;
+}
+
+bool ReadDefConstantLine(const std::string& line, std::string& name, std::string& value) {
+  if (line.size() < 4 || (line[0] | 0x20) != 'd' || UpperCaseAscii(line.substr(0, 4)) != "DEF ")
+    return false;
+  const std::string rest = Trim(line.substr(4));
+  const size_t blank = rest.find(' ');
+  if (blank == std::string::npos) return false;
+  name = rest.substr(0, blank);
+  CharUpperBuffA(name.data(), static_cast<DWORD>(name.size()));
+  value = Trim(rest.substr(blank + 1));
+  return true;
+}
+
+bool IsDefFunctionLine(const std::string& line, const std::string& name,
+                       std::string& definition, size_t& open) {
+  std::string part, d;
+  size_t p = 0;
+  if (!ReadDefFunctionLine(line, part, d, p) || part != name) return false;
   definition.swap(d);
   open = p;
   return true;

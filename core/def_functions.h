@@ -6,6 +6,18 @@
 
 struct TFunctionCall;
 
+// Whether the program line is a DEF line of a function: then `name` receives
+// the name before its "(" without one leading "@", upper-cased by the ANSI
+// rules, `definition` the line from its fifth character on, trimmed, and
+// `open` the index of its first "(".
+bool ReadDefFunctionLine(const std::string& line, std::string& name,
+                         std::string& definition, size_t& open);
+
+// Whether the program line is a DEF line of a constant, "DEF name value":
+// then `name` receives the name up to the first blank, upper-cased by the
+// ANSI rules, and `value` the rest, trimmed.
+bool ReadDefConstantLine(const std::string& line, std::string& name, std::string& value);
+
 // Whether the program line is the DEF line of the function `name` (already
 // upper-cased). On a match `definition` receives the line from its fifth
 // character on, trimmed, and `open` the index of its first "(".

@@ -15,6 +15,7 @@
 #include "core/def_functions.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/head_lines.h"
 #include "core/upcalls.h"
 #include "core/imported_functions.h"
 #include "core/message_table.h"
@@ -78,27 +79,25 @@ void CompleteBuiltinResult() {
 
 namespace {
 
-// One scan of the program for the first PROC head or DEF line of the name;
-// a PROC head is tested first on each line.
+// The PROC head or DEF line of the name nearer the start of the program
+// runs; a line cannot be both.
 void CallProcedureOrDef(TFunctionCall& call, const TParStack& callerParams,
                         const std::string& name) {
+  const int32_t proc = FindHeadLine(THeadKind::Proc, name);
+  const int32_t def = FindHeadLine(THeadKind::DefFunction, name);
+  if (proc != 0 && (def == 0 || proc < def)) {
+    call.FunctionFound = true;
+    const std::string saved = StatementArgs;
+    if (StatementArgs == ")") StatementArgs.clear();
+    CallUserFunction(callerParams, proc);
+    StatementArgs = saved;
+    return;
+  }
   std::string definition;
   size_t open = 0;
-  for (int32_t line = 1; line <= LineCount; ++line) {
-    const std::string& text = ProgramLines[size_t(line)];
-    if (IsHeadLineOf(text, "PROC ", name)) {
-      call.FunctionFound = true;
-      const std::string saved = StatementArgs;
-      if (StatementArgs == ")") StatementArgs.clear();
-      CallUserFunction(callerParams, line);
-      StatementArgs = saved;
-      return;
-    }
-    if (IsDefFunctionLine(text, name, definition, open)) {
-      call.FunctionFound = true;
-      RunDefFunction(call, definition, open);
-      return;
-    }
+  if (def != 0 && IsDefFunctionLine(ProgramLines[size_t(def)], name, definition, open)) {
+    call.FunctionFound = true;
+    RunDefFunction(call, definition, open);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/head_lines.h"
 #include "core/member_access.h"
 #include "core/stack_room.h"
 #include "core/upcalls.h"
@@ -170,19 +171,14 @@ bool CallProc(TInterpretState& state) {
     return true;
   }
   PushProcFrame(0);
-  const int32_t callingLine = CurrentLine;
-  CurrentLine = 0;
-  StatementHandled = false;
-  while (!StatementHandled && CurrentLine < LineCount) {
-    ++CurrentLine;
-    if (IsHeadLineOf(ProgramLines[size_t(CurrentLine)], "PROC ", StatementKeyword))
-      StatementHandled = true;
-  }
-  if (!StatementHandled) {
+  const int32_t head = FindHeadLine(THeadKind::Proc, StatementKeyword);
+  if (head == 0) {
     --CallDepth;
-    CurrentLine = callingLine;
+    StatementHandled = false;
     return false;
   }
+  CurrentLine = head;
+  StatementHandled = true;
   // Evaluated into a set of their own first, so an argument that reads the
   // parameter functions sees the caller's values.
   TArgumentSlots argumentSlots;
@@ -294,29 +290,18 @@ bool CallSubProc(const TParStack& callerParams, const std::string& name) {
   if (RefuseDeepNesting()) return true;
   const TNestedSave saved;
   PushProcFrame(1);
-  CurrentLine = 0;
-  bool found = false;
-  while (!found && CurrentLine < LineCount) {
-    ++CurrentLine;
-    found = IsHeadLineOf(ProgramLines[size_t(CurrentLine)], "SUBPROC ", name);
-  }
-  if (found) {
+  const int32_t head = FindHeadLine(THeadKind::SubProc, name);
+  if (head != 0) {
+    CurrentLine = head;
     TArgumentSlots slots;
     TParStack& local = *slots;
     ParamCount = ReadCallArguments(callerParams, local, std::string());
     RunNestedActivation(local, CurrentLine);
-    }
+  }
   saved.Restore();
-  return found;
+  return head != 0;
 }
 
 int32_t FindStartProcedure(const std::string& name) {
-  const std::string wanted = UpperCaseAscii(name);
-  for (int32_t i = 1; i <= LineCount; ++i) {
-    const std::string& line = ProgramLines[i];
-    if (UpperCaseAscii(line.substr(0, 5)) == "PROC " &&
-        Trim(UpperCaseAscii(line.substr(5))) == wanted)
-      return i;
-  }
-  return 0;
+  return FindHeadLine(THeadKind::Proc, UpperCaseAscii(name));
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/error_reporting.h"
+#include "core/head_lines.h"
 #include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
@@ -81,8 +82,7 @@ int32_t FindMethodLine(const std::string& structName, std::string& name) {
     return line;
   }
   const std::string wanted = structName + "." + method;
-  for (int32_t line = 1; line <= LineCount && size_t(line) < ProgramLines.size(); ++line)
-    if (IsHeadLineOf(ProgramLines[size_t(line)], "PROC ", wanted)) return line;
+  if (const int32_t line = FindHeadLine(THeadKind::Proc, wanted)) return line;
   RaiseError(Err::MethodMissing, wanted);
   return 0;
 }

@@ -9,6 +9,8 @@
 #include "core/number_base.h"
 #include "core/settings.h"
 #include "core/codes/handlers.h"
+#include "core/def_functions.h"
+#include "core/head_lines.h"
 #include "core/error_reporting.h"
 #include "core/message_table.h"
 #include "core/program_lines.h"
@@ -41,37 +43,27 @@ bool RunSystemVariable(const std::string& name) {
 // A program line "DEF name value" whose name is the operand.
 bool ReadDefConstant() {
   TRPar& r = EvalResult;
-  for (int32_t i = 1; i <= LineCount; ++i) {
-    const std::string& line = ProgramLines[size_t(i)];
-    if (line.size() < 4 || (line[0] | 0x20) != 'd' || UpperCaseAscii(line.substr(0, 4)) != "DEF ")
-      continue;
-    const std::string rest = Trim(line.substr(4));
-    const size_t blank = rest.find(' ');
-    if (blank == std::string::npos) continue;
-    std::string name = rest.substr(0, blank);
-    CharUpperBuffA(name.data(), static_cast<DWORD>(name.size()));
-    if (name != r.Text) continue;
-    std::string value = Trim(rest.substr(blank + 1));
-    switch (r.Text[0]) {
-      case '$':
-        r.ValueType = VT_STRING;
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-          value = value.substr(1, value.size() - 2);
-        r.Text = Settings.Escape > 0 ? ExpandEscapes(value) : value;
-        break;
-      case '%':
-      case '&':
-        r.IntValue = ParseIntSafe(value);
-        r.FloatValue = r.IntValue;
-        break;
-      default:
-        r.FloatValue = ParseFloatSafe(value);
-        r.IntValue = static_cast<int32_t>(DoubleToInt64(r.FloatValue));
-        break;
-    }
-    return true;
+  const int32_t line = FindHeadLine(THeadKind::DefConstant, r.Text);
+  std::string name, value;
+  if (line == 0 || !ReadDefConstantLine(ProgramLines[size_t(line)], name, value)) return false;
+  switch (r.Text[0]) {
+    case '$':
+      r.ValueType = VT_STRING;
+      if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+      r.Text = Settings.Escape > 0 ? ExpandEscapes(value) : value;
+      break;
+    case '%':
+    case '&':
+      r.IntValue = ParseIntSafe(value);
+      r.FloatValue = r.IntValue;
+      break;
+    default:
+      r.FloatValue = ParseFloatSafe(value);
+      r.IntValue = static_cast<int32_t>(DoubleToInt64(r.FloatValue));
+      break;
   }
-  return false;
+  return true;
 }
 
 }  // namespace

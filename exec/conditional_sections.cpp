@@ -4,6 +4,7 @@
 
 #include "core/error_context.h"
 #include "core/error_reporting.h"
+#include "core/head_lines.h"
 #include "core/message_table.h"
 #include "core/program_lines.h"
 #include "core/text_helpers.h"
@@ -87,4 +88,5 @@ void DecideConditionalSections() {
     if (!active) text.clear();
     ProgramLines[i] = text;
   }
+  NoteProgramLinesChanged();
 }

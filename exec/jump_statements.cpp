@@ -7,6 +7,7 @@
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/head_lines.h"
 #include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
@@ -20,28 +21,14 @@
 
 namespace {
 
-bool LineBeginsWithLabel(const std::string& line, const std::string& label) {
-  if (line.size() < label.size()) return false;
-  for (size_t i = 0; i < label.size(); ++i) {
-    char c = line[i];
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-    if (c != label[i]) return false;
-  }
-  return true;
-}
-
-// Moves CurrentLine to the first line that begins with the label, so the
-// statement after it runs next. A missing label is error 113 reported at the
-// jumping statement, which then stops there.
+// Moves CurrentLine to the first line that begins with the label (upper-cased
+// and ending with ":"), so the statement after it runs next. A missing label
+// is error 113 reported at the jumping statement, which then stops there.
 bool JumpToLabel(const std::string& label) {
-  const int32_t jumpLine = CurrentLine;
-  for (int32_t line = 1; line <= LineCount; ++line) {
-    if (LineBeginsWithLabel(ProgramLines[size_t(line)], label)) {
-      CurrentLine = line;
-      return true;
-    }
+  if (const int32_t line = FindHeadLine(THeadKind::Label, label)) {
+    CurrentLine = line;
+    return true;
   }
-  CurrentLine = jumpLine;
   RaiseError(Err::LabelNotFound, label);
   return false;
 }

@@ -10,6 +10,7 @@
 
 #include "core/error_context.h"
 #include "core/error_reporting.h"
+#include "core/head_lines.h"
 #include "core/message_table.h"
 #include "core/program_lines.h"
 #include "core/text_helpers.h"
@@ -350,6 +351,7 @@ bool ReadMainSourceText(const std::string& text, const std::string& debugName, L
   f.debugName = debugName;
   bool ok = ReadFileLines(f, stop);
   LineCount = static_cast<int32_t>(ProgramLines.size()) - 1;
+  NoteProgramLinesChanged();
   return ok;
 }
 

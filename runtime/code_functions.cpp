@@ -22,6 +22,7 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/function_dispatch.h"
+#include "core/head_lines.h"
 #include "core/imported_functions.h"
 #include "core/message_table.h"
 #include "core/procedures.h"
@@ -45,8 +46,6 @@ constexpr size_t TargetSize = 4;
 // The definition text of a DEF line begins after the statement byte and the
 // 6-byte coded name.
 constexpr size_t DefTextOffset = 7;
-// The SUBPROC name begins after the statement byte and the line target.
-constexpr size_t SubProcNameOffset = 5;
 
 using THandlerTable = std::array<TFunctionHandler, 256>;
 
@@ -194,13 +193,7 @@ bool CallCodeSubProc(const TParStack& callerParams, const std::string& name) {
   WithPrefix = EvalResult.Text;
   MethodObject = EvalResult.Text;
   const int32_t frame = PushNestedFrame();
-  int32_t found = 0;
-  for (int32_t line = 1; line <= LineCount && found == 0; ++line) {
-    const std::string& text = FetchProgramLine(line);
-    if (text.size() >= SubProcNameOffset && static_cast<uint8_t>(text[0]) == STMT_SUBPROC &&
-        UpperCaseAscii(text.substr(SubProcNameOffset)) == name)
-      found = line;
-  }
+  const int32_t found = FindCodeHeadLine(THeadKind::CodeSubProc, name, FetchProgramLine);
   if (found > 0) RunNested(callerParams, found, frame, std::string());
   saved.Restore();
   return found > 0;

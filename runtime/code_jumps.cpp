@@ -8,6 +8,7 @@
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/head_lines.h"
 #include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
@@ -23,21 +24,15 @@
 
 namespace {
 
-constexpr uint8_t LabelLineCode = STMT_LABEL_LINE;
-
 bool HasArgumentText() { return StatementArgs.compare(" ") > 0; }
 
 // Moves CurrentLine to the label line, so the line after it runs next. Only
 // label lines are searched: the text of any other line may begin with the
 // same characters. A missing label is error 113.
 bool JumpToLabel(const std::string& label) {
-  for (int32_t i = 1; i <= LineCount; ++i) {
-    const std::string& line = FetchProgramLine(i);
-    if (line.empty() || static_cast<uint8_t>(line[0]) != LabelLineCode) continue;
-    if (UpperCaseAscii(line.substr(1, label.size())) == label) {
-      CurrentLine = i;
-      return true;
-    }
+  if (const int32_t line = FindCodeHeadLine(THeadKind::CodeLabel, label, FetchProgramLine)) {
+    CurrentLine = line;
+    return true;
   }
   RaiseError(Err::LabelNotFound, label);
   return false;

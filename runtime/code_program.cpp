@@ -8,6 +8,7 @@
 
 #include "core/compiled_code_file.h"
 #include "core/error_reporting.h"
+#include "core/head_lines.h"
 #include "core/message_box.h"
 #include "core/process_state.h"
 #include "core/program_lines.h"
@@ -50,6 +51,7 @@ Prog DecodedLines;
 
 void DecodeProgramLines() {
   ForgetPreparedCodeLines();
+  NoteProgramLinesChanged();
   DecodedLines.clear();
   if (!CodeScrambled) return;
   DecodedLines.reserve(ProgramLines.size());

@@ -23,7 +23,8 @@ extern int32_t CodeEndPosition;
 const std::string& FetchProgramLine(int32_t line);
 
 // Unscrambles every line of a scrambled program once, after ProgramLines
-// was filled; the executor then reads the plain lines without copying.
+// was filled; the executor then reads the plain lines without copying. The
+// index of head lines is made afresh.
 void DecodeProgramLines();
 
 // Whether a line index names a line of the loaded program.

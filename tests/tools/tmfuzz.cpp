@@ -45,6 +45,7 @@
 #include "compiler/compile_program.h"
 #include "compiler/compiler_output.h"
 #include "compiler/compiler_state.h"
+#include "core/head_lines.h"
 #include "core/call_frames.h"
 #include "core/error_reporting.h"
 #include "core/program_lines.h"
@@ -181,6 +182,7 @@ void ClearProgram() {
   ProgramLines.assign(1, std::string());
   LineDebugInfo.assign(1, Tdebuginfo{});
   LineCount = 0;
+  NoteProgramLinesChanged();
   ErrorNumber = 0;
   ErrorText.clear();
   ClearListItems();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "compiler_fixture.h"
+#include "core/head_lines.h"
 #include "core/arrays.h"
 #include "core/call_frames.h"
 #include "core/evaluator.h"
@@ -44,6 +45,7 @@ class CodeEvalTest : public CompilerTest {
     ProgramLines.assign(1, std::string());
     LineDebugInfo.assign(1, Tdebuginfo{});
     LineCount = 0;
+    NoteProgramLinesChanged();
     CurrentStatementCode = 0;
     ResetTables();
     Settings = savedSettings_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/head_lines.h"
 #include "core/error_context.h"
 #include "core/program_lines.h"
 #include "core/text_helpers.h"
@@ -44,6 +45,7 @@ class Debugger : public StatementTest {
     LineDebugInfo.assign(5, Tdebuginfo{});
     for (int i = 1; i <= 4; ++i) LineDebugInfo[size_t(i)] = Tdebuginfo{"MAIN.TMS", 10 + i, 0};
     LineCount = 4;
+    NoteProgramLinesChanged();
     At(2);
   }
   void TearDown() override {

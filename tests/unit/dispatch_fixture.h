@@ -7,6 +7,7 @@
 
 #include "core/error_context.h"
 #include "core/function_dispatch.h"
+#include "core/head_lines.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
 #include "core/upcalls.h"
@@ -69,5 +70,6 @@ class DispatchTest : public EvalTest {
       LineDebugInfo.push_back(Tdebuginfo{"test.tms", number, 0});
     }
     LineCount = static_cast<int32_t>(ProgramLines.size()) - 1;
+    NoteProgramLinesChanged();
   }
 };

@@ -20,6 +20,7 @@
 #include "builtins/dll_import.h"
 #include "builtins/dll_library.h"
 #include "builtins/dll_modules.h"
+#include "core/head_lines.h"
 #include "core/settings.h"
 #include "core/callback_entries.h"
 #include "core/callback_handover.h"
@@ -519,6 +520,7 @@ class ProcAddrBinding : public DllCalls {
     savedCount_ = LineCount;
     ProgramLines = {"", "PROC A", "PROC B", "proc  c ", "PROC D", "PROC E", "PROC F", "ENDPROC"};
     LineCount = 7;
+    NoteProgramLinesChanged();
     ClearCallbackSlots();
   }
   void TearDown() override {
@@ -526,6 +528,7 @@ class ProcAddrBinding : public DllCalls {
     CompiledCodeMode = false;
     ProgramLines = savedLines_;
     LineCount = savedCount_;
+    NoteProgramLinesChanged();
     DllCalls::TearDown();
   }
   Prog savedLines_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/head_lines.h"
 #include "core/program_lines.h"
 #include "eval_fixture.h"
 #include "exec/control_state.h"
@@ -23,6 +24,7 @@ class ExecTest : public EvalTest {
     ProgramLines.assign(1, std::string());
     LineDebugInfo.assign(1, Tdebuginfo{});
     LineCount = 0;
+    NoteProgramLinesChanged();
     EvalTest::TearDown();
   }
 
@@ -38,6 +40,7 @@ class ExecTest : public EvalTest {
       LineDebugInfo.push_back(Tdebuginfo{"test.tms", int32_t(i + 1), 0});
     }
     LineCount = int32_t(lines.size());
+    NoteProgramLinesChanged();
     ResetControlState();
     ErrorNumber = 0;
     ErrorText.clear();
