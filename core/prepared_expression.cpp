@@ -12,6 +12,17 @@
 #include "core/scrambler.h"
 #include "core/variables.h"
 
+#include <cstdlib>
+#include <cstring>
+
+bool PreparedFormsEnabled() {
+  static const bool enabled = [] {
+    const char* value = std::getenv("TOLMIC_PREPARED");
+    return !(value && std::strcmp(value, "0") == 0);
+  }();
+  return enabled;
+}
+
 // Whether op reads as a number operand, its forms into v. EvalResult, which
 // the reading writes, is left as it was.
 bool ReadNumberForms(const std::string& op, TRPar& v) {

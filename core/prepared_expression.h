@@ -15,6 +15,12 @@
 #include "core/values.h"
 #include "core/variables.h"
 
+// Whether the executors build and run prepared forms at all. A test switch:
+// TOLMIC_PREPARED=0 in the environment at start-up sends every line of both
+// executors down the text path, so that tests/run_programs.py --differential
+// can compare the two paths. Read once.
+bool PreparedFormsEnabled();
+
 // One operand: a simple variable, looked up by its scrambled upper-case name
 // on every run, or a number with its forms worked out.
 struct TPreparedOperand {

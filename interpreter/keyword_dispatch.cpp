@@ -161,6 +161,8 @@ void PlanDispatch(TPreparedLine& p) {
   p.Early = nullptr;
   p.Handler = nullptr;
   p.Let.Usable = false;
+  // Switched off, every line takes the full dispatch and the text path.
+  if (!PreparedFormsEnabled()) return;
   const std::string& k = p.Keyword;
   // Keywords whose first-phase steps change the statement or look at more
   // than its keyword take the full dispatch on every run.

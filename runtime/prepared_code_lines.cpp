@@ -10,6 +10,7 @@
 #include "core/codes/code_names.h"
 #include "core/compiled_code_file.h"
 #include "core/evaluator.h"
+#include "core/prepared_expression.h"
 #include "core/program_lines.h"
 #include "core/scrambler.h"
 #include "core/statement_state.h"
@@ -110,8 +111,9 @@ TPreparedCodeLine* PreparedCodeLineFor(int32_t line, const std::string& text) {
   }
   TPreparedCodeLine*& form = CodeLineForms[size_t(line)];
   if (!form) {
+    // Switched off, every line runs the general way.
     auto p = std::make_unique<TPreparedCodeLine>();
-    if (PrepareLine(text, *p)) {
+    if (PreparedFormsEnabled() && PrepareLine(text, *p)) {
       form = p.get();
       Prepared.push_back(std::move(p));
     } else {
