@@ -3,13 +3,18 @@ r"""Runs the program tests: every *.tms directly in the given area folders (or
 the *.tms files given) is run by TOLMIC under Wine and checked against the
 expectations written in its own comments.
 
-    run_programs.py [--build DIR] [--jobs N] [--keep] AREA_DIR_OR_FILE...
+    run_programs.py [--build DIR] [--jobs N] [--keep] [--differential] AREA_DIR_OR_FILE...
 
 Each program runs in a fresh temporary working directory holding a copy of the
 program and of its fixture files, through the test launcher tmrun.exe, which
 records debug output lines, message boxes (answering them), top-level windows
 and the full exit code. Output: one line PASS or FAIL per program, with the
 differences below a FAIL; exit status 1 when any program failed.
+
+With --differential each program runs twice, with the executors' prepared
+forms on and off (the test switch TOLMIC_PREPARED=0), each way of a THREEWAY
+program apart, and everything the two runs leave is compared instead of the
+expectations (see "the differential run" below).
 
 Expectations are comment lines of the program: an apostrophe, one blank, a
 keyword, and for most keywords a colon and a value. Other comments are
@@ -722,9 +727,11 @@ def launch(spec, exe, args, work, top, build, env_extra=(), name='report'):
     return report, rc, output, stdout
 
 
-def run_checked(spec, exe, args, work, top, build, env_extra=()):
-    """One run of the program under the prefix lock, checked against the
-    expectations; returns the list of differences."""
+def run_in_prefix(spec, exe, args, work, top, build, env_extra, inspect):
+    """One run of the program under the prefix lock, with its serial ports and
+    HTTP server; inspect(report, stdout, windows_dir) looks at what it left
+    while the lock is still held. Returns (report, launcher status, launcher
+    output, what inspect returned)."""
     prefix = os.path.join(build, 'wineprefix')
     windows_dir = os.path.join(prefix, 'drive_c', 'windows')
     uses_log = bool(spec.log or spec.no_log)
@@ -733,15 +740,23 @@ def run_checked(spec, exe, args, work, top, build, env_extra=()):
             log = find_log(windows_dir)
             if log:
                 os.remove(log)
-        try:
-            with SerialPair(spec.serial, prefix, top) if spec.serial else NoSerial(), \
-                 HttpServer(os.path.join(work, spec.http)) if spec.http else NoSerial() as web:
-                if spec.http:
-                    env_extra = list(env_extra) + [('TOLMIC_HTTP', web.url)]
-                report, rc, output, stdout = launch(spec, exe, args, work, top, build, env_extra)
-        except SyntaxFault as e:
-            return [str(e)]
-        faults = check(spec, report, work, windows_dir, stdout)
+        with SerialPair(spec.serial, prefix, top) if spec.serial else NoSerial(), \
+             HttpServer(os.path.join(work, spec.http)) if spec.http else NoSerial() as web:
+            if spec.http:
+                env_extra = list(env_extra) + [('TOLMIC_HTTP', web.url)]
+            report, rc, output, stdout = launch(spec, exe, args, work, top, build, env_extra)
+        return report, rc, output, inspect(report, stdout, windows_dir)
+
+
+def run_checked(spec, exe, args, work, top, build, env_extra=()):
+    """One run of the program, checked against the expectations; returns the
+    list of differences."""
+    try:
+        report, rc, output, faults = run_in_prefix(
+            spec, exe, args, work, top, build, env_extra,
+            lambda report, stdout, windows_dir: check(spec, report, work, windows_dir, stdout))
+    except SyntaxFault as e:
+        return [str(e)]
     if rc == 124 and report.exit is None:
         faults[0] = 'timed out after %d s' % spec.timeout
     elif report.exit is None and report.start_failed is None:
@@ -790,8 +805,13 @@ def prepare_step(spec, build, work, top, args, name, env_extra=()):
     return faults + ['  ' + t for t in text[-15:]]
 
 
-def run_threeway(tms_path, spec, build, top, raw_args):
-    """The three runs of a THREEWAY program; differences labelled by run."""
+def run_threeway(tms_path, spec, build, top, raw_args, run=None, env_extra=()):
+    """The three runs of a THREEWAY program; differences labelled by run.
+    run(label, exe, args, work) runs the program of one way (default: checked
+    against the expectations); env_extra goes to every step."""
+    if run is None:
+        run = lambda label, exe, args, work: run_checked(spec, exe, args, work, top, build,
+                                                         env_extra)
     faults = []
     source = os.path.basename(tms_path)
     code = os.path.splitext(source)[0] + '.tmc'
@@ -803,33 +823,177 @@ def run_threeway(tms_path, spec, build, top, raw_args):
 
     work = fresh_work(tms_path, spec, top, 'interpreter')
     faults += ['[interpreter] ' + f for f in
-               run_checked(spec, os.path.join(build, 'TOLMIC.EXE'), args_in(work), work, top,
-                           build)]
+               run('interpreter', os.path.join(build, 'TOLMIC.EXE'), args_in(work), work)]
 
     work = fresh_work(tms_path, spec, top, 'runtime')
     args = args_in(work)
     if args:
         args[0] = re.sub(r'\.tms(?=\||$)', '.tmc', args[0], flags=re.I)
-    steps = prepare_step(spec, build, work, top, [source, '-c'], 'compile-rt')
+    steps = prepare_step(spec, build, work, top, [source, '-c'], 'compile-rt', env_extra)
     if not steps:
-        steps = run_checked(spec, runtime, args, work, top, build)
+        steps = run('runtime', runtime, args, work)
     faults += ['[runtime] ' + f for f in steps]
 
     if raw_args and '|' in raw_args[0]:
         return faults
     work = fresh_work(tms_path, spec, top, 'linked')
     runtime_env = [('TMR_RUNTIME', win_path(runtime))]
-    steps = prepare_step(spec, build, work, top, [source, '-c'], 'compile-ln')
+    steps = prepare_step(spec, build, work, top, [source, '-c'], 'compile-ln', env_extra)
     if not steps:
-        steps = prepare_step(spec, build, work, top, [code, '-link', '-c'], 'link', runtime_env)
+        steps = prepare_step(spec, build, work, top, [code, '-link', '-c'], 'link',
+                             runtime_env + list(env_extra))
     if not steps:
-        steps = run_checked(spec, os.path.join(work, linked), args_in(work)[1:], work, top, build)
+        steps = run('linked', os.path.join(work, linked), args_in(work)[1:], work)
     faults += ['[linked] ' + f for f in steps]
     return faults
 
 
-def run_one(tms_path, build, keep):
-    """Runs one program; returns (passed, lines of differences)."""
+# --- the differential run ----------------------------------------------------------
+# With --differential every program runs twice, each way (one, or three for
+# THREEWAY) once with the executors' prepared forms on and once with the test
+# switch TOLMIC_PREPARED=0 sending every line down the text path. Both runs
+# of a way use the same working directory path, one after the other, and
+# everything they leave is compared: the exit code, the boxes, the debug
+# lines, the standard output, TOLMIC.LOG (for programs that check it) and
+# every file of the working directory, byte for byte.
+
+PREPARED_ON = [('TOLMIC_PREPARED', '1')]
+PREPARED_OFF = [('TOLMIC_PREPARED', '0')]
+
+# Programs whose output differs between any two runs, prepared form or not
+# (found by running the areas twice with the prepared form on both times,
+# --differential-same): for them only what their expectations check is
+# compared, by checking both runs against the expectations.
+VARYING = {
+    # reg.exe, started by SHELL, writes its own message to the inherited
+    # standard output at no fixed point of the run.
+    'threeway/file_queries.tms',
+}
+
+
+def observe(spec, exe, args, work, top, build, env_extra, made=()):
+    """Runs the program of one way; returns what it left as a list of
+    (item, value). made names files the compiler made before the run, which
+    are left out."""
+    def inspect(report, stdout, windows_dir):
+        if not (spec.log or spec.no_log):
+            return stdout, None
+        path = find_log(windows_dir)
+        if not path:
+            return stdout, b'(none)'
+        with open(path, 'rb') as f:
+            return stdout, f.read()
+    try:
+        report, rc, _, (stdout, log) = run_in_prefix(spec, exe, args, work, top, build, env_extra, inspect)
+    except SyntaxFault as e:
+        return [('runner', str(e))]
+    if report.exit is not None:
+        ended = '%d (0x%08X)' % (signed(report.exit), report.exit)
+    elif rc == 124:
+        ended = 'none: timed out'
+    else:
+        ended = 'none: launcher status %s' % rc
+    items = [('exit code', ended), ('boxes', report.boxes), ('debug lines', report.debug),
+             ('standard output', stdout)]
+    if log is not None:
+        items.append(('TOLMIC.LOG', log))
+    files = []
+    for folder, _, names in os.walk(work):
+        for name in names:
+            path = os.path.join(folder, name)
+            rel = os.path.relpath(path, work).replace(os.sep, '/')
+            if rel in made:
+                continue
+            try:
+                with open(path, 'rb') as f:
+                    files.append(('file ' + rel, f.read()))
+            except OSError as e:
+                files.append(('file ' + rel, 'unreadable: %s' % e))
+    items.append(('files', sorted(rel for rel, _ in files)))
+    return items + sorted(files)
+
+
+def first_difference(on, off):
+    """The first item that differs between two observations, described; None
+    when they are the same."""
+    a, b = dict(on), dict(off)
+    for key in list(a) + [k for k in b if k not in a]:
+        x, y = a.get(key), b.get(key)
+        if x == y:
+            continue
+        if isinstance(x, (bytes, str)) and isinstance(y, (bytes, str)) and type(x) is type(y):
+            at = next((i for i, (p, q) in enumerate(zip(x, y)) if p != q), min(len(x), len(y)))
+            text = lambda v: show(v.decode('latin-1') if isinstance(v, bytes) else v)
+            return ['%s differ from byte %d on (%d and %d long):' % (key, at, len(x), len(y)),
+                    '  prepared on:  %s' % text(x[max(0, at - 20):at + 60]),
+                    '  prepared off: %s' % text(y[max(0, at - 20):at + 60])]
+        if isinstance(x, list) and isinstance(y, list):
+            at = next((i for i, (p, q) in enumerate(zip(x, y)) if p != q), min(len(x), len(y)))
+            item = lambda v: ('(none)' if at >= len(v) else show(' | '.join(v[at]))
+                              if isinstance(v[at], tuple) else show(v[at]))
+            return ['%s differ at entry %d (%d and %d entries):' % (key, at + 1, len(x), len(y)),
+                    '  prepared on:  %s' % item(x), '  prepared off: %s' % item(y)]
+        return ['%s differ:' % key, '  prepared on:  %s' % x, '  prepared off: %s' % y]
+    return None
+
+
+def run_differential(tms_path, spec, exe, build, top, raw_args, same=False):
+    """The differential run of one program; its differences. same runs both
+    passes with the prepared form on."""
+    name = '/'.join(tms_path.replace(os.sep, '/').split('/')[-2:])
+    modes = [('on', PREPARED_ON), ('off', PREPARED_ON if same else PREPARED_OFF)]
+    if name in VARYING:
+        faults = []
+        for mode, env in modes:
+            if spec.threeway:
+                steps = run_threeway(tms_path, spec, build, top, raw_args, env_extra=env)
+            else:
+                work = fresh_work(tms_path, spec, top, 'work')
+                args = [to_unicode(with_dir(a, work)) for a in raw_args]
+                steps = run_checked(spec, exe, args, work, top, build, env)
+            faults += ['[prepared %s] %s' % (mode, f) for f in steps]
+            clear_folder(top)
+        return faults
+    base = os.path.splitext(os.path.basename(tms_path))[0]
+    passes = []
+    for mode, env in modes:
+        seen = {}
+
+        def run(label, exe, args, work):
+            made = () if label == 'interpreter' else (base + '.tmc', base + '.exe')
+            seen[label] = observe(spec, exe, args, work, top, build, env, made)
+            return []
+        if spec.threeway:
+            steps = run_threeway(tms_path, spec, build, top, raw_args, run, env)
+        else:
+            work = fresh_work(tms_path, spec, top, 'work')
+            steps = run('interpreter', exe, [to_unicode(with_dir(a, work)) for a in raw_args],
+                        work)
+        if steps:
+            return ['[prepared %s] %s' % (mode, f) for f in steps]
+        passes.append(seen)
+        clear_folder(top)
+    faults = []
+    for label in passes[0]:
+        diff = first_difference(passes[0][label], passes[1].get(label, []))
+        if diff:
+            faults += ['[%s] %s' % (label, diff[0])] + diff[1:]
+    return faults
+
+
+def clear_folder(folder):
+    for name in os.listdir(folder):
+        path = os.path.join(folder, name)
+        if os.path.isdir(path) and not os.path.islink(path):
+            shutil.rmtree(path, ignore_errors=True)
+        else:
+            os.remove(path)
+
+
+def run_one(tms_path, build, keep, differential=None):
+    """Runs one program; returns (passed, lines of differences). differential:
+    None, 'prepared' (the differential run) or 'same' (the same with the
+    prepared form on in both runs)."""
     try:
         spec = read_spec(tms_path)
     except SyntaxFault as e:
@@ -853,7 +1017,10 @@ def run_one(tms_path, build, keep):
     top = tempfile.mkdtemp(prefix='tms-', dir='/tmp')
     try:
         args = spec.args if spec.args is not None else [os.path.basename(tms_path)]
-        if spec.threeway:
+        if differential:
+            faults = run_differential(tms_path, spec, exe, build, top, args,
+                                      differential == 'same')
+        elif spec.threeway:
             # Each run gets a working directory of its own.
             faults = run_threeway(tms_path, spec, build, top, args)
         else:
@@ -865,7 +1032,7 @@ def run_one(tms_path, build, keep):
     except (OSError, subprocess.SubprocessError) as e:
         faults = ['runner error: %s' % e]
     passed = not faults
-    if spec.selftest_fails:
+    if spec.selftest_fails and not differential:
         joined = '\n'.join(faults)
         missing = [t for t in spec.selftest_fails if t not in joined]
         if passed:
@@ -915,6 +1082,13 @@ def main():
     parser.add_argument('--jobs', '-j', type=int, default=3, help='programs run at once (default 3)')
     parser.add_argument('--keep', action='store_true',
                         help='keep the working directory of a failed program')
+    parser.add_argument('--differential', action='store_true',
+                        help='run each program (each way of a THREEWAY program) with the '
+                        'prepared form on and off (TOLMIC_PREPARED=0) and compare everything '
+                        'the two runs leave, in place of checking the expectations')
+    parser.add_argument('--differential-same', action='store_true',
+                        help='the same with the prepared form on in both runs: finds programs '
+                        'whose output differs between any two runs')
     parser.add_argument('paths', nargs='+', help='area folders or single .tms files')
     opts = parser.parse_args()
     sys.stdout.reconfigure(errors='backslashreplace')
@@ -926,7 +1100,10 @@ def main():
     prepare_prefix(build)
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, opts.jobs)) as pool:
-        futures = [pool.submit(run_one, os.path.abspath(p), build, opts.keep) for p in programs]
+        differential = ('same' if opts.differential_same else
+                        'prepared' if opts.differential else None)
+        futures = [pool.submit(run_one, os.path.abspath(p), build, opts.keep, differential)
+                   for p in programs]
         for path, future in zip(programs, futures):
             passed, faults = future.result()
             name = os.path.join(os.path.basename(os.path.dirname(os.path.abspath(path))),
