@@ -921,19 +921,19 @@ def first_difference(on, off):
         x, y = a.get(key), b.get(key)
         if x == y:
             continue
-        if isinstance(x, (bytes, str)) and isinstance(y, (bytes, str)) and type(x) is type(y):
+        if isinstance(x, bytes) and isinstance(y, bytes):
             at = next((i for i, (p, q) in enumerate(zip(x, y)) if p != q), min(len(x), len(y)))
-            text = lambda v: show(v.decode('latin-1') if isinstance(v, bytes) else v)
-            return ['%s differ from byte %d on (%d and %d long):' % (key, at, len(x), len(y)),
+            text = lambda v: show(v.decode('latin-1'))
+            return ['%s: first difference at byte %d (%d and %d bytes):' % (key, at, len(x), len(y)),
                     '  prepared on:  %s' % text(x[max(0, at - 20):at + 60]),
                     '  prepared off: %s' % text(y[max(0, at - 20):at + 60])]
         if isinstance(x, list) and isinstance(y, list):
             at = next((i for i, (p, q) in enumerate(zip(x, y)) if p != q), min(len(x), len(y)))
             item = lambda v: ('(none)' if at >= len(v) else show(' | '.join(v[at]))
                               if isinstance(v[at], tuple) else show(v[at]))
-            return ['%s differ at entry %d (%d and %d entries):' % (key, at + 1, len(x), len(y)),
+            return ['%s: first difference at entry %d (%d and %d entries):' % (key, at + 1, len(x), len(y)),
                     '  prepared on:  %s' % item(x), '  prepared off: %s' % item(y)]
-        return ['%s differ:' % key, '  prepared on:  %s' % x, '  prepared off: %s' % y]
+        return ['%s:' % key, '  prepared on:  %s' % x, '  prepared off: %s' % y]
     return None
 
 
