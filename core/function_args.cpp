@@ -35,16 +35,12 @@ std::string ReadStringArg(TFunctionCall& call, char terminator, bool raw) {
   return std::move(EvalResult.Text);
 }
 
-namespace {
-bool WideIsDerived(const TRPar& v);
-}  // namespace
-
 void ReadTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyValue) {
   out.Release();
   EvalParam(call.Params, terminator, anyValue ? EvalMode::Any : EvalMode::String);
   out.Wide = EvalResult.ValueType == VT_WIDESTRING;
   out.wideStale_ = EvalResult.WideStale && !out.Wide;
-  out.derived_ = WideIsDerived(EvalResult);
+  out.derived_ = IsWideDerived(EvalResult.WideStale, EvalResult.ValueType);
   // The result record is overwritten by the next evaluation: its texts are
   // taken over rather than copied.
   out.Text.swap(EvalResult.Text);
@@ -52,12 +48,6 @@ void ReadTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyVa
 }
 
 namespace {
-
-// Whether a value's wide text is its text widened: a string whose wide text
-// is not filled in, or a number.
-bool WideIsDerived(const TRPar& v) {
-  return v.ValueType == VT_STRING ? v.WideStale : v.ValueType != VT_WIDESTRING;
-}
 
 // Opens lend for the argument about to be evaluated: the first operand at its
 // level that is a long string variable is lent to it.
@@ -127,7 +117,7 @@ void BorrowTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool any
   out.Release();
   out.Wide = EvalResult.ValueType == VT_WIDESTRING;
   out.wideStale_ = EvalResult.WideStale && !out.Wide;
-  out.derived_ = WideIsDerived(EvalResult);
+  out.derived_ = IsWideDerived(EvalResult.WideStale, EvalResult.ValueType);
   out.Text.swap(EvalResult.Text);
   out.WideText.swap(EvalResult.WideText);
 }

@@ -68,12 +68,6 @@ int64_t ShiftRight(int64_t v, int64_t count) {
   return uint64_t(count) >= 64 ? 0 : int64_t(uint64_t(v) >> count);
 }
 
-// Whether a value's wide text is its text widened: a string whose wide text
-// is not filled in, or a number.
-bool WideDerived(bool stale, uint8_t type) {
-  return type == VT_STRING ? stale : type != VT_WIDESTRING;
-}
-
 // The wide text of a waiting operand, derived from its text when stale.
 const std::wstring& WideOf(const TOperatorEntry& l, std::wstring& scratch) {
   if (!l.WideStale || l.ValueType == VT_WIDESTRING) return l.WideText;
@@ -97,8 +91,8 @@ int CompareAsText(const TOperatorEntry& l, TRPar& r) {
 // otherwise (a wide operand) both forms are joined, as a wide text may hold
 // characters the text cannot.
 void JoinTexts(const TOperatorEntry& l, TRPar& r) {
-  const bool derived = WideDerived(l.WideStale, l.ValueType) &&
-                       WideDerived(r.WideStale, r.ValueType);
+  const bool derived = IsWideDerived(l.WideStale, l.ValueType) &&
+                       IsWideDerived(r.WideStale, r.ValueType);
   if (derived) {
     r.Text.insert(0, l.Text);
     r.WideStale = true;

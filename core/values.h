@@ -76,6 +76,12 @@ struct TRPar {
   void Clear();
 };
 
+// Whether a value's wide text is its text widened: a string whose wide text
+// is not filled in (stale), or a number; a wide string's is its own.
+inline bool IsWideDerived(bool wideStale, uint8_t valueType) {
+  return valueType == VT_STRING ? wideStale : valueType != VT_WIDESTRING;
+}
+
 // The global result record that receives every evaluated value.
 extern TRPar EvalResult;
 
