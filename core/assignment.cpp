@@ -148,7 +148,13 @@ void AssignElement(const TParStack& params, int32_t index, int64_t pos, const st
   bool single = false;
   if (type == TypeChar::String) single = EvalStringValue(params, true, name, joined);
   else EvalParam(params, TermRest, EvalMode::Any);
+  StoreElementValue(index, pos, single ? nullptr : &joined);
+}
 
+}  // namespace
+
+void StoreElementValue(int32_t index, int64_t pos, std::string* joined) {
+  const char type = ArrayTable[size_t(index)].TypeChar;
   TVarArr& a = ArrayTable[size_t(index)];
   try {
     if (a.IsDynamic && GetArrayLength(a) < pos + 1) {
@@ -165,8 +171,8 @@ void AssignElement(const TParStack& params, int32_t index, int64_t pos, const st
   const size_t p = size_t(pos);
   switch (type) {
     case TypeChar::String:
-      if (single) s.StrArr[p].assign(r.Text);
-      else s.StrArr[p].swap(joined);
+      if (!joined) s.StrArr[p].assign(r.Text);
+      else s.StrArr[p].swap(*joined);
       break;
     case TypeChar::Int:
     case TypeChar::Long: s.IntArr[p] = r.IntValue; break;
@@ -177,6 +183,8 @@ void AssignElement(const TParStack& params, int32_t index, int64_t pos, const st
     default: break;
   }
 }
+
+namespace {
 
 // A hash entry: the value goes under the subscript's key, through the one
 // hash write that never stores a key twice under the HASHMODE setting.
@@ -218,6 +226,8 @@ void AssignArrayTarget(const TParStack& params, std::string& target) {
   AssignElement(params, index, pos, target);
 }
 
+}  // namespace
+
 // The "=" that ends the target: the first one in the text. Compiled code
 // carries binary bytes inside the target (a function code after "@", the
 // 4-byte line operand of a DEF or procedure reference, a 4-byte operator
@@ -242,8 +252,6 @@ size_t FindAssignmentEquals(const std::string& args) {
   }
   return std::string::npos;
 }
-
-}  // namespace
 
 void LetStatement(const TParStack& params) {
   EvalResult.AreaKind = ' ';
@@ -288,27 +296,4 @@ void LetStatement(const TParStack& params) {
   }
   StatementHandled = true;
   AssignSimple(params, index);
-}
-
-bool RunPreparedLet(const TPreparedLet& let) {
-  if (!let.Usable) return false;
-  const int32_t index = FindVarRemembered(let.Key, let.Lookup);
-  if (index == 0) return false;
-  const char type = VarTable[size_t(index)].TypeChar;
-  switch (type) {
-    case TypeChar::Int:
-    case TypeChar::Long:
-    case TypeChar::Float:
-    case TypeChar::Quad:
-    case TypeChar::Single:
-      break;
-    default:
-      return false;
-  }
-  if (!EvalPreparedExpression(let.Value)) return false;
-  // As the text path leaves them: the statement taken, its text used up.
-  StatementHandled = true;
-  StatementArgs.clear();
-  StoreResult(index, type);
-  return true;
 }

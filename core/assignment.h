@@ -14,3 +14,12 @@ void StoreResult(int32_t index, char type);
 
 // The statement LET target = value (StatementArgs holds "target = value").
 void LetStatement(const TParStack& params);
+
+// Stores EvalResult in element pos of the array (a number, string or wide
+// array; a dynamic array grows to hold it). A string element takes *joined
+// when it is given, else EvalResult's text.
+void StoreElementValue(int32_t index, int64_t pos, std::string* joined = nullptr);
+
+// Where the "=" ending the target of "target = value" stands; npos when it
+// has none.
+size_t FindAssignmentEquals(const std::string& args);

@@ -25,6 +25,7 @@
 #include "core/operand_read.h"
 #include "core/operators.h"
 #include "core/prepared_expression.h"
+#include "core/procedures.h"
 #include "core/scrambler.h"
 #include "core/stack_room.h"
 #include "core/statement_state.h"
@@ -344,8 +345,9 @@ bool EvalParam(const TParStack& params, char t, int mode) {
   return firstLiteral;
 }
 
-bool EnterPreparedEvaluation() {
-  if (CompiledCodeMode || EvalNesting >= MaxEvalNesting || NativeStackLow()) return false;
+bool EnterPreparedEvaluation(int32_t depth) {
+  if (EvalNesting + depth >= MaxEvalNesting || NativeStackLow() || NativeStackNearlyFull())
+    return false;
   // As entering and leaving one level would: evaluations marked abandoned
   // above the current level are forgotten.
   if (AbandonedUpTo > EvalNesting) AbandonedUpTo = EvalNesting;

@@ -1,19 +1,25 @@
-// Prepared expressions of numeric variables, numbers and operators: the
-// reading of the text once, with the evaluator's own scanners, and the
-// evaluation from that reading.
+// Prepared expressions of numbers, number variables, number array elements
+// and brackets: the reading of the text once, with the executor's own
+// scanners, and the evaluation from that reading, shared by both executors.
 #include "core/prepared_expression.h"
 
-#include "core/call_forms.h"
+#include "core/arrays.h"
 #include "core/eval_scratch.h"
+#include "core/assignment.h"
 #include "core/evaluator.h"
 #include "core/number_operand.h"
 #include "core/operand_read.h"
 #include "core/operators.h"
 #include "core/scrambler.h"
+#include "core/statement_state.h"
+#include "core/text_helpers.h"
 #include "core/variables.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+const TPreparedExpression* StatementPrepared = nullptr;
 
 bool PreparedFormsEnabled() {
   static const bool enabled = [] {
@@ -45,6 +51,11 @@ bool ReadNumberForms(const std::string& op, TRPar& v) {
 
 namespace {
 
+// Limits of what is prepared: longer or deeper expressions take the text
+// path, which handles any size.
+constexpr size_t MaxOperands = 32;
+constexpr int32_t MaxDepth = 8;
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
@@ -53,30 +64,79 @@ bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
 
 // A name of ASCII letters, digits and "_" with an optional numeric type
 // character: nothing in it can make the evaluator read it as anything but
-// a simple variable (no member, subscript, call, literal or system variable).
-bool IsPlainName(const std::string& name) {
+// a simple variable or an array name (no member, call, literal or system
+// variable).
+bool IsNumberName(const std::string& name) {
   if (name.empty() || !IsNameStart(name[0])) return false;
   size_t n = name.size();
-  const char last = name[n - 1];
-  if (last == TypeChar::Int || last == TypeChar::Long || last == TypeChar::Float ||
-      last == TypeChar::Quad || last == TypeChar::Single)
-    --n;
+  if (IsNumberTypeChar(name[n - 1])) --n;
   for (size_t i = 1; i < n; ++i)
     if (!IsNameChar(name[i])) return false;
   return true;
 }
 
+bool IsNumberArrayType(char t) { return IsNumberTypeChar(t); }
 
-// Reads the trimmed operand text into the operand's form.
-bool PrepareOperand(TPreparedOperand& op) {
+bool SourceOperator(const std::string& text, const TOperator*& operation, uint8_t& precedence,
+                    size_t& length) {
+  const TOperator* o = ReadOperator(text);
+  if (!o || o->Id == OpId::Join) return false;  // joining works on the texts
+  operation = o;
+  precedence = o->Precedence;
+  length = o->Length;
+  return true;
+}
+
+bool CanRaise(const TOperator* op) {
+  switch (op->Id) {
+    case OpId::Divide:
+    case OpId::IntDivide:
+    case OpId::Mod:
+    case OpId::Power:
+    case OpId::PercentRatio: return true;
+    default: return false;
+  }
+}
+
+// The position of the bracket closing the one at `open`, npos when it has
+// none.
+size_t ClosingBracket(const std::string& text, size_t open) {
+  int depth = 0;
+  for (size_t i = open; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '(' || c == '[') ++depth;
+    else if ((c == ')' || c == ']') && --depth == 0) return i;
+  }
+  return std::string::npos;
+}
+
+bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
+                    const TExpressionSyntax& syntax, int32_t depth);
+
+// A nested expression read whole from text: a bracket's content or one index.
+bool ReadPart(TPreparedOperand& op, std::string& text, char terminator,
+              const TExpressionSyntax& syntax, int32_t depth) {
+  op.Parts.emplace_back();
+  return ReadExpression(op.Parts.back(), text, terminator, syntax, depth);
+}
+
+bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32_t depth) {
   const std::string& w = op.Written;
+  if (w.find('"') != std::string::npos) return false;
+  const char first = w[0];
+  if (first == '(') {
+    // The evaluator reads the content up to its closing bracket on its own.
+    if (ClosingBracket(w, 0) != w.size() - 1 || depth >= MaxDepth) return false;
+    std::string inner(w, 1, w.size() - 2);
+    op.Kind = PreparedOperandKind::Bracket;
+    return ReadPart(op, inner, TermRest, syntax, depth + 1);
+  }
+  if (!IsNameChar(first) && first != '.') return false;
+  // The evaluator tries the number reading before the names.
   TRPar v;
-  if (IsDigit(w[0])) {
-    for (const char c : w)
-      if (!IsDigit(c) && c != '.') return false;
-    if (!ReadNumberForms(w, v)) return false;
+  if (ReadNumberForms(w, v)) {
     DeriveNumberForms(v);
-    op.IsVariable = false;
+    op.Kind = PreparedOperandKind::Number;
     op.ValueType = v.ValueType;
     op.IntValue = v.IntValue;
     op.Int64Value = v.Int64Value;
@@ -84,121 +144,357 @@ bool PrepareOperand(TPreparedOperand& op) {
     op.FloatValue = v.FloatValue;
     return true;
   }
-  // The evaluator tries the number reading before the variables.
-  if (!IsPlainName(w) || ReadNumberForms(w, v)) return false;
-  op.IsVariable = true;
-  op.Key = w;
+  if (w.back() != ']') {
+    if (!IsNumberName(w)) return false;
+    op.Kind = PreparedOperandKind::Variable;
+    op.Key = w;
+    UpcaseVarName(op.Key);
+    ScrambleText(op.Key, NameScrambleKey);
+    return true;
+  }
+  // An element: the subscript runs from the first "[" to the last character.
+  const size_t open = w.find('[');
+  if (open == std::string::npos || ClosingBracket(w, open) != w.size() - 1 || depth >= MaxDepth)
+    return false;
+  std::string name(w, 0, open);
+  std::string subscript(w, open + 1, w.size() - open - 2);
+  if (syntax.Blanks) {
+    TrimInPlace(name);
+    TrimInPlace(subscript);
+  }
+  if (!IsNumberName(name) || subscript.empty()) return false;
+  op.Kind = PreparedOperandKind::Element;
+  op.Key = name;
   UpcaseVarName(op.Key);
-  ScrambleText(op.Key, NameScrambleKey);
+  while (!subscript.empty()) {
+    if (op.Parts.size() == 3 || !ReadPart(op, subscript, ',', syntax, depth + 1)) return false;
+  }
   return true;
 }
 
-// The declared numeric simple variable the key names now, 0 for none.
-int32_t FindNumberVariable(const std::string& key, TVarLookup& lookup) {
-  const int32_t index = FindVarRemembered(key, lookup);
-  if (index == 0) return 0;
-  const TVar& var = VarTable[size_t(index)];
-  return IsNumberTypeChar(var.TypeChar) && var.Cell ? index : 0;
+// What the expression needs and leaves, from its operands.
+void Summarise(TPreparedExpression& e) {
+  e.Depth = 0;
+  e.StackNeed = int32_t(e.Operands.size());
+  int32_t innerNeed = 0;
+  for (const TPreparedOperand& op : e.Operands) {
+    if (op.Kind == PreparedOperandKind::Element) e.ReadsElements = true;
+    for (const TPreparedExpression& part : op.Parts) {
+      e.Depth = std::max(e.Depth, part.Depth + 1);
+      innerNeed = std::max(innerNeed, part.StackNeed);
+      e.ReadsElements = e.ReadsElements || part.ReadsElements;
+      e.MayRaise = e.MayRaise || part.MayRaise;
+    }
+  }
+  e.StackNeed += innerNeed;
+  const TPreparedOperand& last = e.Operands.back();
+  e.LastName = last.Parts.empty() ? last.Written : last.Parts.back().LastName;
+  // A bracket's content is evaluated up to its closing bracket, which the
+  // value then keeps as its delimiter.
+  e.LastDelimiter = last.Kind == PreparedOperandKind::Bracket ? ')' : ' ';
 }
 
-// The operand's value in EvalResult with its number forms (not its texts).
-void LoadOperand(const TPreparedOperand& op, int32_t index) {
+// Reads one expression off the front of rest, up to its end or, when the
+// terminator is ",", up to a top-level comma, which it takes too.
+bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
+                    const TExpressionSyntax& syntax, int32_t depth) {
+  e.Usable = false;
+  for (;;) {
+    if (syntax.Blanks) TrimInPlace(rest);
+    if (rest.empty() || e.Operands.size() >= MaxOperands) return false;
+    TPreparedOperand op;
+    if (rest[0] == '-' || rest[0] == '+') {
+      op.Negate = rest[0] == '-';
+      rest.erase(0, 1);
+      if (syntax.Blanks) TrimInPlace(rest);
+      if (rest.empty()) return false;
+    }
+    const size_t length = size_t(syntax.OperandEnd(rest, terminator) - 1);
+    if (length == 0 || length > rest.size()) return false;
+    op.Written.assign(rest, 0, length);
+    rest.erase(0, length);
+    if (syntax.Blanks) TrimInPlace(op.Written);
+    if (op.Written.empty() || !PrepareOperand(op, syntax, depth)) return false;
+    e.Operands.push_back(std::move(op));
+    if (syntax.Blanks) TrimInPlace(rest);
+    if (rest.empty()) break;
+    if (terminator == ',' && rest[0] == ',') {
+      rest.erase(0, 1);
+      break;
+    }
+    if (rest[0] == ',' || rest[0] == ';') return false;
+    TPreparedOperator o;
+    size_t operatorLength = 0;
+    if (!syntax.ReadOperator(rest, o.Operation, o.Precedence, operatorLength)) return false;
+    if (CanRaise(o.Operation)) e.MayRaise = true;
+    e.Operators.push_back(o);
+    rest.erase(0, operatorLength);
+  }
+  Summarise(e);
+  e.Usable = true;
+  return true;
+}
+
+// Finds every variable and array the expression names, before anything is
+// evaluated. False when one is not declared or not of a number type now.
+bool Resolve(const TPreparedExpression& e) {
+  for (const TPreparedOperand& op : e.Operands) {
+    switch (op.Kind) {
+      case PreparedOperandKind::Number: break;
+      case PreparedOperandKind::Variable: {
+        const int32_t index = FindVarRemembered(op.Key, op.Lookup);
+        if (index == 0) return false;
+        const TVar& var = VarTable[size_t(index)];
+        if (!IsNumberTypeChar(var.TypeChar) || !var.Cell) return false;
+        op.Found = index;
+        break;
+      }
+      case PreparedOperandKind::Element: {
+        const int32_t index = FindArrayNewest(op.Key);
+        if (index == 0 || !IsNumberArrayType(ArrayTable[size_t(index)].TypeChar)) return false;
+        op.Found = index;
+        break;
+      }
+      case PreparedOperandKind::Bracket: break;
+    }
+    for (const TPreparedExpression& part : op.Parts)
+      if (!Resolve(part)) return false;
+  }
+  return true;
+}
+
+// Negates the number forms, as NegateResult does for a number.
+void NegateNumber(TRPar& r) {
+  r.IntValue = int32_t(0u - uint32_t(r.IntValue));
+  r.Int64Value = int64_t(0u - uint64_t(r.Int64Value));
+  r.SingleValue = -r.SingleValue;
+  r.FloatValue = -r.FloatValue;
+}
+
+void Evaluate(const TPreparedExpression& e, bool withText);
+
+// The value in EvalResult as the next subscript, as AddSubscriptValue takes
+// it for an array that is no hash array: no key text is made.
+void AddIndex(TArrInfo& info) {
+  const int32_t n = ++info.IndexCount;
+  if (n == 1) info.Index1 = EvalResult.IntValue;
+  else if (n == 2) info.Index2 = EvalResult.IntValue;
+  else info.Index3 = EvalResult.IntValue;
+}
+
+// A nested evaluation: it never reduces what its caller left waiting.
+void EvaluateNested(const TPreparedExpression& e) {
+  const int32_t savedBase = OperatorBase;
+  OperatorBase = OperatorTop;
+  Evaluate(e, false);
+  OperatorBase = savedBase;
+}
+
+// The operand's value in EvalResult as the evaluator reads it, before its
+// sign: number forms only.
+void LoadOperand(const TPreparedOperand& op) {
   TRPar& r = EvalResult;
-  if (op.IsVariable) {
-    ReadSimpleVariable(index, EvalMode::Any);
-    DeriveNumberForms(r);
+  switch (op.Kind) {
+    case PreparedOperandKind::Number:
+      r.ValueType = op.ValueType;
+      r.IntValue = op.IntValue;
+      r.Int64Value = op.Int64Value;
+      r.SingleValue = op.SingleValue;
+      r.FloatValue = op.FloatValue;
+      return;
+    case PreparedOperandKind::Variable:
+      ReadSimpleVariable(op.Found, EvalMode::Any);
+      break;
+    case PreparedOperandKind::Element: {
+      TArrInfo info;
+      for (const TPreparedExpression& part : op.Parts) {
+        EvaluateNested(part);
+        AddIndex(info);
+      }
+      // As after the subscripts: an element that is not there leaves the
+      // cleared record with its empty type.
+      r.IntValue = 0;
+      r.Int64Value = 0;
+      r.SingleValue = 0;
+      r.FloatValue = 0;
+      ReadArrayElement(op.Found, info);
+      break;
+    }
+    case PreparedOperandKind::Bracket:
+      EvaluateNested(op.Parts[0]);
+      return;
+  }
+  DeriveNumberForms(r);
+}
+
+void Evaluate(const TPreparedExpression& e, bool withText) {
+  TRPar& r = EvalResult;
+  const size_t n = e.Operands.size();
+  if (n == 1) {
+    const TPreparedOperand& op = e.Operands[0];
+    LoadOperand(op);
+    // The evaluator's own steps for an operand: its texts, then its sign.
+    if (withText) {
+      NormalizeResultInPlace(r);
+      if (op.Negate) NegateResult(r);
+    } else if (op.Negate) {
+      NegateNumber(r);
+    }
     return;
   }
-  r.ValueType = op.ValueType;
-  r.IntValue = op.IntValue;
-  r.Int64Value = op.Int64Value;
-  r.SingleValue = op.SingleValue;
-  r.FloatValue = op.FloatValue;
-}
-
-}  // namespace
-
-void PrepareExpression(TPreparedExpression& e, const std::string& text) {
-  e.Usable = false;
-  e.Operands.clear();
-  e.Operators.clear();
-  // The steps of the evaluator on the rest of a statement, each operand and
-  // operator taken off the front of the text.
-  std::string rest = text;
-  for (;;) {
-    TrimInPlace(rest);
-    if (rest.empty() || e.Operands.size() >= MaxPreparedOperands) return;
-    if (rest[0] == '(' || rest[0] == '@' || IsFunctionCall(rest)) return;
-    const size_t length = size_t(FindOperandEnd(rest, TermRest) - 1);
-    if (length == 0 || length > rest.size()) return;
-    const bool mayFollow = length < rest.size();
-    TPreparedOperand op;
-    op.Written.assign(rest, 0, length);
-    TrimInPlace(op.Written);
-    rest.erase(0, length);
-    if (op.Written.empty() || !PrepareOperand(op)) return;
-    e.Operands.push_back(std::move(op));
-    TrimInPlace(rest);
-    if (rest.empty()) break;
-    if (!mayFollow || rest[0] == ',' || rest[0] == ';') return;
-    const TOperator* o = ReadOperator(rest);
-    if (!o || o->Id == OpId::Join) return;  // joining works on the texts
-    e.Operators.push_back(o);
-    rest.erase(0, o->Length);
-  }
-  e.Usable = true;
-}
-
-void PrepareLet(TPreparedLet& let, const std::string& args) {
-  let.Usable = false;
-  const size_t equals = args.find('=');
-  if (equals == std::string::npos) return;
-  std::string target(args, 0, equals);
-  TrimInPlace(target);
-  if (!IsPlainName(target)) return;
-  let.Key = target;
-  UpcaseVarName(let.Key);
-  ScrambleText(let.Key, NameScrambleKey);
-  PrepareExpression(let.Value, args.substr(equals + 1));
-  let.Usable = let.Value.Usable;
-}
-
-bool EvalPreparedExpression(const TPreparedExpression& e) {
-  const size_t n = e.Operands.size();
-  if (!e.Usable || n == 0 || n > MaxPreparedOperands) return false;
-  // The text path would reduce entries of the enclosing expression, or fill
-  // the operator stack: it runs then.
-  if (OperatorTop != OperatorBase || OperatorTop + int32_t(n) > OperatorStackSize) return false;
-  int32_t indexes[MaxPreparedOperands];
-  for (size_t i = 0; i < n; ++i) {
-    indexes[i] = 0;
-    if (!e.Operands[i].IsVariable) continue;
-    indexes[i] = FindNumberVariable(e.Operands[i].Key, e.Operands[i].Lookup);
-    if (indexes[i] == 0) return false;
-  }
-  if (!EnterPreparedEvaluation()) return false;
-
-  TRPar& r = EvalResult;
-  r.Clear();
   for (size_t i = 0;; ++i) {
-    LoadOperand(e.Operands[i], indexes[i]);
+    const TPreparedOperand& op = e.Operands[i];
+    LoadOperand(op);
+    if (op.Negate) NegateNumber(r);
     if (i + 1 == n) break;
-    const TOperator* op = e.Operators[i];
-    while (OperatorTop > OperatorBase && OperatorStack[OperatorTop].Precedence >= op->Precedence) {
+    const TPreparedOperator& o = e.Operators[i];
+    while (OperatorTop > OperatorBase && OperatorStack[OperatorTop].Precedence >= o.Precedence) {
       CombineOperands(OperatorStack[OperatorTop], r, false);
       --OperatorTop;
     }
-    PushNumberResult(op, op->Precedence);
-  }
-  OperandName = e.Operands[n - 1].Written;
-  if (n == 1) {
-    NormalizeResultInPlace(r);
-    return true;
+    PushNumberResult(o.Operation, o.Precedence);
   }
   // The last step of the reduction writes the texts of the result.
   while (OperatorTop > OperatorBase) {
-    CombineOperands(OperatorStack[OperatorTop], r, OperatorTop == OperatorBase + 1);
+    CombineOperands(OperatorStack[OperatorTop], r, withText && OperatorTop == OperatorBase + 1);
     --OperatorTop;
   }
+}
+
+// Whether the expression can run now: the room it needs, its names found.
+bool ReadyToEvaluate(const TPreparedExpression& e) {
+  if (!e.Usable) return false;
+  // The text path would reduce entries of the enclosing expression, or fill
+  // the operator stack: it runs then.
+  if (OperatorTop != OperatorBase || OperatorTop + e.StackNeed > OperatorStackSize) return false;
+  return Resolve(e) && EnterPreparedEvaluation(e.Depth);
+}
+
+void EvaluateTop(const TPreparedExpression& e) {
+  EvalResult.Clear();
+  Evaluate(e, true);
+  EvalResult.Delimiter = e.LastDelimiter;
+  if (OperandName != e.LastName) OperandName = e.LastName;
+}
+
+// The element position of the subscript values in the array, -1 where the
+// text path raises an error for it.
+int64_t CheckedPosition(const TVarArr& a, const TArrInfo& info) {
+  if (a.IsDynamic) {
+    if (int64_t(info.Index2) + info.Index3 > 0 || info.Index1 < 0) return -1;
+    return info.Index1;
+  }
+  if (a.Bound1 < info.Index1 || a.Bound2 < info.Index2 || a.Bound3 < info.Index3 ||
+      info.Index1 < 0 || info.Index2 < 0 || info.Index3 < 0)
+    return -1;
+  const int64_t b1 = int64_t(a.Bound1) + 1, b2 = int64_t(a.Bound2) + 1;
+  const int64_t pos = b1 * b2 * info.Index3 + b1 * info.Index2 + info.Index1;
+  return pos < GetArrayLength(a) ? pos : -1;
+}
+
+// Whether the expression reads nothing but numbers and simple variables
+// with operators that raise no error: evaluating it changes nothing a
+// program can see once the text path has run the statement again.
+bool IsQuiet(const TPreparedExpression& e) { return !e.ReadsElements && !e.MayRaise; }
+
+}  // namespace
+
+const TExpressionSyntax SourceSyntax = {FindOperandEnd, SourceOperator, true};
+
+void PrepareExpression(TPreparedExpression& e, const std::string& text,
+                       const TExpressionSyntax& syntax) {
+  e = TPreparedExpression{};
+  std::string rest = text;
+  if (!ReadExpression(e, rest, TermRest, syntax, 0)) e = TPreparedExpression{};
+}
+
+void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,
+                const TExpressionSyntax& syntax) {
+  let = TPreparedLet{};
+  if (equals == std::string::npos) return;
+  std::string target(args, 0, equals);
+  if (syntax.Blanks) TrimInPlace(target);
+  if (target.empty()) return;
+  if (target.back() == ']') {
+    TPreparedOperand element;
+    element.Written = target;
+    if (!PrepareOperand(element, syntax, 0) || element.Kind != PreparedOperandKind::Element)
+      return;
+    for (const TPreparedExpression& index : element.Parts)
+      if (!IsQuiet(index)) return;
+    let.IsElement = true;
+    let.Key = element.Key;
+    let.Indexes = std::move(element.Parts);
+  } else {
+    if (!IsNumberName(target)) return;
+    let.Key = target;
+    UpcaseVarName(let.Key);
+    ScrambleText(let.Key, NameScrambleKey);
+  }
+  PrepareExpression(let.Value, args.substr(equals + 1), syntax);
+  let.Usable = let.Value.Usable;
+}
+
+void PrepareLet(TPreparedLet& let, const std::string& args) {
+  PrepareLet(let, args, args.find('='), SourceSyntax);
+}
+
+bool EvalPreparedExpression(const TPreparedExpression& e) {
+  if (!ReadyToEvaluate(e)) return false;
+  EvaluateTop(e);
   return true;
+}
+
+bool PreparedExpressionReady(const TPreparedExpression& e) { return ReadyToEvaluate(e); }
+
+void EvalReadyExpression(const TPreparedExpression& e) { EvaluateTop(e); }
+
+bool RunPreparedLet(const TPreparedLet& let) {
+  if (!let.Usable) return false;
+  if (!let.IsElement) {
+    const int32_t index = FindVarRemembered(let.Key, let.Lookup);
+    if (index == 0) return false;
+    const char type = VarTable[size_t(index)].TypeChar;
+    if (!IsNumberTypeChar(type) || !ReadyToEvaluate(let.Value)) return false;
+    EvaluateTop(let.Value);
+    // As the text path leaves them: the statement taken, its text used up.
+    StatementHandled = true;
+    StatementArgs.clear();
+    StoreResult(index, type);
+    return true;
+  }
+  // An element: its position first, from indexes that change nothing, so
+  // that a position the text path refuses is left to it to report.
+  const int32_t array = FindArrayNewest(let.Key);
+  if (array == 0 || !IsNumberArrayType(ArrayTable[size_t(array)].TypeChar)) return false;
+  if (!ReadyToEvaluate(let.Value)) return false;
+  for (const TPreparedExpression& index : let.Indexes)
+    if (!Resolve(index) || !EnterPreparedEvaluation(index.Depth + 1)) return false;
+  // The text path keeps the delimiter it finds through its subscripts.
+  const char delimiter = EvalResult.Delimiter;
+  TArrInfo info;
+  for (const TPreparedExpression& index : let.Indexes) {
+    EvalResult.Clear();
+    Evaluate(index, false);
+    AddIndex(info);
+  }
+  const int64_t pos = CheckedPosition(ArrayTable[size_t(array)], info);
+  if (pos < 0) {
+    EvalResult.Delimiter = delimiter;
+    return false;
+  }
+  EvaluateTop(let.Value);
+  StatementHandled = true;
+  StatementArgs.clear();
+  StoreElementValue(array, pos);
+  return true;
+}
+
+bool EvalStatementCondition(const TParStack& params) {
+  // Taken at once: the statement may run others before it is done.
+  const TPreparedExpression* prepared = StatementPrepared;
+  StatementPrepared = nullptr;
+  if (prepared && EvalPreparedExpression(*prepared)) StatementArgs.clear();
+  else EvalParam(params, TermRest, EvalMode::Any);
+  return EvalResult.IntValue != 0;
 }

@@ -1,11 +1,17 @@
-// Prepared expressions: an expression made only of simple numeric variables,
-// number literals and operators on numbers, read from its text once and
-// evaluated from that reading on every run, with the evaluator's own steps
-// (variable reading, number forms, operator precedence and arithmetic) but
-// without re-reading the text or writing the text forms of intermediate
-// values. LET of a simple numeric variable has a prepared form built on it.
-// Anything else, and any run where a name is not a declared numeric simple
-// variable, takes the text path, so behaviour stays that of the text path.
+// Prepared expressions: a number expression read from its text once and
+// evaluated from that reading on every run, by the evaluator's own steps
+// (variable and element reading, number forms, operator precedence and
+// arithmetic) but without re-reading the text or writing the texts of
+// intermediate values. One form serves both executors: the interpreter reads
+// it from source text, the runtime from coded text (each through its own
+// TExpressionSyntax), and both run it with the code here, so the two agree
+// by construction.
+//
+// Operands are number literals, simple number variables, elements of number
+// arrays (one to three index expressions) and bracketed expressions, each
+// with an optional sign. Anything else, and any run where a name is not a
+// declared variable or array of a number type, takes the text path, so
+// behaviour stays that of the text path.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -21,14 +27,35 @@
 // can compare the two paths. Read once.
 bool PreparedFormsEnabled();
 
-// One operand: a simple variable, looked up by its scrambled upper-case name
-// on every run, or a number with its forms worked out.
+// How an executor's expression text is written: where an operand ends, how
+// an operator reads and whether blanks may stand around operands.
+struct TExpressionSyntax {
+  // As FindOperandEnd: the 1-based position after the operand at the front.
+  int (*OperandEnd)(const std::string& text, char terminator);
+  // Reads the operator at the front of text: its operation, the precedence
+  // it waits with and the characters it takes. False when none stands there
+  // or it is one the prepared form leaves to the text path.
+  bool (*ReadOperator)(const std::string& text, const TOperator*& operation,
+                       uint8_t& precedence, size_t& length);
+  bool Blanks;  // source text: blanks around operands and operators
+};
+
+// The interpreter's source text.
+extern const TExpressionSyntax SourceSyntax;
+
+enum class PreparedOperandKind : uint8_t { Number, Variable, Element, Bracket };
+
+struct TPreparedExpression;
+
 struct TPreparedOperand {
-  bool IsVariable = false;
-  std::string Key;      // the variable's name, upper-cased and scrambled
-  mutable TVarLookup Lookup;  // where it was found last
-  std::string Written;  // the operand as written, trimmed
-  uint8_t ValueType = VT_NONE;  // a number: its forms
+  PreparedOperandKind Kind = PreparedOperandKind::Number;
+  bool Negate = false;            // written with a leading "-"
+  std::string Written;            // the operand as the evaluator names it
+  std::string Key;                // a variable: upper-cased and scrambled; an element: the array's upper-case name
+  mutable TVarLookup Lookup;      // a variable: where it was found last
+  mutable int32_t Found = 0;      // the variable or array the last run found
+  std::vector<TPreparedExpression> Parts;  // an element: its indexes; a bracket: its content
+  uint8_t ValueType = VT_NONE;    // a number: its forms
   int32_t IntValue = 0;
   int64_t Int64Value = 0;
   float SingleValue = 0;
@@ -36,22 +63,33 @@ struct TPreparedOperand {
 };
 
 // Operand 0, then operator i before operand i + 1.
+struct TPreparedOperator {
+  const TOperator* Operation = nullptr;
+  uint8_t Precedence = 0;
+};
+
 struct TPreparedExpression {
   bool Usable = false;
   std::vector<TPreparedOperand> Operands;
-  std::vector<const TOperator*> Operators;
+  std::vector<TPreparedOperator> Operators;
+  std::string LastName;     // OperandName after an evaluation: its last plain operand
+  char LastDelimiter = ' ';  // EvalResult.Delimiter after it: ")" after a closing bracket
+  int32_t Depth = 0;        // evaluations nested below this one (brackets, indexes)
+  int32_t StackNeed = 0;    // operator-stack entries it may hold at once
+  bool ReadsElements = false;  // an element read may raise an error
+  bool MayRaise = false;       // an operator may raise an error
 };
 
-// LET name = expression, for a simple variable name.
+// LET name = expression, for a simple variable or an element of a number
+// array whose indexes read only numbers and simple variables.
 struct TPreparedLet {
   bool Usable = false;
-  std::string Key;      // the target, upper-cased and scrambled
-  mutable TVarLookup Lookup;  // where it was found last
+  bool IsElement = false;
+  std::string Key;            // a variable: upper-cased and scrambled; an element: the array's name
+  mutable TVarLookup Lookup;  // a variable: where it was found last
+  std::vector<TPreparedExpression> Indexes;
   TPreparedExpression Value;
 };
-
-// The most operands a prepared expression has.
-constexpr size_t MaxPreparedOperands = 16;
 
 // Whether op reads as a number operand, its forms into v. EvalResult, which
 // the reading writes, is left as it was.
@@ -59,26 +97,48 @@ bool ReadNumberForms(const std::string& op, TRPar& v);
 
 // Reads text (the rest of a statement after any target) as a prepared
 // expression; Usable stays false when it holds anything else.
-void PrepareExpression(TPreparedExpression& e, const std::string& text);
+void PrepareExpression(TPreparedExpression& e, const std::string& text,
+                       const TExpressionSyntax& syntax = SourceSyntax);
 
-// Reads the arguments of a LET statement ("target = value").
+// Reads the arguments of a LET statement ("target = value"); equals is
+// where the target's "=" stands.
+void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,
+                const TExpressionSyntax& syntax = SourceSyntax);
 void PrepareLet(TPreparedLet& let, const std::string& args);
 
-// Evaluates the expression into EvalResult, as EvalParam with the rest of
-// the statement as its text would leave it. False, having done nothing, when
-// a variable is not a declared numeric simple variable now or the
+// Evaluates the expression into EvalResult, as the text path's evaluation of
+// the rest of the statement would leave it. False, having done nothing, when
+// a name is not a declared variable or array of a number type now or the
 // evaluation could not nest: the caller then takes the text path.
 bool EvalPreparedExpression(const TPreparedExpression& e);
 
+// The two steps of EvalPreparedExpression, for a caller with work to do
+// between them that runs no program code: whether the expression can run now
+// (its names found), and its evaluation once it can.
+bool PreparedExpressionReady(const TPreparedExpression& e);
+void EvalReadyExpression(const TPreparedExpression& e);
+
 // Runs the prepared LET; false, having done nothing, when the text path
-// must run it (see EvalPreparedExpression; also a target that is not a
-// declared numeric simple variable now).
+// must run it (see EvalPreparedExpression; also a target that is not of a
+// number type now, or an element position the text path would refuse).
 bool RunPreparedLet(const TPreparedLet& let);
 
-// The evaluator's checks on entering an evaluation without running one: the
-// nesting it may reach, and the state an entered evaluation leaves behind.
+// The prepared form of the current statement's whole argument text, when
+// the executor has one: a condition statement evaluates it in place of its
+// text. Set by the executor before the statement's handler runs, cleared
+// after it.
+extern const TPreparedExpression* StatementPrepared;
+
+// Evaluates the statement's argument text as its condition, through
+// StatementPrepared when it runs, else the text path; true when the 32-bit
+// form of the value is not 0.
+bool EvalStatementCondition(const TParStack& params);
+
+// The evaluator's checks on entering an evaluation with `depth` levels
+// nested below it, without running one: the nesting it may reach, the room
+// on the native stack, and the state an entered evaluation leaves behind.
 // False when an evaluation now would fail on its nesting.
-bool EnterPreparedEvaluation();
+bool EnterPreparedEvaluation(int32_t depth);
 
 // Combines the waiting left operand l with r as ApplyOperator does, leaving
 // the result in r; withText false leaves r's texts out of date (only for

@@ -2,16 +2,23 @@
 #include "core/stack_room.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 uintptr_t NativeStackBottom() {
   // One thread slot for the whole process, taken on the first call.
   static const DWORD StackBottomSlot = TlsAlloc();
   if (StackBottomSlot == TLS_OUT_OF_INDEXES) return 0;
-  // TlsGetValue clears the thread's last error, which programs may still
-  // be about to read.
-  const DWORD lastError = GetLastError();
-  void* known = TlsGetValue(StackBottomSlot);
-  SetLastError(lastError);
+  // The slot is read from the thread's own block where it lies there: that
+  // costs no call, and TlsGetValue would clear the thread's last error,
+  // which programs may still be about to read.
+  void* known;
+  if (StackBottomSlot < 64) {
+    known = reinterpret_cast<const TEB*>(NtCurrentTeb())->TlsSlots[StackBottomSlot];
+  } else {
+    const DWORD lastError = GetLastError();
+    known = TlsGetValue(StackBottomSlot);
+    SetLastError(lastError);
+  }
   if (known) return reinterpret_cast<uintptr_t>(known);
   char probe = 0;
   MEMORY_BASIC_INFORMATION info;

@@ -7,24 +7,20 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/message_table.h"
+#include "core/prepared_expression.h"
 #include "core/statement_state.h"
 #include "exec/block_scan.h"
 #include "exec/control_state.h"
 
 namespace {
 
-// The condition of the statement: true when the 32-bit form is not 0.
-bool EvalCondition(const TParStack& params) {
-  EvalParam(params, TermRest, EvalMode::Any);
-  return EvalResult.IntValue != 0;
-}
 
 void OpenIfBlock(TInterpretState& state, bool wanted) {
   ++IfDepth;
   IfBranchTaken.resize(size_t(IfDepth) + 1);
   IfBranchTaken[size_t(IfDepth)] = 1;
   StatementHandled = true;
-  if (EvalCondition(state.Params) == wanted) return;
+  if (EvalStatementCondition(state.Params) == wanted) return;
   // The condition may have run code that moved the table; the entry is read
   // anew.
   if (size_t(IfDepth) < IfBranchTaken.size()) IfBranchTaken[size_t(IfDepth)] = 0;
@@ -40,7 +36,7 @@ bool IfBlockOpen() {
 
 void SkipNextLineUnless(TInterpretState& state, bool wanted) {
   StatementHandled = true;
-  if (EvalCondition(state.Params) != wanted) ++CurrentLine;
+  if (EvalStatementCondition(state.Params) != wanted) ++CurrentLine;
 }
 
 }  // namespace
@@ -53,7 +49,7 @@ void StmtElseIf(TInterpretState& state) {
   StatementHandled = true;
   if (!IfBlockOpen()) return;
   if (!IfBranchTaken[size_t(IfDepth)]) {
-    if (EvalCondition(state.Params)) {
+    if (EvalStatementCondition(state.Params)) {
       if (size_t(IfDepth) < IfBranchTaken.size()) IfBranchTaken[size_t(IfDepth)] = 1;
       return;
     }

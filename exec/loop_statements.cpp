@@ -8,19 +8,16 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/message_table.h"
+#include "core/prepared_expression.h"
 #include "core/statement_state.h"
 #include "exec/loop_stack.h"
 
 namespace {
 
-bool EvalCondition(const TParStack& params) {
-  EvalParam(params, TermRest, EvalMode::Any);
-  return EvalResult.IntValue != 0;
-}
 
 void ConditionHead(TInterpretState& state, bool wanted) {
   StatementHandled = true;
-  const bool pass = EvalCondition(state.Params) == wanted;
+  const bool pass = EvalStatementCondition(state.Params) == wanted;
   OpenPlainLoop();
   if (pass) return;
   if (ScanToWhileEnd()) --LoopDepth;
@@ -63,7 +60,7 @@ void StmtUntil(TInterpretState& state) {
     RaiseError(Err::WhileMissing, "");
     return;
   }
-  if (!EvalCondition(state.Params)) {
+  if (!EvalStatementCondition(state.Params)) {
     SizeLoopArrays();
     CurrentLine = LoopStartLines[size_t(LoopDepth)] - 1;
   }

@@ -50,7 +50,8 @@ void RunStatement(TInterpretState& state) {
   const TPreparedLine& line = PreparedLine(CurrentLine);
   if (line.HasPosition) {
     // Mostly the file of the line before.
-    if (!SameText(CurrentSourceFile, line.FileName)) CurrentSourceFile.assign(line.FileName);
+    if (CurrentSourceFile != line.FileName && !SameText(CurrentSourceFile, line.FileName))
+      CurrentSourceFile.assign(line.FileName);
     // The line keeps its context: it stands for ErrorContext until the next
     // statement.
     ErrorContext.clear();

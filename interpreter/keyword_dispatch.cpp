@@ -101,6 +101,12 @@ bool IsLabelLine() {
   return !StatementKeyword.empty() && StatementArgs.empty() && StatementKeyword.back() == ':';
 }
 
+// The statements whose whole argument text is their condition.
+bool IsConditionHandler(TStatementHandler handler) {
+  return handler == StmtIf || handler == StmtIfNot || handler == StmtElseIf ||
+         handler == StmtWhile || handler == StmtWhileNot || handler == StmtUntil;
+}
+
 bool IsCommentKeyword() {
   const std::string& k = StatementKeyword;
   return !k.empty() && (k[0] == '\'' || (k.size() >= 2 && k[0] == '/' && k[1] == '/'));
@@ -161,6 +167,7 @@ void PlanDispatch(TPreparedLine& p) {
   p.Early = nullptr;
   p.Handler = nullptr;
   p.Let.Usable = false;
+  p.Condition.Usable = false;
   // Switched off, every line takes the full dispatch and the text path.
   if (!PreparedFormsEnabled()) return;
   const std::string& k = p.Keyword;
@@ -187,7 +194,9 @@ void PlanDispatch(TPreparedLine& p) {
     }
   }
   p.Direct = true;
-  if (p.Handler == StmtLet && !p.Early && p.BracketFault == 0) PrepareLet(p.Let, p.Args);
+  if (p.BracketFault != 0) return;
+  if (p.Handler == StmtLet && !p.Early) PrepareLet(p.Let, p.Args);
+  if (IsConditionHandler(p.Early) && !p.Handler) PrepareExpression(p.Condition, p.Args);
 }
 
 void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {
@@ -198,7 +207,11 @@ void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {
   // Both steps mostly have nothing to do: their tests come first here.
   if (TraceEnabled || Settings.DebugMode == 2) TraceStatement(state);
   if (LastMenuItem == 255) ShowAboutBoxWhenAsked();
-  if (early) early(state);
+  if (early) {
+    StatementPrepared = p.Condition.Usable ? &p.Condition : nullptr;
+    early(state);
+    StatementPrepared = nullptr;
+  }
   if (StatementHandled) return;
   if (handler == StmtLet && RunPreparedLet(p.Let)) return;
   if (handler) handler(state);

@@ -34,8 +34,11 @@ struct TPreparedLine {
   bool Direct = false;
   TStatementHandler Early = nullptr;    // the first-phase test it matches
   TStatementHandler Handler = nullptr;  // the handler of the chain it matches
-  // A LET of a simple numeric variable with a numeric expression, read once.
+  // A LET of a number variable or element with a number expression, read
+  // once.
   TPreparedLet Let;
+  // The condition of IF, IFNOT, ELSEIF, WHILE, WHILENOT and UNTIL, read once.
+  TPreparedExpression Condition;
 };
 
 // Marks every line unprepared: a new run of a program begins.

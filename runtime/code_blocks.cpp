@@ -19,7 +19,7 @@
 #include "exec/loop_stack.h"
 #include "exec/select_value.h"
 #include "runtime/code_statements.h"
-#include "runtime/prepared_code_expression.h"
+#include "core/prepared_expression.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ constexpr TCodedRelation CodedRelations[] = {
 
 // The condition of the statement: true when the 32-bit form is not 0. It is
 // the rest of StatementArgs, or, when given, its prepared form.
-bool EvalCondition(const TParStack& params, TPreparedCodeExpression* prepared = nullptr) {
-  if (prepared) EvalPreparedCodeExpression(*prepared);
+bool EvalCondition(const TParStack& params, const TPreparedExpression* prepared = nullptr) {
+  if (prepared) EvalReadyExpression(*prepared);
   else EvalParam(params, TermRest, EvalMode::Any);
   return EvalResult.IntValue != 0;
 }
@@ -55,7 +55,7 @@ void GrowSelectArrays() {
   SelectFloat.resize(n);
 }
 
-void OpenIf(TInterpretState& state, bool wanted, int32_t target, TPreparedCodeExpression* prepared) {
+void OpenIf(TInterpretState& state, bool wanted, int32_t target, const TPreparedExpression* prepared) {
   StatementHandled = true;
   ++IfDepth;
   GrowIfArrays();
@@ -112,7 +112,7 @@ CaseRelation TakeRelation() {
 }
 
 void OpenConditionLoop(TInterpretState& state, bool wanted, bool needsCondition, int32_t target,
-                       TPreparedCodeExpression* prepared) {
+                       const TPreparedExpression* prepared) {
   StatementHandled = true;
   if (!prepared) target = TakeLineTarget(true);
   if (needsCondition && !prepared && StatementArgs.empty()) {
@@ -215,13 +215,13 @@ void CodeIf(TInterpretState& state) { OpenIf(state, true, 0, nullptr); }
 void CodeIfNot(TInterpretState& state) { OpenIf(state, false, 0, nullptr); }
 
 void CodeIfPrepared(TInterpretState& state, bool wanted, int32_t target,
-                    TPreparedCodeExpression& condition) {
+                    const TPreparedExpression& condition) {
   OpenIf(state, wanted, target, &condition);
 }
 
 void CodeElseIf(TInterpretState& state) { CodeElseIfPrepared(state, 0, nullptr); }
 
-void CodeElseIfPrepared(TInterpretState& state, int32_t target, TPreparedCodeExpression* condition) {
+void CodeElseIfPrepared(TInterpretState& state, int32_t target, const TPreparedExpression* condition) {
   StatementHandled = true;
   GrowIfArrays();
   if (!condition) target = TakeLineTarget(true);
@@ -301,7 +301,7 @@ void CodeWhile(TInterpretState& state) { OpenConditionLoop(state, true, true, 0,
 void CodeWhileNot(TInterpretState& state) { OpenConditionLoop(state, false, false, 0, nullptr); }
 
 void CodeWhilePrepared(TInterpretState& state, bool wanted, int32_t target,
-                       TPreparedCodeExpression& condition) {
+                       const TPreparedExpression& condition) {
   OpenConditionLoop(state, wanted, wanted, target, &condition);
 }
 

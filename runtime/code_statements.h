@@ -6,7 +6,7 @@
 #include <string>
 
 struct TInterpretState;
-struct TPreparedCodeExpression;
+struct TPreparedExpression;
 
 // The line target that follows the statement code: the first four bytes of
 // StatementArgs, removed when `remove` is set.
@@ -40,12 +40,12 @@ void CodeFor(TInterpretState& state);
 void CodeForEach(TInterpretState& state);
 
 // The same statements of a prepared line: the line target is already
-// decoded and the condition prepared (see runtime/prepared_code_expression.h).
+// decoded and the condition prepared (see core/prepared_expression.h), its names found.
 // IF with wanted false is IFNOT, WHILE with wanted false WHILENOT.
 void CodeIfPrepared(TInterpretState& state, bool wanted, int32_t target,
-                    TPreparedCodeExpression& condition);
-void CodeElseIfPrepared(TInterpretState& state, int32_t target, TPreparedCodeExpression* condition);
+                    const TPreparedExpression& condition);
+void CodeElseIfPrepared(TInterpretState& state, int32_t target, const TPreparedExpression* condition);
 void CodeWhilePrepared(TInterpretState& state, bool wanted, int32_t target,
-                       TPreparedCodeExpression& condition);
+                       const TPreparedExpression& condition);
 // FOR whose text after the target is rest (null: still in StatementArgs).
 void CodeForPrepared(TInterpretState& state, int32_t target, const std::string* rest);

@@ -28,19 +28,11 @@ namespace {
 std::vector<std::unique_ptr<TPreparedCodeLine>> Prepared;
 TPreparedCodeLine* const GeneralLine = &GeneralCodeLine;
 
-// "name=expression" with a simple variable name: the first "=" ends the
-// target, as for LET, since a plain name holds no coded bytes.
+// "target=expression": the target ends at the "=" the general LET finds.
 bool PrepareNumberLet(const std::string& args, TPreparedCodeLine& p) {
-  const size_t equals = args.find('=');
-  if (equals == std::string::npos || equals == 0) return false;
-  if (!IsNumberVariableName(args.substr(0, equals))) return false;
-  if (!PrepareCodeExpression(args.substr(equals + 1), p.Value)) return false;
   p.Shape = LineShape::NumberLet;
-  p.TargetKey = args.substr(0, equals);
-  UpcaseVarName(p.TargetKey);
-  ScrambleText(p.TargetKey, NameScrambleKey);
-  for (TPreparedCodeOperand& o : p.Value.Operands) o.IsTarget = o.IsVariable && o.Key == p.TargetKey;
-  return true;
+  PrepareLet(p.Let, args, FindAssignmentEquals(args), CodedSyntax);
+  return p.Let.Usable;
 }
 
 // The line target at the front of args, when it names a program line: else
@@ -55,7 +47,9 @@ bool PrepareTarget(const std::string& args, TPreparedCodeLine& p) {
 
 bool PrepareCondition(const std::string& args, LineShape shape, TPreparedCodeLine& p) {
   p.Shape = shape;
-  return PrepareTarget(args, p) && PrepareCodeExpression(args.substr(4), p.Value);
+  if (!PrepareTarget(args, p)) return false;
+  PrepareExpression(p.Condition, args.substr(4), CodedSyntax);
+  return p.Condition.Usable;
 }
 
 // A block end that reads no argument text.
@@ -87,21 +81,6 @@ bool PrepareLine(const std::string& text, TPreparedCodeLine& p) {
   }
 }
 
-// LET as LetStatement and its simple-variable assignment do it: the target
-// is found first, then the value evaluated and stored by the target's type.
-bool RunNumberLet(TPreparedCodeLine& p) {
-  const int32_t index = FindVarRemembered(p.TargetKey, p.TargetLookup);
-  if (index == 0) return false;
-  const char type = VarTable[size_t(index)].TypeChar;
-  if (!IsNumberTypeChar(type) || !ResolvePreparedCodeExpression(p.Value, index)) return false;
-  EvalResult.AreaKind = ' ';
-  StatementArgs.clear();
-  StatementHandled = true;
-  EvalPreparedCodeExpression(p.Value);
-  StoreResult(index, type);
-  return true;
-}
-
 }  // namespace
 
 TPreparedCodeLine* PreparedCodeLineFor(int32_t line, const std::string& text) {
@@ -125,7 +104,7 @@ TPreparedCodeLine* PreparedCodeLineFor(int32_t line, const std::string& text) {
 
 bool RunPreparedCodeLine(TPreparedCodeLine& line, TInterpretState& state) {
   switch (line.Shape) {
-    case LineShape::NumberLet: return RunNumberLet(line);
+    case LineShape::NumberLet: return RunPreparedLet(line.Let);
     case LineShape::For: CodeForPrepared(state, line.Target, &line.Rest); return true;
     case LineShape::EndFor: StatementArgs.clear(); CodeEndFor(state); return true;
     case LineShape::Wend: StatementArgs.clear(); CodeWend(state); return true;
@@ -133,14 +112,14 @@ bool RunPreparedCodeLine(TPreparedCodeLine& line, TInterpretState& state) {
     default: break;
   }
   // A condition: the statement runs once its variables are found.
-  if (!ResolvePreparedCodeExpression(line.Value)) return false;
+  if (!PreparedExpressionReady(line.Condition)) return false;
   StatementArgs.clear();
   switch (line.Shape) {
-    case LineShape::If: CodeIfPrepared(state, true, line.Target, line.Value); break;
-    case LineShape::IfNot: CodeIfPrepared(state, false, line.Target, line.Value); break;
-    case LineShape::ElseIf: CodeElseIfPrepared(state, line.Target, &line.Value); break;
-    case LineShape::While: CodeWhilePrepared(state, true, line.Target, line.Value); break;
-    case LineShape::WhileNot: CodeWhilePrepared(state, false, line.Target, line.Value); break;
+    case LineShape::If: CodeIfPrepared(state, true, line.Target, line.Condition); break;
+    case LineShape::IfNot: CodeIfPrepared(state, false, line.Target, line.Condition); break;
+    case LineShape::ElseIf: CodeElseIfPrepared(state, line.Target, &line.Condition); break;
+    case LineShape::While: CodeWhilePrepared(state, true, line.Target, line.Condition); break;
+    case LineShape::WhileNot: CodeWhilePrepared(state, false, line.Target, line.Condition); break;
     default: break;
   }
   return true;

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "core/program_lines.h"
-#include "runtime/prepared_code_expression.h"
+#include "core/prepared_expression.h"
 
 struct TInterpretState;
 
 enum class LineShape : uint8_t {
-  NumberLet,  // LET of a number expression to a simple number variable
+  NumberLet,  // LET of a number expression to a number variable or element
   If,         // IF, IFNOT, ELSEIF, WHILE and WHILENOT with a number condition
   IfNot,
   ElseIf,
@@ -30,10 +30,9 @@ struct TPreparedCodeLine {
   LineShape Shape = LineShape::NumberLet;
   uint8_t Code = 0;       // the line's statement code
   int32_t Target = 0;     // the line target of a block statement
-  std::string TargetKey;  // NumberLet: the scrambled upper-case target name
-  TVarLookup TargetLookup;
   std::string Rest;       // For: the text after the line target
-  TPreparedCodeExpression Value;  // NumberLet: the value; the others: the condition
+  TPreparedLet Let;       // NumberLet: the assignment
+  TPreparedExpression Condition;  // the conditions: the condition
 };
 
 // Per program line: null until the line first ran, then its prepared form,

@@ -5,6 +5,7 @@
 // and names that are not declared numeric variables now make it hand the
 // statement back untouched.
 #include <cstring>
+#include <vector>
 
 #include "core/assignment.h"
 #include "core/evaluator.h"
@@ -26,6 +27,9 @@ class PreparedLetTest : public EvalTest {
     Var("q\xB2 = 5000000000");
     Var("s\xB3 = 0.1");
     Var("t$ = \"12\"");
+    EvalTest::Declare("v%[4], m![2, 3], d%[], h$[2]");
+    for (int i = 0; i <= 4; ++i) Array("V%")->Storage->IntArr[size_t(i)] = 10 * i - 3;
+    Array("M!")->Storage->DblArr[5] = 1.25;
     ErrorNumber = 0;
   }
 
@@ -39,6 +43,8 @@ class PreparedLetTest : public EvalTest {
     std::string Args;
     bool Handled = false;
     int32_t Top = 0;
+    std::vector<int32_t> V, D;  // the number arrays' elements
+    std::vector<double> M;
   };
 
   Outcome Record(const std::string& target) {
@@ -56,6 +62,9 @@ class PreparedLetTest : public EvalTest {
     o.Args = StatementArgs;
     o.Handled = StatementHandled;
     o.Top = OperatorTop;
+    o.V = Array("V%")->Storage->IntArr;
+    o.D = Array("D%")->Storage->IntArr;
+    o.M = Array("M!")->Storage->DblArr;
     return o;
   }
 
@@ -78,13 +87,15 @@ class PreparedLetTest : public EvalTest {
     return Record(target);
   }
 
+  // The prepared LET, or the text path where it hands the statement back
+  // (a target position the text path reports).
   Outcome PreparedPath(const std::string& text, const std::string& target) {
     Declare();
     TPreparedLet let;
     PrepareLet(let, text);
     EXPECT_TRUE(let.Usable) << text;
     Start(text);
-    EXPECT_TRUE(RunPreparedLet(let)) << text;
+    if (!RunPreparedLet(let)) LetStatement(params_);
     return Record(target);
   }
 };
@@ -116,6 +127,26 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       {"f! = a% +% 10 *% 3 -% 1 /% 4", "F!"},
       {"l& = 10 - 4 - 3 * 2 ^ 2 ^ 1", "L&"},
       {"a% = 3.99", "A%"},
+      {"a% = -b%", "A%"},
+      {"a% = -b% * -2 - -a%", "A%"},
+      {"a% = (b%)", "A%"},
+      {"a% = -(b% - 4) * (a% + (1 - b%))", "A%"},
+      {"f! = .5 + 1E3", "F!"},
+      {"a% = 0x1F + 1", "A%"},
+      {"a% = v%[2] + v%[a% - 6] * 2", "A%"},
+      {"a% = v%[v%[1] - 6]", "A%"},
+      {"a% = v%[5] + 1", "A%"},             // no such element: an error, then on
+      {"a% = v%[-1]", "A%"},
+      {"a% = d%[0]", "A%"},                 // an empty dynamic array: a warning
+      {"a% = v%[1, 1]", "A%"},
+      {"f! = m![2, 1] * 2 + m![0,0]", "F!"},
+      {"v%[a% - 6] = v%[1] + 1", "A%"},
+      {"v%[(a% - 5) * 2] = -v%[4]", "A%"},
+      {"m![1, 2] = a% / 2", "A%"},
+      {"d%[3] = 9", "A%"},                  // a dynamic array grows
+      {"v%[a%] = 1", "A%"},                 // no such element: the text path reports it
+      {"v%[0] = 1 / z%", "A%"},
+      {"a% = (v%[1] < v%[2]) AND (f! <= 4)", "A%"},
   };
   for (const LetCase& c : cases) {
     const Outcome want = TextPath(c.Text, c.Target);
@@ -140,17 +171,21 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
     EXPECT_EQ(got.Args, want.Args) << c.Text;
     EXPECT_EQ(got.Handled, want.Handled) << c.Text;
     EXPECT_EQ(got.Top, want.Top) << c.Text;
+    EXPECT_EQ(got.V, want.V) << c.Text;
+    EXPECT_EQ(got.D, want.D) << c.Text;
+    EXPECT_EQ(got.M, want.M) << c.Text;
   }
 }
 
 // Forms the prepared path leaves to the text path.
 TEST_F(PreparedLetTest, OtherFormsAreNotPrepared) {
   const char* texts[] = {
-      "a% = -b%",        "a% = (b%)",      "a% = LEN(t$)",  "a% = b% + ",
-      "a% = t$ $ 1",     "a% = \"5\" + 1", "a% = %ERRNUMBER", "a% = .5",
-      "d![1] = 2",       "x#.m% = 1",      "a% = b%, 3",    "a% = 0x1F",
-      "a% = b%[]",       "f! = 1E3",       "a%",             "a% = ",         ".m% = 1",
-      "t$ = a% + 1",    "a% = t$ + 1",
+      "a% = LEN(t$)",    "a% = b% + ",     "a% = t$ $ 1",   "a% = \"5\" + 1",
+      "a% = %ERRNUMBER", "x#.m% = 1",      "a% = b%, 3",
+      "a% = b%[]",       "a%",             "a% = ",         ".m% = 1",
+      "t$ = a% + 1",     "a% = t$ + 1",    "a% = v%[]",     "a% = v%[1][2]",
+      "a% = v%[1,2,3,4]", "a% = (b%",      "a% = (b%) c%",  "a% = h$[1] + 1",
+      "v%[v%[1]] = 1",   "v%[4 / a%] = 1", "v%[] = 1",      "a% = --b%",
   };
   for (const char* text : texts) {
     TPreparedLet let;
