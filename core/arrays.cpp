@@ -3,12 +3,14 @@
 
 #include "core/call_frames.h"
 #include "core/values.h"
+#include "core/variables.h"
 
 std::vector<TVarArr> ArrayTable(1);
 int32_t ArrayCount = 0;
 
 int32_t AddArray(const std::string& upperName, char typeChar, bool isDynamic) {
   ++ArrayCount;
+  ++VarTableShape;
   ArrayTable.resize(size_t(ArrayCount) + 1);
   TVarArr& entry = ArrayTable[size_t(ArrayCount)];
   entry = TVarArr{};
@@ -21,6 +23,7 @@ int32_t AddArray(const std::string& upperName, char typeChar, bool isDynamic) {
 
 int32_t AppendArray(TVarArr&& entry) {
   ++ArrayCount;
+  ++VarTableShape;
   ArrayTable.resize(size_t(ArrayCount) + 1);
   ArrayTable[size_t(ArrayCount)] = std::move(entry);
   return ArrayCount;

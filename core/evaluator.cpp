@@ -346,8 +346,8 @@ bool EvalParam(const TParStack& params, char t, int mode) {
 }
 
 bool EnterPreparedEvaluation(int32_t depth) {
-  if (EvalNesting + depth >= MaxEvalNesting || NativeStackLow() || NativeStackNearlyFull())
-    return false;
+  // The room a nested activation needs covers what an evaluation needs.
+  if (EvalNesting + depth >= MaxEvalNesting || NativeStackNearlyFull()) return false;
   // As entering and leaving one level would: evaluations marked abandoned
   // above the current level are forgotten.
   if (AbandonedUpTo > EvalNesting) AbandonedUpTo = EvalNesting;

@@ -235,30 +235,47 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
   return true;
 }
 
+// The newest array of the name when it holds numbers, else 0; the answer
+// is remembered with the table shape it was found in.
+int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo) {
+  if (memo.Shape != VarTableShape) {
+    memo.Index = FindArrayNewest(upperName);
+    memo.Shape = VarTableShape;
+  }
+  if (memo.Index == 0 || !IsNumberArrayType(ArrayTable[size_t(memo.Index)].TypeChar)) return 0;
+  return memo.Index;
+}
+
+// Lists the variable and element operands of e and its parts into names.
+void CollectNames(const TPreparedExpression& e, std::vector<const TPreparedOperand*>& names) {
+  for (const TPreparedOperand& op : e.Operands) {
+    if (op.Kind == PreparedOperandKind::Variable || op.Kind == PreparedOperandKind::Element)
+      names.push_back(&op);
+    for (const TPreparedExpression& part : op.Parts) CollectNames(part, names);
+  }
+}
+
+// The expression's list of names, made once its operands stay where they are.
+void ListNames(TPreparedExpression& e) {
+  e.Names.clear();
+  CollectNames(e, e.Names);
+}
+
 // Finds every variable and array the expression names, before anything is
 // evaluated. False when one is not declared or not of a number type now.
 bool Resolve(const TPreparedExpression& e) {
-  for (const TPreparedOperand& op : e.Operands) {
-    switch (op.Kind) {
-      case PreparedOperandKind::Number: break;
-      case PreparedOperandKind::Variable: {
-        const int32_t index = FindVarRemembered(op.Key, op.Lookup);
-        if (index == 0) return false;
-        const TVar& var = VarTable[size_t(index)];
-        if (!IsNumberTypeChar(var.TypeChar) || !var.Cell) return false;
-        op.Found = index;
-        break;
-      }
-      case PreparedOperandKind::Element: {
-        const int32_t index = FindArrayNewest(op.Key);
-        if (index == 0 || !IsNumberArrayType(ArrayTable[size_t(index)].TypeChar)) return false;
-        op.Found = index;
-        break;
-      }
-      case PreparedOperandKind::Bracket: break;
+  for (const TPreparedOperand* op : e.Names) {
+    if (op->Kind == PreparedOperandKind::Variable) {
+      const int32_t index = FindVarRemembered(op->Key, op->Lookup);
+      if (index == 0) return false;
+      const TVar& var = VarTable[size_t(index)];
+      if (!IsNumberTypeChar(var.TypeChar) || !var.Cell) return false;
+      op->Found = index;
+    } else {
+      const int32_t index = FindNumberArray(op->Key, op->Lookup);
+      if (index == 0) return false;
+      op->Found = index;
     }
-    for (const TPreparedExpression& part : op.Parts)
-      if (!Resolve(part)) return false;
   }
   return true;
 }
@@ -405,7 +422,8 @@ void PrepareExpression(TPreparedExpression& e, const std::string& text,
                        const TExpressionSyntax& syntax) {
   e = TPreparedExpression{};
   std::string rest = text;
-  if (!ReadExpression(e, rest, TermRest, syntax, 0)) e = TPreparedExpression{};
+  if (ReadExpression(e, rest, TermRest, syntax, 0)) ListNames(e);
+  else e = TPreparedExpression{};
 }
 
 void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,
@@ -425,6 +443,7 @@ void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,
     let.IsElement = true;
     let.Key = element.Key;
     let.Indexes = std::move(element.Parts);
+    for (TPreparedExpression& index : let.Indexes) ListNames(index);
   } else {
     if (!IsNumberName(target)) return;
     let.Key = target;
@@ -465,8 +484,8 @@ bool RunPreparedLet(const TPreparedLet& let) {
   }
   // An element: its position first, from indexes that change nothing, so
   // that a position the text path refuses is left to it to report.
-  const int32_t array = FindArrayNewest(let.Key);
-  if (array == 0 || !IsNumberArrayType(ArrayTable[size_t(array)].TypeChar)) return false;
+  const int32_t array = FindNumberArray(let.Key, let.Lookup);
+  if (array == 0) return false;
   if (!ReadyToEvaluate(let.Value)) return false;
   for (const TPreparedExpression& index : let.Indexes)
     if (!Resolve(index) || !EnterPreparedEvaluation(index.Depth + 1)) return false;

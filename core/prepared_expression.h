@@ -52,7 +52,7 @@ struct TPreparedOperand {
   bool Negate = false;            // written with a leading "-"
   std::string Written;            // the operand as the evaluator names it
   std::string Key;                // a variable: upper-cased and scrambled; an element: the array's upper-case name
-  mutable TVarLookup Lookup;      // a variable: where it was found last
+  mutable TVarLookup Lookup;      // where the variable or array was found last
   mutable int32_t Found = 0;      // the variable or array the last run found
   std::vector<TPreparedExpression> Parts;  // an element: its indexes; a bracket: its content
   uint8_t ValueType = VT_NONE;    // a number: its forms
@@ -69,6 +69,13 @@ struct TPreparedOperator {
 };
 
 struct TPreparedExpression {
+  TPreparedExpression() = default;
+  TPreparedExpression(TPreparedExpression&&) = default;
+  TPreparedExpression& operator=(TPreparedExpression&&) = default;
+  // Names points into the operands: a copy would point into the original.
+  TPreparedExpression(const TPreparedExpression&) = delete;
+  TPreparedExpression& operator=(const TPreparedExpression&) = delete;
+
   bool Usable = false;
   std::vector<TPreparedOperand> Operands;
   std::vector<TPreparedOperator> Operators;
@@ -76,6 +83,9 @@ struct TPreparedExpression {
   char LastDelimiter = ' ';  // EvalResult.Delimiter after it: ")" after a closing bracket
   int32_t Depth = 0;        // evaluations nested below this one (brackets, indexes)
   int32_t StackNeed = 0;    // operator-stack entries it may hold at once
+  // Every variable and element operand at any depth, in reading order: the
+  // names a run looks up before it evaluates anything.
+  std::vector<const TPreparedOperand*> Names;
   bool ReadsElements = false;  // an element read may raise an error
   bool MayRaise = false;       // an operator may raise an error
 };
@@ -86,7 +96,7 @@ struct TPreparedLet {
   bool Usable = false;
   bool IsElement = false;
   std::string Key;            // a variable: upper-cased and scrambled; an element: the array's name
-  mutable TVarLookup Lookup;  // a variable: where it was found last
+  mutable TVarLookup Lookup;  // where the variable or array was found last
   std::vector<TPreparedExpression> Indexes;
   TPreparedExpression Value;
 };

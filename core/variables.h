@@ -63,8 +63,9 @@ void ResetVariableValue(TVar& var);
 // Newest simple variable whose scrambled name equals scrambledName, 0 if none.
 int32_t FindVarNewest(const std::string& scrambledName);
 
-// Changes whenever a simple variable is declared or variables are freed: an
-// index FindVarNewest gave stays right as long as this keeps its value.
+// Changes whenever a simple variable or an array is declared, an array is
+// renamed or variables are freed: an index FindVarNewest or FindArrayNewest
+// gave stays right as long as this keeps its value.
 extern uint32_t VarTableShape;
 
 // FindVarNewest for a lookup made again and again (a prepared line's

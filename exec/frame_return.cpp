@@ -12,6 +12,7 @@
 #include "core/area_instances.h"
 #include "core/array_copy.h"
 #include "core/arrays.h"
+#include "core/variables.h"
 #include "core/call_frames.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
@@ -73,6 +74,7 @@ void StoreReturnValue(TInterpretState& state) {
     TVarArr& array = ArrayTable[size_t(r.IntValue)];
     array.Name = "*";
     array.IsBorrowed = true;
+    ++VarTableShape;
   }
 }
 
