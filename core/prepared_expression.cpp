@@ -389,7 +389,15 @@ bool ReadyToEvaluate(const TPreparedExpression& e) {
 
 void EvaluateTop(const TPreparedExpression& e) {
   EvalResult.Clear();
-  Evaluate(e, true);
+  // The texts of the value wait until something may read them; a negated
+  // single operand keeps its own text, written now.
+  if (e.Operands.size() == 1 && e.Operands[0].Negate) {
+    Evaluate(e, true);
+  } else {
+    Evaluate(e, false);
+    EvalResultTextsPending =
+        e.Operands.size() == 1 ? PendingTexts::Normalised : PendingTexts::AfterOperator;
+  }
   EvalResult.Delimiter = e.LastDelimiter;
   if (OperandName != e.LastName) OperandName = e.LastName;
 }

@@ -206,6 +206,7 @@ void HandOverArguments(TParStack& params, TParStack& slots, int count) {
 }
 
 void EnterErrorProc(TInterpretState&) {
+  WritePendingResultTexts();
   ParamCount = 0;
   PushProcFrame(2);
   const int32_t failingLine = CurrentLine;

@@ -12,8 +12,24 @@
 #include "core/prepared_expression.h"
 
 TRPar EvalResult;
+PendingTexts EvalResultTextsPending = PendingTexts::None;
+
+void WriteResultTextsNow() {
+  const PendingTexts kind = EvalResultTextsPending;
+  EvalResultTextsPending = PendingTexts::None;
+  TRPar& r = EvalResult;
+  if (kind == PendingTexts::Normalised) {
+    NormalizeResultInPlace(r);
+  } else if (r.ValueType == VT_INT64) {
+    IntToTexts(r.Int64Value, r.Text, r.WideText);
+  } else if (r.ValueType != VT_STRING && r.ValueType != VT_WIDESTRING) {
+    FloatToText(r.FloatValue, r.Text);
+    WidenNumberText(r.Text, r.WideText);
+  }
+}
 
 void TRPar::Clear() {
+  if (this == &EvalResult) EvalResultTextsPending = PendingTexts::None;
   IntValue = 0;
   Int64Value = 0;
   SingleValue = 0;

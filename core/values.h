@@ -85,6 +85,19 @@ inline bool IsWideDerived(bool wideStale, uint8_t valueType) {
 // The global result record that receives every evaluated value.
 extern TRPar EvalResult;
 
+// The texts of a number in EvalResult may wait to be written: a prepared
+// statement leaves them while only prepared statements follow, which read
+// numbers only and replace the value. Whatever else may read EvalResult
+// writes them first (WritePendingResultTexts); clearing EvalResult drops
+// them. AfterOperator: as the last operator step writes them; Normalised:
+// as NormalizeResultInPlace does.
+enum class PendingTexts : uint8_t { None, AfterOperator, Normalised };
+extern PendingTexts EvalResultTextsPending;
+void WriteResultTextsNow();
+inline void WritePendingResultTexts() {
+  if (EvalResultTextsPending != PendingTexts::None) WriteResultTextsNow();
+}
+
 // The parameter block of one executor activation: slot 0 is the value handed
 // back by RETURN, slots 1 to 15 the arguments of the current procedure call.
 constexpr int ParamSlots = 16;

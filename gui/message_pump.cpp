@@ -1,6 +1,8 @@
 // The message pump.
 #include "gui/message_pump.h"
 
+#include "core/values.h"
+
 #include "gui/key_events.h"
 #include "gui/main_window.h"
 #include "gui/window_capture.h"
@@ -35,6 +37,8 @@ bool HandleDialogMessage(MSG& message) {
 }
 
 void PumpMessages() {
+  // Window procedures may run program code that reads the last result.
+  WritePendingResultTexts();
   // Down now and pressed since the last query.
   if (static_cast<uint16_t>(GetAsyncKeyState(VK_F1)) == 0x8001) StoreKeyEvent(F1HelpEvent);
   MSG m;

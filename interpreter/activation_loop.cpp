@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/settings.h"
+#include "core/short_text_copy.h"
 #include "core/activation.h"
 #include "core/call_forms.h"
 #include "core/error_context.h"
@@ -27,6 +28,7 @@
 #include "gui/subclass_state.h"
 #include "interpreter/keyword_dispatch.h"
 #include "interpreter/prepared_lines.h"
+#include "interpreter/trace.h"
 
 namespace {
 
@@ -48,9 +50,11 @@ void RunFallbacks(TInterpretState& state) {
 void RunStatement(TInterpretState& state) {
   ++CurrentLine;
   const TPreparedLine& line = PreparedLine(CurrentLine);
+  if (!line.KeepsResultTexts || TraceEnabled || Settings.DebugMode == 2) WritePendingResultTexts();
   if (line.HasPosition) {
     // Mostly the file of the line before.
-    if (CurrentSourceFile != line.FileName && !SameText(CurrentSourceFile, line.FileName))
+    if (!SameShortText(CurrentSourceFile, line.FileName) &&
+        !SameText(CurrentSourceFile, line.FileName))
       CurrentSourceFile.assign(line.FileName);
     // The line keeps its context: it stands for ErrorContext until the next
     // statement.
@@ -62,8 +66,8 @@ void RunStatement(TInterpretState& state) {
   }
 
   StatementHandled = false;
-  StatementArgs.assign(line.Args);
-  StatementKeyword.assign(line.Keyword);
+  CopyShortText(StatementArgs, line.Args);
+  CopyShortText(StatementKeyword, line.Keyword);
   // Only the trace output reads the statement text, and only in the trace
   // step of this same statement.
   if (TraceEnabled || Settings.DebugMode == 2) CurrentStatementText.assign(line.Text);
@@ -80,6 +84,7 @@ void RunStatement(TInterpretState& state) {
 
 void RunActivation(TInterpretState& state) {
   while (CurrentLine < LineCount && !ProgramStopped && !state.LeaveActivation) RunStatement(state);
+  WritePendingResultTexts();
 }
 
 }  // namespace

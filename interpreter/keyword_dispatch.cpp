@@ -168,6 +168,7 @@ void PlanDispatch(TPreparedLine& p) {
   p.Handler = nullptr;
   p.Let.Usable = false;
   p.Condition.Usable = false;
+  p.KeepsResultTexts = false;
   // Switched off, every line takes the full dispatch and the text path.
   if (!PreparedFormsEnabled()) return;
   const std::string& k = p.Keyword;
@@ -197,6 +198,9 @@ void PlanDispatch(TPreparedLine& p) {
   if (p.BracketFault != 0) return;
   if (p.Handler == StmtLet && !p.Early) PrepareLet(p.Let, p.Args);
   if (IsConditionHandler(p.Early) && !p.Handler) PrepareExpression(p.Condition, p.Args);
+  const TStatementHandler e = p.Handler ? nullptr : p.Early;
+  p.KeepsResultTexts = p.Let.Usable || p.Condition.Usable || e == StmtFor || e == StmtEndFor ||
+                       e == StmtWend || e == StmtEndIf || e == StmtElse;
 }
 
 void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {

@@ -39,6 +39,10 @@ struct TPreparedLine {
   TPreparedLet Let;
   // The condition of IF, IFNOT, ELSEIF, WHILE, WHILENOT and UNTIL, read once.
   TPreparedExpression Condition;
+  // The statement reads no texts of EvalResult that an earlier prepared
+  // statement may have left unwritten (see core/values.h): a prepared LET or
+  // condition, or a loop or block statement that evaluates only afresh.
+  bool KeepsResultTexts = false;
 };
 
 // Marks every line unprepared: a new run of a program begins.

@@ -130,6 +130,7 @@ void RunCodeStatement(TInterpretState& state, uint8_t& pumpCountdown) {
   TraceCodeLine();
 
   if (!prepared || !RunPreparedCodeLine(*prepared, state)) {
+    WritePendingResultTexts();
     if (!line) line = &FetchProgramLine(CurrentLine);
     const TCodeEntry& entry = CodeTable()[CurrentStatementCode];
     if (line->size() <= 1) StatementArgs.clear();
@@ -148,6 +149,7 @@ void RunCodeActivation(TInterpretState& state) {
   uint8_t pumpCountdown = 0;
   while (CurrentLine < LineCount && !ProgramStopped && !state.LeaveActivation)
     RunCodeStatement(state, pumpCountdown);
+  WritePendingResultTexts();
 }
 
 int32_t ExecuteNesting = 0;

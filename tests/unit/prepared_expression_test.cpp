@@ -48,6 +48,8 @@ class PreparedLetTest : public EvalTest {
   };
 
   Outcome Record(const std::string& target) {
+    // What reads the result next writes any texts left waiting first.
+    WritePendingResultTexts();
     Outcome o;
     o.Result = EvalResult;
     const TVar* v = Variable(target);
@@ -175,6 +177,25 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
     EXPECT_EQ(got.D, want.D) << c.Text;
     EXPECT_EQ(got.M, want.M) << c.Text;
   }
+}
+
+// A prepared LET leaves the texts of its value to be written when read; a
+// statement of the text path after it replaces the value, texts and all.
+TEST_F(PreparedLetTest, WaitingTextsNeverOutliveTheirValue) {
+  Declare();
+  TPreparedLet let;
+  PrepareLet(let, "a% = a% + 3");
+  Start("a% = a% + 3");
+  ASSERT_TRUE(RunPreparedLet(let));
+  Start("t$ = \"x\"");
+  LetStatement(params_);
+  WritePendingResultTexts();
+  EXPECT_EQ(EvalResult.Text, "x");
+  Start("a% = a% + 3");
+  ASSERT_TRUE(RunPreparedLet(let));
+  WritePendingResultTexts();
+  EXPECT_EQ(EvalResult.Text, "13");
+  EXPECT_TRUE(EvalResult.WideText == L"13");
 }
 
 // Forms the prepared path leaves to the text path.
