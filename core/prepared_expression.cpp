@@ -20,6 +20,8 @@
 #include <cstring>
 
 const TPreparedExpression* StatementPrepared = nullptr;
+const std::string* StatementPreparedArgs = nullptr;
+const std::string* StatementPreparedKeyword = nullptr;
 
 bool PreparedFormsEnabled() {
   static const bool enabled = [] {
@@ -520,8 +522,17 @@ bool RunPreparedLet(const TPreparedLet& let) {
 bool EvalStatementCondition(const TParStack& params) {
   // Taken at once: the statement may run others before it is done.
   const TPreparedExpression* prepared = StatementPrepared;
+  const std::string* args = StatementPreparedArgs;
+  const std::string* keyword = StatementPreparedKeyword;
   StatementPrepared = nullptr;
-  if (prepared && EvalPreparedExpression(*prepared)) StatementArgs.clear();
-  else EvalParam(params, TermRest, EvalMode::Any);
+  StatementPreparedArgs = nullptr;
+  StatementPreparedKeyword = nullptr;
+  if (prepared && EvalPreparedExpression(*prepared)) {
+    StatementArgs.clear();
+  } else {
+    if (args) StatementArgs.assign(*args);
+    if (keyword) StatementKeyword.assign(*keyword);
+    EvalParam(params, TermRest, EvalMode::Any);
+  }
   return EvalResult.IntValue != 0;
 }

@@ -138,6 +138,11 @@ bool RunPreparedLet(const TPreparedLet& let);
 // text. Set by the executor before the statement's handler runs, cleared
 // after it.
 extern const TPreparedExpression* StatementPrepared;
+// With it, the statement's argument text and keyword, which the executor
+// has not put into StatementArgs and StatementKeyword: the text path gets
+// them there when it must run.
+extern const std::string* StatementPreparedArgs;
+extern const std::string* StatementPreparedKeyword;
 
 // Evaluates the statement's argument text as its condition, through
 // StatementPrepared when it runs, else the text path; true when the 32-bit

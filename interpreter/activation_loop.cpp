@@ -66,8 +66,12 @@ void RunStatement(TInterpretState& state) {
   }
 
   StatementHandled = false;
-  CopyShortText(StatementArgs, line.Args);
-  CopyShortText(StatementKeyword, line.Keyword);
+  // A prepared LET or condition puts its texts into StatementArgs and
+  // StatementKeyword only when it hands the statement to the text path.
+  if (!line.Direct || !(line.Let.Usable || line.Condition.Usable)) {
+    CopyShortText(StatementArgs, line.Args);
+    CopyShortText(StatementKeyword, line.Keyword);
+  }
   // Only the trace output reads the statement text, and only in the trace
   // step of this same statement.
   if (TraceEnabled || Settings.DebugMode == 2) CurrentStatementText.assign(line.Text);

@@ -203,20 +203,44 @@ void PlanDispatch(TPreparedLine& p) {
                        e == StmtWend || e == StmtEndIf || e == StmtElse;
 }
 
+namespace {
+
+void TakeStatementTexts(const TPreparedLine& p) {
+  StatementArgs.assign(p.Args);
+  StatementKeyword.assign(p.Keyword);
+}
+
+}  // namespace
+
 void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {
   // A nested activation may prepare other lines meanwhile: the handlers are
   // taken first.
   const TStatementHandler early = p.Early;
   const TStatementHandler handler = p.Handler;
+  // A prepared LET or condition has its texts put into StatementArgs and
+  // StatementKeyword only when something may read them.
+  const bool textsLeftOut = p.Let.Usable || p.Condition.Usable;
   // Both steps mostly have nothing to do: their tests come first here.
-  if (TraceEnabled || Settings.DebugMode == 2) TraceStatement(state);
+  if (TraceEnabled || Settings.DebugMode == 2) {
+    if (textsLeftOut) TakeStatementTexts(p);
+    TraceStatement(state);
+  }
   if (LastMenuItem == 255) ShowAboutBoxWhenAsked();
   if (early) {
-    StatementPrepared = p.Condition.Usable ? &p.Condition : nullptr;
+    if (p.Condition.Usable) {
+      StatementPrepared = &p.Condition;
+      StatementPreparedArgs = &p.Args;
+      StatementPreparedKeyword = &p.Keyword;
+    }
     early(state);
     StatementPrepared = nullptr;
+    StatementPreparedArgs = nullptr;
+    StatementPreparedKeyword = nullptr;
   }
   if (StatementHandled) return;
-  if (handler == StmtLet && RunPreparedLet(p.Let)) return;
+  if (handler == StmtLet && p.Let.Usable) {
+    if (RunPreparedLet(p.Let)) return;
+    TakeStatementTexts(p);
+  }
   if (handler) handler(state);
 }
