@@ -519,19 +519,21 @@ bool RunPreparedLet(const TPreparedLet& let) {
   return true;
 }
 
+void TakeStatementTexts() {
+  if (StatementPreparedArgs) StatementArgs.assign(*StatementPreparedArgs);
+  if (StatementPreparedKeyword) StatementKeyword.assign(*StatementPreparedKeyword);
+  StatementPreparedArgs = nullptr;
+  StatementPreparedKeyword = nullptr;
+}
+
 bool EvalStatementCondition(const TParStack& params) {
   // Taken at once: the statement may run others before it is done.
   const TPreparedExpression* prepared = StatementPrepared;
-  const std::string* args = StatementPreparedArgs;
-  const std::string* keyword = StatementPreparedKeyword;
   StatementPrepared = nullptr;
-  StatementPreparedArgs = nullptr;
-  StatementPreparedKeyword = nullptr;
   if (prepared && EvalPreparedExpression(*prepared)) {
     StatementArgs.clear();
   } else {
-    if (args) StatementArgs.assign(*args);
-    if (keyword) StatementKeyword.assign(*keyword);
+    TakeStatementTexts();
     EvalParam(params, TermRest, EvalMode::Any);
   }
   return EvalResult.IntValue != 0;

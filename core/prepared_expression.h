@@ -138,11 +138,17 @@ bool RunPreparedLet(const TPreparedLet& let);
 // text. Set by the executor before the statement's handler runs, cleared
 // after it.
 extern const TPreparedExpression* StatementPrepared;
-// With it, the statement's argument text and keyword, which the executor
-// has not put into StatementArgs and StatementKeyword: the text path gets
-// them there when it must run.
+
+// The statement's argument text and keyword, when the executor has not put
+// them into StatementArgs and StatementKeyword, for a statement that runs
+// from its prepared form; null otherwise. Set and cleared like
+// StatementPrepared.
 extern const std::string* StatementPreparedArgs;
 extern const std::string* StatementPreparedKeyword;
+
+// Puts the statement's texts into StatementArgs and StatementKeyword where
+// the executor left them out: the text path and the trace read them there.
+void TakeStatementTexts();
 
 // Evaluates the statement's argument text as its condition, through
 // StatementPrepared when it runs, else the text path; true when the 32-bit

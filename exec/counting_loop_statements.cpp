@@ -11,6 +11,7 @@
 #include "core/evaluator.h"
 #include "core/hashes.h"
 #include "core/message_table.h"
+#include "core/prepared_expression.h"
 #include "core/statement_state.h"
 #include "core/string_append.h"
 #include "core/text_helpers.h"
@@ -170,6 +171,7 @@ void StmtWhileLoop(TInterpretState& state) {
 void StmtFor(TInterpretState& state) {
   StatementHandled = true;
   if (!EnterCountingHead()) {
+    TakeStatementTexts();
     --LoopDepth;
     const int32_t var = TakeLoopVariable(IsLoopIntegerType, Err::IntVarExpected);
     if (var == 0) return;

@@ -50,7 +50,7 @@ void RunFallbacks(TInterpretState& state) {
 void RunStatement(TInterpretState& state) {
   ++CurrentLine;
   const TPreparedLine& line = PreparedLine(CurrentLine);
-  if (!line.KeepsResultTexts || TraceEnabled || Settings.DebugMode == 2) WritePendingResultTexts();
+  if (!line.RunsPrepared || TraceEnabled || Settings.DebugMode == 2) WritePendingResultTexts();
   if (line.HasPosition) {
     // Mostly the file of the line before.
     if (!SameShortText(CurrentSourceFile, line.FileName) &&
@@ -66,9 +66,9 @@ void RunStatement(TInterpretState& state) {
   }
 
   StatementHandled = false;
-  // A prepared LET or condition puts its texts into StatementArgs and
-  // StatementKeyword only when it hands the statement to the text path.
-  if (!line.Direct || !(line.Let.Usable || line.Condition.Usable)) {
+  // A statement that runs from its prepared form puts its texts into
+  // StatementArgs and StatementKeyword only when it reads them.
+  if (!line.RunsPrepared) {
     CopyShortText(StatementArgs, line.Args);
     CopyShortText(StatementKeyword, line.Keyword);
   }

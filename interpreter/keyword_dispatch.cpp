@@ -168,7 +168,7 @@ void PlanDispatch(TPreparedLine& p) {
   p.Handler = nullptr;
   p.Let.Usable = false;
   p.Condition.Usable = false;
-  p.KeepsResultTexts = false;
+  p.RunsPrepared = false;
   // Switched off, every line takes the full dispatch and the text path.
   if (!PreparedFormsEnabled()) return;
   const std::string& k = p.Keyword;
@@ -199,48 +199,41 @@ void PlanDispatch(TPreparedLine& p) {
   if (p.Handler == StmtLet && !p.Early) PrepareLet(p.Let, p.Args);
   if (IsConditionHandler(p.Early) && !p.Handler) PrepareExpression(p.Condition, p.Args);
   const TStatementHandler e = p.Handler ? nullptr : p.Early;
-  p.KeepsResultTexts = p.Let.Usable || p.Condition.Usable || e == StmtFor || e == StmtEndFor ||
+  p.RunsPrepared = p.Let.Usable || p.Condition.Usable || e == StmtFor || e == StmtEndFor ||
                        e == StmtWend || e == StmtEndIf || e == StmtElse;
 }
-
-namespace {
-
-void TakeStatementTexts(const TPreparedLine& p) {
-  StatementArgs.assign(p.Args);
-  StatementKeyword.assign(p.Keyword);
-}
-
-}  // namespace
 
 void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {
   // A nested activation may prepare other lines meanwhile: the handlers are
   // taken first.
   const TStatementHandler early = p.Early;
   const TStatementHandler handler = p.Handler;
-  // A prepared LET or condition has its texts put into StatementArgs and
-  // StatementKeyword only when something may read them.
-  const bool textsLeftOut = p.Let.Usable || p.Condition.Usable;
+  // A statement that runs from its prepared form has its texts put into
+  // StatementArgs and StatementKeyword only when something reads them.
+  if (p.RunsPrepared) {
+    StatementPreparedArgs = &p.Args;
+    StatementPreparedKeyword = &p.Keyword;
+  }
   // Both steps mostly have nothing to do: their tests come first here.
   if (TraceEnabled || Settings.DebugMode == 2) {
-    if (textsLeftOut) TakeStatementTexts(p);
+    TakeStatementTexts();
     TraceStatement(state);
   }
   if (LastMenuItem == 255) ShowAboutBoxWhenAsked();
   if (early) {
-    if (p.Condition.Usable) {
-      StatementPrepared = &p.Condition;
-      StatementPreparedArgs = &p.Args;
-      StatementPreparedKeyword = &p.Keyword;
-    }
+    if (p.Condition.Usable) StatementPrepared = &p.Condition;
     early(state);
     StatementPrepared = nullptr;
-    StatementPreparedArgs = nullptr;
-    StatementPreparedKeyword = nullptr;
+  } else if (handler == StmtLet && p.Let.Usable && !StatementHandled) {
+    if (RunPreparedLet(p.Let)) {
+      StatementPreparedArgs = nullptr;
+      StatementPreparedKeyword = nullptr;
+      return;
+    }
+    TakeStatementTexts();
   }
+  StatementPreparedArgs = nullptr;
+  StatementPreparedKeyword = nullptr;
   if (StatementHandled) return;
-  if (handler == StmtLet && p.Let.Usable) {
-    if (RunPreparedLet(p.Let)) return;
-    TakeStatementTexts(p);
-  }
   if (handler) handler(state);
 }

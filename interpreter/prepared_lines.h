@@ -39,10 +39,12 @@ struct TPreparedLine {
   TPreparedLet Let;
   // The condition of IF, IFNOT, ELSEIF, WHILE, WHILENOT and UNTIL, read once.
   TPreparedExpression Condition;
-  // The statement reads no texts of EvalResult that an earlier prepared
-  // statement may have left unwritten (see core/values.h): a prepared LET or
-  // condition, or a loop or block statement that evaluates only afresh.
-  bool KeepsResultTexts = false;
+  // The statement runs from its prepared form: a prepared LET or condition,
+  // or a loop or block statement that evaluates only afresh. It reads no
+  // texts of EvalResult that an earlier prepared statement may have left
+  // unwritten (see core/values.h), and its own texts reach StatementArgs
+  // and StatementKeyword only when it takes them (TakeStatementTexts).
+  bool RunsPrepared = false;
 };
 
 // Marks every line unprepared: a new run of a program begins.
