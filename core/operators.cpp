@@ -228,7 +228,11 @@ void ApplyOperator() {
   --OperatorTop;
 }
 
-void CombineOperands(const TOperatorEntry& l, TRPar& r, bool withText) {
+namespace {
+
+// The operation of l's operator on l and r: the result's float or 64-bit
+// form (by its type) in r, and its type returned.
+uint8_t Operate(const TOperatorEntry& l, TRPar& r) {
   const bool floatKind = IsFloatType(l.ValueType) || IsFloatType(r.ValueType);
   uint8_t type = VT_FLOAT;
   switch (l.Operator->Id) {
@@ -352,5 +356,19 @@ void CombineOperands(const TOperatorEntry& l, TRPar& r, bool withText) {
       type = l.ValueType == VT_WIDESTRING ? VT_WIDESTRING : VT_STRING;
       break;
   }
-  RefreshResult(r, type, withText);
+  return type;
+}
+
+}  // namespace
+
+void CombineOperands(const TOperatorEntry& l, TRPar& r, bool withText) {
+  RefreshResult(r, Operate(l, r), withText);
+}
+
+void CombineNumberOperands(const TOperatorEntry& l, TRPar& r) {
+  const uint8_t type = Operate(l, r);
+  r.ValueType = type;
+  r.IntFormCapped = false;
+  if (type == VT_INT64) r.FloatValue = static_cast<double>(r.Int64Value);
+  else r.Int64Value = DoubleToInt64(r.FloatValue);
 }

@@ -265,7 +265,9 @@ void ListNames(TPreparedExpression& e) {
 
 // Finds every variable and array the expression names, before anything is
 // evaluated. False when one is not declared or not of a number type now.
+// While the tables keep their shape, what was found stays right.
 bool Resolve(const TPreparedExpression& e) {
+  if (e.ResolvedShape == VarTableShape) return true;
   for (const TPreparedOperand* op : e.Names) {
     if (op->Kind == PreparedOperandKind::Variable) {
       const int32_t index = FindVarRemembered(op->Key, op->Lookup);
@@ -279,8 +281,14 @@ bool Resolve(const TPreparedExpression& e) {
       op->Found = index;
     }
   }
+  e.ResolvedShape = VarTableShape;
   return true;
 }
+
+// Which number forms an evaluation makes. A value that waits for an operator
+// or serves as an index needs only its float and 64-bit forms (the 32-bit
+// form of every value here is the low half of its 64-bit form).
+enum class Forms : uint8_t { Operand, Full, FullWithText };
 
 // Negates the number forms, as NegateResult does for a number.
 void NegateNumber(TRPar& r) {
@@ -290,28 +298,83 @@ void NegateNumber(TRPar& r) {
   r.FloatValue = -r.FloatValue;
 }
 
-void Evaluate(const TPreparedExpression& e, bool withText);
+void Evaluate(const TPreparedExpression& e, Forms forms);
+
+int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 
 // The value in EvalResult as the next subscript, as AddSubscriptValue takes
 // it for an array that is no hash array: no key text is made.
 void AddIndex(TArrInfo& info) {
   const int32_t n = ++info.IndexCount;
-  if (n == 1) info.Index1 = EvalResult.IntValue;
-  else if (n == 2) info.Index2 = EvalResult.IntValue;
-  else info.Index3 = EvalResult.IntValue;
+  const int32_t value = Low32(EvalResult.Int64Value);
+  if (n == 1) info.Index1 = value;
+  else if (n == 2) info.Index2 = value;
+  else info.Index3 = value;
 }
 
 // A nested evaluation: it never reduces what its caller left waiting.
-void EvaluateNested(const TPreparedExpression& e) {
+void EvaluateNested(const TPreparedExpression& e, Forms forms) {
   const int32_t savedBase = OperatorBase;
   OperatorBase = OperatorTop;
-  Evaluate(e, false);
+  Evaluate(e, forms);
   OperatorBase = savedBase;
 }
 
+// The float and 64-bit forms of the number just read in the form its type
+// names, as DeriveNumberForms makes them.
+void DeriveOperandForms(TRPar& r) {
+  switch (r.ValueType) {
+    case VT_INT:
+    case VT_LONG:
+      r.FloatValue = r.IntValue;
+      r.Int64Value = r.IntValue;
+      break;
+    case VT_INT64: r.FloatValue = static_cast<double>(r.Int64Value); break;
+    case VT_FLOAT: r.Int64Value = DoubleToInt64(r.FloatValue); break;
+    case VT_SINGLE:
+      r.FloatValue = r.SingleValue;
+      r.Int64Value = DoubleToInt64(r.SingleValue);
+      break;
+    default: DeriveNumberForms(r); break;
+  }
+}
+
+// A simple variable's value in EvalResult, as ReadSimpleVariable reads a
+// number, with the forms an operand needs.
+void ReadNumberVariable(int32_t index) {
+  const TVar& var = VarTable[size_t(index)];
+  const TValueCell& cell = *var.Cell;
+  TRPar& r = EvalResult;
+  r.AreaSize = 0;
+  switch (var.TypeChar) {
+    case TypeChar::Float:
+      r.ValueType = VT_FLOAT;
+      r.FloatValue = cell.Float;
+      r.Int64Value = DoubleToInt64(cell.Float);
+      break;
+    case TypeChar::Quad:
+      r.ValueType = VT_INT64;
+      r.Int64Value = cell.Quad;
+      r.FloatValue = static_cast<double>(cell.Quad);
+      break;
+    case TypeChar::Single:
+      r.ValueType = VT_SINGLE;
+      r.SingleValue = cell.Single;
+      r.FloatValue = cell.Single;
+      r.Int64Value = DoubleToInt64(cell.Single);
+      break;
+    default:  // "%" and "&"
+      r.ValueType = var.TypeChar == TypeChar::Int ? VT_INT : VT_LONG;
+      r.IntValue = cell.Int;
+      r.Int64Value = cell.Int;
+      r.FloatValue = cell.Int;
+      break;
+  }
+}
+
 // The operand's value in EvalResult as the evaluator reads it, before its
-// sign: number forms only.
-void LoadOperand(const TPreparedOperand& op) {
+// sign, with the number forms asked for (never the texts).
+void LoadOperand(const TPreparedOperand& op, Forms forms) {
   TRPar& r = EvalResult;
   switch (op.Kind) {
     case PreparedOperandKind::Number:
@@ -322,12 +385,16 @@ void LoadOperand(const TPreparedOperand& op) {
       r.FloatValue = op.FloatValue;
       return;
     case PreparedOperandKind::Variable:
+      if (forms == Forms::Operand) {
+        ReadNumberVariable(op.Found);
+        return;
+      }
       ReadSimpleVariable(op.Found, EvalMode::Any);
       break;
     case PreparedOperandKind::Element: {
       TArrInfo info;
       for (const TPreparedExpression& part : op.Parts) {
-        EvaluateNested(part);
+        EvaluateNested(part, Forms::Operand);
         AddIndex(info);
       }
       // As after the subscripts: an element that is not there leaves the
@@ -337,23 +404,27 @@ void LoadOperand(const TPreparedOperand& op) {
       r.SingleValue = 0;
       r.FloatValue = 0;
       ReadArrayElement(op.Found, info);
+      if (forms == Forms::Operand) {
+        DeriveOperandForms(r);
+        return;
+      }
       break;
     }
     case PreparedOperandKind::Bracket:
-      EvaluateNested(op.Parts[0]);
+      EvaluateNested(op.Parts[0], forms == Forms::Operand ? Forms::Operand : Forms::Full);
       return;
   }
   DeriveNumberForms(r);
 }
 
-void Evaluate(const TPreparedExpression& e, bool withText) {
+void Evaluate(const TPreparedExpression& e, Forms forms) {
   TRPar& r = EvalResult;
   const size_t n = e.Operands.size();
   if (n == 1) {
     const TPreparedOperand& op = e.Operands[0];
-    LoadOperand(op);
+    LoadOperand(op, forms);
     // The evaluator's own steps for an operand: its texts, then its sign.
-    if (withText) {
+    if (forms == Forms::FullWithText) {
       NormalizeResultInPlace(r);
       if (op.Negate) NegateResult(r);
     } else if (op.Negate) {
@@ -363,21 +434,24 @@ void Evaluate(const TPreparedExpression& e, bool withText) {
   }
   for (size_t i = 0;; ++i) {
     const TPreparedOperand& op = e.Operands[i];
-    LoadOperand(op);
+    LoadOperand(op, Forms::Operand);
     if (op.Negate) NegateNumber(r);
     if (i + 1 == n) break;
     const TPreparedOperator& o = e.Operators[i];
     while (OperatorTop > OperatorBase && OperatorStack[OperatorTop].Precedence >= o.Precedence) {
-      CombineOperands(OperatorStack[OperatorTop], r, false);
+      CombineNumberOperands(OperatorStack[OperatorTop], r);
       --OperatorTop;
     }
     PushNumberResult(o.Operation, o.Precedence);
   }
-  // The last step of the reduction writes the texts of the result.
-  while (OperatorTop > OperatorBase) {
-    CombineOperands(OperatorStack[OperatorTop], r, withText && OperatorTop == OperatorBase + 1);
+  // The last step of the reduction makes the forms asked for.
+  while (OperatorTop > OperatorBase + 1) {
+    CombineNumberOperands(OperatorStack[OperatorTop], r);
     --OperatorTop;
   }
+  if (forms == Forms::Operand) CombineNumberOperands(OperatorStack[OperatorTop], r);
+  else CombineOperands(OperatorStack[OperatorTop], r, forms == Forms::FullWithText);
+  --OperatorTop;
 }
 
 // Whether the expression can run now: the room it needs, its names found.
@@ -394,9 +468,9 @@ void EvaluateTop(const TPreparedExpression& e) {
   // The texts of the value wait until something may read them; a negated
   // single operand keeps its own text, written now.
   if (e.Operands.size() == 1 && e.Operands[0].Negate) {
-    Evaluate(e, true);
+    Evaluate(e, Forms::FullWithText);
   } else {
-    Evaluate(e, false);
+    Evaluate(e, Forms::Full);
     EvalResultTextsPending =
         e.Operands.size() == 1 ? PendingTexts::Normalised : PendingTexts::AfterOperator;
   }
@@ -504,7 +578,7 @@ bool RunPreparedLet(const TPreparedLet& let) {
   TArrInfo info;
   for (const TPreparedExpression& index : let.Indexes) {
     EvalResult.Clear();
-    Evaluate(index, false);
+    Evaluate(index, Forms::Operand);
     AddIndex(info);
   }
   const int64_t pos = CheckedPosition(ArrayTable[size_t(array)], info);

@@ -86,6 +86,7 @@ struct TPreparedExpression {
   // Every variable and element operand at any depth, in reading order: the
   // names a run looks up before it evaluates anything.
   std::vector<const TPreparedOperand*> Names;
+  mutable uint32_t ResolvedShape = 0;  // the table shape the names were last found in
   bool ReadsElements = false;  // an element read may raise an error
   bool MayRaise = false;       // an operator may raise an error
 };
@@ -165,6 +166,11 @@ bool EnterPreparedEvaluation(int32_t depth);
 // the result in r; withText false leaves r's texts out of date (only for
 // operands that are no texts, when a later step writes them).
 void CombineOperands(const TOperatorEntry& l, TRPar& r, bool withText);
+
+// CombineOperands for operands that are numbers, when the result only
+// waits for a further operator: its float and 64-bit forms are made, the
+// others (and the texts) are left out of date.
+void CombineNumberOperands(const TOperatorEntry& l, TRPar& r);
 
 // EvalResult waits on the operator stack with op at the given precedence,
 // as the evaluators push a value that is no text: its number forms only.

@@ -73,20 +73,6 @@ const TParStack& NoParams() {
   return empty;
 }
 
-float DoubleToSingle(double value) {
-  if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
-  const double magnitude = std::fabs(value);
-  if (magnitude <= 1.5e-45 || magnitude >= 3.4e38) return 0.0f;
-  return static_cast<float>(value);
-}
-
-int64_t DoubleToInt64(double value) {
-  // Every double below 2^63 in magnitude truncates to a valid 64-bit value;
-  // the comparison is false for NaN as well.
-  if (!(std::fabs(value) < 9223372036854775808.0)) return 0;
-  return static_cast<int64_t>(value);
-}
-
 namespace {
 
 int32_t Low32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }

@@ -3,6 +3,7 @@
 // and value type codes, and the number conversions the whole system uses.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string>
 
 // Value type codes carried in TRPar::ValueType and TParStack::ValueTypes.
@@ -131,9 +132,19 @@ int32_t ParseIntSafe(const std::string& text);   // trimmed, then the 32-bit rul
 double ParseFloatSafe(const std::string& text);  // trimmed, then the float rule
 
 // 0 when |value| <= 1.5e-45 or >= 3.4e38, else rounded to single; NaN stays NaN.
-float DoubleToSingle(double value);
+inline float DoubleToSingle(double value) {
+  if (value != value) return std::numeric_limits<float>::quiet_NaN();
+  const double magnitude = value < 0 ? -value : value;
+  if (magnitude <= 1.5e-45 || magnitude >= 3.4e38) return 0.0f;
+  return static_cast<float>(value);
+}
 // Truncation toward zero; 0 for NaN and for magnitudes above 2^63 - 1.
-int64_t DoubleToInt64(double value);
+inline int64_t DoubleToInt64(double value) {
+  // Every double below 2^63 in magnitude truncates to a valid 64-bit value;
+  // the comparison is false for NaN as well.
+  if (!(value < 9223372036854775808.0 && value > -9223372036854775808.0)) return 0;
+  return static_cast<int64_t>(value);
+}
 
 // Numbers to text under the NUMWIDTH and DECIMALS settings, with "." always.
 // Floats and singles are written with the digits their type holds (the
