@@ -21,6 +21,7 @@
 #include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
+#include "core/reused_blocks.h"
 #include "core/statement_state.h"
 #include "core/system_vars.h"
 #include "core/text_helpers.h"
@@ -79,6 +80,17 @@ void CompleteBuiltinResult() {
 
 namespace {
 
+// The call's argument text, kept while a user function or method runs and
+// given back after it; the copy goes into storage kept from earlier calls.
+class TSavedArgs {
+ public:
+  TSavedArgs() { block_->assign(StatementArgs); }
+  void Restore() { StatementArgs.swap(*block_); }
+
+ private:
+  TReusedBlock<std::string> block_;
+};
+
 // The PROC head or DEF line of the name nearer the start of the program
 // runs; a line cannot be both.
 void CallProcedureOrDef(TFunctionCall& call, const TParStack& callerParams,
@@ -87,10 +99,10 @@ void CallProcedureOrDef(TFunctionCall& call, const TParStack& callerParams,
   const int32_t def = FindHeadLine(THeadKind::DefFunction, name);
   if (proc != 0 && (def == 0 || proc < def)) {
     call.FunctionFound = true;
-    const std::string saved = StatementArgs;
+    TSavedArgs saved;
     if (StatementArgs == ")") StatementArgs.clear();
     CallUserFunction(callerParams, proc);
-    StatementArgs = saved;
+    saved.Restore();
     return;
   }
   std::string definition;
@@ -103,10 +115,10 @@ void CallProcedureOrDef(TFunctionCall& call, const TParStack& callerParams,
 
 // A method call: name is ".member" or object.member.
 void CallMethodFunction(const TParStack& callerParams, const std::string& name) {
-  const std::string saved = StatementArgs;
+  TSavedArgs saved;
   if (StatementArgs == ")") StatementArgs.clear();
   CallUserFunction(callerParams, -1, name);
-  StatementArgs = saved;
+  saved.Restore();
 }
 
 }  // namespace
@@ -124,7 +136,13 @@ bool RunFunctionHandler(TFunctionHandler handler, TFunctionCall& call) {
 
 void CallFunction(const TParStack& params, const std::string& calledName) {
   TFunctionCall call{params};
-  const std::string name = Trim(calledName);
+  // The evaluators pass the name trimmed; a copy only when it is not.
+  std::string trimmed;
+  const bool untrimmed = !calledName.empty() &&
+                         (static_cast<unsigned char>(calledName.front()) <= ' ' ||
+                          static_cast<unsigned char>(calledName.back()) <= ' ');
+  if (untrimmed) trimmed = Trim(calledName);
+  const std::string& name = untrimmed ? trimmed : calledName;
   EvalResult.FloatValue = 0;
 
   if (const TBuiltinFunction* f = FindBuiltin(name)) {

@@ -27,25 +27,20 @@ bool ErrorProcRunning = false;
 int32_t ErrorProcLine = 0;
 int32_t ParamCount = 0;
 
-namespace {
-
-// A parameter block for the arguments of a call: empty, with storage kept
-// from earlier calls.
-class TArgumentSlots {
- public:
-  TArgumentSlots() {
-    for (int i = 0; i < ParamSlots; ++i) block_->ClearSlot(i);
-  }
-  TParStack& operator*() { return *block_; }
-
- private:
-  TReusedBlock<TParStack> block_;
-};
-
-// Runs a nested activation of the executor, when there is one.
-void RunNestedActivation(const TParStack& params, int32_t startLine) {
-  if (Upcalls.Interpret) Upcalls.Interpret(params, startLine);
+TArgumentSlots::TArgumentSlots() {
+  block_->ClearAll();
 }
+
+TNestedActivation::TNestedActivation() {
+  block_->Params.ClearAll();
+  block_->LeaveActivation = false;
+}
+
+void RunNestedActivation(TInterpretState& state, int32_t startLine) {
+  if (Upcalls.Interpret) Upcalls.Interpret(state, startLine);
+}
+
+namespace {
 
 // Room that must be left on the native stack before a nested activation
 // starts: one level of statement, expression and function handling can take
@@ -230,10 +225,10 @@ namespace {
 void RunNestedCall(const TParStack& callerParams, const TNestedSave& saved,
                    bool reportStructureValues = true) {
   StatementHandled = true;
-  TArgumentSlots slots;
-  TParStack& local = *slots;
-  ParamCount = ReadCallArguments(callerParams, local, saved.Prefix, reportStructureValues);
-  RunNestedActivation(local, CurrentLine);
+  TNestedActivation activation;
+  ParamCount = ReadCallArguments(callerParams, activation->Params, saved.Prefix,
+                                 reportStructureValues);
+  RunNestedActivation(*activation, CurrentLine);
   saved.Restore();
 }
 
@@ -281,7 +276,10 @@ void CallInterpretedProc(const TParStack& block, int32_t paramCount, int32_t hea
   CurrentLine = headLine;
   StatementHandled = true;
   ParamCount = paramCount;
-  RunNestedActivation(block, CurrentLine);
+  TReusedBlock<TInterpretState> activation;
+  activation->Params = block;
+  activation->LeaveActivation = false;
+  RunNestedActivation(*activation, CurrentLine);
   saved.Restore();
 }
 
@@ -293,10 +291,9 @@ bool CallSubProc(const TParStack& callerParams, const std::string& name) {
   const int32_t head = FindHeadLine(THeadKind::SubProc, name);
   if (head != 0) {
     CurrentLine = head;
-    TArgumentSlots slots;
-    TParStack& local = *slots;
-    ParamCount = ReadCallArguments(callerParams, local, std::string());
-    RunNestedActivation(local, CurrentLine);
+    TNestedActivation activation;
+    ParamCount = ReadCallArguments(callerParams, activation->Params, std::string());
+    RunNestedActivation(*activation, CurrentLine);
   }
   saved.Restore();
   return head != 0;

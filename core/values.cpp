@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstring>
 #include <limits>
 
@@ -50,6 +52,17 @@ void TParStack::ClearSlot(int i) {
   AreaSizes[i] = 0;
   AreaStructs[i] = 0;
   ValueTypes[i] = VT_NONE;
+}
+
+void TParStack::ClearAll() {
+  for (std::string& text : Texts) text.clear();
+  for (std::wstring& wide : WideTexts) wide.clear();
+  std::fill(std::begin(Int64s), std::end(Int64s), 0);
+  std::fill(std::begin(Floats), std::end(Floats), 0.0);
+  std::fill(std::begin(AreaKinds), std::end(AreaKinds), ' ');
+  std::fill(std::begin(AreaSizes), std::end(AreaSizes), 0);
+  std::fill(std::begin(AreaStructs), std::end(AreaStructs), 0);
+  std::fill(std::begin(ValueTypes), std::end(ValueTypes), uint8_t(VT_NONE));
 }
 
 const TParStack& NoParams() {

@@ -101,6 +101,8 @@ struct TParStack {
 
   // Empties one slot; an index outside 0..15 is ignored.
   void ClearSlot(int i);
+  // Empties every slot (as ClearSlot on each), keeping the texts' storage.
+  void ClearAll();
 };
 
 // An empty parameter block, for calls made outside any procedure.

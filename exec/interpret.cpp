@@ -40,6 +40,9 @@ struct TSavedStatement {
   bool StatementHandled = false;
   std::string StatementKeyword;
   std::string StatementArgs;
+  // The context of the interrupted statement: its line's own text when it
+  // stood for it (no copy), else a copy of ErrorContext.
+  const std::string* StatementContext = nullptr;
   std::string ErrorContext;
   std::string CurrentSourceFile;
   std::string CurrentStatementText;
@@ -65,7 +68,8 @@ class TActivationGuard {
     s.StatementHandled = StatementHandled;
     s.StatementKeyword = StatementKeyword;
     s.StatementArgs = StatementArgs;
-    s.ErrorContext = CurrentErrorContext();
+    s.StatementContext = ErrorContext.empty() ? StatementContext : nullptr;
+    if (!s.StatementContext) s.ErrorContext = ErrorContext;
     s.CurrentSourceFile = CurrentSourceFile;
     s.CurrentStatementText = CurrentStatementText;
   }
@@ -80,8 +84,12 @@ class TActivationGuard {
     StatementHandled = s.StatementHandled;
     StatementKeyword = s.StatementKeyword;
     StatementArgs = s.StatementArgs;
-    ErrorContext = s.ErrorContext;
-    StatementContext = nullptr;
+    if (s.StatementContext) {
+      ErrorContext.clear();
+    } else {
+      ErrorContext = s.ErrorContext;
+    }
+    StatementContext = s.StatementContext;
     CurrentSourceFile = s.CurrentSourceFile;
     CurrentStatementText = s.CurrentStatementText;
     --InterpretNesting;
@@ -103,11 +111,8 @@ void ReportStrayException(const char* what) {
 
 }  // namespace
 
-bool StartActivation(const TParStack& params, int32_t startLine, bool outermost,
+bool StartActivation(TInterpretState& state, int32_t startLine, bool outermost,
                      TActivationRunner run) {
-  TReusedBlock<TInterpretState> block;
-  TInterpretState& state = *block;
-  state.Params = params;
   state.LeaveActivation = false;
   CurrentLine = startLine;
   ProgramStopped = false;
@@ -126,9 +131,15 @@ bool StartActivation(const TParStack& params, int32_t startLine, bool outermost,
   return ProgramStopped;
 }
 
-bool Interpret(const TParStack& params, int32_t startLine) {
+bool InterpretIn(TInterpretState& state, int32_t startLine) {
   TActivationGuard guard;
-  if (Upcalls.RunCodeActivation) return Upcalls.RunCodeActivation(params, startLine);
-  if (Upcalls.RunSourceActivation) return Upcalls.RunSourceActivation(params, startLine);
+  if (Upcalls.RunCodeActivation) return Upcalls.RunCodeActivation(state, startLine);
+  if (Upcalls.RunSourceActivation) return Upcalls.RunSourceActivation(state, startLine);
   return ProgramStopped;
+}
+
+bool Interpret(const TParStack& params, int32_t startLine) {
+  TReusedBlock<TInterpretState> block;
+  block->Params = params;
+  return InterpretIn(*block, startLine);
 }

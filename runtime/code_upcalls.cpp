@@ -15,6 +15,6 @@ void InstallCodeEvaluatorUpcalls() {
 
 void InstallCodeUpcalls() {
   InstallCodeEvaluatorUpcalls();
-  Upcalls.RunCodeActivation = ExecuteCode;
+  Upcalls.RunCodeActivation = ExecuteCodeIn;
   Upcalls.CallbackDispatch = RunCodeCallbackProc;
 }

@@ -426,6 +426,30 @@ TEST_F(Values, ClearAndClearSlot) {
   EXPECT_EQ(p.AreaSizes[15], 0);
   EXPECT_EQ(p.AreaStructs[15], 0);
   EXPECT_EQ(p.ValueTypes[15], VT_NONE);
+
+  // ClearAll leaves every slot as a fresh block has it.
+  TParStack all;
+  for (int i = 0; i < ParamSlots; ++i) {
+    all.Texts[i] = "text of a slot longer than short";
+    all.WideTexts[i] = L"w";
+    all.Int64s[i] = i + 1;
+    all.Floats[i] = 0.5;
+    all.AreaKinds[i] = 's';
+    all.AreaSizes[i] = 8;
+    all.AreaStructs[i] = 3;
+    all.ValueTypes[i] = VT_FLOAT;
+  }
+  all.ClearAll();
+  const TParStack fresh;
+  for (int i = 0; i < ParamSlots; ++i) {
+    EXPECT_TRUE(all.Texts[i].empty() && all.WideTexts[i].empty()) << i;
+    EXPECT_EQ(all.Int64s[i], fresh.Int64s[i]) << i;
+    EXPECT_EQ(all.Floats[i], fresh.Floats[i]) << i;
+    EXPECT_EQ(all.AreaKinds[i], fresh.AreaKinds[i]) << i;
+    EXPECT_EQ(all.AreaSizes[i], fresh.AreaSizes[i]) << i;
+    EXPECT_EQ(all.AreaStructs[i], fresh.AreaStructs[i]) << i;
+    EXPECT_EQ(all.ValueTypes[i], fresh.ValueTypes[i]) << i;
+  }
 }
 
 }  // namespace
