@@ -55,8 +55,11 @@ void TParStack::ClearSlot(int i) {
 }
 
 void TParStack::ClearAll() {
-  for (std::string& text : Texts) text.clear();
-  for (std::wstring& wide : WideTexts) wide.clear();
+  // Most slots are empty already: only those with a text are written.
+  for (std::string& text : Texts)
+    if (!text.empty()) text.clear();
+  for (std::wstring& wide : WideTexts)
+    if (!wide.empty()) wide.clear();
   std::fill(std::begin(Int64s), std::end(Int64s), 0);
   std::fill(std::begin(Floats), std::end(Floats), 0.0);
   std::fill(std::begin(AreaKinds), std::end(AreaKinds), ' ');
