@@ -5,9 +5,7 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstring>
 #include <limits>
 
@@ -60,12 +58,13 @@ void TParStack::ClearAll() {
     if (!text.empty()) text.clear();
   for (std::wstring& wide : WideTexts)
     if (!wide.empty()) wide.clear();
-  std::fill(std::begin(Int64s), std::end(Int64s), 0);
-  std::fill(std::begin(Floats), std::end(Floats), 0.0);
-  std::fill(std::begin(AreaKinds), std::end(AreaKinds), ' ');
-  std::fill(std::begin(AreaSizes), std::end(AreaSizes), 0);
-  std::fill(std::begin(AreaStructs), std::end(AreaStructs), 0);
-  std::fill(std::begin(ValueTypes), std::end(ValueTypes), uint8_t(VT_NONE));
+  // Zero bytes are 0, 0.0 and VT_NONE.
+  std::memset(Int64s, 0, sizeof Int64s);
+  std::memset(Floats, 0, sizeof Floats);
+  std::memset(AreaKinds, ' ', sizeof AreaKinds);
+  std::memset(AreaSizes, 0, sizeof AreaSizes);
+  std::memset(AreaStructs, 0, sizeof AreaStructs);
+  std::memset(ValueTypes, VT_NONE, sizeof ValueTypes);
 }
 
 const TParStack& NoParams() {
