@@ -30,8 +30,9 @@ void DefaultGetSystemVar(const TParStack& params);
 struct TUpcalls {
   // --- The statement executor (exec)
   // Runs the statements from line startLine + 1 in a nested activation on
-  // state, whose parameter block the caller has filled (InterpretIn). Null:
-  // nothing runs.
+  // state, whose parameter block the caller has filled: the running
+  // program's own entry (the interpreter's InterpretIn, the runtime's
+  // ExecuteCodeIn). Null: nothing runs.
   bool (*Interpret)(TInterpretState& state, int32_t startLine) = nullptr;
   // Runs the procedure bound to a native callback entry point and returns
   // its result. Null: every entry point returns 0.
@@ -77,11 +78,8 @@ struct TUpcalls {
   bool (*WriteMemoWidth)(int32_t width) = nullptr;
 
   // --- The activation loops (interpreter, runtime)
-  // Runs an activation of compiled code; Interpret takes it when it is set.
-  bool (*RunCodeActivation)(TInterpretState& state, int32_t startLine) = nullptr;
   // Runs an activation from the program's source lines (the interpreter's
-  // loop); Interpret takes it when no code activation is set. Null: nothing
-  // runs.
+  // loop), for InterpretIn. Null: nothing runs.
   bool (*RunSourceActivation)(TInterpretState& state, int32_t startLine) = nullptr;
   // The code forms of the evaluator services that handlers call: while
   // CompiledCodeMode is set and an entry is filled, EvalParam,

@@ -1,5 +1,6 @@
 // The start of an activation as both executors make it, and the guard that
-// gives a nested activation back the state of the statement it interrupted.
+// gives a nested activation of source lines back the state of the statement
+// it interrupted (the runtime's executor keeps its own, TCodeActivation).
 // The activation loops themselves are the interpreter's
 // (interpreter/activation_loop.cpp) and the runtime's
 // (runtime/code_executor.cpp).
@@ -133,7 +134,6 @@ bool StartActivation(TInterpretState& state, int32_t startLine, bool outermost,
 
 bool InterpretIn(TInterpretState& state, int32_t startLine) {
   TActivationGuard guard;
-  if (Upcalls.RunCodeActivation) return Upcalls.RunCodeActivation(state, startLine);
   if (Upcalls.RunSourceActivation) return Upcalls.RunSourceActivation(state, startLine);
   return ProgramStopped;
 }

@@ -1,7 +1,8 @@
-// The start of an activation, which both executors share: Interpret runs
-// program lines in a nested or outermost activation through the loop of the
-// running program (the interpreter's or the runtime's, Upcalls), and the
-// state that describes the statement being run.
+// The start of an activation, which both executors share (StartActivation);
+// Interpret, which runs source lines in a nested or outermost activation
+// through the interpreter's loop (Upcalls) and gives the interrupted
+// statement its state back; and the state that describes the statement being
+// run. The runtime enters its own executor directly (ExecuteCodeIn).
 #pragma once
 #include <cstdint>
 #include <string>
