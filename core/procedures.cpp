@@ -73,6 +73,7 @@ void TNestedSave::Restore() const {
 }
 
 void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v) {
+  slots.NoteSlotUsed(i);
   slots.Texts[i] = v.Text;
   // A string's wide text is left empty while it is only its text widened;
   // the parameter that needs it derives it (BindSimpleParameter).
@@ -186,6 +187,8 @@ bool CallProc(TInterpretState& state) {
 }
 
 void HandOverArguments(TParStack& params, TParStack& slots, int count) {
+  params.NoteSlotUsed(count);
+  slots.NoteSlotUsed(count);
   for (int i = 1; i <= count; ++i) {
     params.Texts[i].swap(slots.Texts[i]);
     params.WideTexts[i].swap(slots.WideTexts[i]);

@@ -60,6 +60,7 @@ void StoreReturnValue(TInterpretState& state) {
     }
   }
   TParStack& p = state.Params;
+  p.NoteSlotUsed(0);
   // The activation of a kind-1 frame ends with this RETURN and its block
   // with it: nothing reads slot 0's text afterwards, the caller takes the
   // value from EvalResult.

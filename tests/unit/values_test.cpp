@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/procedures.h"
 #include "core/settings.h"
 
 namespace {
@@ -450,6 +451,31 @@ TEST_F(Values, ClearAndClearSlot) {
     EXPECT_EQ(all.AreaStructs[i], fresh.AreaStructs[i]) << i;
     EXPECT_EQ(all.ValueTypes[i], fresh.ValueTypes[i]) << i;
   }
+
+  // After ClearAll, slots filled by the call routines are emptied again by
+  // the next ClearAll; so is a block copied from one written directly.
+  TRPar arg;
+  arg.Text = "argument text longer than the short form";
+  arg.Int64Value = 9;
+  arg.ValueType = VT_STRING;
+  arg.AreaKind = 'b';
+  arg.AreaSize = 4;
+  StoreArgumentSlot(all, 7, arg);
+  all.NoteSlotUsed(0);
+  all.Texts[0] = "returned";
+  all.ClearAll();
+  EXPECT_TRUE(all.Texts[7].empty() && all.Texts[0].empty());
+  EXPECT_EQ(all.Int64s[7], 0);
+  EXPECT_EQ(all.AreaKinds[7], ' ');
+  EXPECT_EQ(all.AreaSizes[7], 0);
+  EXPECT_EQ(all.ValueTypes[7], VT_NONE);
+  TParStack written;
+  written.Texts[12] = "direct";
+  written.Floats[12] = 2;
+  all = written;
+  all.ClearAll();
+  EXPECT_TRUE(all.Texts[12].empty());
+  EXPECT_EQ(all.Floats[12], 0);
 }
 
 }  // namespace
