@@ -2,14 +2,38 @@
 #include "core/decimal_digits.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
 // The shortest digits that read back as the same value of type T, so a
 // single shows only the digits a single holds.
+// A whole number below this magnitude is held exactly by T, and its
+// shortest digits are its decimal digits without trailing zeros.
+template <class T>
+constexpr T ExactWholeLimit = T(9007199254740992.0);  // 2^53
+template <>
+constexpr float ExactWholeLimit<float> = 16777216.0f;  // 2^24
+
+// The digits of a whole value below ExactWholeLimit, which the integer
+// conversion gives more cheaply than the search for the shortest form.
+template <class T>
+DecimalDigits WholeDigitsOf(T value) {
+  DecimalDigits d;
+  d.Negative = std::signbit(value);
+  const int64_t magnitude = static_cast<int64_t>(d.Negative ? -value : value);
+  const auto result = std::to_chars(d.Digits, d.Digits + sizeof d.Digits, magnitude);
+  d.Count = int(result.ptr - d.Digits);
+  d.PointPos = d.Count;
+  while (d.Count > 1 && d.Digits[d.Count - 1] == '0') --d.Count;
+  return d;
+}
+
 template <class T>
 DecimalDigits ShortestDigitsOf(T value) {
+  if (value == std::trunc(value) && std::fabs(value) < ExactWholeLimit<T>) return WholeDigitsOf(value);
   DecimalDigits d;
   char buf[64];
   const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);

@@ -5,9 +5,10 @@
 
 #include <windows.h>
 
+#include <array>
+#include <cstdint>
 #include <cstring>
-#include <string_view>
-#include <unordered_map>
+#include <iterator>
 
 #include "core/activation.h"
 #include "core/codes/handlers.h"
@@ -21,6 +22,7 @@
 #include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
+#include "core/reused_blocks.h"
 #include "core/statement_state.h"
 #include "core/system_vars.h"
 #include "core/text_helpers.h"
@@ -41,24 +43,56 @@ const TBuiltinFunction BuiltinFunctions[] = {
 #include "core/codes/functions.def"
 };
 
-// The built-in names by name; of two entries with one name the first in the
-// list stands, as a search in list order would find it.
-const std::unordered_map<std::string_view, const TBuiltinFunction*>& BuiltinsByName() {
-  static const auto table = [] {
-    std::unordered_map<std::string_view, const TBuiltinFunction*> t;
-    for (const TBuiltinFunction& f : BuiltinFunctions) t.emplace(std::string_view(f.Name, f.Length), &f);
-    return t;
-  }();
-  return table;
-}
+// The built-in names by name, in an open-addressed table with a hash that
+// short names cost little to compute; of two entries with one name the
+// first in the list stands, as a search in list order would find it.
+class TBuiltinTable {
+ public:
+  TBuiltinTable() {
+    for (const TBuiltinFunction& f : BuiltinFunctions) {
+      size_t i = Hash(f.Name, f.Length) & Mask;
+      while (slots_[i] && !Same(*slots_[i], f.Name, f.Length)) i = (i + 1) & Mask;
+      if (!slots_[i]) slots_[i] = &f;
+    }
+  }
+
+  const TBuiltinFunction* Find(const std::string& name) const {
+    for (size_t i = Hash(name.data(), name.size()) & Mask;; i = (i + 1) & Mask) {
+      const TBuiltinFunction* f = slots_[i];
+      if (!f || Same(*f, name.data(), name.size())) return f;
+    }
+  }
+
+ private:
+  // A power of two well above the number of built-in names, so a probe
+  // always ends at an empty slot after a step or two.
+  static constexpr size_t Size = 2048;
+  static constexpr size_t Mask = Size - 1;
+  static_assert(std::size(BuiltinFunctions) * 4 <= Size);
+
+  static size_t Hash(const char* text, size_t length) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (size_t i = 0; i < length; ++i) h = (h ^ static_cast<unsigned char>(text[i])) * 16777619u;
+    return h;
+  }
+  static bool Same(const TBuiltinFunction& f, const char* text, size_t length) {
+    return f.Length == length && std::memcmp(f.Name, text, length) == 0;
+  }
+
+  std::array<const TBuiltinFunction*, Size> slots_{};
+};
 
 const TBuiltinFunction* FindBuiltin(const std::string& name) {
-  const auto& table = BuiltinsByName();
-  const auto found = table.find(std::string_view(name));
-  return found == table.end() ? nullptr : found->second;
+  static const TBuiltinTable table;
+  return table.Find(name);
 }
 
 }  // namespace
+
+TFunctionHandler FindBuiltinHandler(const std::string& name) {
+  const TBuiltinFunction* f = FindBuiltin(name);
+  return f ? f->Handler : nullptr;
+}
 
 void CompleteBuiltinResult() {
   TRPar& r = EvalResult;
@@ -79,6 +113,17 @@ void CompleteBuiltinResult() {
 
 namespace {
 
+// The call's argument text, kept while a user function or method runs and
+// given back after it; the copy goes into storage kept from earlier calls.
+class TSavedArgs {
+ public:
+  TSavedArgs() { block_->assign(StatementArgs); }
+  void Restore() { StatementArgs.swap(*block_); }
+
+ private:
+  TReusedBlock<std::string> block_;
+};
+
 // The PROC head or DEF line of the name nearer the start of the program
 // runs; a line cannot be both.
 void CallProcedureOrDef(TFunctionCall& call, const TParStack& callerParams,
@@ -87,10 +132,10 @@ void CallProcedureOrDef(TFunctionCall& call, const TParStack& callerParams,
   const int32_t def = FindHeadLine(THeadKind::DefFunction, name);
   if (proc != 0 && (def == 0 || proc < def)) {
     call.FunctionFound = true;
-    const std::string saved = StatementArgs;
+    TSavedArgs saved;
     if (StatementArgs == ")") StatementArgs.clear();
     CallUserFunction(callerParams, proc);
-    StatementArgs = saved;
+    saved.Restore();
     return;
   }
   std::string definition;
@@ -103,10 +148,10 @@ void CallProcedureOrDef(TFunctionCall& call, const TParStack& callerParams,
 
 // A method call: name is ".member" or object.member.
 void CallMethodFunction(const TParStack& callerParams, const std::string& name) {
-  const std::string saved = StatementArgs;
+  TSavedArgs saved;
   if (StatementArgs == ")") StatementArgs.clear();
   CallUserFunction(callerParams, -1, name);
-  StatementArgs = saved;
+  saved.Restore();
 }
 
 }  // namespace
@@ -124,7 +169,13 @@ bool RunFunctionHandler(TFunctionHandler handler, TFunctionCall& call) {
 
 void CallFunction(const TParStack& params, const std::string& calledName) {
   TFunctionCall call{params};
-  const std::string name = Trim(calledName);
+  // The evaluators pass the name trimmed; a copy only when it is not.
+  std::string trimmed;
+  const bool untrimmed = !calledName.empty() &&
+                         (static_cast<unsigned char>(calledName.front()) <= ' ' ||
+                          static_cast<unsigned char>(calledName.back()) <= ' ');
+  if (untrimmed) trimmed = Trim(calledName);
+  const std::string& name = untrimmed ? trimmed : calledName;
   EvalResult.FloatValue = 0;
 
   if (const TBuiltinFunction* f = FindBuiltin(name)) {

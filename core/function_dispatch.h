@@ -15,6 +15,10 @@ using TFunctionHandler = void (*)(TFunctionCall&);
 // holding its argument text; the value is left in EvalResult.
 void CallFunction(const TParStack& params, const std::string& name);
 
+// The handler of the built-in function (or parameter function) of that
+// name, upper case; null for a name that is none.
+TFunctionHandler FindBuiltinHandler(const std::string& name);
+
 // Calls a function handler and tells whether it was a real one: a handler
 // that is not written yet (a stand-in) raises nothing here and gives false,
 // so the caller goes on with its fall-backs.

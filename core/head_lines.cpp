@@ -153,6 +153,7 @@ int32_t ScanForCodeLabel(const std::string& label, TCodeLineReader reader) {
 
 int32_t Lookup(const TIndex& index, THeadKind kind, const std::string& name) {
   const TNames& names = index.Names[size_t(kind)];
+  if (names.empty()) return 0;  // most programs have no line of some kinds
   const auto found = names.find(name);
   return found == names.end() ? 0 : found->second;
 }

@@ -24,7 +24,9 @@ void ReadParamSlot(TFunctionCall& call, uint8_t type) {
   r.Int64Value = p.Int64s[n];
   r.IntValue = static_cast<int32_t>(static_cast<uint32_t>(p.Int64s[n]));
   r.FloatValue = p.Floats[n];
-  r.Text = p.Texts[n];
+  // A number's text is made from its value when the result is normalised,
+  // as for every function's number result; only $(n) takes the slot's text.
+  if (type == VT_STRING) r.Text = p.Texts[n];
   r.ValueType = type;
 }
 

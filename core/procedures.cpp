@@ -27,25 +27,20 @@ bool ErrorProcRunning = false;
 int32_t ErrorProcLine = 0;
 int32_t ParamCount = 0;
 
-namespace {
-
-// A parameter block for the arguments of a call: empty, with storage kept
-// from earlier calls.
-class TArgumentSlots {
- public:
-  TArgumentSlots() {
-    for (int i = 0; i < ParamSlots; ++i) block_->ClearSlot(i);
-  }
-  TParStack& operator*() { return *block_; }
-
- private:
-  TReusedBlock<TParStack> block_;
-};
-
-// Runs a nested activation of the executor, when there is one.
-void RunNestedActivation(const TParStack& params, int32_t startLine) {
-  if (Upcalls.Interpret) Upcalls.Interpret(params, startLine);
+TArgumentSlots::TArgumentSlots() {
+  block_->ClearAll();
 }
+
+TNestedActivation::TNestedActivation() {
+  block_->Params.ClearAll();
+  block_->LeaveActivation = false;
+}
+
+void RunNestedActivation(TInterpretState& state, int32_t startLine) {
+  if (Upcalls.Interpret) Upcalls.Interpret(state, startLine);
+}
+
+namespace {
 
 // Room that must be left on the native stack before a nested activation
 // starts: one level of statement, expression and function handling can take
@@ -78,6 +73,7 @@ void TNestedSave::Restore() const {
 }
 
 void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v) {
+  slots.NoteSlotUsed(i);
   slots.Texts[i] = v.Text;
   // A string's wide text is left empty while it is only its text widened;
   // the parameter that needs it derives it (BindSimpleParameter).
@@ -191,6 +187,8 @@ bool CallProc(TInterpretState& state) {
 }
 
 void HandOverArguments(TParStack& params, TParStack& slots, int count) {
+  params.NoteSlotUsed(count);
+  slots.NoteSlotUsed(count);
   for (int i = 1; i <= count; ++i) {
     params.Texts[i].swap(slots.Texts[i]);
     params.WideTexts[i].swap(slots.WideTexts[i]);
@@ -231,10 +229,10 @@ namespace {
 void RunNestedCall(const TParStack& callerParams, const TNestedSave& saved,
                    bool reportStructureValues = true) {
   StatementHandled = true;
-  TArgumentSlots slots;
-  TParStack& local = *slots;
-  ParamCount = ReadCallArguments(callerParams, local, saved.Prefix, reportStructureValues);
-  RunNestedActivation(local, CurrentLine);
+  TNestedActivation activation;
+  ParamCount = ReadCallArguments(callerParams, activation->Params, saved.Prefix,
+                                 reportStructureValues);
+  RunNestedActivation(*activation, CurrentLine);
   saved.Restore();
 }
 
@@ -282,7 +280,10 @@ void CallInterpretedProc(const TParStack& block, int32_t paramCount, int32_t hea
   CurrentLine = headLine;
   StatementHandled = true;
   ParamCount = paramCount;
-  RunNestedActivation(block, CurrentLine);
+  TReusedBlock<TInterpretState> activation;
+  activation->Params = block;
+  activation->LeaveActivation = false;
+  RunNestedActivation(*activation, CurrentLine);
   saved.Restore();
 }
 
@@ -294,10 +295,9 @@ bool CallSubProc(const TParStack& callerParams, const std::string& name) {
   const int32_t head = FindHeadLine(THeadKind::SubProc, name);
   if (head != 0) {
     CurrentLine = head;
-    TArgumentSlots slots;
-    TParStack& local = *slots;
-    ParamCount = ReadCallArguments(callerParams, local, std::string());
-    RunNestedActivation(local, CurrentLine);
+    TNestedActivation activation;
+    ParamCount = ReadCallArguments(callerParams, activation->Params, std::string());
+    RunNestedActivation(*activation, CurrentLine);
   }
   saved.Restore();
   return head != 0;

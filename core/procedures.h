@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/activation.h"
 #include "core/call_frames.h"
+#include "core/reused_blocks.h"
 #include "core/values.h"
-
-struct TInterpretState;
 
 // Set while the ERRORPROC runs; no further error-handler entry happens then.
 extern bool ErrorProcRunning;
@@ -77,6 +77,35 @@ void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v);
 // activation's parameter block once all of them are evaluated (the area
 // size and structure only for a memory area, object or structure).
 void HandOverArguments(TParStack& params, TParStack& slots, int count);
+
+// A parameter block for the arguments of a call, from a pool of reused
+// blocks: every slot empty, the texts' storage of earlier calls kept.
+class TArgumentSlots {
+ public:
+  TArgumentSlots();
+  TParStack& operator*() { return *block_; }
+
+ private:
+  TReusedBlock<TParStack> block_;
+};
+
+// The state of a nested activation, from a pool of reused states: its
+// parameter block empty, every slot, as a fresh block for a call is. A call
+// reads its arguments into that block, which the activation then runs on
+// without a copy (InterpretIn).
+class TNestedActivation {
+ public:
+  TNestedActivation();
+  TInterpretState& operator*() { return *block_; }
+  TInterpretState* operator->() { return &*block_; }
+
+ private:
+  TReusedBlock<TInterpretState> block_;
+};
+
+// Runs a nested activation of the executor on state from startLine, when
+// there is an executor.
+void RunNestedActivation(TInterpretState& state, int32_t startLine);
 
 // The executor state that a nested activation keeps for its caller: taken
 // when constructed, put back by Restore.

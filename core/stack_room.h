@@ -5,5 +5,5 @@
 
 // Where the current thread's stack reservation begins; 0 when it cannot be
 // found. Worked out once per thread and kept in a thread slot, so the check
-// costs no more than reading that slot.
+// costs no more than reading that slot (or the thread block, which records it).
 uintptr_t NativeStackBottom();

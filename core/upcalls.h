@@ -19,6 +19,7 @@
 
 struct TArrInfo;
 struct TFunctionCall;
+struct TInterpretState;
 
 // The evaluator's fallbacks while no dispatcher is installed: error 101 for
 // any function; a number written with a base prefix ("$" 16, "&" 8, "%" 2)
@@ -28,9 +29,11 @@ void DefaultGetSystemVar(const TParStack& params);
 
 struct TUpcalls {
   // --- The statement executor (exec)
-  // Runs the statements from line startLine + 1 in a nested activation with
-  // a copy of params (Interpret). Null: nothing runs.
-  bool (*Interpret)(const TParStack& params, int32_t startLine) = nullptr;
+  // Runs the statements from line startLine + 1 in a nested activation on
+  // state, whose parameter block the caller has filled: the running
+  // program's own entry (the interpreter's InterpretIn, the runtime's
+  // ExecuteCodeIn). Null: nothing runs.
+  bool (*Interpret)(TInterpretState& state, int32_t startLine) = nullptr;
   // Runs the procedure bound to a native callback entry point and returns
   // its result. Null: every entry point returns 0.
   int64_t (*CallbackDispatch)(int set, int argc, const int64_t* args) = nullptr;
@@ -75,12 +78,9 @@ struct TUpcalls {
   bool (*WriteMemoWidth)(int32_t width) = nullptr;
 
   // --- The activation loops (interpreter, runtime)
-  // Runs an activation of compiled code; Interpret takes it when it is set.
-  bool (*RunCodeActivation)(const TParStack& params, int32_t startLine) = nullptr;
   // Runs an activation from the program's source lines (the interpreter's
-  // loop); Interpret takes it when no code activation is set. Null: nothing
-  // runs.
-  bool (*RunSourceActivation)(const TParStack& params, int32_t startLine) = nullptr;
+  // loop), for InterpretIn. Null: nothing runs.
+  bool (*RunSourceActivation)(TInterpretState& state, int32_t startLine) = nullptr;
   // The code forms of the evaluator services that handlers call: while
   // CompiledCodeMode is set and an entry is filled, EvalParam,
   // SkipPastDelimiter, ParseIndex and CallSubProc run it in place of their

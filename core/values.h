@@ -112,9 +112,21 @@ struct TParStack {
   int32_t AreaSizes[ParamSlots] = {};
   int32_t AreaStructs[ParamSlots] = {};
   uint8_t ValueTypes[ParamSlots] = {};
+  // The slots from this index on are known to be empty: ClearAll leaves 0,
+  // and the call routines that fill slots (StoreArgumentSlot,
+  // HandOverArguments, RETURN's slot 0) raise it. A new block, and every
+  // block written another way, keeps ParamSlots, so ClearAll empties it all.
+  uint8_t UsedSlots = ParamSlots;
 
   // Empties one slot; an index outside 0..15 is ignored.
   void ClearSlot(int i);
+  // Empties every slot (as ClearSlot on each), keeping the texts' storage;
+  // only the slots below UsedSlots are written.
+  void ClearAll();
+  // Notes that slot i (0..15) may hold a value now.
+  void NoteSlotUsed(int i) {
+    if (i + 1 > UsedSlots) UsedSlots = static_cast<uint8_t>(i + 1);
+  }
 };
 
 // An empty parameter block, for calls made outside any procedure.

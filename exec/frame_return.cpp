@@ -61,7 +61,12 @@ void StoreReturnValue(TInterpretState& state) {
     }
   }
   TParStack& p = state.Params;
-  p.Texts[0] = r.Text;
+  p.NoteSlotUsed(0);
+  // The activation of a kind-1 frame ends with this RETURN and its block
+  // with it: nothing reads slot 0's text afterwards, the caller takes the
+  // value from EvalResult.
+  const bool endsActivation = CallDepth > 0 && CallStack[size_t(CallDepth)].Kind == 1;
+  if (!endsActivation) p.Texts[0] = r.Text;
   p.Int64s[0] = r.Int64Value;
   p.Floats[0] = r.FloatValue;
   p.AreaKinds[0] = r.AreaKind;

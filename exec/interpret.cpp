@@ -1,5 +1,6 @@
 // The start of an activation as both executors make it, and the guard that
-// gives a nested activation back the state of the statement it interrupted.
+// gives a nested activation of source lines back the state of the statement
+// it interrupted (the runtime's executor keeps its own, TCodeActivation).
 // The activation loops themselves are the interpreter's
 // (interpreter/activation_loop.cpp) and the runtime's
 // (runtime/code_executor.cpp).
@@ -40,6 +41,9 @@ struct TSavedStatement {
   bool StatementHandled = false;
   std::string StatementKeyword;
   std::string StatementArgs;
+  // The context of the interrupted statement: its line's own text when it
+  // stood for it (no copy), else a copy of ErrorContext.
+  const std::string* StatementContext = nullptr;
   std::string ErrorContext;
   std::string CurrentSourceFile;
   std::string CurrentStatementText;
@@ -65,7 +69,8 @@ class TActivationGuard {
     s.StatementHandled = StatementHandled;
     s.StatementKeyword = StatementKeyword;
     s.StatementArgs = StatementArgs;
-    s.ErrorContext = CurrentErrorContext();
+    s.StatementContext = ErrorContext.empty() ? StatementContext : nullptr;
+    if (!s.StatementContext) s.ErrorContext = ErrorContext;
     s.CurrentSourceFile = CurrentSourceFile;
     s.CurrentStatementText = CurrentStatementText;
   }
@@ -80,8 +85,12 @@ class TActivationGuard {
     StatementHandled = s.StatementHandled;
     StatementKeyword = s.StatementKeyword;
     StatementArgs = s.StatementArgs;
-    ErrorContext = s.ErrorContext;
-    StatementContext = nullptr;
+    if (s.StatementContext) {
+      ErrorContext.clear();
+    } else {
+      ErrorContext = s.ErrorContext;
+    }
+    StatementContext = s.StatementContext;
     CurrentSourceFile = s.CurrentSourceFile;
     CurrentStatementText = s.CurrentStatementText;
     --InterpretNesting;
@@ -103,11 +112,8 @@ void ReportStrayException(const char* what) {
 
 }  // namespace
 
-bool StartActivation(const TParStack& params, int32_t startLine, bool outermost,
+bool StartActivation(TInterpretState& state, int32_t startLine, bool outermost,
                      TActivationRunner run) {
-  TReusedBlock<TInterpretState> block;
-  TInterpretState& state = *block;
-  state.Params = params;
   state.LeaveActivation = false;
   CurrentLine = startLine;
   ProgramStopped = false;
@@ -126,9 +132,14 @@ bool StartActivation(const TParStack& params, int32_t startLine, bool outermost,
   return ProgramStopped;
 }
 
-bool Interpret(const TParStack& params, int32_t startLine) {
+bool InterpretIn(TInterpretState& state, int32_t startLine) {
   TActivationGuard guard;
-  if (Upcalls.RunCodeActivation) return Upcalls.RunCodeActivation(params, startLine);
-  if (Upcalls.RunSourceActivation) return Upcalls.RunSourceActivation(params, startLine);
+  if (Upcalls.RunSourceActivation) return Upcalls.RunSourceActivation(state, startLine);
   return ProgramStopped;
+}
+
+bool Interpret(const TParStack& params, int32_t startLine) {
+  TReusedBlock<TInterpretState> block;
+  block->Params = params;
+  return InterpretIn(*block, startLine);
 }

@@ -1,7 +1,8 @@
-// The start of an activation, which both executors share: Interpret runs
-// program lines in a nested or outermost activation through the loop of the
-// running program (the interpreter's or the runtime's, Upcalls), and the
-// state that describes the statement being run.
+// The start of an activation, which both executors share (StartActivation);
+// Interpret, which runs source lines in a nested or outermost activation
+// through the interpreter's loop (Upcalls) and gives the interrupted
+// statement its state back; and the state that describes the statement being
+// run. The runtime enters its own executor directly (ExecuteCodeIn).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -37,11 +38,17 @@ extern int32_t InterpretNesting;
 // reports it as a fatal error (exit code 2).
 bool Interpret(const TParStack& params, int32_t startLine);
 
-// The start both executors share: a fresh activation state with a copy of
-// params, CurrentLine at startLine, ProgramStopped cleared and the built-in
-// structures registered; then `run` runs the activation's statements. In the
-// outermost activation a C++ exception that escapes a statement is reported
-// as a fatal error (the box and exit code 2). Returns ProgramStopped.
+// Interpret on an activation state that the caller made and filled (a call
+// reads its arguments straight into the parameter block of the activation
+// that runs the procedure): the block is used as it is, not copied.
+bool InterpretIn(TInterpretState& state, int32_t startLine);
+
+// The start both executors share: CurrentLine at startLine, ProgramStopped
+// and the state's LeaveActivation cleared, the built-in structures
+// registered; then `run` runs the activation's statements on state, whose
+// parameter block is the activation's own. In the outermost activation a C++
+// exception that escapes a statement is reported as a fatal error (the box
+// and exit code 2). Returns ProgramStopped.
 using TActivationRunner = void (*)(TInterpretState& state);
-bool StartActivation(const TParStack& params, int32_t startLine, bool outermost,
+bool StartActivation(TInterpretState& state, int32_t startLine, bool outermost,
                      TActivationRunner run);

@@ -12,7 +12,7 @@
 #include "services/dbase/work_areas.h"
 
 void InstallUpcalls() {
-  Upcalls.Interpret = Interpret;
+  Upcalls.Interpret = InterpretIn;
   Upcalls.CallbackDispatch = RunCallbackProc;
   Upcalls.CallFunction = CallFunction;
   Upcalls.GetSystemVar = GetSystemVar;

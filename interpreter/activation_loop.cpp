@@ -93,10 +93,10 @@ void RunActivation(TInterpretState& state) {
 
 }  // namespace
 
-bool RunSourceActivation(const TParStack& params, int32_t startLine) {
+bool RunSourceActivation(TInterpretState& state, int32_t startLine) {
   const bool outermost = InterpretNesting <= 1;
   if (outermost) ForgetPreparedLines();
-  return StartActivation(params, startLine, outermost, RunActivation);
+  return StartActivation(state, startLine, outermost, RunActivation);
 }
 
 void InstallInterpreterUpcalls() {

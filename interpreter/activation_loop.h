@@ -3,12 +3,13 @@
 #pragma once
 #include <cstdint>
 
-#include "core/values.h"
+struct TInterpretState;
 
-// Runs the statements from line startLine + 1 on in a fresh activation (see
-// Interpret in exec/interpret.h, which calls it through the upcall table);
-// the outermost run first forgets the lines prepared by an earlier run.
-bool RunSourceActivation(const TParStack& params, int32_t startLine);
+// Runs the statements from line startLine + 1 on in the activation state
+// (see InterpretIn in exec/interpret.h, which calls it through the upcall
+// table); the outermost run first forgets the lines prepared by an earlier
+// run.
+bool RunSourceActivation(TInterpretState& state, int32_t startLine);
 
 // Fills the upcall table for the interpreter: the entries both programs share
 // (InstallUpcalls) and the interpreter's activation loop.

@@ -18,6 +18,7 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/procedures.h"
+#include "core/reused_blocks.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
 #include "exec/debug_output.h"
@@ -194,10 +195,16 @@ class TCodeActivation {
 
 }  // namespace
 
-bool ExecuteCode(const TParStack& params, int32_t startLine) {
+bool ExecuteCodeIn(TInterpretState& state, int32_t startLine) {
   const bool outermost = ExecuteNesting == 0;
   TCodeActivation activation;
-  return StartActivation(params, startLine, outermost, RunCodeActivation);
+  return StartActivation(state, startLine, outermost, RunCodeActivation);
+}
+
+bool ExecuteCode(const TParStack& params, int32_t startLine) {
+  TReusedBlock<TInterpretState> block;
+  block->Params = params;
+  return ExecuteCodeIn(*block, startLine);
 }
 
 void EnterCodeErrorProc(TInterpretState& state) { EnterErrorProc(state); }

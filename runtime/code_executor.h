@@ -20,6 +20,9 @@ extern bool CallbackRunning;
 // ProgramStopped. The outermost run reports a C++ exception that escapes a
 // statement as a fatal error.
 bool ExecuteCode(const TParStack& params, int32_t startLine);
+// ExecuteCode on an activation state that the caller made and filled: its
+// parameter block is the activation's own, not copied.
+bool ExecuteCodeIn(TInterpretState& state, int32_t startLine);
 
 // A call of a user procedure as a statement (code 255): a kind-0 frame, up
 // to 15 arguments into the activation's slots, and on at the PROC's body.

@@ -90,11 +90,11 @@ int32_t PushNestedFrame() {
 
 void RunNested(const TParStack& callerParams, int32_t headLine, int32_t frame,
                const std::string& withPrefix) {
-  TParStack local;
-  ParamCount = ReadCallArguments(callerParams, local, withPrefix);
+  TNestedActivation activation;
+  ParamCount = ReadCallArguments(callerParams, activation->Params, withPrefix);
   CallStack[size_t(frame)].Kind = 1;
   CurrentLine = headLine;
-  ExecuteCode(local, headLine);
+  ExecuteCodeIn(*activation, headLine);
 }
 
 // A function imported by name: "NAME" and the arguments.

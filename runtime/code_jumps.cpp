@@ -64,7 +64,8 @@ void CallCodeProc(TInterpretState& state) {
   CurrentLine = head;
   // All arguments are evaluated before the first slot is written, so an
   // argument that reads the parameters sees the caller's values.
-  TParStack slots;
+  TArgumentSlots argumentSlots;
+  TParStack& slots = *argumentSlots;
   LastItemFlag = StatementArgs.empty() ? 1 : 0;
   int count = 0;
   while (count < ParamSlots - 1 && LastItemFlag == 0) {

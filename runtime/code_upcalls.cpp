@@ -15,6 +15,9 @@ void InstallCodeEvaluatorUpcalls() {
 
 void InstallCodeUpcalls() {
   InstallCodeEvaluatorUpcalls();
-  Upcalls.RunCodeActivation = ExecuteCode;
+  // Nested activations that core starts (callbacks, the SUBCLASSPROC,
+  // constructors) enter the code executor itself, which keeps the
+  // interrupted statement's state as the callers and TCodeActivation need.
+  Upcalls.Interpret = ExecuteCodeIn;
   Upcalls.CallbackDispatch = RunCodeCallbackProc;
 }

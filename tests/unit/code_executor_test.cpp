@@ -14,6 +14,7 @@
 #include "core/procedures.h"
 #include "core/upcalls.h"
 #include "exec/debug_output.h"
+#include "exec/interpret.h"
 #include "runtime/code_upcalls.h"
 
 namespace {
@@ -209,7 +210,7 @@ TEST_F(CodeExecTest, NestedActivationsRunThroughTheActivationHook) {
   const int64_t viaCallback = Upcalls.CallbackDispatch(1, 0, nullptr);
   CallbackSlots[1][0] = TCallbackSlot{};
   CompiledCodeMode = false;
-  Upcalls.RunCodeActivation = nullptr;
+  Upcalls.Interpret = InterpretIn;
   EXPECT_EQ(value, 42);
   EXPECT_EQ(viaCallback, 42);
   EXPECT_FALSE(CallbackRunning);

@@ -4,7 +4,9 @@
 #include <windows.h>
 
 #include "core/activation.h"
+#include "core/codes/handlers.h"
 #include "core/codes/not_yet_built.h"
+#include "core/function_dispatch.h"
 #include "core/imported_functions.h"
 #include "core/message_table.h"
 #include "core/with_state.h"
@@ -71,6 +73,22 @@ TEST_F(DispatchTest, ParameterFunctionsReadTheSlots) {
     Eval(outside);
     EXPECT_EQ(ErrorNumber, Err::ParamCountRange) << outside;
   }
+}
+
+// Every name of the function list finds its own handler, and names that are
+// no built-in (a prefix, a longer name, lower case, empty) find none.
+TEST(BuiltinNames, EveryListedNameFindsItsHandler) {
+  struct Entry {
+    const char* Name;
+    TFunctionHandler Handler;
+  };
+  const Entry entries[] = {
+#define FUNCTION(name, code, handler) {name, handler},
+#include "core/codes/functions.def"
+  };
+  for (const Entry& e : entries) EXPECT_EQ(FindBuiltinHandler(e.Name), e.Handler) << e.Name;
+  for (const char* none : {"", "FIB", "LE", "LENX", "len", "%%", "$ "})
+    EXPECT_EQ(FindBuiltinHandler(none), nullptr) << none;
 }
 
 // Table names are stored upper-cased with the ANSI rules, the called name is

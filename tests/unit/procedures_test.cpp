@@ -8,6 +8,7 @@
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/message_table.h"
+#include "core/stack_room.h"
 #include "dispatch_fixture.h"
 
 namespace {
@@ -160,6 +161,32 @@ TEST_F(DispatchTest, DefFunctionDllStaysLoaded) {
   EXPECT_NE(GetModuleHandleA(copy.c_str()), nullptr);
   EXPECT_EQ(Eval("BUMP()").IntValue, 2);
   EXPECT_EQ(ErrorNumber, 0);
+}
+
+// The stack bottom that the nesting checks compare with is the base of the
+// calling thread's own stack reservation, in the main thread and in another.
+uintptr_t ReservationBaseHere() {
+  char probe = 0;
+  MEMORY_BASIC_INFORMATION info;
+  if (VirtualQuery(&probe, &info, sizeof info) == 0) return 0;
+  return reinterpret_cast<uintptr_t>(info.AllocationBase);
+}
+
+DWORD WINAPI CompareStackBottom(void* result) {
+  *static_cast<bool*>(result) =
+      NativeStackBottom() != 0 && NativeStackBottom() == ReservationBaseHere();
+  return 0;
+}
+
+TEST(StackRoom, BottomIsTheThreadsStackReservation) {
+  EXPECT_NE(NativeStackBottom(), 0u);
+  EXPECT_EQ(NativeStackBottom(), ReservationBaseHere());
+  bool sameInThread = false;
+  HANDLE thread = CreateThread(nullptr, 256 * 1024, CompareStackBottom, &sameInThread, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  EXPECT_TRUE(sameInThread);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/procedures.h"
 #include "core/settings.h"
 
 namespace {
@@ -426,6 +427,55 @@ TEST_F(Values, ClearAndClearSlot) {
   EXPECT_EQ(p.AreaSizes[15], 0);
   EXPECT_EQ(p.AreaStructs[15], 0);
   EXPECT_EQ(p.ValueTypes[15], VT_NONE);
+
+  // ClearAll leaves every slot as a fresh block has it.
+  TParStack all;
+  for (int i = 0; i < ParamSlots; ++i) {
+    all.Texts[i] = "text of a slot longer than short";
+    all.WideTexts[i] = L"w";
+    all.Int64s[i] = i + 1;
+    all.Floats[i] = 0.5;
+    all.AreaKinds[i] = 's';
+    all.AreaSizes[i] = 8;
+    all.AreaStructs[i] = 3;
+    all.ValueTypes[i] = VT_FLOAT;
+  }
+  all.ClearAll();
+  const TParStack fresh;
+  for (int i = 0; i < ParamSlots; ++i) {
+    EXPECT_TRUE(all.Texts[i].empty() && all.WideTexts[i].empty()) << i;
+    EXPECT_EQ(all.Int64s[i], fresh.Int64s[i]) << i;
+    EXPECT_EQ(all.Floats[i], fresh.Floats[i]) << i;
+    EXPECT_EQ(all.AreaKinds[i], fresh.AreaKinds[i]) << i;
+    EXPECT_EQ(all.AreaSizes[i], fresh.AreaSizes[i]) << i;
+    EXPECT_EQ(all.AreaStructs[i], fresh.AreaStructs[i]) << i;
+    EXPECT_EQ(all.ValueTypes[i], fresh.ValueTypes[i]) << i;
+  }
+
+  // After ClearAll, slots filled by the call routines are emptied again by
+  // the next ClearAll; so is a block copied from one written directly.
+  TRPar arg;
+  arg.Text = "argument text longer than the short form";
+  arg.Int64Value = 9;
+  arg.ValueType = VT_STRING;
+  arg.AreaKind = 'b';
+  arg.AreaSize = 4;
+  StoreArgumentSlot(all, 7, arg);
+  all.NoteSlotUsed(0);
+  all.Texts[0] = "returned";
+  all.ClearAll();
+  EXPECT_TRUE(all.Texts[7].empty() && all.Texts[0].empty());
+  EXPECT_EQ(all.Int64s[7], 0);
+  EXPECT_EQ(all.AreaKinds[7], ' ');
+  EXPECT_EQ(all.AreaSizes[7], 0);
+  EXPECT_EQ(all.ValueTypes[7], VT_NONE);
+  TParStack written;
+  written.Texts[12] = "direct";
+  written.Floats[12] = 2;
+  all = written;
+  all.ClearAll();
+  EXPECT_TRUE(all.Texts[12].empty());
+  EXPECT_EQ(all.Floats[12], 0);
 }
 
 }  // namespace
