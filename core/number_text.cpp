@@ -94,29 +94,8 @@ void IntToTexts(int64_t value, std::string& text, std::wstring& wide) {
   }
 }
 
-namespace {
-
-// The digits of a whole number below 10^15 in magnitude, as ShortestDigits
-// would give them for the output: its integer digits, the point after them
-// (trailing zeros read as zeros either way).
-bool WholeNumberDigits(double value, DecimalDigits& d) {
-  if (!(value > -1e15 && value < 1e15) || value != static_cast<double>(static_cast<int64_t>(value)))
-    return false;
-  const int64_t whole = static_cast<int64_t>(value);
-  d.Negative = std::signbit(value);
-  const uint64_t magnitude = whole < 0 ? uint64_t(0) - uint64_t(whole) : uint64_t(whole);
-  d.Count = int(std::to_chars(d.Digits, d.Digits + sizeof d.Digits, magnitude).ptr - d.Digits);
-  d.PointPos = d.Count;
-  return true;
-}
-
-}  // namespace
-
 void FloatToText(double value, std::string& out) {
-  if (NonFiniteText(value, out)) return;
-  DecimalDigits d;
-  if (WholeNumberDigits(value, d)) FixedText(d, out);
-  else FixedText(ShortestDigits(value), out);
+  if (!NonFiniteText(value, out)) FixedText(ShortestDigits(value), out);
 }
 
 void SingleToText(float value, std::string& out) {
