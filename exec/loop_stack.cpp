@@ -2,9 +2,15 @@
 #include "exec/loop_stack.h"
 
 #include "core/error_context.h"
+#include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/message_table.h"
+#include "core/prepared_expression.h"
+#include "core/procedures.h"
+#include "core/settings.h"
 #include "core/statement_state.h"
+#include "exec/debug_output.h"
+#include "gui/window_capture.h"
 
 namespace {
 
@@ -80,4 +86,27 @@ void ReadCountingArgs(const TParStack& params, int32_t& from, int32_t& to, int32
   to = EvalResult.IntValue;
   EvalParam(params, TermRest, EvalMode::Any);
   step = EvalResult.IntValue;
+}
+
+bool RunCountingHeadAtOnce() {
+  // Only with the prepared forms: switched off, the head runs as written.
+  if (!PreparedFormsEnabled() || TraceEnabled || Settings.DebugMode == 2 || LastMenuItem == 255)
+    return false;
+  if (!ErrorProcRunning && Settings.OnError && ErrorNumber > 0) return false;
+  const size_t d = size_t(LoopDepth) + 1;
+  if (d >= LoopStack.size() || d >= LoopStartLines.size()) return false;
+  loopinfo& e = LoopStack[d];
+  // A FOR entry (a loop variable, no hash walk) whose head is the line
+  // execution goes back to; a step of 0 is left to each executor's head.
+  if (!e.Active || e.LoopVar <= 0 || e.HashArray != 0 || e.Step == 0 ||
+      e.ResumeLine != CurrentLine + 1 || LoopStartLines[d] != e.ResumeLine)
+    return false;
+  const int32_t next = WrapAdd(e.Counter, e.Step);
+  if (!CountingPassRuns(next, e.End, e.Step)) return false;  // the head ends the loop
+  CurrentLine = e.ResumeLine;
+  ++LoopDepth;
+  e.ResumeLine = 0;
+  e.Counter = next;
+  WriteLoopVariable(e.LoopVar, next);
+  return true;
 }

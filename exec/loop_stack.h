@@ -51,6 +51,16 @@ bool IsStringType(char t);
 int32_t TakeLoopVariable(bool (*typeFits)(char), int wrongTypeError);
 // Writes a FOR counter into its loop variable in the variable's own type.
 void WriteLoopVariable(int32_t varIndex, int32_t value);
+
+// Called by a loop end that has just sent execution back to the head of its
+// loop (CurrentLine stands before the head). When the head is a counting
+// FOR whose next pass runs, and nothing could come between the loop end and
+// the head (trace output, the about box, the error procedure), the head's
+// pass is made at once, as the head would make it on resuming: the counter
+// steps, the loop variable is written and CurrentLine stands on the head, so
+// that the loop's first line runs next. False, having changed nothing, when
+// the head must run as a statement of its own.
+bool RunCountingHeadAtOnce();
 // Starts a FOREACH walk from StatementArgs (hash array with optional key
 // filter, key and value variables): raises LoopDepth and fills the entry;
 // false after an error, with nothing pushed.

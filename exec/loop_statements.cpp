@@ -83,4 +83,8 @@ void StmtWend(TInterpretState&) { JumpBackToHead(Err::WhileMissing); }
 
 void StmtContinue(TInterpretState&) { JumpBackToHead(Err::LoopMissing); }
 
-void StmtEndFor(TInterpretState&) { JumpBackToHead(Err::ForMissing); }
+void StmtEndFor(TInterpretState&) {
+  const int32_t line = CurrentLine;
+  JumpBackToHead(Err::ForMissing);
+  if (CurrentLine != line) RunCountingHeadAtOnce();
+}

@@ -307,7 +307,11 @@ void CodeWhilePrepared(TInterpretState& state, bool wanted, int32_t target,
 
 void CodeWend(TInterpretState&) { LoopEnd(Err::WhileMissing); }
 
-void CodeEndFor(TInterpretState&) { LoopEnd(Err::ForMissing); }
+void CodeEndFor(TInterpretState&) {
+  const int32_t line = CurrentLine;
+  LoopEnd(Err::ForMissing);
+  if (CurrentLine != line) RunCountingHeadAtOnce();
+}
 
 void CodeContinue(TInterpretState&) {
   StatementHandled = true;
