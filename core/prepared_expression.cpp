@@ -60,6 +60,20 @@ constexpr int32_t MaxDepth = 8;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+}  // namespace
+
+bool ReadSlotDigits(const std::string& digits, int32_t& slot) {
+  if (digits.empty() || digits.size() > 2) return false;
+  slot = 0;
+  for (const char c : digits) {
+    if (!IsDigit(c)) return false;
+    slot = slot * 10 + (c - '0');
+  }
+  return slot < ParamSlots;
+}
+
+namespace {
+
 bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
 bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
@@ -87,6 +101,21 @@ bool SourceOperator(const std::string& text, const TOperator*& operation, uint8_
   precedence = o->Precedence;
   length = o->Length;
   return true;
+}
+
+// %(n), &(n) or !(n) as the interpreter reads a call of a parameter
+// function, n written as digits.
+bool SourceParamSlot(const std::string& w, uint8_t& type, int32_t& slot, std::string& digits) {
+  if (w.size() < 4 || w[1] != '(' || w.back() != ')') return false;
+  switch (w[0]) {
+    case '%': type = VT_INT; break;
+    case '&': type = VT_LONG; break;
+    case '!': type = VT_FLOAT; break;
+    default: return false;
+  }
+  digits.assign(w, 2, w.size() - 3);
+  TrimInPlace(digits);
+  return ReadSlotDigits(digits, slot);
 }
 
 bool CanRaise(const TOperator* op) {
@@ -125,6 +154,13 @@ bool ReadPart(TPreparedOperand& op, std::string& text, char terminator,
 bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32_t depth) {
   const std::string& w = op.Written;
   if (w.find('"') != std::string::npos) return false;
+  std::string digits;
+  if (syntax.ReadParamSlot(w, op.ValueType, op.IntValue, digits)) {
+    // The call evaluates its argument, the slot's number, on its own.
+    op.Kind = PreparedOperandKind::ParamSlot;
+    op.Written = digits;
+    return true;
+  }
   const char first = w[0];
   if (first == '(') {
     // The evaluator reads the content up to its closing bracket on its own.
@@ -181,6 +217,8 @@ void Summarise(TPreparedExpression& e) {
   int32_t innerNeed = 0;
   for (const TPreparedOperand& op : e.Operands) {
     if (op.Kind == PreparedOperandKind::Element) e.ReadsElements = true;
+    // A call nests the evaluation of its argument below the dispatcher's.
+    if (op.Kind == PreparedOperandKind::ParamSlot) e.Depth = std::max(e.Depth, 2);
     for (const TPreparedExpression& part : op.Parts) {
       e.Depth = std::max(e.Depth, part.Depth + 1);
       innerNeed = std::max(innerNeed, part.StackNeed);
@@ -193,7 +231,10 @@ void Summarise(TPreparedExpression& e) {
   e.LastName = last.Parts.empty() ? last.Written : last.Parts.back().LastName;
   // A bracket's content is evaluated up to its closing bracket, which the
   // value then keeps as its delimiter.
-  e.LastDelimiter = last.Kind == PreparedOperandKind::Bracket ? ')' : ' ';
+  e.LastDelimiter = last.Kind == PreparedOperandKind::Bracket ||
+                           last.Kind == PreparedOperandKind::ParamSlot
+                       ? ')'
+                       : ' ';
 }
 
 // Reads one expression off the front of rest, up to its end or, when the
@@ -299,6 +340,9 @@ void NegateNumber(TRPar& r) {
 }
 
 void Evaluate(const TPreparedExpression& e, Forms forms);
+
+// The parameter block of the running evaluation.
+const TParStack* EvaluationParams = nullptr;
 
 int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 
@@ -413,6 +457,17 @@ void LoadOperand(const TPreparedOperand& op, Forms forms) {
     case PreparedOperandKind::Bracket:
       EvaluateNested(op.Parts[0], forms == Forms::Operand ? Forms::Operand : Forms::Full);
       return;
+    case PreparedOperandKind::ParamSlot: {
+      // As the parameter function reads its slot; a 32-bit result is then
+      // read by its 32-bit form.
+      const TParStack& p = *EvaluationParams;
+      const size_t n = size_t(op.IntValue);
+      r.ValueType = op.ValueType;
+      r.Int64Value = p.Int64s[n];
+      r.IntValue = Low32(p.Int64s[n]);
+      r.FloatValue = p.Floats[n];
+      break;
+    }
   }
   DeriveNumberForms(r);
 }
@@ -463,7 +518,8 @@ bool ReadyToEvaluate(const TPreparedExpression& e) {
   return Resolve(e) && EnterPreparedEvaluation(e.Depth);
 }
 
-void EvaluateTop(const TPreparedExpression& e) {
+void EvaluateTop(const TPreparedExpression& e, const TParStack& params) {
+  EvaluationParams = &params;
   EvalResult.Clear();
   // The texts of the value wait until something may read them; a negated
   // single operand keeps its own text, written now.
@@ -500,7 +556,7 @@ bool IsQuiet(const TPreparedExpression& e) { return !e.ReadsElements && !e.MayRa
 
 }  // namespace
 
-const TExpressionSyntax SourceSyntax = {FindOperandEnd, SourceOperator, true};
+const TExpressionSyntax SourceSyntax = {FindOperandEnd, SourceOperator, SourceParamSlot, true};
 
 void PrepareExpression(TPreparedExpression& e, const std::string& text,
                        const TExpressionSyntax& syntax) {
@@ -542,24 +598,26 @@ void PrepareLet(TPreparedLet& let, const std::string& args) {
   PrepareLet(let, args, args.find('='), SourceSyntax);
 }
 
-bool EvalPreparedExpression(const TPreparedExpression& e) {
+bool EvalPreparedExpression(const TPreparedExpression& e, const TParStack& params) {
   if (!ReadyToEvaluate(e)) return false;
-  EvaluateTop(e);
+  EvaluateTop(e, params);
   return true;
 }
 
 bool PreparedExpressionReady(const TPreparedExpression& e) { return ReadyToEvaluate(e); }
 
-void EvalReadyExpression(const TPreparedExpression& e) { EvaluateTop(e); }
+void EvalReadyExpression(const TPreparedExpression& e, const TParStack& params) {
+  EvaluateTop(e, params);
+}
 
-bool RunPreparedLet(const TPreparedLet& let) {
+bool RunPreparedLet(const TPreparedLet& let, const TParStack& params) {
   if (!let.Usable) return false;
   if (!let.IsElement) {
     const int32_t index = FindVarRemembered(let.Key, let.Lookup);
     if (index == 0) return false;
     const char type = VarTable[size_t(index)].TypeChar;
     if (!IsNumberTypeChar(type) || !ReadyToEvaluate(let.Value)) return false;
-    EvaluateTop(let.Value);
+    EvaluateTop(let.Value, params);
     // As the text path leaves them: the statement taken, its text used up.
     StatementHandled = true;
     StatementArgs.clear();
@@ -576,6 +634,7 @@ bool RunPreparedLet(const TPreparedLet& let) {
   // The text path keeps the delimiter it finds through its subscripts.
   const char delimiter = EvalResult.Delimiter;
   TArrInfo info;
+  EvaluationParams = &params;
   for (const TPreparedExpression& index : let.Indexes) {
     EvalResult.Clear();
     Evaluate(index, Forms::Operand);
@@ -586,7 +645,7 @@ bool RunPreparedLet(const TPreparedLet& let) {
     EvalResult.Delimiter = delimiter;
     return false;
   }
-  EvaluateTop(let.Value);
+  EvaluateTop(let.Value, params);
   StatementHandled = true;
   StatementArgs.clear();
   StoreElementValue(array, pos);
@@ -604,11 +663,18 @@ bool EvalStatementCondition(const TParStack& params) {
   // Taken at once: the statement may run others before it is done.
   const TPreparedExpression* prepared = StatementPrepared;
   StatementPrepared = nullptr;
-  if (prepared && EvalPreparedExpression(*prepared)) {
+  if (prepared && EvalPreparedExpression(*prepared, params)) {
     StatementArgs.clear();
   } else {
     TakeStatementTexts();
     EvalParam(params, TermRest, EvalMode::Any);
   }
   return EvalResult.IntValue != 0;
+}
+
+void EvalStatementValue(const TParStack& params) {
+  const TPreparedExpression* prepared = StatementPrepared;
+  StatementPrepared = nullptr;
+  if (prepared && EvalPreparedExpression(*prepared, params)) StatementArgs.clear();
+  else EvalParam(params, TermRest, EvalMode::Any);
 }

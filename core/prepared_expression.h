@@ -8,7 +8,8 @@
 // by construction.
 //
 // Operands are number literals, simple number variables, elements of number
-// arrays (one to three index expressions) and bracketed expressions, each
+// arrays (one to three index expressions), bracketed expressions and the
+// number parameter functions %(n), &(n) and !(n) of a written slot, each
 // with an optional sign. Anything else, and any run where a name is not a
 // declared variable or array of a number type, takes the text path, so
 // behaviour stays that of the text path.
@@ -37,13 +38,22 @@ struct TExpressionSyntax {
   // or it is one the prepared form leaves to the text path.
   bool (*ReadOperator)(const std::string& text, const TOperator*& operation,
                        uint8_t& precedence, size_t& length);
+  // Whether the operand is %(n), &(n) or !(n) with n written as digits: the
+  // type of the value it reads (VT_INT, VT_LONG or VT_FLOAT), the slot and
+  // the digits as written.
+  bool (*ReadParamSlot)(const std::string& operand, uint8_t& type, int32_t& slot,
+                        std::string& digits);
   bool Blanks;  // source text: blanks around operands and operators
 };
 
 // The interpreter's source text.
 extern const TExpressionSyntax SourceSyntax;
 
-enum class PreparedOperandKind : uint8_t { Number, Variable, Element, Bracket };
+// A parameter slot's number written as one or two digits, below the number
+// of slots.
+bool ReadSlotDigits(const std::string& digits, int32_t& slot);
+
+enum class PreparedOperandKind : uint8_t { Number, Variable, Element, Bracket, ParamSlot };
 
 struct TPreparedExpression;
 
@@ -55,8 +65,8 @@ struct TPreparedOperand {
   mutable TVarLookup Lookup;      // where the variable or array was found last
   mutable int32_t Found = 0;      // the variable or array the last run found
   std::vector<TPreparedExpression> Parts;  // an element: its indexes; a bracket: its content
-  uint8_t ValueType = VT_NONE;    // a number: its forms
-  int32_t IntValue = 0;
+  uint8_t ValueType = VT_NONE;    // a number: its forms; a parameter slot: the type read
+  int32_t IntValue = 0;           // a parameter slot: its number
   int64_t Int64Value = 0;
   float SingleValue = 0;
   double FloatValue = 0;
@@ -118,21 +128,22 @@ void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,
 void PrepareLet(TPreparedLet& let, const std::string& args);
 
 // Evaluates the expression into EvalResult, as the text path's evaluation of
-// the rest of the statement would leave it. False, having done nothing, when
+// the rest of the statement would leave it; params is the parameter block
+// the parameter functions read. False, having done nothing, when
 // a name is not a declared variable or array of a number type now or the
 // evaluation could not nest: the caller then takes the text path.
-bool EvalPreparedExpression(const TPreparedExpression& e);
+bool EvalPreparedExpression(const TPreparedExpression& e, const TParStack& params);
 
 // The two steps of EvalPreparedExpression, for a caller with work to do
 // between them that runs no program code: whether the expression can run now
 // (its names found), and its evaluation once it can.
 bool PreparedExpressionReady(const TPreparedExpression& e);
-void EvalReadyExpression(const TPreparedExpression& e);
+void EvalReadyExpression(const TPreparedExpression& e, const TParStack& params);
 
 // Runs the prepared LET; false, having done nothing, when the text path
 // must run it (see EvalPreparedExpression; also a target that is not of a
 // number type now, or an element position the text path would refuse).
-bool RunPreparedLet(const TPreparedLet& let);
+bool RunPreparedLet(const TPreparedLet& let, const TParStack& params);
 
 // The prepared form of the current statement's whole argument text, when
 // the executor has one: a condition statement evaluates it in place of its
@@ -155,6 +166,10 @@ void TakeStatementTexts();
 // StatementPrepared when it runs, else the text path; true when the 32-bit
 // form of the value is not 0.
 bool EvalStatementCondition(const TParStack& params);
+
+// Evaluates the statement's argument text as its value, through
+// StatementPrepared when it runs, else the text path.
+void EvalStatementValue(const TParStack& params);
 
 // The evaluator's checks on entering an evaluation with `depth` levels
 // nested below it, without running one: the nesting it may reach, the room

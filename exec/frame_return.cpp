@@ -18,6 +18,7 @@
 #include "core/evaluator.h"
 #include "core/message_table.h"
 #include "core/procedures.h"
+#include "core/prepared_expression.h"
 #include "core/process_state.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
@@ -47,7 +48,7 @@ std::string ReadJumpLabel(const TParStack& params) {
 }
 
 void StoreReturnValue(TInterpretState& state) {
-  EvalParam(state.Params, TermRest, EvalMode::Any);
+  EvalStatementValue(state.Params);
   TRPar& r = EvalResult;
   if (r.ValueType == VT_MEMBERAREA) RaiseError(Err::BadFunctionValue, "");
   if (r.ValueType == VT_WHOLEARRAY && CallDepth > 0 && r.IntValue > 0 &&
@@ -66,7 +67,10 @@ void StoreReturnValue(TInterpretState& state) {
   // with it: nothing reads slot 0's text afterwards, the caller takes the
   // value from EvalResult.
   const bool endsActivation = CallDepth > 0 && CallStack[size_t(CallDepth)].Kind == 1;
-  if (!endsActivation) p.Texts[0] = r.Text;
+  if (!endsActivation) {
+    WritePendingResultTexts();
+    p.Texts[0] = r.Text;
+  }
   p.Int64s[0] = r.Int64Value;
   p.Floats[0] = r.FloatValue;
   p.AreaKinds[0] = r.AreaKind;

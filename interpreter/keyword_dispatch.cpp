@@ -167,7 +167,7 @@ void PlanDispatch(TPreparedLine& p) {
   p.Early = nullptr;
   p.Handler = nullptr;
   p.Let.Usable = false;
-  p.Condition.Usable = false;
+  p.Expression.Usable = false;
   p.RunsPrepared = false;
   // Switched off, every line takes the full dispatch and the text path.
   if (!PreparedFormsEnabled()) return;
@@ -197,10 +197,13 @@ void PlanDispatch(TPreparedLine& p) {
   p.Direct = true;
   if (p.BracketFault != 0) return;
   if (p.Handler == StmtLet && !p.Early) PrepareLet(p.Let, p.Args);
-  if (IsConditionHandler(p.Early) && !p.Handler) PrepareExpression(p.Condition, p.Args);
   const TStatementHandler e = p.Handler ? nullptr : p.Early;
-  p.RunsPrepared = p.Let.Usable || p.Condition.Usable || e == StmtFor || e == StmtEndFor ||
-                       e == StmtWend || e == StmtEndIf || e == StmtElse;
+  if (IsConditionHandler(e) || (e == StmtReturn && !p.Args.empty()))
+    PrepareExpression(p.Expression, p.Args);
+  // RETURN reads its text to learn whether it has a value.
+  p.RunsPrepared = p.Let.Usable || (IsConditionHandler(e) && p.Expression.Usable) ||
+                   e == StmtFor || e == StmtEndFor || e == StmtWend || e == StmtEndIf ||
+                   e == StmtElse;
 }
 
 void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {
@@ -221,11 +224,11 @@ void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {
   }
   if (LastMenuItem == 255) ShowAboutBoxWhenAsked();
   if (early) {
-    if (p.Condition.Usable) StatementPrepared = &p.Condition;
+    if (p.Expression.Usable) StatementPrepared = &p.Expression;
     early(state);
     StatementPrepared = nullptr;
   } else if (handler == StmtLet && p.Let.Usable && !StatementHandled) {
-    if (RunPreparedLet(p.Let)) {
+    if (RunPreparedLet(p.Let, state.Params)) {
       StatementPreparedArgs = nullptr;
       StatementPreparedKeyword = nullptr;
       return;

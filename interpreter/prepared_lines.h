@@ -37,8 +37,9 @@ struct TPreparedLine {
   // A LET of a number variable or element with a number expression, read
   // once.
   TPreparedLet Let;
-  // The condition of IF, IFNOT, ELSEIF, WHILE, WHILENOT and UNTIL, read once.
-  TPreparedExpression Condition;
+  // The whole argument text as an expression, read once: the condition of
+  // IF, IFNOT, ELSEIF, WHILE, WHILENOT and UNTIL, the value of RETURN.
+  TPreparedExpression Expression;
   // The statement runs from its prepared form: a prepared LET or condition,
   // or a loop or block statement that evaluates only afresh. It reads no
   // texts of EvalResult that an earlier prepared statement may have left

@@ -36,7 +36,7 @@ constexpr TCodedRelation CodedRelations[] = {
 // The condition of the statement: true when the 32-bit form is not 0. It is
 // the rest of StatementArgs, or, when given, its prepared form.
 bool EvalCondition(const TParStack& params, const TPreparedExpression* prepared = nullptr) {
-  if (prepared) EvalReadyExpression(*prepared);
+  if (prepared) EvalReadyExpression(*prepared, params);
   else EvalParam(params, TermRest, EvalMode::Any);
   return EvalResult.IntValue != 0;
 }

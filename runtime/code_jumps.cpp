@@ -81,6 +81,10 @@ void CodeReturn(TInterpretState& state) {
   RunReturn(state, HasArgumentText(), !StartProcName.empty(), FinishCodeFrameUndo);
 }
 
+void CodeReturnPrepared(TInterpretState& state) {
+  RunReturn(state, true, !StartProcName.empty(), FinishCodeFrameUndo);
+}
+
 void CodeEndProc(TInterpretState& state) {
   RunEndProc(state, !StartProcName.empty(), FinishCodeFrameUndo);
 }

@@ -47,5 +47,7 @@ void CodeIfPrepared(TInterpretState& state, bool wanted, int32_t target,
 void CodeElseIfPrepared(TInterpretState& state, int32_t target, const TPreparedExpression* condition);
 void CodeWhilePrepared(TInterpretState& state, bool wanted, int32_t target,
                        const TPreparedExpression& condition);
+// RETURN of a prepared line whose value is prepared (StatementPrepared).
+void CodeReturnPrepared(TInterpretState& state);
 // FOR whose text after the target is rest (null: still in StatementArgs).
 void CodeForPrepared(TInterpretState& state, int32_t target, const std::string* rest);

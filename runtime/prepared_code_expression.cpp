@@ -1,12 +1,19 @@
 // The coded syntax of prepared expressions: the coded evaluator's own
-// operand scanner and operator reader.
+// operand scanner and operator reader, and the coded call of a parameter
+// function.
 #include "runtime/prepared_code_expression.h"
 
+#include "core/codes/code_names.h"
 #include "core/operators.h"
+#include "core/values.h"
 #include "runtime/code_evaluator.h"
 #include "runtime/code_operators.h"
 
 namespace {
+
+constexpr int ParamIntCode = ListedFunctionCode("%");
+constexpr int ParamLongCode = ListedFunctionCode("&");
+constexpr int ParamFloatCode = ListedFunctionCode("!");
 
 bool CodedOperator(const std::string& text, const TOperator*& operation, uint8_t& precedence,
                    size_t& length) {
@@ -18,6 +25,18 @@ bool CodedOperator(const std::string& text, const TOperator*& operation, uint8_t
   return true;
 }
 
+// "@", the function code of %, & or !, the slot's digits and ")".
+bool CodedParamSlot(const std::string& w, uint8_t& type, int32_t& slot, std::string& digits) {
+  if (w.size() < 4 || w[0] != '@' || w.back() != ')') return false;
+  const int code = static_cast<uint8_t>(w[1]);
+  if (code == ParamIntCode) type = VT_INT;
+  else if (code == ParamLongCode) type = VT_LONG;
+  else if (code == ParamFloatCode) type = VT_FLOAT;
+  else return false;
+  digits.assign(w, 2, w.size() - 3);
+  return ReadSlotDigits(digits, slot);
+}
+
 }  // namespace
 
-const TExpressionSyntax CodedSyntax = {FindCodeOperandEnd, CodedOperator, false};
+const TExpressionSyntax CodedSyntax = {FindCodeOperandEnd, CodedOperator, CodedParamSlot, false};

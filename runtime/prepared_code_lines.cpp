@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "core/activation.h"
 #include "core/assignment.h"
 #include "core/codes/code_names.h"
 #include "core/compiled_code_file.h"
@@ -48,8 +49,8 @@ bool PrepareTarget(const std::string& args, TPreparedCodeLine& p) {
 bool PrepareCondition(const std::string& args, LineShape shape, TPreparedCodeLine& p) {
   p.Shape = shape;
   if (!PrepareTarget(args, p)) return false;
-  PrepareExpression(p.Condition, args.substr(4), CodedSyntax);
-  return p.Condition.Usable;
+  PrepareExpression(p.Expression, args.substr(4), CodedSyntax);
+  return p.Expression.Usable;
 }
 
 // A block end that reads no argument text.
@@ -72,6 +73,11 @@ bool PrepareLine(const std::string& text, TPreparedCodeLine& p) {
     case STMT_ELSEIF: return PrepareCondition(args, LineShape::ElseIf, p);
     case STMT_WHILE: return PrepareCondition(args, LineShape::While, p);
     case STMT_WHILENOT: return PrepareCondition(args, LineShape::WhileNot, p);
+    case STMT_RETURN:
+      p.Shape = LineShape::Return;
+      if (args.compare(" ") <= 0) return false;
+      PrepareExpression(p.Expression, args, CodedSyntax);
+      return p.Expression.Usable;
     case STMT_FOR:
       p.Shape = LineShape::For;
       if (!PrepareTarget(args, p)) return false;
@@ -104,22 +110,28 @@ TPreparedCodeLine* PreparedCodeLineFor(int32_t line, const std::string& text) {
 
 bool RunPreparedCodeLine(TPreparedCodeLine& line, TInterpretState& state) {
   switch (line.Shape) {
-    case LineShape::NumberLet: return RunPreparedLet(line.Let);
+    case LineShape::NumberLet: return RunPreparedLet(line.Let, state.Params);
     case LineShape::For: CodeForPrepared(state, line.Target, &line.Rest); return true;
     case LineShape::EndFor: StatementArgs.clear(); CodeEndFor(state); return true;
     case LineShape::Wend: StatementArgs.clear(); CodeWend(state); return true;
     case LineShape::EndIf: StatementArgs.clear(); CodeEndIf(state); return true;
+    case LineShape::Return:
+      if (!PreparedExpressionReady(line.Expression)) return false;
+      StatementPrepared = &line.Expression;
+      CodeReturnPrepared(state);
+      StatementPrepared = nullptr;
+      return true;
     default: break;
   }
   // A condition: the statement runs once its variables are found.
-  if (!PreparedExpressionReady(line.Condition)) return false;
+  if (!PreparedExpressionReady(line.Expression)) return false;
   StatementArgs.clear();
   switch (line.Shape) {
-    case LineShape::If: CodeIfPrepared(state, true, line.Target, line.Condition); break;
-    case LineShape::IfNot: CodeIfPrepared(state, false, line.Target, line.Condition); break;
-    case LineShape::ElseIf: CodeElseIfPrepared(state, line.Target, &line.Condition); break;
-    case LineShape::While: CodeWhilePrepared(state, true, line.Target, line.Condition); break;
-    case LineShape::WhileNot: CodeWhilePrepared(state, false, line.Target, line.Condition); break;
+    case LineShape::If: CodeIfPrepared(state, true, line.Target, line.Expression); break;
+    case LineShape::IfNot: CodeIfPrepared(state, false, line.Target, line.Expression); break;
+    case LineShape::ElseIf: CodeElseIfPrepared(state, line.Target, &line.Expression); break;
+    case LineShape::While: CodeWhilePrepared(state, true, line.Target, line.Expression); break;
+    case LineShape::WhileNot: CodeWhilePrepared(state, false, line.Target, line.Expression); break;
     default: break;
   }
   return true;

@@ -24,6 +24,7 @@ enum class LineShape : uint8_t {
   EndFor,     // ENDFOR, WEND or ENDWHILE and ENDIF without argument text
   Wend,
   EndIf,
+  Return,     // RETURN with a value
 };
 
 struct TPreparedCodeLine {
@@ -32,7 +33,7 @@ struct TPreparedCodeLine {
   int32_t Target = 0;     // the line target of a block statement
   std::string Rest;       // For: the text after the line target
   TPreparedLet Let;       // NumberLet: the assignment
-  TPreparedExpression Condition;  // the conditions: the condition
+  TPreparedExpression Expression;  // the conditions: the condition; Return: the value
 };
 
 // Per program line: null until the line first ran, then its prepared form,

@@ -97,7 +97,7 @@ class PreparedLetTest : public EvalTest {
     PrepareLet(let, text);
     EXPECT_TRUE(let.Usable) << text;
     Start(text);
-    if (!RunPreparedLet(let)) LetStatement(params_);
+    if (!RunPreparedLet(let, params_)) LetStatement(params_);
     return Record(target);
   }
 };
@@ -186,13 +186,13 @@ TEST_F(PreparedLetTest, WaitingTextsNeverOutliveTheirValue) {
   TPreparedLet let;
   PrepareLet(let, "a% = a% + 3");
   Start("a% = a% + 3");
-  ASSERT_TRUE(RunPreparedLet(let));
+  ASSERT_TRUE(RunPreparedLet(let, params_));
   Start("t$ = \"x\"");
   LetStatement(params_);
   WritePendingResultTexts();
   EXPECT_EQ(EvalResult.Text, "x");
   Start("a% = a% + 3");
-  ASSERT_TRUE(RunPreparedLet(let));
+  ASSERT_TRUE(RunPreparedLet(let, params_));
   WritePendingResultTexts();
   EXPECT_EQ(EvalResult.Text, "13");
   EXPECT_TRUE(EvalResult.WideText == L"13");
@@ -207,6 +207,7 @@ TEST_F(PreparedLetTest, OtherFormsAreNotPrepared) {
       "t$ = a% + 1",     "a% = t$ + 1",    "a% = v%[]",     "a% = v%[1][2]",
       "a% = v%[1,2,3,4]", "a% = (b%",      "a% = (b%) c%",  "a% = h$[1] + 1",
       "v%[v%[1]] = 1",   "v%[4 / a%] = 1", "v%[] = 1",      "a% = --b%",
+      "a% = %(16)",      "a% = %(a%)",     "a% = $(1)",     "a% = %(1 + 1)",
   };
   for (const char* text : texts) {
     TPreparedLet let;
@@ -224,7 +225,7 @@ TEST_F(PreparedLetTest, NamesAreLookedUpOnEveryRun) {
   ASSERT_TRUE(let.Usable);
   Declare();
   Start("a% = late% + 1");
-  EXPECT_FALSE(RunPreparedLet(let));
+  EXPECT_FALSE(RunPreparedLet(let, params_));
   EXPECT_EQ(Variable("A%")->Cell->Int, 7);
   EXPECT_EQ(ErrorNumber, 0);
   EXPECT_EQ(EvalResult.Text, "left over");
@@ -232,11 +233,11 @@ TEST_F(PreparedLetTest, NamesAreLookedUpOnEveryRun) {
   EXPECT_FALSE(StatementHandled);
   Var("late% = 41");
   Start("a% = late% + 1");
-  EXPECT_TRUE(RunPreparedLet(let));
+  EXPECT_TRUE(RunPreparedLet(let, params_));
   EXPECT_EQ(Variable("A%")->Cell->Int, 42);
   // Inside an expression whose operators still wait, the text path runs.
   OperatorTop = OperatorBase + 1;
-  EXPECT_FALSE(RunPreparedLet(let));
+  EXPECT_FALSE(RunPreparedLet(let, params_));
   OperatorTop = OperatorBase;
 }
 
