@@ -74,13 +74,6 @@ bool NativeStackLow() {
   return reinterpret_cast<uintptr_t>(&probe) < bottom + StackReserve;
 }
 
-// A character that cannot begin an operand: an operator or a colon.
-bool IsOperatorStart(char c) {
-  switch (c) {
-    case '\\': case '*': case '/': case '<': case '>': case '^': case '=': case ':': return true;
-    default: return false;
-  }
-}
 
 bool IsDeclarationStatement() {
   return StatementKeyword == "DECLARE" || StatementKeyword == "PARAMETERS";

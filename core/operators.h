@@ -45,6 +45,14 @@ extern int32_t OperatorBase;
 // The operator at the front of text (letters in any case), nullptr if none.
 const TOperator* ReadOperator(const std::string& text);
 
+// A character that cannot begin an operand: an operator or a colon.
+inline bool IsOperatorStart(char c) {
+  switch (c) {
+    case '\\': case '*': case '/': case '<': case '>': case '^': case '=': case ':': return true;
+    default: return false;
+  }
+}
+
 // Pushes EvalResult with the operator. A full stack is error 114 and pushes
 // nothing: the caller abandons the expression.
 bool PushValue(const TOperator* op);

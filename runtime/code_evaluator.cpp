@@ -37,7 +37,6 @@ constexpr unsigned char ProcedureTargetCode = FN_PROCEDURE_CALL;
 constexpr unsigned char DefTargetMark = static_cast<unsigned char>(CodedDefMark);
 constexpr unsigned char DefFunctionCode = FN_DEF_FUNCTION_CALL;
 
-bool IsAnyOf(char c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; }
 
 // The characters that end an operand at the top level, whatever the
 // terminator.
@@ -228,7 +227,7 @@ bool ReadCodeOperand(const TParStack& params, char t, int& mode, bool& literal) 
   // An operand cannot begin with an operator or a colon: each one (an
   // operator code whole) is reported and skipped, so the evaluation always
   // advances, also over a stray byte of a damaged file.
-  while (!StatementArgs.empty() && (IsAnyOf(StatementArgs[0], "\\*/<>^=:") ||
+  while (!StatementArgs.empty() && (IsOperatorStart(StatementArgs[0]) ||
                                     StatementArgs[0] == OperatorCodeMark)) {
     RaiseError(Err::BadOperator, "");
     TCodeOperator op;
