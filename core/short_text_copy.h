@@ -1,7 +1,7 @@
-// Copies and comparisons of the short texts the executors handle for every
-// statement (keyword, argument text, source file name). Under Wine the C
-// runtime's copy and compare routines cost more than such a short copy or
-// comparison itself, so these work in words of eight bytes inline.
+// Copies of the short texts the executors handle for every statement (its
+// keyword and argument text). Under Wine the C runtime's copy routine costs
+// more than such a short copy itself, so this one works in words of eight
+// bytes inline.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -24,22 +24,4 @@ inline void CopyShortText(std::string& dst, const std::string& src) {
     std::memcpy(d + i, &word, 8);
   }
   for (; i < n; ++i) d[i] = s[i];
-}
-
-// Whether the two texts hold the same bytes.
-inline bool SameShortText(const std::string& a, const std::string& b) {
-  const size_t n = a.size();
-  if (n != b.size()) return false;
-  const char* p = a.data();
-  const char* q = b.data();
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, p + i, 8);
-    std::memcpy(&y, q + i, 8);
-    if (x != y) return false;
-  }
-  for (; i < n; ++i)
-    if (p[i] != q[i]) return false;
-  return true;
 }

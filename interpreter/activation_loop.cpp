@@ -53,9 +53,7 @@ void RunStatement(TInterpretState& state) {
   if (!line.RunsPrepared || TraceEnabled || Settings.DebugMode == 2) WritePendingResultTexts();
   if (line.HasPosition) {
     // Mostly the file of the line before.
-    if (!SameShortText(CurrentSourceFile, line.FileName) &&
-        !SameText(CurrentSourceFile, line.FileName))
-      CurrentSourceFile.assign(line.FileName);
+    if (!SameText(CurrentSourceFile, line.FileName)) CurrentSourceFile.assign(line.FileName);
     // The line keeps its context: it stands for ErrorContext until the next
     // statement.
     ErrorContext.clear();
