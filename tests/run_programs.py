@@ -865,9 +865,19 @@ PREPARED_OFF = [('TOLMIC_PREPARED', '0')]
 # --differential-same): for them only what their expectations check is
 # compared, by checking both runs against the expectations.
 VARYING = {
-    # reg.exe, started by SHELL, writes its own message to the inherited
-    # standard output at no fixed point of the run.
+    # reg.exe and cmd.exe, started by SHELL or RUN, write to the inherited
+    # standard output at no fixed point of the run (after RUN ends the
+    # program, too).
     'threeway/file_queries.tms',
+    'system/run_ends_program.tms',
+    'system/writeini_registry.tms',
+    # The compiler scrambles every compiled-code file with a fresh key.
+    'compiler/link_without_runtime.tms',
+    'compiler/window_success.tms',
+    'linker/directive_runtime.tms',
+    'linker/directive_runtime_found.tms',
+    'linker/link_console.tms',
+    'linker/link_window.tms',
 }
 
 
