@@ -68,6 +68,9 @@ int64_t CallDllFunction(const std::string& convention, int64_t address, int coun
     }
     return 0;
   }
+  // Address 0 is no function (an import that failed, a handle not set):
+  // the call gives 0 instead of jumping there.
+  if (address == 0) return 0;
   // The thunk reads at least four words; unused ones are 0.
   uint64_t slots[DllArgSlots] = {};
   if (count > 0) std::memcpy(slots, words, sizeof(uint64_t) * count);
