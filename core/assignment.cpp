@@ -107,33 +107,9 @@ void AssignSimple(const TParStack& params, int32_t index) {
 
 // The element position of the subscript in the array, or -1 after its error.
 int64_t ElementPosition(const TVarArr& a, const TArrInfo& info) {
-  if (a.IsDynamic) {
-    if (int64_t(info.Index2) + info.Index3 > 0) {
-      RaiseError(Err::DynamicArrayOneDim, "");
-      return -1;
-    }
-    // A negative index lies outside every array.
-    if (info.Index1 < 0) {
-      RaiseError(Err::NoSuchElement, "");
-      return -1;
-    }
-    return info.Index1;
-  }
-  if (info.IndexCount > 3) {
-    RaiseError(Err::TooManyDimensions, "");
-    return -1;
-  }
-  if (a.Bound1 < info.Index1 || a.Bound2 < info.Index2 || a.Bound3 < info.Index3 || info.Index1 < 0 ||
-      info.Index2 < 0 || info.Index3 < 0) {
-    RaiseError(Err::NoSuchElement, "");
-    return -1;
-  }
-  const int64_t b1 = int64_t(a.Bound1) + 1, b2 = int64_t(a.Bound2) + 1;
-  const int64_t pos = b1 * b2 * info.Index3 + b1 * info.Index2 + info.Index1;
-  if (pos >= GetArrayLength(a)) {
-    RaiseError(Err::NoSuchElement, "");
-    return -1;
-  }
+  int32_t error = 0;
+  const int64_t pos = ElementPositionOf(a, info, error);
+  if (pos < 0) RaiseError(error, "");
   return pos;
 }
 
@@ -152,6 +128,28 @@ void AssignElement(const TParStack& params, int32_t index, int64_t pos, const st
 }
 
 }  // namespace
+
+int64_t ElementPositionOf(const TVarArr& a, const TArrInfo& info, int32_t& error) {
+  error = Err::NoSuchElement;
+  if (a.IsDynamic) {
+    if (int64_t(info.Index2) + info.Index3 > 0) {
+      error = Err::DynamicArrayOneDim;
+      return -1;
+    }
+    // A negative index lies outside every array.
+    return info.Index1 < 0 ? -1 : info.Index1;
+  }
+  if (info.IndexCount > 3) {
+    error = Err::TooManyDimensions;
+    return -1;
+  }
+  if (a.Bound1 < info.Index1 || a.Bound2 < info.Index2 || a.Bound3 < info.Index3 || info.Index1 < 0 ||
+      info.Index2 < 0 || info.Index3 < 0)
+    return -1;
+  const int64_t b1 = int64_t(a.Bound1) + 1, b2 = int64_t(a.Bound2) + 1;
+  const int64_t pos = b1 * b2 * info.Index3 + b1 * info.Index2 + info.Index1;
+  return pos < GetArrayLength(a) ? pos : -1;
+}
 
 void StoreElementValue(int32_t index, int64_t pos, std::string* joined) {
   const char type = ArrayTable[size_t(index)].TypeChar;

@@ -15,6 +15,14 @@ void StoreResult(int32_t index, char type);
 // The statement LET target = value (StatementArgs holds "target = value").
 void LetStatement(const TParStack& params);
 
+struct TVarArr;
+struct TArrInfo;
+
+// The element position of the subscript values in a number, string or wide
+// array (not a hash array); -1 when there is no such element, with the
+// error that names why.
+int64_t ElementPositionOf(const TVarArr& a, const TArrInfo& info, int32_t& error);
+
 // Stores EvalResult in element pos of the array (a number, string or wide
 // array; a dynamic array grows to hold it). A string element takes *joined
 // when it is given, else EvalResult's text.

@@ -152,17 +152,12 @@ void RefreshResult(TRPar& r, uint8_t type, bool withText = true) {
     r.IntValue = Low32(r.Int64Value);
     r.FloatValue = static_cast<double>(r.Int64Value);
     r.SingleValue = static_cast<float>(r.Int64Value);
-    if (!withText) return;
-    IntToTexts(r.Int64Value, r.Text, r.WideText);
-    return;
+  } else {
+    r.Int64Value = DoubleToInt64(r.FloatValue);
+    r.SingleValue = DoubleToSingle(r.FloatValue);
+    r.IntValue = Low32(r.Int64Value);
   }
-  r.Int64Value = DoubleToInt64(r.FloatValue);
-  r.SingleValue = DoubleToSingle(r.FloatValue);
-  r.IntValue = Low32(r.Int64Value);
-  if (withText && !IsTextType(type)) {
-    FloatToText(r.FloatValue, r.Text);
-    WidenNumberText(r.Text, r.WideText);
-  }
+  if (withText) WriteOperatorResultTexts(r);
 }
 
 }  // namespace

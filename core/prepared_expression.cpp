@@ -60,20 +60,6 @@ constexpr int32_t MaxDepth = 8;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-}  // namespace
-
-bool ReadSlotDigits(const std::string& digits, int32_t& slot) {
-  if (digits.empty() || digits.size() > 2) return false;
-  slot = 0;
-  for (const char c : digits) {
-    if (!IsDigit(c)) return false;
-    slot = slot * 10 + (c - '0');
-  }
-  return slot < ParamSlots;
-}
-
-namespace {
-
 bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
 bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
@@ -90,8 +76,6 @@ bool IsNumberName(const std::string& name) {
     if (!IsNameChar(name[i])) return false;
   return true;
 }
-
-bool IsNumberArrayType(char t) { return IsNumberTypeChar(t); }
 
 bool SourceOperator(const std::string& text, const TOperator*& operation, uint8_t& precedence,
                     size_t& length) {
@@ -285,7 +269,7 @@ int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo) {
     memo.Index = FindArrayNewest(upperName);
     memo.Shape = VarTableShape;
   }
-  if (memo.Index == 0 || !IsNumberArrayType(ArrayTable[size_t(memo.Index)].TypeChar)) return 0;
+  if (memo.Index == 0 || !IsNumberTypeChar(ArrayTable[size_t(memo.Index)].TypeChar)) return 0;
   return memo.Index;
 }
 
@@ -534,27 +518,22 @@ void EvaluateTop(const TPreparedExpression& e, const TParStack& params) {
   if (OperandName != e.LastName) OperandName = e.LastName;
 }
 
-// The element position of the subscript values in the array, -1 where the
-// text path raises an error for it.
-int64_t CheckedPosition(const TVarArr& a, const TArrInfo& info) {
-  if (a.IsDynamic) {
-    if (int64_t(info.Index2) + info.Index3 > 0 || info.Index1 < 0) return -1;
-    return info.Index1;
-  }
-  if (a.Bound1 < info.Index1 || a.Bound2 < info.Index2 || a.Bound3 < info.Index3 ||
-      info.Index1 < 0 || info.Index2 < 0 || info.Index3 < 0)
-    return -1;
-  const int64_t b1 = int64_t(a.Bound1) + 1, b2 = int64_t(a.Bound2) + 1;
-  const int64_t pos = b1 * b2 * info.Index3 + b1 * info.Index2 + info.Index1;
-  return pos < GetArrayLength(a) ? pos : -1;
-}
-
 // Whether the expression reads nothing but numbers and simple variables
 // with operators that raise no error: evaluating it changes nothing a
 // program can see once the text path has run the statement again.
 bool IsQuiet(const TPreparedExpression& e) { return !e.ReadsElements && !e.MayRaise; }
 
 }  // namespace
+
+bool ReadSlotDigits(const std::string& digits, int32_t& slot) {
+  if (digits.empty() || digits.size() > 2) return false;
+  slot = 0;
+  for (const char c : digits) {
+    if (!IsDigit(c)) return false;
+    slot = slot * 10 + (c - '0');
+  }
+  return slot < ParamSlots;
+}
 
 const TExpressionSyntax SourceSyntax = {FindOperandEnd, SourceOperator, SourceParamSlot, true};
 
@@ -640,7 +619,8 @@ bool RunPreparedLet(const TPreparedLet& let, const TParStack& params) {
     Evaluate(index, Forms::Operand);
     AddIndex(info);
   }
-  const int64_t pos = CheckedPosition(ArrayTable[size_t(array)], info);
+  int32_t error = 0;
+  const int64_t pos = ElementPositionOf(ArrayTable[size_t(array)], info, error);
   if (pos < 0) {
     EvalResult.Delimiter = delimiter;
     return false;

@@ -14,18 +14,20 @@
 TRPar EvalResult;
 PendingTexts EvalResultTextsPending = PendingTexts::None;
 
-void WriteResultTextsNow() {
-  const PendingTexts kind = EvalResultTextsPending;
-  EvalResultTextsPending = PendingTexts::None;
-  TRPar& r = EvalResult;
-  if (kind == PendingTexts::Normalised) {
-    NormalizeResultInPlace(r);
-  } else if (r.ValueType == VT_INT64) {
+void WriteOperatorResultTexts(TRPar& r) {
+  if (r.ValueType == VT_INT64) {
     IntToTexts(r.Int64Value, r.Text, r.WideText);
   } else if (r.ValueType != VT_STRING && r.ValueType != VT_WIDESTRING) {
     FloatToText(r.FloatValue, r.Text);
     WidenNumberText(r.Text, r.WideText);
   }
+}
+
+void WriteResultTextsNow() {
+  const PendingTexts kind = EvalResultTextsPending;
+  EvalResultTextsPending = PendingTexts::None;
+  if (kind == PendingTexts::Normalised) NormalizeResultInPlace(EvalResult);
+  else WriteOperatorResultTexts(EvalResult);
 }
 
 void TRPar::Clear() {

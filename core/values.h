@@ -93,6 +93,11 @@ extern TRPar EvalResult;
 // them. AfterOperator: as the last operator step writes them; Normalised:
 // as NormalizeResultInPlace does.
 enum class PendingTexts : uint8_t { None, AfterOperator, Normalised };
+
+// The texts of an operator's result from its number forms: the digits of
+// the 64-bit form for a 64-bit integer, else the float form's text; a text
+// result keeps its own.
+void WriteOperatorResultTexts(TRPar& r);
 extern PendingTexts EvalResultTextsPending;
 void WriteResultTextsNow();
 inline void WritePendingResultTexts() {

@@ -28,7 +28,6 @@
 #include "gui/subclass_state.h"
 #include "interpreter/keyword_dispatch.h"
 #include "interpreter/prepared_lines.h"
-#include "interpreter/trace.h"
 
 namespace {
 
