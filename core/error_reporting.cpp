@@ -32,6 +32,9 @@ constexpr char LogSection[] = "DEBUG";
 
 // Records the problem unless an earlier one is still pending.
 void RecordProblem(int32_t number, const std::string& detail) {
+  // Every report may show a box, which lets messages through: program code
+  // may then read the last result.
+  WritePendingResultTexts();
   if (ErrorNumber != 0) return;
   ErrorText = detail;
   ErrorLine = CompiledCodeMode ? CurrentLine : SourceLineNumberOf(CurrentLine);

@@ -222,7 +222,11 @@ void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {
     TakeStatementTexts();
     TraceStatement(state);
   }
-  if (LastMenuItem == 255) ShowAboutBoxWhenAsked();
+  if (LastMenuItem == 255) {
+    // The box lets messages through: program code may read the last result.
+    WritePendingResultTexts();
+    ShowAboutBoxWhenAsked();
+  }
   if (early) {
     if (p.Expression.Usable) StatementPrepared = &p.Expression;
     early(state);
