@@ -46,14 +46,6 @@ std::deque<EvalScratch> Scratch;
 // to it. Evaluations started later, at any level, run normally.
 int32_t AbandonedUpTo = 0;
 
-struct NestingGuard {
-  NestingGuard() {
-    ++EvalNesting;
-    if (AbandonedUpTo >= EvalNesting) AbandonedUpTo = EvalNesting - 1;
-  }
-  ~NestingGuard() { --EvalNesting; }
-};
-
 bool IsAbandoned() { return AbandonedUpTo >= EvalNesting; }
 
 void AbandonExpression() {
@@ -299,6 +291,15 @@ bool ReadOperand(const TParStack& params, char t, int& mode, bool& literal) {
 
 }  // namespace
 
+TEvalLevel::TEvalLevel() {
+  ++EvalNesting;
+  if (AbandonedUpTo >= EvalNesting) AbandonedUpTo = EvalNesting - 1;
+}
+
+TEvalLevel::~TEvalLevel() { --EvalNesting; }
+
+bool EvaluationAbandoned() { return IsAbandoned(); }
+
 EvalScratch& ScratchAt(int32_t level) {
   while (Scratch.size() <= size_t(level)) Scratch.emplace_back();
   return Scratch[size_t(level)];
@@ -306,7 +307,7 @@ EvalScratch& ScratchAt(int32_t level) {
 
 bool EvalParam(const TParStack& params, char t, int mode) {
   if (CompiledCodeMode && Upcalls.CodeEvalParam) return Upcalls.CodeEvalParam(params, t, mode);
-  NestingGuard guard;
+  const TEvalLevel level;
   if (EvalNesting > MaxEvalNesting || NativeStackLow()) {
     RaiseError(Err::NestingTooDeep, "");
     AbandonExpression();

@@ -46,6 +46,21 @@ extern std::string OperandName;
 extern int32_t EvalNesting;
 constexpr int32_t MaxEvalNesting = 5000;
 
+// One level of evaluation as EvalParam enters it, for the length of its
+// life: the nesting one deeper, and the marks of abandoned evaluations at
+// this level and above forgotten.
+class TEvalLevel {
+ public:
+  TEvalLevel();
+  ~TEvalLevel();
+  TEvalLevel(const TEvalLevel&) = delete;
+  TEvalLevel& operator=(const TEvalLevel&) = delete;
+};
+
+// Whether an evaluation run meanwhile (a function it called) abandoned the
+// current level too: the expression at this level is then dropped.
+bool EvaluationAbandoned();
+
 // Evaluates one expression off the front of StatementArgs into EvalResult
 // and takes the terminator after it off too. Returns true when the first
 // operand was a string literal.

@@ -20,6 +20,7 @@
 #include "core/upcalls.h"
 #include "core/imported_functions.h"
 #include "core/message_table.h"
+#include "core/prepared_expression.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
 #include "core/reused_blocks.h"
@@ -205,4 +206,31 @@ void CallFunction(const TParStack& params, const std::string& calledName) {
     }
   }
   if (!call.FunctionFound && !ProgramStopped) RaiseError(Err::UnknownFunction, name);
+}
+
+namespace {
+
+// A call of name with prepared arguments when CallFunction would run the
+// user procedure of that name: no imported function of the name may come
+// first (the prepared form holds no built-in or method name), and a DEF
+// line of the name must not stand before the PROC head.
+bool CallPreparedProcedure(const TParStack& params, const TPreparedOperand& call) {
+  if (DllFunctionTable && DllFunctionTable->Count() > 0) return false;
+  const int32_t proc = FindHeadLine(THeadKind::Proc, call.Key);
+  if (proc == 0) return false;
+  const int32_t def = FindHeadLine(THeadKind::DefFunction, call.Key);
+  if (def != 0 && def < proc) return false;
+  EvalResult.FloatValue = 0;
+  CallUserFunction(params, proc, std::string(), &call);
+  return true;
+}
+
+}  // namespace
+
+bool RunSourceCall(const TPreparedOperand& call, const TParStack& params) {
+  if (!call.ArgumentsPrepared || !CallPreparedProcedure(params, call)) {
+    StatementArgs.assign(call.Text);
+    Upcalls.CallFunction(params, call.Key);
+  }
+  return !EvaluationAbandoned();
 }

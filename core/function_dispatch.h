@@ -9,6 +9,7 @@
 #include "core/values.h"
 
 struct TFunctionCall;
+struct TPreparedOperand;
 using TFunctionHandler = void (*)(TFunctionCall&);
 
 // Runs the function `name` (upper-cased by the evaluator) with StatementArgs
@@ -28,3 +29,9 @@ bool RunFunctionHandler(TFunctionHandler handler, TFunctionCall& call);
 // one its value type names (after a built-in handler other than the
 // parameter functions).
 void CompleteBuiltinResult();
+
+// The interpreter's call of a prepared call operand, made at the level of
+// the expression it stands in: a user procedure that CallFunction would
+// reach gets the prepared arguments; every other call runs CallFunction with
+// the argument text. False when the expression was abandoned meanwhile.
+bool RunSourceCall(const TPreparedOperand& call, const TParStack& params);

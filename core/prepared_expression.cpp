@@ -1,17 +1,21 @@
 // Prepared expressions of numbers, number variables, number array elements
-// and brackets: the reading of the text once, with the executor's own
-// scanners, and the evaluation from that reading, shared by both executors.
+// and brackets, and at the top level of texts, string variables and calls:
+// the reading of the text once, with the executor's own scanners, and the
+// evaluation from that reading, shared by both executors.
 #include "core/prepared_expression.h"
 
 #include "core/arrays.h"
-#include "core/eval_scratch.h"
 #include "core/assignment.h"
+#include "core/error_reporting.h"
+#include "core/eval_scratch.h"
 #include "core/evaluator.h"
+#include "core/message_table.h"
 #include "core/number_operand.h"
 #include "core/operand_read.h"
 #include "core/operators.h"
 #include "core/scrambler.h"
 #include "core/statement_state.h"
+#include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 
@@ -77,29 +81,13 @@ bool IsNumberName(const std::string& name) {
   return true;
 }
 
-bool SourceOperator(const std::string& text, const TOperator*& operation, uint8_t& precedence,
-                    size_t& length) {
-  const TOperator* o = ReadOperator(text);
-  if (!o || o->Id == OpId::Join) return false;  // joining works on the texts
-  operation = o;
-  precedence = o->Precedence;
-  length = o->Length;
+// The same for a simple string variable: the name ends in "$".
+bool IsTextName(const std::string& name) {
+  const size_t n = name.size();
+  if (n < 2 || name[n - 1] != TypeChar::String || !IsNameStart(name[0])) return false;
+  for (size_t i = 1; i + 1 < n; ++i)
+    if (!IsNameChar(name[i])) return false;
   return true;
-}
-
-// %(n), &(n) or !(n) as the interpreter reads a call of a parameter
-// function, n written as digits.
-bool SourceParamSlot(const std::string& w, uint8_t& type, int32_t& slot, std::string& digits) {
-  if (w.size() < 4 || w[1] != '(' || w.back() != ')') return false;
-  switch (w[0]) {
-    case '%': type = VT_INT; break;
-    case '&': type = VT_LONG; break;
-    case '!': type = VT_FLOAT; break;
-    default: return false;
-  }
-  digits.assign(w, 2, w.size() - 3);
-  TrimInPlace(digits);
-  return ReadSlotDigits(digits, slot);
 }
 
 bool CanRaise(const TOperator* op) {
@@ -127,6 +115,7 @@ size_t ClosingBracket(const std::string& text, size_t open) {
 
 bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
                     const TExpressionSyntax& syntax, int32_t depth);
+void ListNames(TPreparedExpression& e);
 
 // A nested expression read whole from text: a bracket's content or one index.
 bool ReadPart(TPreparedOperand& op, std::string& text, char terminator,
@@ -135,10 +124,81 @@ bool ReadPart(TPreparedOperand& op, std::string& text, char terminator,
   return ReadExpression(op.Parts.back(), text, terminator, syntax, depth);
 }
 
+// A call's argument list read into op's arguments, each a prepared
+// expression of its own, as the evaluator reads them one after another; false
+// when one is of a form left to the text path (the call then reads them all
+// from the text).
+bool PrepareArguments(TPreparedOperand& op, const std::string& list,
+                      const TExpressionSyntax& syntax) {
+  op.ArgumentList = list;
+  std::string rest = list;
+  for (;;) {
+    if (syntax.Blanks) TrimInPlace(rest);
+    if (rest.empty()) return true;
+    // One that begins with "." is completed by the caller's WITH object
+    // first; one past the parameter slots is never read.
+    if (rest[0] == '.' || op.Arguments.size() + 1 >= size_t(ParamSlots)) return false;
+    op.ArgumentStarts.push_back(list.size() - rest.size());
+    op.Arguments.emplace_back();
+    if (!ReadExpression(op.Arguments.back(), rest, ',', syntax, 0)) return false;
+    ListNames(op.Arguments.back());
+    // A "," with nothing after it is followed by one more, empty, argument.
+    if (syntax.Blanks) TrimInPlace(rest);
+    const size_t start = op.ArgumentStarts.back();
+    const std::string taken = Trim(list.substr(start, list.size() - rest.size() - start));
+    if (rest.empty() && !taken.empty() && taken.back() == ',') return false;
+  }
+}
+
+// A call operand at the top level of an expression.
+bool PrepareCall(TPreparedOperand& op, CallReading reading, const std::string& arguments,
+                 const TExpressionSyntax& syntax) {
+  op.Kind = PreparedOperandKind::Call;
+  op.RunCall = syntax.RunCall;
+  if (reading == CallReading::Procedure) {
+    op.ArgumentsPrepared = PrepareArguments(op, arguments, syntax);
+    if (!op.ArgumentsPrepared) {
+      op.Arguments.clear();
+      op.ArgumentStarts.clear();
+      op.ArgumentList.clear();
+    }
+  }
+  return true;
+}
+
 bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32_t depth) {
   const std::string& w = op.Written;
-  if (w.find('"') != std::string::npos) return false;
   std::string digits;
+  if (depth == 0) {
+    // As the evaluator tells them: a call, else a text literal or a plain
+    // operand.
+    if (w[0] != '(') {
+      std::string arguments;
+      const CallReading reading = syntax.ReadCall(op, arguments);
+      if (reading == CallReading::Refused) return false;
+      if (reading != CallReading::NotACall &&
+          !syntax.ReadParamSlot(w, op.ValueType, op.IntValue, digits))
+        return PrepareCall(op, reading, arguments, syntax);
+      op.Key.clear();
+      op.Text.clear();
+    }
+    const size_t n = w.size();
+    if (n >= 2 && w.front() == '"' && w.back() == '"') {
+      // Escapes are read by a setting that may change: left to the text path.
+      if (w.find('\\') != std::string::npos) return false;
+      op.Kind = PreparedOperandKind::Text;
+      op.Text.assign(w, 1, n - 2);
+      return true;
+    }
+    if (IsTextName(w)) {
+      op.Kind = PreparedOperandKind::TextVariable;
+      op.Key = w;
+      UpcaseVarName(op.Key);
+      ScrambleText(op.Key, NameScrambleKey);
+      return true;
+    }
+  }
+  if (w.find('"') != std::string::npos) return false;
   if (syntax.ReadParamSlot(w, op.ValueType, op.IntValue, digits)) {
     // The call evaluates its argument, the slot's number, on its own.
     op.Kind = PreparedOperandKind::ParamSlot;
@@ -194,6 +254,22 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
   return true;
 }
 
+// Whether the operand names a variable or array, itself or in its parts.
+bool NamesAny(const TPreparedOperand& op) {
+  if (op.Kind == PreparedOperandKind::Variable || op.Kind == PreparedOperandKind::Element ||
+      op.Kind == PreparedOperandKind::TextVariable)
+    return true;
+  for (const TPreparedExpression& part : op.Parts)
+    for (const TPreparedOperand& inner : part.Operands)
+      if (NamesAny(inner)) return true;
+  return false;
+}
+
+bool IsWholeValueKind(PreparedOperandKind kind) {
+  return kind == PreparedOperandKind::Text || kind == PreparedOperandKind::TextVariable ||
+         kind == PreparedOperandKind::Call;
+}
+
 // What the expression needs and leaves, from its operands.
 void Summarise(TPreparedExpression& e) {
   e.Depth = 0;
@@ -201,6 +277,8 @@ void Summarise(TPreparedExpression& e) {
   int32_t innerNeed = 0;
   for (const TPreparedOperand& op : e.Operands) {
     if (op.Kind == PreparedOperandKind::Element) e.ReadsElements = true;
+    if (IsWholeValueKind(op.Kind)) e.General = true;
+    if (op.Kind == PreparedOperandKind::Call) e.MayRaise = true;
     // A call nests the evaluation of its argument below the dispatcher's.
     if (op.Kind == PreparedOperandKind::ParamSlot) e.Depth = std::max(e.Depth, 2);
     for (const TPreparedExpression& part : op.Parts) {
@@ -213,6 +291,7 @@ void Summarise(TPreparedExpression& e) {
   e.StackNeed += innerNeed;
   const TPreparedOperand& last = e.Operands.back();
   e.LastName = last.Parts.empty() ? last.Written : last.Parts.back().LastName;
+  e.EndsInCall = last.Kind == PreparedOperandKind::Call;
   // A bracket's content is evaluated up to its closing bracket, which the
   // value then keeps as its delimiter.
   e.LastDelimiter = last.Kind == PreparedOperandKind::Bracket ||
@@ -226,6 +305,8 @@ void Summarise(TPreparedExpression& e) {
 bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
                     const TExpressionSyntax& syntax, int32_t depth) {
   e.Usable = false;
+  bool sawCall = false;
+  bool joins = false;
   for (;;) {
     if (syntax.Blanks) TrimInPlace(rest);
     if (rest.empty() || e.Operands.size() >= MaxOperands) return false;
@@ -242,6 +323,10 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
     rest.erase(0, length);
     if (syntax.Blanks) TrimInPlace(op.Written);
     if (op.Written.empty() || !PrepareOperand(op, syntax, depth)) return false;
+    // A call may run code that changes what a name stands for: names are
+    // found before the first call only.
+    if (op.Kind == PreparedOperandKind::Call) sawCall = true;
+    else if (sawCall && NamesAny(op)) return false;
     e.Operands.push_back(std::move(op));
     if (syntax.Blanks) TrimInPlace(rest);
     if (rest.empty()) break;
@@ -254,10 +339,16 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
     size_t operatorLength = 0;
     if (!syntax.ReadOperator(rest, o.Operation, o.Precedence, operatorLength)) return false;
     if (CanRaise(o.Operation)) e.MayRaise = true;
+    // Joining works on the texts: a whole-value expression, at the top only.
+    if (o.Operation->Id == OpId::Join) {
+      if (depth > 0) return false;
+      joins = true;
+    }
     e.Operators.push_back(o);
     rest.erase(0, operatorLength);
   }
   Summarise(e);
+  if (joins) e.General = true;
   e.Usable = true;
   return true;
 }
@@ -276,7 +367,8 @@ int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo) {
 // Lists the variable and element operands of e and its parts into names.
 void CollectNames(const TPreparedExpression& e, std::vector<const TPreparedOperand*>& names) {
   for (const TPreparedOperand& op : e.Operands) {
-    if (op.Kind == PreparedOperandKind::Variable || op.Kind == PreparedOperandKind::Element)
+    if (op.Kind == PreparedOperandKind::Variable || op.Kind == PreparedOperandKind::Element ||
+        op.Kind == PreparedOperandKind::TextVariable)
       names.push_back(&op);
     for (const TPreparedExpression& part : op.Parts) CollectNames(part, names);
   }
@@ -294,11 +386,14 @@ void ListNames(TPreparedExpression& e) {
 bool Resolve(const TPreparedExpression& e) {
   if (e.ResolvedShape == VarTableShape) return true;
   for (const TPreparedOperand* op : e.Names) {
-    if (op->Kind == PreparedOperandKind::Variable) {
+    if (op->Kind == PreparedOperandKind::Variable || op->Kind == PreparedOperandKind::TextVariable) {
       const int32_t index = FindVarRemembered(op->Key, op->Lookup);
       if (index == 0) return false;
       const TVar& var = VarTable[size_t(index)];
-      if (!IsNumberTypeChar(var.TypeChar) || !var.Cell) return false;
+      const bool fits = op->Kind == PreparedOperandKind::Variable
+                            ? IsNumberTypeChar(var.TypeChar)
+                            : var.TypeChar == TypeChar::String;
+      if (!fits || !var.Cell) return false;
       op->Found = index;
     } else {
       const int32_t index = FindNumberArray(op->Key, op->Lookup);
@@ -452,6 +547,10 @@ void LoadOperand(const TPreparedOperand& op, Forms forms) {
       r.FloatValue = p.Floats[n];
       break;
     }
+    case PreparedOperandKind::Text:
+    case PreparedOperandKind::TextVariable:
+    case PreparedOperandKind::Call:
+      return;  // read by LoadWholeOperand
   }
   DeriveNumberForms(r);
 }
@@ -493,6 +592,154 @@ void Evaluate(const TPreparedExpression& e, Forms forms) {
   --OperatorTop;
 }
 
+// What OperandName holds after the operand is read: its own text, or the
+// last operand of its last index or bracket.
+const std::string& NameAfter(const TPreparedOperand& op) {
+  return op.Parts.empty() ? op.Written : op.Parts.back().LastName;
+}
+
+// A call: the executor makes it at the expression's own level with the
+// operator-stack base raised, as for any nested evaluation; what the
+// statement around it keeps is kept. False when the expression was
+// abandoned meanwhile.
+bool LoadCall(const TPreparedOperand& op) {
+  const TParStack* params = EvaluationParams;
+  const TPreparedExpression* statementPrepared = StatementPrepared;
+  const std::string* statementArgs = StatementPreparedArgs;
+  const std::string* statementKeyword = StatementPreparedKeyword;
+  const int32_t savedBase = OperatorBase;
+  OperatorBase = OperatorTop;
+  const bool goesOn = op.RunCall(op, *params);
+  OperatorBase = savedBase;
+  EvaluationParams = params;
+  StatementPrepared = statementPrepared;
+  StatementPreparedArgs = statementArgs;
+  StatementPreparedKeyword = statementKeyword;
+  if (goesOn && EvalResult.ValueType == VT_INT) EvalResult.Int64Value = EvalResult.IntValue;
+  return goesOn;
+}
+
+// Whether a value of the type is a number whose texts an operator step
+// never reads (the joining operator aside).
+bool IsPlainNumber(uint8_t type) {
+  return type == VT_INT || type == VT_LONG || type == VT_INT64 || type == VT_FLOAT ||
+         type == VT_SINGLE;
+}
+
+// One operand of a whole-value expression with the evaluator's own steps:
+// its value with every form, its sign and the type check, and OperandName
+// as reading it leaves it. A plain number that is not negated leaves its
+// texts unwritten: texts tells how they are to be written (None when they
+// are). False when the expression was abandoned.
+bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
+  TRPar& r = EvalResult;
+  r.Clear();
+  texts = PendingTexts::None;
+  switch (op.Kind) {
+    case PreparedOperandKind::Text:
+      OperandName = op.Written;
+      r.Text = op.Text;
+      r.ValueType = VT_STRING;
+      break;
+    case PreparedOperandKind::TextVariable:
+      OperandName = op.Written;
+      ReadSimpleVariable(op.Found, EvalMode::Any);
+      break;
+    case PreparedOperandKind::Call:
+      if (!LoadCall(op)) return false;
+      if (!op.Negate && IsPlainNumber(r.ValueType)) {
+        // The number forms as normalising makes them; the texts wait.
+        DeriveNumberForms(r);
+        if (r.ValueType == VT_INT64 && r.IntFormCapped && r.Int64Value > INT32_MAX)
+          r.IntValue = INT32_MAX;
+        texts = PendingTexts::Normalised;
+      }
+      break;
+    default:
+      LoadOperand(op, Forms::Full);
+      OperandName = NameAfter(op);
+      if (!op.Negate) texts = PendingTexts::Normalised;
+      break;
+  }
+  if (texts == PendingTexts::None) {
+    NormalizeResultInPlace(r);
+    if (op.Negate) NegateResult(r);
+    if (!ResultFitsMode(r.ValueType, EvalMode::Any)) RaiseError(Err::WrongParamType, OperandName);
+  }
+  return true;
+}
+
+// The texts of a number that waits on the operator stack without them, as
+// they would have been written when it was pushed.
+void WriteEntryTexts(TOperatorEntry& e, PendingTexts kind) {
+  TRPar v;
+  v.ValueType = e.ValueType;
+  v.Int64Value = e.Int64Value;
+  v.FloatValue = e.FloatValue;
+  v.IntValue = Low32(e.Int64Value);
+  v.SingleValue = DoubleToSingle(e.FloatValue);
+  if (kind == PendingTexts::Normalised) NormalizeResultInPlace(v);
+  else WriteOperatorResultTexts(v);
+  e.Text.swap(v.Text);
+  e.WideText.swap(v.WideText);
+  e.WideStale = v.WideStale;
+}
+
+// One reduction step of a whole-value expression: two plain numbers are
+// combined on their number forms, the texts left to wait; any other pair
+// gets its texts first and is combined as the evaluator combines it.
+void ReduceWhole(PendingTexts* waiting, PendingTexts& texts) {
+  TOperatorEntry& l = OperatorStack[OperatorTop];
+  const PendingTexts leftTexts = waiting[OperatorTop - OperatorBase - 1];
+  if (leftTexts != PendingTexts::None && texts != PendingTexts::None &&
+      l.Operator->Id != OpId::Join) {
+    CombineOperands(l, EvalResult, false);
+    --OperatorTop;
+    texts = PendingTexts::AfterOperator;
+    return;
+  }
+  if (leftTexts != PendingTexts::None) WriteEntryTexts(l, leftTexts);
+  if (texts != PendingTexts::None) {
+    EvalResultTextsPending = texts;
+    WriteResultTextsNow();
+  }
+  ApplyOperator();
+  texts = PendingTexts::None;
+}
+
+// A whole-value expression: operands pushed and combined as the text path
+// does; only the texts of plain numbers wait until something needs them.
+void EvaluateWhole(const TPreparedExpression& e) {
+  PendingTexts waiting[MaxOperands];
+  PendingTexts texts = PendingTexts::None;
+  const size_t n = e.Operands.size();
+  for (size_t i = 0;; ++i) {
+    if (!LoadWholeOperand(e.Operands[i], texts)) {
+      // As the evaluator drops an abandoned expression.
+      OperatorTop = OperatorBase;
+      StatementArgs.clear();
+      EvalResult.Clear();
+      return;
+    }
+    if (i + 1 == n) break;
+    const TPreparedOperator& o = e.Operators[i];
+    while (OperatorTop > OperatorBase && OperatorStack[OperatorTop].Precedence >= o.Precedence)
+      ReduceWhole(waiting, texts);
+    // The room was made sure of before.
+    if (texts == PendingTexts::None) {
+      PushValue(o.Operation);
+      OperatorStack[OperatorTop].Precedence = o.Precedence;
+    } else {
+      PushNumberResult(o.Operation, o.Precedence);
+    }
+    waiting[OperatorTop - OperatorBase - 1] = texts;
+  }
+  while (OperatorTop > OperatorBase) ReduceWhole(waiting, texts);
+  EvalResultTextsPending = texts;
+  // A call's value keeps the delimiter the call left.
+  if (!e.EndsInCall) EvalResult.Delimiter = e.LastDelimiter;
+}
+
 // Whether the expression can run now: the room it needs, its names found.
 bool ReadyToEvaluate(const TPreparedExpression& e) {
   if (!e.Usable) return false;
@@ -503,8 +750,15 @@ bool ReadyToEvaluate(const TPreparedExpression& e) {
 }
 
 void EvaluateTop(const TPreparedExpression& e, const TParStack& params) {
+  // At the level the evaluator's own evaluation of the text would run: calls
+  // made from here, and lends of string variables, see that level.
+  const TEvalLevel level;
   EvaluationParams = &params;
   EvalResult.Clear();
+  if (e.General) {
+    EvaluateWhole(e);
+    return;
+  }
   // The texts of the value wait until something may read them; a negated
   // single operand keeps its own text, written now.
   if (e.Operands.size() == 1 && e.Operands[0].Negate) {
@@ -535,8 +789,6 @@ bool ReadSlotDigits(const std::string& digits, int32_t& slot) {
   return slot < ParamSlots;
 }
 
-const TExpressionSyntax SourceSyntax = {FindOperandEnd, SourceOperator, SourceParamSlot, true};
-
 void PrepareExpression(TPreparedExpression& e, const std::string& text,
                        const TExpressionSyntax& syntax) {
   e = TPreparedExpression{};
@@ -564,17 +816,14 @@ void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,
     let.Indexes = std::move(element.Parts);
     for (TPreparedExpression& index : let.Indexes) ListNames(index);
   } else {
-    if (!IsNumberName(target)) return;
+    let.IsText = IsTextName(target);
+    if (!let.IsText && !IsNumberName(target)) return;
     let.Key = target;
     UpcaseVarName(let.Key);
     ScrambleText(let.Key, NameScrambleKey);
   }
   PrepareExpression(let.Value, args.substr(equals + 1), syntax);
   let.Usable = let.Value.Usable;
-}
-
-void PrepareLet(TPreparedLet& let, const std::string& args) {
-  PrepareLet(let, args, args.find('='), SourceSyntax);
 }
 
 bool EvalPreparedExpression(const TPreparedExpression& e, const TParStack& params) {
@@ -589,8 +838,43 @@ void EvalReadyExpression(const TPreparedExpression& e, const TParStack& params) 
   EvaluateTop(e, params);
 }
 
+namespace {
+
+// A string variable gets the value as the text path assigns a single list
+// item: a value that begins with the variable's own long text only appends
+// to it.
+void AssignTextValue(const TPreparedLet& let, int32_t index, const TParStack& params) {
+  StatementHandled = true;
+  TStringAppendScope append(VarTable[size_t(index)].Cell->Str);
+  LastItemFlag = 0;
+  EvaluateTop(let.Value, params);
+  // As a list item that ends the text leaves them.
+  LastItemFlag = 1;
+  char& delimiter = EvalResult.Delimiter;
+  if (delimiter != ',' && delimiter != ';') delimiter = ' ';
+  StatementArgs.clear();
+  append.Disarm();
+  // The evaluation may have run code that added variables: the table is
+  // read anew.
+  TValueCell* cell = VarTable[size_t(index)].Cell;
+  if (!cell || append.StoreAppended(cell->Str)) return;
+  BeforeStringVariableWrite(cell->Str);
+  WritePendingResultTexts();
+  cell->Str.assign(EvalResult.Text);
+}
+
+}  // namespace
+
 bool RunPreparedLet(const TPreparedLet& let, const TParStack& params) {
   if (!let.Usable) return false;
+  if (let.IsText) {
+    const int32_t index = FindVarRemembered(let.Key, let.Lookup);
+    if (index == 0) return false;
+    const TVar& var = VarTable[size_t(index)];
+    if (var.TypeChar != TypeChar::String || !var.Cell || !ReadyToEvaluate(let.Value)) return false;
+    AssignTextValue(let, index, params);
+    return true;
+  }
   if (!let.IsElement) {
     const int32_t index = FindVarRemembered(let.Key, let.Lookup);
     if (index == 0) return false;

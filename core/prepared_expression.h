@@ -10,9 +10,13 @@
 // Operands are number literals, simple number variables, elements of number
 // arrays (one to three index expressions), bracketed expressions and the
 // number parameter functions %(n), &(n) and !(n) of a written slot, each
-// with an optional sign. Anything else, and any run where a name is not a
-// declared variable or array of a number type, takes the text path, so
-// behaviour stays that of the text path.
+// with an optional sign. At the top level of an expression they may also be
+// text literals, simple string variables and function calls (built-in and
+// user functions, whose arguments are prepared expressions of their own);
+// such an expression runs every operand and operator with the text path's
+// own steps on whole values. Anything else, and any run where a name is not
+// a declared variable or array of the type it was read as, takes the text
+// path, so behaviour stays that of the text path.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -28,8 +32,19 @@
 // can compare the two paths. Read once.
 bool PreparedFormsEnabled();
 
+struct TPreparedOperand;
+
+// What an executor's call reader finds in an operand.
+enum class CallReading : uint8_t {
+  NotACall,
+  Refused,    // a call of a form left to the text path
+  Generic,    // a call that always takes its arguments from the text
+  Procedure,  // a call that may run a user procedure: its arguments are prepared
+};
+
 // How an executor's expression text is written: where an operand ends, how
-// an operator reads and whether blanks may stand around operands.
+// an operator reads and whether blanks may stand around operands; and how
+// it calls a function.
 struct TExpressionSyntax {
   // As FindOperandEnd: the 1-based position after the operand at the front.
   int (*OperandEnd)(const std::string& text, char terminator);
@@ -43,6 +58,16 @@ struct TExpressionSyntax {
   // the digits as written.
   bool (*ReadParamSlot)(const std::string& operand, uint8_t& type, int32_t& slot,
                         std::string& digits);
+  // Whether the operand (op.Written) is a function call as the executor's
+  // evaluator reads one: its name or function code, line target and the
+  // argument text the evaluator hands the call go into op (Key, Code,
+  // Target, Text); for a Procedure, arguments gets the argument list to
+  // prepare.
+  CallReading (*ReadCall)(TPreparedOperand& op, std::string& arguments);
+  // Makes the call of op as the executor's evaluator does at the operand's
+  // own evaluation level, its value into EvalResult. False when the
+  // expression was abandoned meanwhile (the evaluator's rule).
+  bool (*RunCall)(const TPreparedOperand& op, const TParStack& params);
   bool Blanks;  // source text: blanks around operands and operators
 };
 
@@ -53,7 +78,10 @@ extern const TExpressionSyntax SourceSyntax;
 // of slots.
 bool ReadSlotDigits(const std::string& digits, int32_t& slot);
 
-enum class PreparedOperandKind : uint8_t { Number, Variable, Element, Bracket, ParamSlot };
+enum class PreparedOperandKind : uint8_t {
+  Number, Variable, Element, Bracket, ParamSlot,
+  Text, TextVariable, Call,  // at the top level only
+};
 
 struct TPreparedExpression;
 
@@ -70,6 +98,19 @@ struct TPreparedOperand {
   int64_t Int64Value = 0;
   float SingleValue = 0;
   double FloatValue = 0;
+  // A text literal: its text. A call: the argument text its evaluator hands
+  // the call.
+  std::string Text;
+  // A call: the executor's function code and line target, how it runs, and
+  // its arguments each read whole (when every one could be) with the list
+  // they were read from and where each begins in it.
+  uint8_t Code = 0;
+  int32_t Target = 0;
+  bool (*RunCall)(const TPreparedOperand& op, const TParStack& params) = nullptr;
+  bool ArgumentsPrepared = false;
+  std::vector<TPreparedExpression> Arguments;
+  std::string ArgumentList;
+  std::vector<size_t> ArgumentStarts;
 };
 
 // Operand 0, then operator i before operand i + 1.
@@ -99,13 +140,19 @@ struct TPreparedExpression {
   mutable uint32_t ResolvedShape = 0;  // the table shape the names were last found in
   bool ReadsElements = false;  // an element read may raise an error
   bool MayRaise = false;       // an operator may raise an error
+  // Its operands are read as whole values (texts, calls or the joining
+  // operator): every step is the text path's own.
+  bool General = false;
+  bool EndsInCall = false;     // its last operand is a call, which sets OperandName and the delimiter
 };
 
-// LET name = expression, for a simple variable or an element of a number
-// array whose indexes read only numbers and simple variables.
+// LET name = expression, for a simple number or string variable or an
+// element of a number array whose indexes read only numbers and simple
+// variables.
 struct TPreparedLet {
   bool Usable = false;
   bool IsElement = false;
+  bool IsText = false;        // a simple string variable
   std::string Key;            // a variable: upper-cased and scrambled; an element: the array's name
   mutable TVarLookup Lookup;  // where the variable or array was found last
   std::vector<TPreparedExpression> Indexes;

@@ -12,6 +12,7 @@
 #include "core/evaluator.h"
 #include "core/head_lines.h"
 #include "core/member_access.h"
+#include "core/prepared_expression.h"
 #include "core/stack_room.h"
 #include "core/upcalls.h"
 #include "core/message_table.h"
@@ -89,8 +90,45 @@ void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v) {
   }
 }
 
+namespace {
+
+// The arguments of a prepared call, each evaluated from its prepared form
+// where it can run, else from its text, leaving what reading the argument
+// list from the text leaves: the list item flag, the delimiter after each
+// item and an empty StatementArgs.
+int ReadPreparedArguments(const TParStack& callerParams, TParStack& slots,
+                          const TPreparedOperand& call, bool reportStructureValues) {
+  const int count = int(call.Arguments.size());
+  LastItemFlag = count > 0 ? 0 : 1;
+  for (int i = 1; i <= count; ++i) {
+    if (EvalPreparedExpression(call.Arguments[size_t(i - 1)], callerParams)) {
+      WritePendingResultTexts();
+      char& delimiter = EvalResult.Delimiter;
+      if (i < count) {
+        delimiter = ',';
+      } else {
+        LastItemFlag = 1;
+        if (delimiter != ',' && delimiter != ';') delimiter = ' ';
+      }
+    } else {
+      StatementArgs.assign(call.ArgumentList, call.ArgumentStarts[size_t(i - 1)],
+                           std::string::npos);
+      EvalParam(callerParams, TermListItem, EvalMode::Any);
+    }
+    if (EvalResult.ValueType == VT_MEMBERAREA && reportStructureValues)
+      RaiseError(Err::BadFunctionValue, "");
+    StoreArgumentSlot(slots, i, EvalResult);
+  }
+  StatementArgs.clear();
+  return count;
+}
+
+}  // namespace
+
 int ReadCallArguments(const TParStack& callerParams, TParStack& slots,
-                      const std::string& withPrefix, bool reportStructureValues) {
+                      const std::string& withPrefix, bool reportStructureValues,
+                      const TPreparedOperand* prepared) {
+  if (prepared) return ReadPreparedArguments(callerParams, slots, *prepared, reportStructureValues);
   LastItemFlag = StatementArgs.compare(" ") > 0 ? 0 : 1;
   int i = 1;
   for (; i < ParamSlots && LastItemFlag == 0; ++i) {
@@ -227,18 +265,20 @@ namespace {
 // parameters of a nested activation from CurrentLine; then the caller gets
 // its state back.
 void RunNestedCall(const TParStack& callerParams, const TNestedSave& saved,
-                   bool reportStructureValues = true) {
+                   bool reportStructureValues = true,
+                   const TPreparedOperand* prepared = nullptr) {
   StatementHandled = true;
   TNestedActivation activation;
   ParamCount = ReadCallArguments(callerParams, activation->Params, saved.Prefix,
-                                 reportStructureValues);
+                                 reportStructureValues, prepared);
   RunNestedActivation(*activation, CurrentLine);
   saved.Restore();
 }
 
 }  // namespace
 
-void CallUserFunction(const TParStack& callerParams, int32_t headLine, const std::string& name) {
+void CallUserFunction(const TParStack& callerParams, int32_t headLine, const std::string& name,
+                      const TPreparedOperand* prepared) {
   if (RefuseDeepNesting()) return;
   const TNestedSave saved;
   PushProcFrame(1);
@@ -259,7 +299,7 @@ void CallUserFunction(const TParStack& callerParams, int32_t headLine, const std
     WithPrefix = EvalResult.Text;
     MethodObject = WithPrefix;
   }
-  RunNestedCall(callerParams, saved);
+  RunNestedCall(callerParams, saved, true, prepared);
 }
 
 void CallObjectMethod(const TParStack& callerParams, int32_t headLine, const std::string& objectName) {

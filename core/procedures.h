@@ -12,6 +12,8 @@
 #include "core/reused_blocks.h"
 #include "core/values.h"
 
+struct TPreparedOperand;
+
 // Set while the ERRORPROC runs; no further error-handler entry happens then.
 extern bool ErrorProcRunning;
 
@@ -40,9 +42,11 @@ void EnterErrorProc(TInterpretState& state);
 
 // Runs the procedure whose head is at headLine as a function in a nested
 // activation; for headLine -1 the method `name` (the called name, such as
-// "P#.DRAW" or ".DRAW"). Arguments from StatementArgs, value in EvalResult.
+// "P#.DRAW" or ".DRAW"). Arguments from StatementArgs, or from the prepared
+// call when one is given; value in EvalResult.
 void CallUserFunction(const TParStack& callerParams, int32_t headLine,
-                      const std::string& name = std::string());
+                      const std::string& name = std::string(),
+                      const TPreparedOperand* prepared = nullptr);
 
 // Runs the method whose head is at headLine for the object objectName (the
 // constructor of a new object) in a nested activation: WithPrefix and
@@ -66,8 +70,11 @@ bool CallSubProc(const TParStack& callerParams, const std::string& name);
 // when not empty, completes an argument that begins with "." (a member of
 // the caller's WITH object). An embedded structure given as an argument is
 // error 200, unless reportStructureValues is false (a constructor's arguments).
+// A prepared call (one whose arguments were all prepared) gives its
+// arguments in place of StatementArgs, with the same outcome.
 int ReadCallArguments(const TParStack& callerParams, TParStack& slots,
-                      const std::string& withPrefix, bool reportStructureValues = true);
+                      const std::string& withPrefix, bool reportStructureValues = true,
+                      const TPreparedOperand* prepared = nullptr);
 
 // Copies the evaluated value v into slot i of a parameter block, as calls
 // hand their arguments over (the area size and structure only for a memory

@@ -25,6 +25,7 @@
 #include "core/head_lines.h"
 #include "core/imported_functions.h"
 #include "core/message_table.h"
+#include "core/prepared_expression.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
@@ -89,9 +90,9 @@ int32_t PushNestedFrame() {
 }
 
 void RunNested(const TParStack& callerParams, int32_t headLine, int32_t frame,
-               const std::string& withPrefix) {
+               const std::string& withPrefix, const TPreparedOperand* prepared = nullptr) {
   TNestedActivation activation;
-  ParamCount = ReadCallArguments(callerParams, activation->Params, withPrefix);
+  ParamCount = ReadCallArguments(callerParams, activation->Params, withPrefix, true, prepared);
   CallStack[size_t(frame)].Kind = 1;
   CurrentLine = headLine;
   ExecuteCodeIn(*activation, headLine);
@@ -177,14 +178,29 @@ void CallCodeFunction(uint8_t code, const TParStack& params) {
   }
 }
 
-void CallCodeUserFunction(const TParStack& callerParams, int32_t headLine) {
+void CallCodeUserFunction(const TParStack& callerParams, int32_t headLine,
+                          const TPreparedOperand* prepared) {
   if (RefuseDeepNesting()) return;
   const TCallerState saved;
   WithPrefix = EvalResult.Text;
   MethodObject = EvalResult.Text;
   const int32_t frame = PushNestedFrame();
-  RunNested(callerParams, headLine, frame, saved.Prefix);
+  RunNested(callerParams, headLine, frame, saved.Prefix, prepared);
   saved.Restore();
+}
+
+bool RunCodedCall(const TPreparedOperand& call, const TParStack& params) {
+  // As CallCodeFunction and CallByTarget reach a PROC line.
+  if (call.ArgumentsPrepared && IsProgramLine(uint32_t(call.Target)) &&
+      static_cast<uint8_t>(FetchProgramLine(call.Target)[0]) == STMT_PROC) {
+    EvalResult.FloatValue = 0;
+    EvalResult.Text = WithPrefix;
+    CallCodeUserFunction(params, call.Target, &call);
+    return true;
+  }
+  StatementArgs.assign(call.Text);
+  CallCodeFunction(call.Code, params);
+  return true;
 }
 
 bool CallCodeSubProc(const TParStack& callerParams, const std::string& name) {

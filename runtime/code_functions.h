@@ -9,15 +9,26 @@
 
 #include "core/values.h"
 
+struct TPreparedOperand;
+
 // Runs the function of `code` with StatementArgs holding its coded argument
 // text (for the codes with a target, the 4 target bytes first); the value is
 // left in EvalResult.
 void CallCodeFunction(uint8_t code, const TParStack& params);
 
 // Runs the procedure whose head is at headLine as a function, with the
-// arguments left in StatementArgs; WithPrefix and the current object are the
-// text of EvalResult while it runs. Its RETURN value is left in EvalResult.
-void CallCodeUserFunction(const TParStack& callerParams, int32_t headLine);
+// arguments left in StatementArgs or given by a prepared call; WithPrefix and
+// the current object are the text of EvalResult while it runs. Its RETURN
+// value is left in EvalResult.
+void CallCodeUserFunction(const TParStack& callerParams, int32_t headLine,
+                          const TPreparedOperand* prepared = nullptr);
+
+// The runtime's call of a prepared call operand, made at the level of the
+// expression it stands in: a user procedure called by its line target gets
+// the prepared arguments; every other call runs CallCodeFunction with the
+// coded argument text. Always true: compiled code abandons no enclosing
+// expression.
+bool RunCodedCall(const TPreparedOperand& call, const TParStack& params);
 
 // Runs the program's SUBPROC of that name (upper case: family, ".", member)
 // with the arguments left in StatementArgs; false when there is none.

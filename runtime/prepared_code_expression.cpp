@@ -1,12 +1,14 @@
 // The coded syntax of prepared expressions: the coded evaluator's own
-// operand scanner and operator reader, and the coded call of a parameter
-// function.
+// operand scanner and operator reader, the coded call of a parameter
+// function and the coded calls of functions.
 #include "runtime/prepared_code_expression.h"
 
 #include "core/codes/code_names.h"
+#include "core/compiled_code_file.h"
 #include "core/operators.h"
 #include "core/values.h"
 #include "runtime/code_evaluator.h"
+#include "runtime/code_functions.h"
 #include "runtime/code_operators.h"
 
 namespace {
@@ -18,7 +20,7 @@ constexpr int ParamFloatCode = ListedFunctionCode("!");
 bool CodedOperator(const std::string& text, const TOperator*& operation, uint8_t& precedence,
                    size_t& length) {
   TCodeOperator op;
-  if (!ReadOperatorCode(text, op) || !op.Operation || op.Operation->Id == OpId::Join) return false;
+  if (!ReadOperatorCode(text, op) || !op.Operation) return false;
   operation = op.Operation;
   precedence = op.Precedence;
   length = op.Length;
@@ -37,6 +39,22 @@ bool CodedParamSlot(const std::string& w, uint8_t& type, int32_t& slot, std::str
   return ReadSlotDigits(digits, slot);
 }
 
+// "@", the function code, the coded arguments and ")": the text between is
+// what the evaluator hands the call. A user procedure's call by line target
+// has its arguments after the 4 target bytes prepared.
+CallReading CodedCall(TPreparedOperand& op, std::string& arguments) {
+  const std::string& w = op.Written;
+  if (w[0] != '@') return CallReading::NotACall;
+  if (w.size() < 3 || w.back() != ')') return CallReading::Refused;
+  op.Code = static_cast<uint8_t>(w[1]);
+  op.Text.assign(w, 2, w.size() - 3);
+  if (op.Code != FN_PROCEDURE_CALL || op.Text.size() < 4) return CallReading::Generic;
+  op.Target = int32_t(DecodeTarget(op.Text, 0));
+  arguments.assign(op.Text, 4, std::string::npos);
+  return CallReading::Procedure;
+}
+
 }  // namespace
 
-const TExpressionSyntax CodedSyntax = {FindCodeOperandEnd, CodedOperator, CodedParamSlot, false};
+const TExpressionSyntax CodedSyntax = {FindCodeOperandEnd, CodedOperator, CodedParamSlot,
+                                       CodedCall,          RunCodedCall,  false};

@@ -9,6 +9,7 @@
 
 #include "core/assignment.h"
 #include "core/evaluator.h"
+#include "core/function_dispatch.h"
 #include "core/prepared_expression.h"
 #include "eval_fixture.h"
 
@@ -18,6 +19,8 @@ class PreparedLetTest : public EvalTest {
  protected:
   // The variables every case starts from, fresh.
   void Declare() {
+    // Calls reach the real function dispatcher.
+    Upcalls.CallFunction = CallFunction;
     ResetTables();
     Var("a% = 7");
     Var("b% = -3");
@@ -35,7 +38,8 @@ class PreparedLetTest : public EvalTest {
 
   struct Outcome {
     TRPar Result;
-    unsigned char Cell[sizeof(double)] = {};
+    unsigned char Cell[sizeof(double)] = {};  // a number
+    std::string Str;                          // a string
     char Type = ' ';
     int32_t Error = 0;
     std::string Detail;
@@ -56,7 +60,8 @@ class PreparedLetTest : public EvalTest {
     EXPECT_NE(v, nullptr) << target;
     if (v) {
       o.Type = v->TypeChar;
-      std::memcpy(o.Cell, v->Cell, sizeof o.Cell);
+      if (o.Type == TypeChar::String) o.Str = v->Cell->Str;
+      else std::memcpy(o.Cell, v->Cell, sizeof o.Cell);
     }
     o.Error = ErrorNumber;
     o.Detail = ErrorText;
@@ -149,12 +154,39 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       {"v%[a%] = 1", "A%"},                 // no such element: the text path reports it
       {"v%[0] = 1 / z%", "A%"},
       {"a% = (v%[1] < v%[2]) AND (f! <= 4)", "A%"},
+      // Texts, string variables and calls: whole values.
+      {"a% = t$ + 1", "A%"},
+      {"a% = \"5\" + a%", "A%"},
+      {"a% = 1 + t$", "A%"},
+      {"a% = t$ = \"12\" AND a% > 1", "A%"},
+      {"a% = t$ < \"2\"", "A%"},
+      {"a% = t$ $ 1", "A%"},
+      {"a% = 1 $ 2 + 3", "A%"},
+      {"f! = a% / 4 $ b%", "F!"},
+      {"a% = LEN(t$) + 1", "A%"},
+      {"f! = 1 + LEN(t$) * 2.5", "F!"},
+      {"a% = -LEN(t$)", "A%"},
+      {"a% = a% + LEN(t$) + LEN(\"abc\")", "A%"},
+      {"a% = v%[1] * LEN(t$ + \"x\")", "A%"},
+      {"a% = LEN(t$) / 0", "A%"},
+      {"a% = %(a%)", "A%"},
+      {"a% = $(1) + 2", "A%"},
+      {"a% = NOSUCHFUNCTION(1) + 1", "A%"},   // error 101, then on
+      {"v%[1] = v%[2] + LEN(t$)", "A%"},
+      // String targets: a single item, the variable's own text appended to.
+      {"t$ = a% + 1", "T$"},
+      {"t$ = t$ + \"ab\" + t$", "T$"},
+      {"t$ = \"x\" $ a% / 4", "T$"},
+      {"t$ = (a% * 2)", "T$"},
+      {"t$ = LEN(t$) + 1", "T$"},
+      {"t$ = t$ < \"2\"", "T$"},
   };
   for (const LetCase& c : cases) {
     const Outcome want = TextPath(c.Text, c.Target);
     const Outcome got = PreparedPath(c.Text, c.Target);
     EXPECT_EQ(got.Type, want.Type) << c.Text;
     EXPECT_EQ(std::memcmp(got.Cell, want.Cell, sizeof got.Cell), 0) << c.Text;
+    EXPECT_EQ(got.Str, want.Str) << c.Text;
     const TRPar& g = got.Result;
     const TRPar& w = want.Result;
     EXPECT_EQ(g.ValueType, w.ValueType) << c.Text;
@@ -201,13 +233,14 @@ TEST_F(PreparedLetTest, WaitingTextsNeverOutliveTheirValue) {
 // Forms the prepared path leaves to the text path.
 TEST_F(PreparedLetTest, OtherFormsAreNotPrepared) {
   const char* texts[] = {
-      "a% = LEN(t$)",    "a% = b% + ",     "a% = t$ $ 1",   "a% = \"5\" + 1",
-      "a% = %ERRNUMBER", "x#.m% = 1",      "a% = b%, 3",
-      "a% = b%[]",       "a%",             "a% = ",         ".m% = 1",
-      "t$ = a% + 1",     "a% = t$ + 1",    "a% = v%[]",     "a% = v%[1][2]",
-      "a% = v%[1,2,3,4]", "a% = (b%",      "a% = (b%) c%",  "a% = h$[1] + 1",
-      "v%[v%[1]] = 1",   "v%[4 / a%] = 1", "v%[] = 1",      "a% = --b%",
-      "a% = %(16)",      "a% = %(a%)",     "a% = $(1)",     "a% = %(1 + 1)",
+      "a% = LEN(t$) + b%", "a% = b% + ",   "a% = (LEN(t$))", "a% = v%[LEN(t$)]",
+      "a% = %ERRNUMBER", "x#.m% = 1",      "a% = b%, 3",     "a% = (t$)",
+      "a% = b%[]",       "a%",             "a% = ",          ".m% = 1",
+      "t$ = a%, 1",      "a% = \"a\\n\"", "a% = v%[]",     "a% = v%[1][2]",
+      "a% = v%[1,2,3,4]", "a% = (b%",      "a% = (b%) c%",   "a% = h$[1] + 1",
+      "v%[v%[1]] = 1",   "v%[4 / a%] = 1", "v%[] = 1",       "a% = --b%",
+      "a% = (1 $ 2)",    "a% = x.y$",      "v%[t$] = 1",     "a% = F(1) + (a%)",
+      "a% = LEN(t$) / z%", "v%[1] = LEN(t$) + v%[2]",
   };
   for (const char* text : texts) {
     TPreparedLet let;

@@ -1,0 +1,77 @@
+// The interpreter's syntax of prepared expressions: its operator reader, its
+// reading of the parameter functions and of function calls in source text.
+// Kept apart from the engine, since the calls reach the function dispatcher
+// and, through it, every built-in function.
+#include "core/prepared_expression.h"
+
+#include "core/call_forms.h"
+#include "core/eval_scratch.h"
+#include "core/evaluator.h"
+#include "core/function_dispatch.h"
+#include "core/old_function_names.h"
+#include "core/operators.h"
+#include "core/text_helpers.h"
+
+namespace {
+
+bool SourceOperator(const std::string& text, const TOperator*& operation, uint8_t& precedence,
+                    size_t& length) {
+  const TOperator* o = ReadOperator(text);
+  if (!o) return false;
+  operation = o;
+  precedence = o->Precedence;
+  length = o->Length;
+  return true;
+}
+
+// %(n), &(n) or !(n) as the interpreter reads a call of a parameter
+// function, n written as digits.
+bool SourceParamSlot(const std::string& w, uint8_t& type, int32_t& slot, std::string& digits) {
+  if (w.size() < 4 || w[1] != '(' || w.back() != ')') return false;
+  switch (w[0]) {
+    case '%': type = VT_INT; break;
+    case '&': type = VT_LONG; break;
+    case '!': type = VT_FLOAT; break;
+    default: return false;
+  }
+  digits.assign(w, 2, w.size() - 3);
+  TrimInPlace(digits);
+  return ReadSlotDigits(digits, slot);
+}
+
+// A call as the interpreter's evaluator reads one: the name before the
+// first top-level "(" without an "@", upper-cased, and the text after it
+// without the closing bracket, both trimmed and an old function name
+// rewritten. A name that is no built-in function nor a method may be a
+// user procedure, whose arguments are then prepared.
+CallReading SourceReadCall(TPreparedOperand& op, std::string& arguments) {
+  const std::string& w = op.Written;
+  if (w[0] != '@' && !IsFunctionCall(w)) return CallReading::NotACall;
+  if (w.back() != ')') return CallReading::Refused;
+  const std::string text(w, 0, w.size() - 1);
+  const int open = PosTopLevel('(', text);
+  if (open == 0) return CallReading::Refused;
+  std::string name(text, 0, size_t(open - 1));
+  if (!name.empty() && name[0] == '@') name.erase(0, 1);
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  TrimInPlace(name);
+  std::string args(text, size_t(open));
+  TrimInPlace(args);
+  RewriteOldFunctionName(name, args);
+  op.Key = std::move(name);
+  op.Text = std::move(args);
+  if (op.Key.empty() || op.Key.find('.') != std::string::npos || FindBuiltinHandler(op.Key))
+    return CallReading::Generic;
+  arguments = op.Text;
+  return CallReading::Procedure;
+}
+
+}  // namespace
+
+const TExpressionSyntax SourceSyntax = {FindOperandEnd,  SourceOperator, SourceParamSlot,
+                                        SourceReadCall,  RunSourceCall,  true};
+
+void PrepareLet(TPreparedLet& let, const std::string& args) {
+  PrepareLet(let, args, args.find('='), SourceSyntax);
+}
