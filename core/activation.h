@@ -3,7 +3,11 @@
 // handlers). Each holds its own copy of the parameter block, so arguments and
 // the parameter functions see the parameters of the procedure the code stands in.
 #pragma once
+#include <cstddef>
+
 #include "core/values.h"
+
+struct TPreparedOperand;
 
 // One run of the statement executor: procedure arguments in slots 1 to 15,
 // the RETURN value in slot 0.
@@ -17,8 +21,12 @@ struct TInterpretState {
 // One call of the function dispatcher: the caller's parameter block (no
 // handler changes it, so it is read in place rather than copied on every
 // call) and the flag that a handler, parameter function or fall-back took
-// the call.
+// the call. A built-in function called from a prepared expression may
+// read its arguments from their prepared forms (see core/function_args.h):
+// the call's prepared form and the argument read next.
 struct TFunctionCall {
   const TParStack& Params = NoParams();
   bool FunctionFound = false;
+  const TPreparedOperand* Prepared = nullptr;
+  size_t NextArgument = 0;
 };

@@ -7,37 +7,56 @@
 #include "core/evaluator.h"
 #include "core/function_results.h"
 #include "core/operators.h"
+#include "core/prepared_expression.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
 
 bool MoreArguments() { return PosTopLevel(',', StatementArgs) > 0; }
 
+namespace {
+
+// The next argument into EvalResult: from the call's prepared form while
+// that form can stand for the text (see EvalPreparedArgument), else from
+// the text, as every argument after that one.
+void EvalArgument(TFunctionCall& call, char terminator, int mode) {
+  if (call.Prepared) {
+    if (EvalPreparedArgument(*call.Prepared, call.NextArgument, call.Params, terminator, mode)) {
+      ++call.NextArgument;
+      return;
+    }
+    call.Prepared = nullptr;
+  }
+  EvalParam(call.Params, terminator, mode);
+}
+
+}  // namespace
+
 char NextTerminator() { return MoreArguments() ? ',' : ')'; }
 
 int32_t ReadIntArg(TFunctionCall& call, char terminator) {
-  EvalParam(call.Params, terminator, EvalMode::Any);
+  EvalArgument(call, terminator, EvalMode::Any);
   return EvalResult.IntValue;
 }
 
 int64_t ReadInt64Arg(TFunctionCall& call, char terminator) {
-  EvalParam(call.Params, terminator, EvalMode::Any);
+  EvalArgument(call, terminator, EvalMode::Any);
   return EvalResult.Int64Value;
 }
 
 double ReadFloatArg(TFunctionCall& call, char terminator) {
-  EvalParam(call.Params, terminator, EvalMode::Any);
+  EvalArgument(call, terminator, EvalMode::Any);
   return EvalResult.FloatValue;
 }
 
 std::string ReadStringArg(TFunctionCall& call, char terminator, bool raw) {
-  EvalParam(call.Params, terminator, raw ? EvalMode::RawString : EvalMode::String);
+  EvalArgument(call, terminator, raw ? EvalMode::RawString : EvalMode::String);
   return std::move(EvalResult.Text);
 }
 
 void ReadTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyValue) {
   out.Release();
-  EvalParam(call.Params, terminator, anyValue ? EvalMode::Any : EvalMode::String);
+  EvalArgument(call, terminator, anyValue ? EvalMode::Any : EvalMode::String);
   out.Wide = EvalResult.ValueType == VT_WIDESTRING;
   out.wideStale_ = EvalResult.WideStale && !out.Wide;
   out.derived_ = IsWideDerived(EvalResult.WideStale, EvalResult.ValueType);
@@ -89,7 +108,7 @@ size_t ReadTextLength(TFunctionCall& call, char terminator) {
     TStringLend& Lend;
     ~TClose() { CloseArgumentLend(Lend); }
   } close{lend};
-  EvalParam(call.Params, terminator, EvalMode::Any);
+  EvalArgument(call, terminator, EvalMode::Any);
   if (EvalResult.Lend != &lend) return EvalResult.Text.size();
   EvalResult.Lend = nullptr;
   return lend.Length + EvalResult.Text.size();
@@ -101,7 +120,7 @@ void BorrowTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool any
   TStringLend& lend = out.lend_;
   OpenArgumentLend(lend);
   out.registered_ = true;
-  EvalParam(call.Params, terminator, anyValue ? EvalMode::Any : EvalMode::String);
+  EvalArgument(call, terminator, anyValue ? EvalMode::Any : EvalMode::String);
   lend.Armed = false;
   if (EvalResult.Lend == &lend && EvalResult.Text.empty()) {
     // The argument is the variable's text as it stands: refer to it.

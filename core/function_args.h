@@ -1,6 +1,9 @@
 // Reading a built-in function's arguments off StatementArgs: whether another
 // argument follows, numbers in the forms handlers use, and texts in the form
 // of their value type (ANSI or wide), so that string functions can keep it.
+// A call made from a prepared expression evaluates its arguments from their
+// prepared forms instead, with the same outcome, StatementArgs included,
+// for as long as the handler reads them in order with the readers here.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -95,6 +95,11 @@ TFunctionHandler FindBuiltinHandler(const std::string& name) {
   return f ? f->Handler : nullptr;
 }
 
+bool IsParamFunctionName(const std::string& name) {
+  const TBuiltinFunction* f = FindBuiltin(name);
+  return f && f->IsParamFunction;
+}
+
 void CompleteBuiltinResult() {
   TRPar& r = EvalResult;
   if (r.ValueType == VT_STRING) r.WideStale = true;  // derived when asked for
@@ -168,15 +173,12 @@ bool RunFunctionHandler(TFunctionHandler handler, TFunctionCall& call) {
   return !unbuilt;
 }
 
-void CallFunction(const TParStack& params, const std::string& calledName) {
-  TFunctionCall call{params};
-  // The evaluators pass the name trimmed; a copy only when it is not.
-  std::string trimmed;
-  const bool untrimmed = !calledName.empty() &&
-                         (static_cast<unsigned char>(calledName.front()) <= ' ' ||
-                          static_cast<unsigned char>(calledName.back()) <= ' ');
-  if (untrimmed) trimmed = Trim(calledName);
-  const std::string& name = untrimmed ? trimmed : calledName;
+namespace {
+
+// The dispatch of a call of name (trimmed) with its argument text in
+// StatementArgs.
+void DispatchCall(TFunctionCall& call, const std::string& name) {
+  const TParStack& params = call.Params;
   EvalResult.FloatValue = 0;
 
   if (const TBuiltinFunction* f = FindBuiltin(name)) {
@@ -184,6 +186,8 @@ void CallFunction(const TParStack& params, const std::string& calledName) {
     if (built && !f->IsParamFunction) CompleteBuiltinResult();
     if (!built) call.FunctionFound = false;
   }
+  // Whatever comes next reads its arguments from the text.
+  call.Prepared = nullptr;
   if (!call.FunctionFound && DllFunctionTable && DllFunctionTable->Count() > 0) {
     // The table holds its names upper-cased by the ANSI rules.
     std::string upper = name;
@@ -208,6 +212,19 @@ void CallFunction(const TParStack& params, const std::string& calledName) {
   if (!call.FunctionFound && !ProgramStopped) RaiseError(Err::UnknownFunction, name);
 }
 
+}  // namespace
+
+void CallFunction(const TParStack& params, const std::string& calledName) {
+  TFunctionCall call{params};
+  // The evaluators pass the name trimmed; a copy only when it is not.
+  std::string trimmed;
+  const bool untrimmed = !calledName.empty() &&
+                         (static_cast<unsigned char>(calledName.front()) <= ' ' ||
+                          static_cast<unsigned char>(calledName.back()) <= ' ');
+  if (untrimmed) trimmed = Trim(calledName);
+  DispatchCall(call, untrimmed ? trimmed : calledName);
+}
+
 namespace {
 
 // A call of name with prepared arguments when CallFunction would run the
@@ -228,7 +245,12 @@ bool CallPreparedProcedure(const TParStack& params, const TPreparedOperand& call
 }  // namespace
 
 bool RunSourceCall(const TPreparedOperand& call, const TParStack& params) {
-  if (!call.ArgumentsPrepared || !CallPreparedProcedure(params, call)) {
+  if (call.CallsBuiltin && call.ArgumentsPrepared) {
+    TFunctionCall builtin{params};
+    builtin.Prepared = &call;
+    StatementArgs.assign(call.Text);
+    DispatchCall(builtin, call.Key);
+  } else if (!call.ArgumentsPrepared || !CallPreparedProcedure(params, call)) {
     StatementArgs.assign(call.Text);
     Upcalls.CallFunction(params, call.Key);
   }

@@ -20,6 +20,9 @@ void CallFunction(const TParStack& params, const std::string& name);
 // name, upper case; null for a name that is none.
 TFunctionHandler FindBuiltinHandler(const std::string& name);
 
+// Whether the name (upper case) is one of the parameter functions.
+bool IsParamFunctionName(const std::string& name);
+
 // Calls a function handler and tells whether it was a real one: a handler
 // that is not written yet (a stand-in) raises nothing here and gives false,
 // so the caller goes on with its fall-backs.

@@ -155,7 +155,8 @@ bool PrepareCall(TPreparedOperand& op, CallReading reading, const std::string& a
                  const TExpressionSyntax& syntax) {
   op.Kind = PreparedOperandKind::Call;
   op.RunCall = syntax.RunCall;
-  if (reading == CallReading::Procedure) {
+  op.CallsBuiltin = reading == CallReading::Builtin;
+  if (reading == CallReading::Procedure || reading == CallReading::Builtin) {
     op.ArgumentsPrepared = PrepareArguments(op, arguments, syntax);
     if (!op.ArgumentsPrepared) {
       op.Arguments.clear();
@@ -829,6 +830,36 @@ void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,
 bool EvalPreparedExpression(const TPreparedExpression& e, const TParStack& params) {
   if (!ReadyToEvaluate(e)) return false;
   EvaluateTop(e, params);
+  return true;
+}
+
+bool EvalPreparedArgument(const TPreparedOperand& call, size_t i, const TParStack& params,
+                          char terminator, int mode) {
+  const size_t count = call.Arguments.size();
+  if (i >= count) return false;
+  const bool last = i + 1 == count;
+  if (terminator != (last ? ')' : ',')) return false;
+  const TPreparedExpression& argument = call.Arguments[i];
+  const bool anyValue = mode == EvalMode::Any;
+  if (!anyValue && (argument.Operands.size() != 1 ||
+                    (mode != EvalMode::String && mode != EvalMode::RawString)))
+    return false;
+  const size_t start = call.ArgumentStarts[i];
+  if (StatementArgs.compare(0, std::string::npos, call.ArgumentList, start, std::string::npos) != 0)
+    return false;
+  if (!EvalPreparedExpression(argument, params)) return false;
+  WritePendingResultTexts();
+  if (!anyValue && !ResultFitsMode(EvalResult.ValueType, EvalMode::String))
+    RaiseError(Err::WrongParamType, OperandName);
+  // The terminator is taken off with the argument; the last one's ")" was
+  // never in the text.
+  if (last) {
+    StatementArgs.clear();
+    if (!argument.EndsInCall) EvalResult.Delimiter = ')';
+  } else {
+    StatementArgs.assign(call.ArgumentList, call.ArgumentStarts[i + 1], std::string::npos);
+    EvalResult.Delimiter = ',';
+  }
   return true;
 }
 

@@ -40,6 +40,7 @@ enum class CallReading : uint8_t {
   Refused,    // a call of a form left to the text path
   Generic,    // a call that always takes its arguments from the text
   Procedure,  // a call that may run a user procedure: its arguments are prepared
+  Builtin,    // a built-in function's call: its arguments are prepared
 };
 
 // How an executor's expression text is written: where an operand ends, how
@@ -61,8 +62,8 @@ struct TExpressionSyntax {
   // Whether the operand (op.Written) is a function call as the executor's
   // evaluator reads one: its name or function code, line target and the
   // argument text the evaluator hands the call go into op (Key, Code,
-  // Target, Text); for a Procedure, arguments gets the argument list to
-  // prepare.
+  // Target, Text); for a Procedure or Builtin, arguments gets the argument
+  // list to prepare.
   CallReading (*ReadCall)(TPreparedOperand& op, std::string& arguments);
   // Makes the call of op as the executor's evaluator does at the operand's
   // own evaluation level, its value into EvalResult. False when the
@@ -108,6 +109,7 @@ struct TPreparedOperand {
   int32_t Target = 0;
   bool (*RunCall)(const TPreparedOperand& op, const TParStack& params) = nullptr;
   bool ArgumentsPrepared = false;
+  bool CallsBuiltin = false;
   std::vector<TPreparedExpression> Arguments;
   std::string ArgumentList;
   std::vector<size_t> ArgumentStarts;
@@ -191,6 +193,17 @@ void EvalReadyExpression(const TPreparedExpression& e, const TParStack& params);
 // must run it (see EvalPreparedExpression; also a target that is not of a
 // number type now, or an element position the text path would refuse).
 bool RunPreparedLet(const TPreparedLet& let, const TParStack& params);
+
+// Evaluates argument i of a prepared call of a built-in function, which the
+// handler reads with the terminator and mode given, as the text path reads
+// it off StatementArgs: EvalResult (texts written), the delimiter and
+// StatementArgs after it. False, having done nothing, when the prepared form
+// cannot stand for the text: another argument or terminator than the text
+// would give, a mode other than any value or a text (a text only of a single
+// operand, whose type the text path checks operand by operand), a text that
+// no longer stands where the argument begins, or names not found.
+bool EvalPreparedArgument(const TPreparedOperand& call, size_t i, const TParStack& params,
+                          char terminator, int mode);
 
 // The prepared form of the current statement's whole argument text, when
 // the executor has one: a condition statement evaluates it in place of its

@@ -42,8 +42,9 @@ bool SourceParamSlot(const std::string& w, uint8_t& type, int32_t& slot, std::st
 // A call as the interpreter's evaluator reads one: the name before the
 // first top-level "(" without an "@", upper-cased, and the text after it
 // without the closing bracket, both trimmed and an old function name
-// rewritten. A name that is no built-in function nor a method may be a
-// user procedure, whose arguments are then prepared.
+// rewritten. The arguments of a built-in function (not a parameter
+// function) are prepared, and those of a name that is none nor a method,
+// which may be a user procedure.
 CallReading SourceReadCall(TPreparedOperand& op, std::string& arguments) {
   const std::string& w = op.Written;
   if (w[0] != '@' && !IsFunctionCall(w)) return CallReading::NotACall;
@@ -61,10 +62,10 @@ CallReading SourceReadCall(TPreparedOperand& op, std::string& arguments) {
   RewriteOldFunctionName(name, args);
   op.Key = std::move(name);
   op.Text = std::move(args);
-  if (op.Key.empty() || op.Key.find('.') != std::string::npos || FindBuiltinHandler(op.Key))
+  if (op.Key.empty() || op.Key.find('.') != std::string::npos || IsParamFunctionName(op.Key))
     return CallReading::Generic;
   arguments = op.Text;
-  return CallReading::Procedure;
+  return FindBuiltinHandler(op.Key) ? CallReading::Builtin : CallReading::Procedure;
 }
 
 }  // namespace

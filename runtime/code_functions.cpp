@@ -155,10 +155,13 @@ void CallByTarget(TFunctionCall& call, const TParStack& params) {
 
 }  // namespace
 
-void CallCodeFunction(uint8_t code, const TParStack& params) {
+bool IsBuiltinFunctionCode(uint8_t code) { return BuiltinHandlers[code] != nullptr; }
+
+void CallCodeFunction(uint8_t code, const TParStack& params, const TPreparedOperand* prepared) {
   TFunctionCall call{params};
   EvalResult.FloatValue = 0;
   if (TFunctionHandler handler = BuiltinHandlers[code]) {
+    call.Prepared = prepared;
     if (!RunFunctionHandler(handler, call)) {
       const char* name = FunctionNameOf(code);
       RaiseError(Err::UnknownFunction, name ? name : "");
@@ -199,7 +202,7 @@ bool RunCodedCall(const TPreparedOperand& call, const TParStack& params) {
     return true;
   }
   StatementArgs.assign(call.Text);
-  CallCodeFunction(call.Code, params);
+  CallCodeFunction(call.Code, params, call.CallsBuiltin && call.ArgumentsPrepared ? &call : nullptr);
   return true;
 }
 

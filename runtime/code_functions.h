@@ -14,7 +14,13 @@ struct TPreparedOperand;
 // Runs the function of `code` with StatementArgs holding its coded argument
 // text (for the codes with a target, the 4 target bytes first); the value is
 // left in EvalResult.
-void CallCodeFunction(uint8_t code, const TParStack& params);
+// A built-in function of a prepared call reads its arguments from the call's
+// prepared form (see core/function_args.h).
+void CallCodeFunction(uint8_t code, const TParStack& params,
+                      const TPreparedOperand* prepared = nullptr);
+
+// Whether the code is that of a built-in function (no parameter function).
+bool IsBuiltinFunctionCode(uint8_t code);
 
 // Runs the procedure whose head is at headLine as a function, with the
 // arguments left in StatementArgs or given by a prepared call; WithPrefix and

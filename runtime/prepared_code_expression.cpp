@@ -41,13 +41,18 @@ bool CodedParamSlot(const std::string& w, uint8_t& type, int32_t& slot, std::str
 
 // "@", the function code, the coded arguments and ")": the text between is
 // what the evaluator hands the call. A user procedure's call by line target
-// has its arguments after the 4 target bytes prepared.
+// has its arguments after the 4 target bytes prepared, a built-in
+// function's all of them.
 CallReading CodedCall(TPreparedOperand& op, std::string& arguments) {
   const std::string& w = op.Written;
   if (w[0] != '@') return CallReading::NotACall;
   if (w.size() < 3 || w.back() != ')') return CallReading::Refused;
   op.Code = static_cast<uint8_t>(w[1]);
   op.Text.assign(w, 2, w.size() - 3);
+  if (IsBuiltinFunctionCode(op.Code)) {
+    arguments = op.Text;
+    return CallReading::Builtin;
+  }
   if (op.Code != FN_PROCEDURE_CALL || op.Text.size() < 4) return CallReading::Generic;
   op.Target = int32_t(DecodeTarget(op.Text, 0));
   arguments.assign(op.Text, 4, std::string::npos);
