@@ -180,6 +180,13 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       {"t$ = (a% * 2)", "T$"},
       {"t$ = LEN(t$) + 1", "T$"},
       {"t$ = t$ < \"2\"", "T$"},
+      // Built-in functions reading their arguments from prepared forms.
+      {"t$ = LEFT$(t$, a% - 6) + MID$(t$ + \"ab\", 2, 2)", "T$"},
+      {"t$ = CHR$(65 + a% MOD 26) $ RIGHT$(t$, 1)", "T$"},
+      {"t$ = LEFT$(5, 1)", "T$"},             // a number for a text: error 216
+      {"t$ = LEFT$(t$ + \"x\", 2)", "T$"},   // a text expression: read from the text
+      {"t$ = MID$(t$, 2)", "T$"},             // too few arguments
+      {"a% = LEN(LEFT$(t$, 1)) + LEN((a%))", "A%"},
   };
   for (const LetCase& c : cases) {
     const Outcome want = TextPath(c.Text, c.Target);
