@@ -117,7 +117,27 @@ void WidenAscii(const std::string& text, std::wstring& out) {
 }
 
 
+// Whether a number text may begin with the character: blanks, a sign, a
+// base mark ("$", "x", "%", "&"), a digit or a decimal point. A text that
+// begins otherwise reads as 0 in every number form, without reading it.
+bool MayBeginNumber(char c) {
+  switch (c) {
+    case ' ': case '\t': case '-': case '+': case '$': case 'x': case 'X': case '%': case '&':
+    case '.':
+      return true;
+    default:
+      return c >= '0' && c <= '9';
+  }
+}
+
 void NormalizeText(TRPar& v) {
+  if (v.Text.empty() || !MayBeginNumber(v.Text[0])) {
+    v.IntValue = 0;
+    v.Int64Value = 0;
+    v.FloatValue = 0;
+    v.SingleValue = 0;
+    return;
+  }
   ReadIntegerForms(v.Text, v.IntValue, v.Int64Value);
   ReadFloatText(v.Text, v.FloatValue);
   v.SingleValue = DoubleToSingle(v.FloatValue);
