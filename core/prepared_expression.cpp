@@ -687,25 +687,32 @@ void WriteEntryTexts(TOperatorEntry& e, PendingTexts kind) {
 }
 
 // One reduction step of a whole-value expression: two plain numbers are
-// combined on their number forms, the texts left to wait; any other pair
-// gets its texts first and is combined as the evaluator combines it.
+// combined on their number forms; any other pair gets its texts first and
+// is combined as the evaluator combines it. The texts of a number result
+// wait.
 void ReduceWhole(PendingTexts* waiting, PendingTexts& texts) {
   TOperatorEntry& l = OperatorStack[OperatorTop];
+  TRPar& r = EvalResult;
   const PendingTexts leftTexts = waiting[OperatorTop - OperatorBase - 1];
-  if (leftTexts != PendingTexts::None && texts != PendingTexts::None &&
-      l.Operator->Id != OpId::Join) {
-    CombineOperands(l, EvalResult, false);
-    --OperatorTop;
-    texts = PendingTexts::AfterOperator;
-    return;
+  const bool numbers = leftTexts != PendingTexts::None && texts != PendingTexts::None &&
+                       l.Operator->Id != OpId::Join;
+  if (!numbers) {
+    if (leftTexts != PendingTexts::None) WriteEntryTexts(l, leftTexts);
+    if (texts != PendingTexts::None) {
+      EvalResultTextsPending = texts;
+      WriteResultTextsNow();
+    }
+    if (l.Lend || r.Lend) {
+      // A lent text: the evaluator's own step, texts and all.
+      ApplyOperator();
+      texts = PendingTexts::None;
+      return;
+    }
   }
-  if (leftTexts != PendingTexts::None) WriteEntryTexts(l, leftTexts);
-  if (texts != PendingTexts::None) {
-    EvalResultTextsPending = texts;
-    WriteResultTextsNow();
-  }
-  ApplyOperator();
-  texts = PendingTexts::None;
+  CombineOperands(l, r, false);
+  --OperatorTop;
+  texts = r.ValueType == VT_STRING || r.ValueType == VT_WIDESTRING ? PendingTexts::None
+                                                                   : PendingTexts::AfterOperator;
 }
 
 // A whole-value expression: operands pushed and combined as the text path
