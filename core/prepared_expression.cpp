@@ -608,6 +608,11 @@ bool LoadCall(const TPreparedOperand& op) {
   const TPreparedExpression* statementPrepared = StatementPrepared;
   const std::string* statementArgs = StatementPreparedArgs;
   const std::string* statementKeyword = StatementPreparedKeyword;
+  // The code the call runs starts with none of this statement's prepared
+  // forms or texts.
+  StatementPrepared = nullptr;
+  StatementPreparedArgs = nullptr;
+  StatementPreparedKeyword = nullptr;
   const int32_t savedBase = OperatorBase;
   OperatorBase = OperatorTop;
   const bool goesOn = op.RunCall(op, *params);
@@ -977,6 +982,10 @@ bool EvalStatementCondition(const TParStack& params) {
 void EvalStatementValue(const TParStack& params) {
   const TPreparedExpression* prepared = StatementPrepared;
   StatementPrepared = nullptr;
-  if (prepared && EvalPreparedExpression(*prepared, params)) StatementArgs.clear();
-  else EvalParam(params, TermRest, EvalMode::Any);
+  if (prepared && EvalPreparedExpression(*prepared, params)) {
+    StatementArgs.clear();
+  } else {
+    TakeStatementTexts();
+    EvalParam(params, TermRest, EvalMode::Any);
+  }
 }

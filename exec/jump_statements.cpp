@@ -9,6 +9,7 @@
 #include "core/evaluator.h"
 #include "core/head_lines.h"
 #include "core/message_table.h"
+#include "core/prepared_expression.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
@@ -40,7 +41,10 @@ void StmtGoto(TInterpretState& state) { RunGoto(state, JumpToLabel); }
 void StmtGosub(TInterpretState& state) { RunGosub(state, JumpToLabel); }
 
 void StmtReturn(TInterpretState& state) {
-  RunReturn(state, !StatementArgs.empty(), !StartProcText.empty(), FinishFrameUndo);
+  // A RETURN that runs from its prepared form may have left its text out of
+  // StatementArgs.
+  const std::string& args = StatementPreparedArgs ? *StatementPreparedArgs : StatementArgs;
+  RunReturn(state, !args.empty(), !StartProcText.empty(), FinishFrameUndo);
 }
 
 void StmtEndProc(TInterpretState& state) {

@@ -200,8 +200,8 @@ void PlanDispatch(TPreparedLine& p) {
   const TStatementHandler e = p.Handler ? nullptr : p.Early;
   if (IsConditionHandler(e) || (e == StmtReturn && !p.Args.empty()))
     PrepareExpression(p.Expression, p.Args);
-  // RETURN reads its text to learn whether it has a value.
-  p.RunsPrepared = p.Let.Usable || (IsConditionHandler(e) && p.Expression.Usable) ||
+  p.RunsPrepared = p.Let.Usable ||
+                   ((IsConditionHandler(e) || e == StmtReturn) && p.Expression.Usable) ||
                    e == StmtFor || e == StmtEndFor || e == StmtWend || e == StmtEndIf ||
                    e == StmtElse;
 }
