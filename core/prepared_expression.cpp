@@ -720,6 +720,23 @@ void ReduceWhole(PendingTexts* waiting, PendingTexts& texts) {
                                                                    : PendingTexts::AfterOperator;
 }
 
+// EvalResult waits on the operator stack with the operator, as PushValue
+// pushes it; its texts are moved rather than copied, since the next
+// operand clears EvalResult first.
+void PushWholeValue(const TPreparedOperator& o) {
+  TOperatorEntry& e = OperatorStack[++OperatorTop];
+  TRPar& r = EvalResult;
+  e.FloatValue = r.FloatValue;
+  e.Int64Value = r.Int64Value;
+  e.ValueType = r.ValueType;
+  e.Text.swap(r.Text);
+  e.WideStale = r.WideStale;
+  if (!e.WideStale) e.WideText.swap(r.WideText);
+  e.Lend = r.Lend;
+  e.Operator = o.Operation;
+  e.Precedence = o.Precedence;
+}
+
 // A whole-value expression: operands pushed and combined as the text path
 // does; only the texts of plain numbers wait until something needs them.
 void EvaluateWhole(const TPreparedExpression& e) {
@@ -739,12 +756,8 @@ void EvaluateWhole(const TPreparedExpression& e) {
     while (OperatorTop > OperatorBase && OperatorStack[OperatorTop].Precedence >= o.Precedence)
       ReduceWhole(waiting, texts);
     // The room was made sure of before.
-    if (texts == PendingTexts::None) {
-      PushValue(o.Operation);
-      OperatorStack[OperatorTop].Precedence = o.Precedence;
-    } else {
-      PushNumberResult(o.Operation, o.Precedence);
-    }
+    if (texts == PendingTexts::None) PushWholeValue(o);
+    else PushNumberResult(o.Operation, o.Precedence);
     waiting[OperatorTop - OperatorBase - 1] = texts;
   }
   while (OperatorTop > OperatorBase) ReduceWhole(waiting, texts);
