@@ -76,12 +76,16 @@ int32_t FindVarOfTypeNewest(const std::string& scrambledName, char typeChar) {
 }  // namespace
 
 int32_t AddVariable(const std::string& upperName, char typeChar) {
+  return AddScrambledVariable(ScrambleName(upperName), typeChar);
+}
+
+int32_t AddScrambledVariable(const std::string& scrambledName, char typeChar) {
   TValueCell* cell = NewCell(typeChar);
   ++VarCount;
   ++VarTableShape;
   VarTable.resize(size_t(VarCount) + 1);
   TVar& var = VarTable[size_t(VarCount)];
-  var.Name = ScrambleName(upperName);
+  var.Name = scrambledName;
   var.TypeChar = typeChar;
   var.Cell = cell;
   return VarCount;
@@ -120,7 +124,10 @@ int32_t FindVarNewest(const std::string& scrambledName) {
 }
 
 bool VarDeclaredInFrame(const std::string& upperName) {
-  const std::string scrambled = ScrambleName(upperName);
+  return ScrambledVarInFrame(ScrambleName(upperName));
+}
+
+bool ScrambledVarInFrame(const std::string& scrambled) {
   for (int32_t i = FrameVarMark() + 1; i <= VarCount; ++i)
     if (VarTable[size_t(i)].Name == scrambled) return true;
   return false;
