@@ -9,16 +9,20 @@
 template <typename T>
 class TReusedBlock {
  public:
-  TReusedBlock() : index_(Used()++) {
+  TReusedBlock() {
+    const size_t index = Used()++;
     std::deque<T>& pool = Pool();
-    if (pool.size() <= index_) pool.emplace_back();
+    if (pool.size() <= index) pool.emplace_back();
+    // Adding at the end of a deque leaves its elements where they are, so
+    // the block's address holds for as long as it is taken.
+    block_ = &pool[index];
   }
   ~TReusedBlock() { --Used(); }
   TReusedBlock(const TReusedBlock&) = delete;
   TReusedBlock& operator=(const TReusedBlock&) = delete;
 
-  T& operator*() { return Pool()[index_]; }
-  T* operator->() { return &Pool()[index_]; }
+  T& operator*() { return *block_; }
+  T* operator->() { return block_; }
 
  private:
   // A deque: blocks taken earlier stay where they are while later ones are added.
@@ -30,5 +34,5 @@ class TReusedBlock {
     static size_t used = 0;
     return used;
   }
-  size_t index_;
+  T* block_;
 };

@@ -19,6 +19,7 @@
 #include "core/evaluator.h"
 #include "core/procedures.h"
 #include "core/reused_blocks.h"
+#include "core/short_text_copy.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
 #include "exec/debug_output.h"
@@ -173,7 +174,7 @@ class TCodeActivation {
         savedHandled_(StatementHandled),
         savedIndex_(ArrayAssignIndex),
         savedArgs_(SavedArgsAt(ExecuteNesting)) {
-    savedArgs_.assign(StatementArgs);
+    CopyShortText(savedArgs_, StatementArgs);
     ++ExecuteNesting;
   }
   ~TCodeActivation() {
