@@ -7,16 +7,15 @@
 #include <cstring>
 #include <string>
 
-// dst becomes a copy of src; its storage is reused when it is large enough.
-inline void CopyShortText(std::string& dst, const std::string& src) {
-  const size_t n = src.size();
+// dst becomes a copy of the n bytes at s; its storage is reused when it is
+// large enough. The bytes must not lie in dst.
+inline void CopyShortText(std::string& dst, const char* s, size_t n) {
   if (n > 64) {
-    dst.assign(src);
+    dst.assign(s, n);
     return;
   }
   if (dst.size() != n) dst.resize(n);
   char* d = dst.data();
-  const char* s = src.data();
   // Whole words, the last one overlapping the one before it; a text of
   // fewer than eight bytes in two overlapping halves.
   if (n >= 8) {
@@ -38,4 +37,9 @@ inline void CopyShortText(std::string& dst, const std::string& src) {
     d[n / 2] = s[n / 2];
     d[n - 1] = s[n - 1];
   }
+}
+
+// dst becomes a copy of src.
+inline void CopyShortText(std::string& dst, const std::string& src) {
+  CopyShortText(dst, src.data(), src.size());
 }

@@ -222,6 +222,9 @@ bool IsAreaMemberRef(const std::string& text) {
 void FreeVariables(int32_t firstVar, int32_t lastVar, int32_t firstArray, int32_t lastArray) {
   if (firstVar < 1) firstVar = 1;
   if (firstArray < 1) firstArray = 1;
+  // A frame that declared nothing leaves the table as it was: the indices
+  // found before stay right.
+  if (firstVar > lastVar && firstArray > lastArray) return;
   ++VarTableShape;
   for (int32_t i = firstVar; i <= lastVar && size_t(i) < VarTable.size(); ++i) {
     TVar& v = VarTable[size_t(i)];

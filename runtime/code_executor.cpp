@@ -136,7 +136,7 @@ void RunCodeStatement(TInterpretState& state, uint8_t& pumpCountdown) {
     if (!line) line = &FetchProgramLine(CurrentLine);
     const TCodeEntry& entry = CodeTable()[CurrentStatementCode];
     if (line->size() <= 1) StatementArgs.clear();
-    else StatementArgs.assign(*line, 1, std::string::npos);
+    else CopyShortText(StatementArgs, line->data() + 1, line->size() - 1);
     if (entry.Run) {
       SetStatementKeyword(entry);
       entry.Run(state);
