@@ -4,18 +4,17 @@
 // holder resets what it takes.
 #pragma once
 #include <cstddef>
-#include <deque>
+#include <memory>
+#include <vector>
 
 template <typename T>
 class TReusedBlock {
  public:
   TReusedBlock() {
     const size_t index = Used()++;
-    std::deque<T>& pool = Pool();
-    if (pool.size() <= index) pool.emplace_back();
-    // Adding at the end of a deque leaves its elements where they are, so
-    // the block's address holds for as long as it is taken.
-    block_ = &pool[index];
+    std::vector<std::unique_ptr<T>>& pool = Pool();
+    if (pool.size() <= index) pool.push_back(std::make_unique<T>());
+    block_ = pool[index].get();
   }
   ~TReusedBlock() { --Used(); }
   TReusedBlock(const TReusedBlock&) = delete;
@@ -25,9 +24,10 @@ class TReusedBlock {
   T* operator->() { return block_; }
 
  private:
-  // A deque: blocks taken earlier stay where they are while later ones are added.
-  static std::deque<T>& Pool() {
-    static std::deque<T> pool;
+  // Each block in a place of its own: blocks taken earlier stay where they
+  // are while later ones are added.
+  static std::vector<std::unique_ptr<T>>& Pool() {
+    static std::vector<std::unique_ptr<T>> pool;
     return pool;
   }
   static size_t& Used() {

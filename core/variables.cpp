@@ -83,7 +83,9 @@ int32_t AddScrambledVariable(const std::string& scrambledName, char typeChar) {
   TValueCell* cell = NewCell(typeChar);
   ++VarCount;
   ++VarTableShape;
-  VarTable.resize(size_t(VarCount) + 1);
+  // The table only grows: an entry above VarCount is one a frame left, and
+  // taking it again reuses its name's storage.
+  if (VarTable.size() <= size_t(VarCount)) VarTable.resize(size_t(VarCount) + 1);
   TVar& var = VarTable[size_t(VarCount)];
   var.Name = scrambledName;
   var.TypeChar = typeChar;

@@ -41,7 +41,8 @@ struct TVar {
   TValueCell* Cell = nullptr;
 };
 
-// Entries 1..VarCount are live; entry 0 is never used.
+// Entries 1..VarCount are live; entry 0 is never used; entries above
+// VarCount are left over from frames that ended (no cell) and mean nothing.
 extern std::vector<TVar> VarTable;
 extern int32_t VarCount;
 
