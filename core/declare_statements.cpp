@@ -18,6 +18,7 @@
 #include "core/hashes.h"
 #include "core/message_table.h"
 #include "core/scrambler.h"
+#include "core/short_text_copy.h"
 #include "core/statement_state.h"
 #include "core/string_append.h"
 #include "core/text_helpers.h"
@@ -45,7 +46,7 @@ void BindSimpleParameter(const TParStack& params, int n, int32_t index) {
       break;
     case TypeChar::String:
       BeforeStringVariableWrite(cell.Str);
-      cell.Str = params.Texts[n];
+      CopyShortText(cell.Str, params.Texts[n]);
       break;
     case TypeChar::Wide:
       if (params.ValueTypes[n] == VT_STRING && params.WideTexts[n].empty())

@@ -80,7 +80,7 @@ void TNestedSave::Restore() const {
 
 void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v) {
   slots.NoteSlotUsed(i);
-  slots.Texts[i] = v.Text;
+  CopyShortText(slots.Texts[i], v.Text);
   // A string's wide text is left empty while it is only its text widened;
   // the parameter that needs it derives it (BindSimpleParameter).
   if (v.WideStale && v.ValueType == VT_STRING) slots.WideTexts[i].clear();

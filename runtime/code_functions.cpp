@@ -27,6 +27,7 @@
 #include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
+#include "core/short_text_copy.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
@@ -180,8 +181,8 @@ void CallCodeFunction(uint8_t code, const TParStack& params) {
 void CallCodeUserFunction(const TParStack& callerParams, int32_t headLine) {
   if (RefuseDeepNesting()) return;
   const TCallerState saved;
-  WithPrefix = EvalResult.Text;
-  MethodObject = EvalResult.Text;
+  CopyShortText(WithPrefix, EvalResult.Text);
+  CopyShortText(MethodObject, EvalResult.Text);
   const int32_t frame = PushNestedFrame();
   RunNested(callerParams, headLine, frame, saved.Prefix);
   saved.Restore();
