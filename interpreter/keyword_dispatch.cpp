@@ -203,10 +203,11 @@ void PlanDispatch(TPreparedLine& p) {
   const TStatementHandler e = p.Handler ? nullptr : p.Early;
   if (IsConditionHandler(e) || (e == StmtReturn && !p.Args.empty()))
     PrepareExpression(p.Expression, p.Args);
-  // RETURN reads its text to learn whether it has a value.
+  // RETURN runs from its prepared form without a value or with a value
+  // read once; it takes its texts where it needs them.
   p.RunsPrepared = p.Let.Usable || (IsConditionHandler(e) && p.Expression.Usable) ||
                    e == StmtFor || e == StmtEndFor || e == StmtWend || e == StmtEndIf ||
-                   e == StmtElse;
+                   e == StmtElse || (e == StmtReturn && (p.Args.empty() || p.Expression.Usable));
 }
 
 void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {
