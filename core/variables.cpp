@@ -9,6 +9,7 @@
 #include "core/low_cells.h"
 #include "core/message_table.h"
 #include "core/scrambler.h"
+#include "core/short_text_copy.h"
 #include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
@@ -87,7 +88,7 @@ int32_t AddScrambledVariable(const std::string& scrambledName, char typeChar) {
   // taking it again reuses its name's storage.
   if (VarTable.size() <= size_t(VarCount)) VarTable.resize(size_t(VarCount) + 1);
   TVar& var = VarTable[size_t(VarCount)];
-  var.Name = scrambledName;
+  CopyShortText(var.Name, scrambledName);
   var.TypeChar = typeChar;
   var.Cell = cell;
   return VarCount;
@@ -110,18 +111,24 @@ void ResetVariableValue(TVar& var) {
   }
 }
 
+namespace {
+
+// Names are short: they are compared here, without a library call.
+bool SameName(const std::string& name, const std::string& wanted) {
+  const size_t n = wanted.size();
+  if (name.size() != n) return false;
+  const char* p = name.data();
+  const char* q = wanted.data();
+  size_t k = 0;
+  while (k < n && p[k] == q[k]) ++k;
+  return k == n;
+}
+
+}  // namespace
+
 int32_t FindVarNewest(const std::string& scrambledName) {
-  // Names are short: each is compared here, without a library call.
-  const size_t n = scrambledName.size();
-  const char* wanted = scrambledName.data();
-  for (int32_t i = VarCount; i >= 1; --i) {
-    const std::string& name = VarTable[size_t(i)].Name;
-    if (name.size() != n) continue;
-    const char* p = name.data();
-    size_t k = 0;
-    while (k < n && p[k] == wanted[k]) ++k;
-    if (k == n) return i;
-  }
+  for (int32_t i = VarCount; i >= 1; --i)
+    if (SameName(VarTable[size_t(i)].Name, scrambledName)) return i;
   return 0;
 }
 
@@ -131,7 +138,7 @@ bool VarDeclaredInFrame(const std::string& upperName) {
 
 bool ScrambledVarInFrame(const std::string& scrambled) {
   for (int32_t i = FrameVarMark() + 1; i <= VarCount; ++i)
-    if (VarTable[size_t(i)].Name == scrambled) return true;
+    if (SameName(VarTable[size_t(i)].Name, scrambled)) return true;
   return false;
 }
 
