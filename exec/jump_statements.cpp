@@ -9,7 +9,6 @@
 #include "core/evaluator.h"
 #include "core/head_lines.h"
 #include "core/message_table.h"
-#include "core/prepared_expression.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
@@ -41,19 +40,7 @@ void StmtGoto(TInterpretState& state) { RunGoto(state, JumpToLabel); }
 void StmtGosub(TInterpretState& state) { RunGosub(state, JumpToLabel); }
 
 void StmtReturn(TInterpretState& state) {
-  bool hasValue = !StatementArgs.empty();
-  if (StatementPreparedArgs) {
-    // Run from its prepared form: the value is evaluated from it when it
-    // runs now; a RETURN without a value, or one whose form does not run,
-    // takes its texts, with the texts of the last result written first, as
-    // the text path has them.
-    hasValue = !StatementPreparedArgs->empty();
-    if (!hasValue || !StatementPrepared || !PreparedExpressionReady(*StatementPrepared)) {
-      WritePendingResultTexts();
-      TakeStatementTexts();
-    }
-  }
-  RunReturn(state, hasValue, !StartProcText.empty(), FinishFrameUndo);
+  RunReturn(state, !StatementArgs.empty(), !StartProcText.empty(), FinishFrameUndo);
 }
 
 void StmtEndProc(TInterpretState& state) {

@@ -203,11 +203,10 @@ void PlanDispatch(TPreparedLine& p) {
   const TStatementHandler e = p.Handler ? nullptr : p.Early;
   if (IsConditionHandler(e) || (e == StmtReturn && !p.Args.empty()))
     PrepareExpression(p.Expression, p.Args);
-  // RETURN runs from its prepared form without a value or with a value
-  // read once; it takes its texts where it needs them.
+  // RETURN reads its text to learn whether it has a value.
   p.RunsPrepared = p.Let.Usable || (IsConditionHandler(e) && p.Expression.Usable) ||
                    e == StmtFor || e == StmtEndFor || e == StmtWend || e == StmtEndIf ||
-                   e == StmtElse || (e == StmtReturn && (p.Args.empty() || p.Expression.Usable));
+                   e == StmtElse;
 }
 
 void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {
