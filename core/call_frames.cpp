@@ -13,7 +13,9 @@ int32_t LoopDepth = 0;
 
 TProc& PushCallFrame(int32_t kind) {
   ++CallDepth;
-  CallStack.resize(size_t(CallDepth) + 1);
+  // The table only grows: entries above CallDepth are left over from deeper
+  // calls and are written afresh when a frame is pushed there.
+  if (CallStack.size() <= size_t(CallDepth)) CallStack.resize(size_t(CallDepth) + 1);
   TProc& frame = CallStack[size_t(CallDepth)];
   frame = TProc{};
   frame.ReturnLine = CurrentLine;

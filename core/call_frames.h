@@ -16,7 +16,7 @@ struct TProc {
 };
 
 // Entry 0 is the main program: all zero, never undone. Entry CallDepth is the
-// current frame.
+// current frame; entries above it are stale.
 extern std::vector<TProc> CallStack;
 extern int32_t CallDepth;
 

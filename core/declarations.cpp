@@ -51,11 +51,12 @@ std::string TrimUnlessCompiled(const std::string& text) {
 }
 
 // Splits "word<separator>name" of an item that has no suffix character.
-bool ParseTypedName(std::string& s, const std::string& carriedPrefix, TLeseVar& item) {
+bool ParseTypedName(std::string& s, const std::string& carriedPrefix, TLeseVar& item,
+                    TDeclItemFault& fault) {
   const char separator = CompiledCodeMode ? '|' : ' ';
   if (s.find(separator) == std::string::npos) {
     if (carriedPrefix.empty()) {
-      RaiseError(Err::VarTypeMissing, s);
+      fault = {Err::VarTypeMissing, s};
       return false;
     }
     s.insert(0, carriedPrefix);
@@ -65,12 +66,12 @@ bool ParseTypedName(std::string& s, const std::string& carriedPrefix, TLeseVar& 
   std::string name = s.substr(p + 1);
   if (!CompiledCodeMode) name = Trim(name);
   if (name.find(separator) != std::string::npos) {
-    RaiseError(Err::BadVarName, name);
+    fault = {Err::BadVarName, name};
     return false;
   }
   item.TypeChar = CompiledCodeMode ? LookUpType(TypeLetters, word) : LookUpType(TypeWords, word);
   if (item.TypeChar == TypeChar::None) {
-    RaiseError(Err::BadVarType, word);
+    fault = {Err::BadVarType, word};
     return false;
   }
   item.TypePrefix = word + separator;
@@ -82,11 +83,19 @@ bool ParseTypedName(std::string& s, const std::string& carriedPrefix, TLeseVar& 
 
 bool ParseDeclItem(std::string& text, bool typeWordsAllowed, const std::string& carriedPrefix,
                    TLeseVar& item) {
+  TDeclItemFault fault;
+  if (ParseDeclItem(text, typeWordsAllowed, carriedPrefix, item, fault)) return true;
+  RaiseError(fault.Error, fault.Detail);
+  return false;
+}
+
+bool ParseDeclItem(std::string& text, bool typeWordsAllowed, const std::string& carriedPrefix,
+                   TLeseVar& item, TDeclItemFault& fault) {
   item = TLeseVar{};
   const int p = PosTopLevel(',', text);
   if (p == 1) {
     LastItemFlag = 1;
-    RaiseError(Err::BadVarName, "");
+    fault = {Err::BadVarName, std::string()};
     return false;
   }
   std::string s;
@@ -99,14 +108,14 @@ bool ParseDeclItem(std::string& text, bool typeWordsAllowed, const std::string& 
   }
   if (s.empty()) {  // a list that ends in a comma, or no item at all
     LastItemFlag = 1;
-    RaiseError(Err::BadVarName, "");
+    fault = {Err::BadVarName, std::string()};
     return false;
   }
   if (s.back() == ']') {
     const size_t b = s.find('[');
     if (b == std::string::npos || b < 1) {
       LastItemFlag = 1;
-      RaiseError(Err::BadVarName, s);
+      fault = {Err::BadVarName, s};
       return false;
     }
     item.Dims = TrimUnlessCompiled(s.substr(b + 1, s.size() - b - 2));
@@ -119,11 +128,11 @@ bool ParseDeclItem(std::string& text, bool typeWordsAllowed, const std::string& 
     item.TypeChar = s.back();
     if (s.find(' ') != std::string::npos) {
       LastItemFlag = 1;
-      RaiseError(Err::BadVarName, s);
+      fault = {Err::BadVarName, s};
       return false;
     }
   } else if (typeWordsAllowed) {
-    if (!ParseTypedName(s, carriedPrefix, item)) {
+    if (!ParseTypedName(s, carriedPrefix, item, fault)) {
       LastItemFlag = 1;
       return false;
     }

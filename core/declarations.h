@@ -23,6 +23,15 @@ struct TLeseVar {
 bool ParseDeclItem(std::string& text, bool typeWordsAllowed, const std::string& carriedPrefix,
                    TLeseVar& item);
 
+// The error an item would raise: its number and detail text.
+struct TDeclItemFault {
+  int Error = 0;
+  std::string Detail;
+};
+// ParseDeclItem that raises nothing: the item's error is left in fault.
+bool ParseDeclItem(std::string& text, bool typeWordsAllowed, const std::string& carriedPrefix,
+                   TLeseVar& item, TDeclItemFault& fault);
+
 // Takes a leading type word off text and returns its type character; ' '
 // after an error.
 char ParseTypeWord(std::string& text);
@@ -38,6 +47,14 @@ void DeclareStatement(const TParStack& params);
 void VarStatement(const TParStack& params);
 void ParametersStatement(const TParStack& params);
 void ClearStatement(const TParStack& params);
+
+// Binds argument slot n of params to the new simple variable at index, by
+// the variable's type (PARAMETERS).
+void BindSimpleParameter(const TParStack& params, int n, int32_t index);
+
+// The memory error of a declaration whose cell or storage of that type
+// could not be had.
+int DeclarationMemoryError(char typeChar);
 
 // Appends an empty dynamic array of that name and type (the hidden lists
 // of the DIM$, DIM%, DIM& and DIM! statements).

@@ -18,15 +18,14 @@
 #include "core/hashes.h"
 #include "core/message_table.h"
 #include "core/scrambler.h"
+#include "core/short_text_copy.h"
 #include "core/statement_state.h"
 #include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 
-namespace {
-
 // The memory message of a type whose cell or storage could not be had.
-int OutOfMemoryError(char typeChar) {
+int DeclarationMemoryError(char typeChar) {
   switch (typeChar) {
     case TypeChar::Int: return Err::IntVarMemory;
     case TypeChar::Long: return Err::LongVarMemory;
@@ -36,6 +35,41 @@ int OutOfMemoryError(char typeChar) {
     default: return Err::ArrayMemoryExhausted;
   }
 }
+
+void BindSimpleParameter(const TParStack& params, int n, int32_t index) {
+  TVar& var = VarTable[size_t(index)];
+  TValueCell& cell = *var.Cell;
+  switch (var.TypeChar) {
+    case TypeChar::Int:
+    case TypeChar::Long:
+      cell.Int = static_cast<int32_t>(static_cast<uint32_t>(params.Int64s[n]));
+      break;
+    case TypeChar::String:
+      BeforeStringVariableWrite(cell.Str);
+      CopyShortText(cell.Str, params.Texts[n]);
+      break;
+    case TypeChar::Wide:
+      if (params.ValueTypes[n] == VT_STRING && params.WideTexts[n].empty())
+        AnsiToWide(params.Texts[n], cell.Wide);  // a string passed on: its text widened
+      else
+        cell.Wide = params.WideTexts[n];
+      break;
+    case TypeChar::Float: cell.Float = params.Floats[n]; break;
+    case TypeChar::Quad: cell.Quad = params.Int64s[n]; break;
+    case TypeChar::Single: cell.Single = DoubleToSingle(params.Floats[n]); break;
+    case TypeChar::Area:
+      // The callee does not own the block: DISPOSE of the parameter frees nothing.
+      cell.Area.Address = static_cast<uint32_t>(params.Int64s[n]);
+      cell.Area.FreeBlock = 0;
+      cell.Area.Kind = params.AreaKinds[n];
+      cell.Area.Size = params.AreaSizes[n];
+      cell.Area.StructIndex = params.AreaStructs[n];
+      break;
+    default: break;
+  }
+}
+
+namespace {
 
 // Appends a dynamic array (storage empty, Count 0).
 bool AppendDynamicArray(const std::string& name, char typeChar) {
@@ -105,7 +139,7 @@ int32_t AppendSimpleVariable(const TLeseVar& item) {
   try {
     return AddVariable(item.Name, item.TypeChar);
   } catch (const std::bad_alloc&) {
-    RaiseError(OutOfMemoryError(item.TypeChar), "");
+    RaiseError(DeclarationMemoryError(item.TypeChar), "");
     return 0;
   }
 }
@@ -203,40 +237,6 @@ void VarSimple(const TParStack& params, const TLeseVar& item) {
     CreateObjectInVariable(params, index);
   } else {
     StoreInVariable(index);
-  }
-}
-
-// Binds argument slot n to a new local simple variable.
-void BindSimpleParameter(const TParStack& params, int n, int32_t index) {
-  TVar& var = VarTable[size_t(index)];
-  TValueCell& cell = *var.Cell;
-  switch (var.TypeChar) {
-    case TypeChar::Int:
-    case TypeChar::Long:
-      cell.Int = static_cast<int32_t>(static_cast<uint32_t>(params.Int64s[n]));
-      break;
-    case TypeChar::String:
-      BeforeStringVariableWrite(cell.Str);
-      cell.Str = params.Texts[n];
-      break;
-    case TypeChar::Wide:
-      if (params.ValueTypes[n] == VT_STRING && params.WideTexts[n].empty())
-        AnsiToWide(params.Texts[n], cell.Wide);  // a string passed on: its text widened
-      else
-        cell.Wide = params.WideTexts[n];
-      break;
-    case TypeChar::Float: cell.Float = params.Floats[n]; break;
-    case TypeChar::Quad: cell.Quad = params.Int64s[n]; break;
-    case TypeChar::Single: cell.Single = DoubleToSingle(params.Floats[n]); break;
-    case TypeChar::Area:
-      // The callee does not own the block: DISPOSE of the parameter frees nothing.
-      cell.Area.Address = static_cast<uint32_t>(params.Int64s[n]);
-      cell.Area.FreeBlock = 0;
-      cell.Area.Kind = params.AreaKinds[n];
-      cell.Area.Size = params.AreaSizes[n];
-      cell.Area.StructIndex = params.AreaStructs[n];
-      break;
-    default: break;
   }
 }
 

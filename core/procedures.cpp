@@ -23,6 +23,7 @@
 #include "core/variables.h"
 #include "core/with_state.h"
 #include "core/settings.h"
+#include "core/short_text_copy.h"
 
 bool ErrorProcRunning = false;
 int32_t ErrorProcLine = 0;
@@ -54,20 +55,25 @@ TNestedSave::TNestedSave()
     : Line(CurrentLine),
       Depth(CallDepth),
       Params(ParamCount),
-      Keyword(StatementKeyword),
-      Prefix(WithPrefix),
-      Object(MethodObject),
+      Keyword(texts_->Keyword),
+      Prefix(texts_->Prefix),
+      Object(texts_->Object),
       LastItem(LastItemFlag),
       Ifs(IfDepth),
-      Selects(SelectDepth) {}
+      Selects(SelectDepth) {
+  TNestedTexts& texts = *texts_;
+  CopyShortText(texts.Keyword, StatementKeyword);
+  CopyShortText(texts.Prefix, WithPrefix);
+  CopyShortText(texts.Object, MethodObject);
+}
 
 void TNestedSave::Restore() const {
   CurrentLine = Line;
   CallDepth = Depth;
   ParamCount = Params;
-  StatementKeyword = Keyword;
-  WithPrefix = Prefix;
-  MethodObject = Object;
+  CopyShortText(StatementKeyword, Keyword);
+  CopyShortText(WithPrefix, Prefix);
+  CopyShortText(MethodObject, Object);
   LastItemFlag = LastItem;
   IfDepth = Ifs;
   SelectDepth = Selects;
@@ -75,7 +81,7 @@ void TNestedSave::Restore() const {
 
 void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v) {
   slots.NoteSlotUsed(i);
-  slots.Texts[i] = v.Text;
+  CopyShortText(slots.Texts[i], v.Text);
   // A string's wide text is left empty while it is only its text widened;
   // the parameter that needs it derives it (BindSimpleParameter).
   if (v.WideStale && v.ValueType == VT_STRING) slots.WideTexts[i].clear();

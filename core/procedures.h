@@ -114,18 +114,33 @@ class TNestedActivation {
 // there is an executor.
 void RunNestedActivation(TInterpretState& state, int32_t startLine);
 
+// The texts a nested activation keeps for its caller, in a record reused
+// at each nesting level: once warm, saving and restoring them copies into
+// storage that is already there.
+struct TNestedTexts {
+  std::string Keyword;
+  std::string Prefix;
+  std::string Object;
+};
+
 // The executor state that a nested activation keeps for its caller: taken
 // when constructed, put back by Restore.
 struct TNestedSave {
   TNestedSave();
+  TNestedSave(const TNestedSave&) = delete;
+  TNestedSave& operator=(const TNestedSave&) = delete;
   void Restore() const;
 
+ private:
+  TReusedBlock<TNestedTexts> texts_;
+
+ public:
   int32_t Line;
   int32_t Depth;
   int32_t Params;
-  std::string Keyword;
-  std::string Prefix;
-  std::string Object;
+  const std::string& Keyword;  // StatementKeyword
+  const std::string& Prefix;   // WithPrefix
+  const std::string& Object;   // MethodObject
   uint8_t LastItem;
   int32_t Ifs;
   int32_t Selects;

@@ -4,31 +4,35 @@
 // holder resets what it takes.
 #pragma once
 #include <cstddef>
-#include <deque>
+#include <memory>
+#include <vector>
 
 template <typename T>
 class TReusedBlock {
  public:
-  TReusedBlock() : index_(Used()++) {
-    std::deque<T>& pool = Pool();
-    if (pool.size() <= index_) pool.emplace_back();
+  TReusedBlock() {
+    const size_t index = Used()++;
+    std::vector<std::unique_ptr<T>>& pool = Pool();
+    if (pool.size() <= index) pool.push_back(std::make_unique<T>());
+    block_ = pool[index].get();
   }
   ~TReusedBlock() { --Used(); }
   TReusedBlock(const TReusedBlock&) = delete;
   TReusedBlock& operator=(const TReusedBlock&) = delete;
 
-  T& operator*() { return Pool()[index_]; }
-  T* operator->() { return &Pool()[index_]; }
+  T& operator*() { return *block_; }
+  T* operator->() { return block_; }
 
  private:
-  // A deque: blocks taken earlier stay where they are while later ones are added.
-  static std::deque<T>& Pool() {
-    static std::deque<T> pool;
+  // Each block in a place of its own: blocks taken earlier stay where they
+  // are while later ones are added.
+  static std::vector<std::unique_ptr<T>>& Pool() {
+    static std::vector<std::unique_ptr<T>> pool;
     return pool;
   }
   static size_t& Used() {
     static size_t used = 0;
     return used;
   }
-  size_t index_;
+  T* block_;
 };

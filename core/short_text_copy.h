@@ -7,21 +7,39 @@
 #include <cstring>
 #include <string>
 
-// dst becomes a copy of src; its storage is reused when it is large enough.
-inline void CopyShortText(std::string& dst, const std::string& src) {
-  const size_t n = src.size();
+// dst becomes a copy of the n bytes at s; its storage is reused when it is
+// large enough. The bytes must not lie in dst.
+inline void CopyShortText(std::string& dst, const char* s, size_t n) {
   if (n > 64) {
-    dst.assign(src);
+    dst.assign(s, n);
     return;
   }
   if (dst.size() != n) dst.resize(n);
   char* d = dst.data();
-  const char* s = src.data();
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
+  // Whole words, the last one overlapping the one before it; a text of
+  // fewer than eight bytes in two overlapping halves.
+  if (n >= 8) {
     uint64_t word;
-    std::memcpy(&word, s + i, 8);
-    std::memcpy(d + i, &word, 8);
+    for (size_t i = 0; i + 8 < n; i += 8) {
+      std::memcpy(&word, s + i, 8);
+      std::memcpy(d + i, &word, 8);
+    }
+    std::memcpy(&word, s + n - 8, 8);
+    std::memcpy(d + n - 8, &word, 8);
+  } else if (n >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, s, 4);
+    std::memcpy(&tail, s + n - 4, 4);
+    std::memcpy(d, &head, 4);
+    std::memcpy(d + n - 4, &tail, 4);
+  } else if (n > 0) {
+    d[0] = s[0];
+    d[n / 2] = s[n / 2];
+    d[n - 1] = s[n - 1];
   }
-  for (; i < n; ++i) d[i] = s[i];
+}
+
+// dst becomes a copy of src.
+inline void CopyShortText(std::string& dst, const std::string& src) {
+  CopyShortText(dst, src.data(), src.size());
 }

@@ -72,19 +72,19 @@ void TParStack::ClearSlot(int i) {
 
 void TParStack::ClearAll() {
   // Slots at and above UsedSlots are empty already: a call that fills one
-  // or two slots costs the clearing of those only.
+  // or two slots costs the clearing of those only. One pass over them, with
+  // no library call: a call mostly uses a slot or two.
   const size_t used = UsedSlots < ParamSlots ? UsedSlots : ParamSlots;
   for (size_t i = 0; i < used; ++i) {
     if (!Texts[i].empty()) Texts[i].clear();
     if (!WideTexts[i].empty()) WideTexts[i].clear();
+    Int64s[i] = 0;
+    Floats[i] = 0;
+    AreaKinds[i] = ' ';
+    AreaSizes[i] = 0;
+    AreaStructs[i] = 0;
+    ValueTypes[i] = VT_NONE;
   }
-  // Zero bytes are 0, 0.0 and VT_NONE.
-  std::memset(Int64s, 0, used * sizeof Int64s[0]);
-  std::memset(Floats, 0, used * sizeof Floats[0]);
-  std::memset(AreaKinds, ' ', used * sizeof AreaKinds[0]);
-  std::memset(AreaSizes, 0, used * sizeof AreaSizes[0]);
-  std::memset(AreaStructs, 0, used * sizeof AreaStructs[0]);
-  std::memset(ValueTypes, VT_NONE, used * sizeof ValueTypes[0]);
   UsedSlots = 0;
 }
 

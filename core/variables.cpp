@@ -9,6 +9,7 @@
 #include "core/low_cells.h"
 #include "core/message_table.h"
 #include "core/scrambler.h"
+#include "core/short_text_copy.h"
 #include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
@@ -76,12 +77,18 @@ int32_t FindVarOfTypeNewest(const std::string& scrambledName, char typeChar) {
 }  // namespace
 
 int32_t AddVariable(const std::string& upperName, char typeChar) {
+  return AddScrambledVariable(ScrambleName(upperName), typeChar);
+}
+
+int32_t AddScrambledVariable(const std::string& scrambledName, char typeChar) {
   TValueCell* cell = NewCell(typeChar);
   ++VarCount;
   ++VarTableShape;
-  VarTable.resize(size_t(VarCount) + 1);
+  // The table only grows: an entry above VarCount is one a frame left, and
+  // taking it again reuses its name's storage.
+  if (VarTable.size() <= size_t(VarCount)) VarTable.resize(size_t(VarCount) + 1);
   TVar& var = VarTable[size_t(VarCount)];
-  var.Name = ScrambleName(upperName);
+  CopyShortText(var.Name, scrambledName);
   var.TypeChar = typeChar;
   var.Cell = cell;
   return VarCount;
@@ -104,25 +111,34 @@ void ResetVariableValue(TVar& var) {
   }
 }
 
+namespace {
+
+// Names are short: they are compared here, without a library call.
+bool SameName(const std::string& name, const std::string& wanted) {
+  const size_t n = wanted.size();
+  if (name.size() != n) return false;
+  const char* p = name.data();
+  const char* q = wanted.data();
+  size_t k = 0;
+  while (k < n && p[k] == q[k]) ++k;
+  return k == n;
+}
+
+}  // namespace
+
 int32_t FindVarNewest(const std::string& scrambledName) {
-  // Names are short: each is compared here, without a library call.
-  const size_t n = scrambledName.size();
-  const char* wanted = scrambledName.data();
-  for (int32_t i = VarCount; i >= 1; --i) {
-    const std::string& name = VarTable[size_t(i)].Name;
-    if (name.size() != n) continue;
-    const char* p = name.data();
-    size_t k = 0;
-    while (k < n && p[k] == wanted[k]) ++k;
-    if (k == n) return i;
-  }
+  for (int32_t i = VarCount; i >= 1; --i)
+    if (SameName(VarTable[size_t(i)].Name, scrambledName)) return i;
   return 0;
 }
 
 bool VarDeclaredInFrame(const std::string& upperName) {
-  const std::string scrambled = ScrambleName(upperName);
+  return ScrambledVarInFrame(ScrambleName(upperName));
+}
+
+bool ScrambledVarInFrame(const std::string& scrambled) {
   for (int32_t i = FrameVarMark() + 1; i <= VarCount; ++i)
-    if (VarTable[size_t(i)].Name == scrambled) return true;
+    if (SameName(VarTable[size_t(i)].Name, scrambled)) return true;
   return false;
 }
 
@@ -215,6 +231,9 @@ bool IsAreaMemberRef(const std::string& text) {
 void FreeVariables(int32_t firstVar, int32_t lastVar, int32_t firstArray, int32_t lastArray) {
   if (firstVar < 1) firstVar = 1;
   if (firstArray < 1) firstArray = 1;
+  // A frame that declared nothing leaves the table as it was: the indices
+  // found before stay right.
+  if (firstVar > lastVar && firstArray > lastArray) return;
   ++VarTableShape;
   for (int32_t i = firstVar; i <= lastVar && size_t(i) < VarTable.size(); ++i) {
     TVar& v = VarTable[size_t(i)];

@@ -41,7 +41,8 @@ struct TVar {
   TValueCell* Cell = nullptr;
 };
 
-// Entries 1..VarCount are live; entry 0 is never used.
+// Entries 1..VarCount are live; entry 0 is never used; entries above
+// VarCount are left over from frames that ended (no cell) and mean nothing.
 extern std::vector<TVar> VarTable;
 extern int32_t VarCount;
 
@@ -55,6 +56,8 @@ struct TFindeVar {
 // Appends a variable of the given type with a new empty cell; name is
 // already upper-cased (plain, not scrambled). Returns its index.
 int32_t AddVariable(const std::string& upperName, char typeChar);
+// The same for a name already scrambled (ScrambleName of the upper-cased name).
+int32_t AddScrambledVariable(const std::string& scrambledName, char typeChar);
 
 // Resets a variable's value to empty text or zero; memory areas are left
 // alone (their reset belongs to the caller).
@@ -91,6 +94,8 @@ inline bool IsNumberTypeChar(char typeChar) {
 // Whether the current frame already holds a simple variable of that name
 // (upper-cased, plain).
 bool VarDeclaredInFrame(const std::string& upperName);
+// The same for a name already scrambled.
+bool ScrambledVarInFrame(const std::string& scrambledName);
 
 // Takes the next comma-separated variable reference off the front of text and
 // locates it in the current frame (error 122 or 215 otherwise).

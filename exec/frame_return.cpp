@@ -20,6 +20,7 @@
 #include "core/procedures.h"
 #include "core/prepared_expression.h"
 #include "core/process_state.h"
+#include "core/short_text_copy.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "exec/program_end.h"
@@ -69,7 +70,7 @@ void StoreReturnValue(TInterpretState& state) {
   const bool endsActivation = CallDepth > 0 && CallStack[size_t(CallDepth)].Kind == 1;
   if (!endsActivation) {
     WritePendingResultTexts();
-    p.Texts[0] = r.Text;
+    CopyShortText(p.Texts[0], r.Text);
   }
   p.Int64s[0] = r.Int64Value;
   p.Floats[0] = r.FloatValue;

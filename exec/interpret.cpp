@@ -17,6 +17,7 @@
 #include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/reused_blocks.h"
+#include "core/short_text_copy.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
@@ -67,12 +68,12 @@ class TActivationGuard {
     s.ArrayAssignIndex = ArrayAssignIndex;
     s.LastItemFlag = LastItemFlag;
     s.StatementHandled = StatementHandled;
-    s.StatementKeyword = StatementKeyword;
-    s.StatementArgs = StatementArgs;
+    CopyShortText(s.StatementKeyword, StatementKeyword);
+    CopyShortText(s.StatementArgs, StatementArgs);
     s.StatementContext = ErrorContext.empty() ? StatementContext : nullptr;
     if (!s.StatementContext) s.ErrorContext = ErrorContext;
-    s.CurrentSourceFile = CurrentSourceFile;
-    s.CurrentStatementText = CurrentStatementText;
+    CopyShortText(s.CurrentSourceFile, CurrentSourceFile);
+    CopyShortText(s.CurrentStatementText, CurrentStatementText);
   }
   ~TActivationGuard() {
     const TSavedStatement& s = SavedStatements[size_t(level_)];
@@ -83,16 +84,16 @@ class TActivationGuard {
     ArrayAssignIndex = s.ArrayAssignIndex;
     LastItemFlag = s.LastItemFlag;
     StatementHandled = s.StatementHandled;
-    StatementKeyword = s.StatementKeyword;
-    StatementArgs = s.StatementArgs;
+    CopyShortText(StatementKeyword, s.StatementKeyword);
+    CopyShortText(StatementArgs, s.StatementArgs);
     if (s.StatementContext) {
       ErrorContext.clear();
     } else {
       ErrorContext = s.ErrorContext;
     }
     StatementContext = s.StatementContext;
-    CurrentSourceFile = s.CurrentSourceFile;
-    CurrentStatementText = s.CurrentStatementText;
+    CopyShortText(CurrentSourceFile, s.CurrentSourceFile);
+    CopyShortText(CurrentStatementText, s.CurrentStatementText);
     --InterpretNesting;
   }
   TActivationGuard(const TActivationGuard&) = delete;

@@ -17,6 +17,7 @@
 #include "core/evaluator.h"
 #include "core/message_box.h"
 #include "core/old_statements.h"
+#include "core/prepared_parameters.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "exec/debug_output.h"
@@ -168,6 +169,7 @@ void PlanDispatch(TPreparedLine& p) {
   p.Handler = nullptr;
   p.Let.Usable = false;
   p.Expression.Usable = false;
+  p.Parameters.Usable = false;
   p.RunsPrepared = false;
   // Switched off, every line takes the full dispatch and the text path.
   if (!PreparedFormsEnabled()) return;
@@ -197,6 +199,7 @@ void PlanDispatch(TPreparedLine& p) {
   p.Direct = true;
   if (p.BracketFault != 0) return;
   if (p.Handler == StmtLet && !p.Early) PrepareLet(p.Let, p.Args);
+  if (p.Handler == StmtParameters && !p.Early) PrepareParameters(p.Parameters, p.Args);
   const TStatementHandler e = p.Handler ? nullptr : p.Early;
   if (IsConditionHandler(e) || (e == StmtReturn && !p.Args.empty()))
     PrepareExpression(p.Expression, p.Args);
@@ -242,5 +245,6 @@ void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {
   StatementPreparedArgs = nullptr;
   StatementPreparedKeyword = nullptr;
   if (StatementHandled) return;
-  if (handler) handler(state);
+  if (handler == StmtParameters && p.Parameters.Usable) RunPreparedParameters(p.Parameters, state.Params);
+  else if (handler) handler(state);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/prepared_expression.h"
+#include "core/prepared_parameters.h"
 
 struct TInterpretState;
 using TStatementHandler = void (*)(TInterpretState&);
@@ -40,6 +41,8 @@ struct TPreparedLine {
   // The whole argument text as an expression, read once: the condition of
   // IF, IFNOT, ELSEIF, WHILE, WHILENOT and UNTIL, the value of RETURN.
   TPreparedExpression Expression;
+  // The item list of PARAMETERS, read once.
+  TPreparedParameters Parameters;
   // The statement runs from its prepared form: a prepared LET or condition,
   // or a loop or block statement that evaluates only afresh. It reads no
   // texts of EvalResult that an earlier prepared statement may have left

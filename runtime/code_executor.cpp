@@ -19,6 +19,7 @@
 #include "core/evaluator.h"
 #include "core/procedures.h"
 #include "core/reused_blocks.h"
+#include "core/short_text_copy.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
 #include "exec/debug_output.h"
@@ -135,7 +136,7 @@ void RunCodeStatement(TInterpretState& state, uint8_t& pumpCountdown) {
     if (!line) line = &FetchProgramLine(CurrentLine);
     const TCodeEntry& entry = CodeTable()[CurrentStatementCode];
     if (line->size() <= 1) StatementArgs.clear();
-    else StatementArgs.assign(*line, 1, std::string::npos);
+    else CopyShortText(StatementArgs, line->data() + 1, line->size() - 1);
     if (entry.Run) {
       SetStatementKeyword(entry);
       entry.Run(state);
@@ -173,7 +174,7 @@ class TCodeActivation {
         savedHandled_(StatementHandled),
         savedIndex_(ArrayAssignIndex),
         savedArgs_(SavedArgsAt(ExecuteNesting)) {
-    savedArgs_.assign(StatementArgs);
+    CopyShortText(savedArgs_, StatementArgs);
     ++ExecuteNesting;
   }
   ~TCodeActivation() {

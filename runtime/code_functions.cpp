@@ -28,6 +28,7 @@
 #include "core/prepared_expression.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
+#include "core/short_text_copy.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
@@ -185,8 +186,8 @@ void CallCodeUserFunction(const TParStack& callerParams, int32_t headLine,
                           const TPreparedOperand* prepared) {
   if (RefuseDeepNesting()) return;
   const TCallerState saved;
-  WithPrefix = EvalResult.Text;
-  MethodObject = EvalResult.Text;
+  CopyShortText(WithPrefix, EvalResult.Text);
+  CopyShortText(MethodObject, EvalResult.Text);
   const int32_t frame = PushNestedFrame();
   RunNested(callerParams, headLine, frame, saved.Prefix, prepared);
   saved.Restore();

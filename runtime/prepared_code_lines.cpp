@@ -78,6 +78,10 @@ bool PrepareLine(const std::string& text, TPreparedCodeLine& p) {
       if (args.compare(" ") <= 0) return false;
       PrepareExpression(p.Expression, args, CodedSyntax);
       return p.Expression.Usable;
+    case STMT_PARAMETERS:
+      p.Shape = LineShape::Parameters;
+      PrepareParameters(p.Parameters, args);
+      return p.Parameters.Usable;
     case STMT_FOR:
       p.Shape = LineShape::For;
       if (!PrepareTarget(args, p)) return false;
@@ -115,6 +119,12 @@ bool RunPreparedCodeLine(TPreparedCodeLine& line, TInterpretState& state) {
     case LineShape::EndFor: StatementArgs.clear(); CodeEndFor(state); return true;
     case LineShape::Wend: StatementArgs.clear(); CodeWend(state); return true;
     case LineShape::EndIf: StatementArgs.clear(); CodeEndIf(state); return true;
+    case LineShape::Parameters:
+      // As the general run: the texts written, the handler's keyword.
+      WritePendingResultTexts();
+      if (StatementKeyword != "PARAMETERS") StatementKeyword.assign("PARAMETERS");
+      RunPreparedParameters(line.Parameters, state.Params);
+      return true;
     case LineShape::Return:
       if (!PreparedExpressionReady(line.Expression)) return false;
       StatementPrepared = &line.Expression;

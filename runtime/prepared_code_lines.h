@@ -10,6 +10,7 @@
 
 #include "core/program_lines.h"
 #include "core/prepared_expression.h"
+#include "core/prepared_parameters.h"
 
 struct TInterpretState;
 
@@ -25,6 +26,7 @@ enum class LineShape : uint8_t {
   Wend,
   EndIf,
   Return,     // RETURN with a value
+  Parameters, // PARAMETERS with a list of simple items
 };
 
 struct TPreparedCodeLine {
@@ -34,6 +36,7 @@ struct TPreparedCodeLine {
   std::string Rest;       // For: the text after the line target
   TPreparedLet Let;       // NumberLet: the assignment
   TPreparedExpression Expression;  // the conditions: the condition; Return: the value
+  TPreparedParameters Parameters;  // Parameters: the item list
 };
 
 // Per program line: null until the line first ran, then its prepared form,

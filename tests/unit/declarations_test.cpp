@@ -1,6 +1,8 @@
 // Unit tests of DECLARE, VAR, PARAMETERS and CLEAR and of the declaration
 // item syntax, at error level -3 with the pending error read back.
 #include "core/message_table.h"
+#include "core/prepared_parameters.h"
+#include "core/text_helpers.h"
 #include "eval_fixture.h"
 
 namespace {
@@ -284,6 +286,127 @@ TEST_F(EvalTest, ParametersBindArgumentSlots) {
     EXPECT_EQ(ErrorText, c.Detail) << c.Args;
     UndoCallFrameVariables();
   }
+}
+
+// What a PARAMETERS run leaves: the new variables with their types and
+// values, the error, the list flag and the argument text.
+struct TParametersOutcome {
+  std::string Vars;
+  int Error = 0;
+  std::string Detail;
+  uint8_t LastItem = 0;
+  std::string Args;
+  bool Handled = false;
+};
+
+// The prepared list runs exactly as the statement runs on its text, errors
+// included, for every list it accepts; lists it refuses (arrays, item
+// errors, hash items, more than 15 items) run the general way.
+TEST_F(EvalTest, PreparedParametersRunAsTheText) {
+  for (int n = 1; n <= 15; ++n) {
+    params_.Int64s[n] = n * 1000 + 7;
+    params_.Floats[n] = n + 0.25;
+    params_.Texts[n] = "t" + std::to_string(n);
+    params_.ValueTypes[n] = VT_STRING;
+    params_.AreaKinds[n] = 'b';
+    params_.AreaSizes[n] = n;
+  }
+  // Declared in the frame before the statement: a parameter of that name is
+  // error 147.
+  const auto outcome = [&](bool prepared, const std::string& args) {
+    PushCallFrame(0);
+    const int32_t mark = VarCount;
+    Declare("taken%");
+    ErrorNumber = 0;
+    StatementKeyword = "PARAMETERS";
+    StatementArgs = args;
+    StatementHandled = false;
+    LastItemFlag = 7;
+    if (prepared) {
+      TPreparedParameters p;
+      PrepareParameters(p, args);
+      EXPECT_TRUE(p.Usable) << args;
+      EXPECT_EQ(LastItemFlag, 7) << args;  // preparing leaves the flag alone
+      RunPreparedParameters(p, params_);
+    } else {
+      ParametersStatement(params_);
+    }
+    TParametersOutcome o;
+    for (int32_t i = mark + 2; i <= VarCount; ++i) {
+      const TVar& v = VarTable[size_t(i)];
+      const TValueCell& c = *v.Cell;
+      std::string name = v.Name;
+      ScrambleText(name, NameScrambleKey);
+      o.Vars += name + ":" + v.TypeChar + "=";
+      switch (v.TypeChar) {
+        case '$': o.Vars += c.Str; break;
+        case '\xB5': o.Vars += std::string(c.Wide.begin(), c.Wide.end()); break;
+        case '!': o.Vars += std::to_string(c.Float); break;
+        case '\xB3': o.Vars += std::to_string(c.Single); break;
+        case '\xB2': o.Vars += std::to_string(c.Quad); break;
+        case '#': o.Vars += std::to_string(c.Area.Address) + c.Area.Kind + std::to_string(c.Area.Size); break;
+        default: o.Vars += std::to_string(c.Int); break;
+      }
+      o.Vars += ";";
+    }
+    o.Error = ErrorNumber;
+    o.Detail = ErrorText;
+    o.LastItem = LastItemFlag;
+    o.Args = StatementArgs;
+    o.Handled = StatementHandled;
+    UndoCallFrameVariables();
+    return o;
+  };
+  const char* usable[] = {
+      "a%",
+      " a% , s$,f! ",
+      "l&, QUAD q, SINGLE g, WIDE w, m#",
+      "STRING a, b, INT c, d, e$",
+      "a%, taken%, c$",
+      "x$, y$, x$",
+      "taken%",
+      "a1%, a2%, a3%, a4%, a5%, a6%, a7%, a8%, a9%, b1%, b2%, b3%, b4%, b5%, b6%",
+  };
+  for (const char* args : usable) {
+    const TParametersOutcome general = outcome(false, args);
+    const TParametersOutcome prepared = outcome(true, args);
+    EXPECT_EQ(prepared.Vars, general.Vars) << args;
+    EXPECT_EQ(prepared.Error, general.Error) << args;
+    EXPECT_EQ(prepared.Detail, general.Detail) << args;
+    EXPECT_EQ(prepared.LastItem, general.LastItem) << args;
+    EXPECT_EQ(prepared.Args, general.Args) << args;
+    EXPECT_TRUE(prepared.Handled) << args;
+  }
+  // The outcome itself, for one list that stops half way.
+  const TParametersOutcome stopped = outcome(true, "a%, taken%, c$");
+  EXPECT_EQ(stopped.Vars, "A%:%=1007;");
+  EXPECT_EQ(stopped.Error, Err::DeclaredTwice);
+  EXPECT_EQ(stopped.Detail, "TAKEN%");
+  EXPECT_EQ(stopped.LastItem, 0);
+  EXPECT_EQ(stopped.Args, " c$");
+
+  const char* refused[] = {
+      "", "a%, ", ", a%", "a%, x", "INT", "a%, p%[]", "HASH h", "BYTE b",
+      "a1%, a2%, a3%, a4%, a5%, a6%, a7%, a8%, a9%, b1%, b2%, b3%, b4%, b5%, b6%, b7%",
+  };
+  ErrorNumber = 0;
+  for (const char* args : refused) {
+    TPreparedParameters p;
+    PrepareParameters(p, args);
+    EXPECT_FALSE(p.Usable) << args;
+    EXPECT_EQ(ErrorNumber, 0) << args;  // preparing raises nothing
+  }
+
+  // Compiled code: type letters with "|".
+  CompiledCodeMode = true;
+  for (const char* args : {"S|a,b,I|c,d%", "a%,L|h"}) {
+    const TParametersOutcome general = outcome(false, args);
+    const TParametersOutcome prepared = outcome(true, args);
+    EXPECT_EQ(prepared.Vars, general.Vars) << args;
+    EXPECT_EQ(prepared.Error, 0) << args;
+    EXPECT_EQ(prepared.Args, general.Args) << args;
+  }
+  CompiledCodeMode = false;
 }
 
 TEST_F(EvalTest, ClearResetsValues) {

@@ -3,12 +3,17 @@
 // at call depth 0, and the DLL of a DEF function kept loaded.
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/message_table.h"
+#include "core/procedures.h"
+#include "core/reused_blocks.h"
 #include "core/stack_room.h"
+#include "core/with_state.h"
 #include "dispatch_fixture.h"
 
 namespace {
@@ -142,6 +147,69 @@ TEST_F(DispatchTest, ReturnFreesLocalsAndHandsArraysOver) {
 
 // A DLL named in a DEF function is loaded once and stays loaded: a counter
 // kept inside it goes on counting.
+// Saves made one inside the other each give back what was current when
+// they were made, texts included, whatever the inner calls changed.
+TEST_F(DispatchTest, NestedSavesRestoreTheirOwnState) {
+  StatementKeyword = "LET";
+  WithPrefix = "OUTER#.";
+  MethodObject = "OUTER#";
+  CurrentLine = 10;
+  {
+    const TNestedSave outer;
+    StatementKeyword = "A somewhat longer keyword text than sixteen";
+    WithPrefix.clear();
+    MethodObject = "INNER#";
+    CurrentLine = 20;
+    {
+      const TNestedSave inner;
+      StatementKeyword = "RETURN";
+      WithPrefix = "X.";
+      MethodObject.clear();
+      CurrentLine = 30;
+      EXPECT_EQ(inner.Prefix, "");
+      EXPECT_EQ(outer.Prefix, "OUTER#.");
+      inner.Restore();
+    }
+    EXPECT_EQ(StatementKeyword, "A somewhat longer keyword text than sixteen");
+    EXPECT_EQ(WithPrefix, "");
+    EXPECT_EQ(MethodObject, "INNER#");
+    EXPECT_EQ(CurrentLine, 20);
+    outer.Restore();
+  }
+  EXPECT_EQ(StatementKeyword, "LET");
+  EXPECT_EQ(WithPrefix, "OUTER#.");
+  EXPECT_EQ(MethodObject, "OUTER#");
+  EXPECT_EQ(CurrentLine, 10);
+  WithPrefix.clear();
+  MethodObject.clear();
+}
+
+// A block keeps its place and content while deeper calls take many more
+// blocks, and a block taken again at the same depth is the same one.
+TEST(ReusedBlocks, StayInPlaceWhileDeeperOnesAreAdded) {
+  struct TProbe {
+    std::string Text;
+  };
+  TReusedBlock<TProbe> first;
+  first->Text = "first";
+  const TProbe* address = &*first;
+  {
+    std::vector<std::unique_ptr<TReusedBlock<TProbe>>> deeper;
+    for (int i = 0; i < 200; ++i) {
+      deeper.push_back(std::make_unique<TReusedBlock<TProbe>>());
+      (*deeper.back())->Text = std::to_string(i);
+    }
+    EXPECT_EQ(&*first, address);
+    EXPECT_EQ(first->Text, "first");
+    while (!deeper.empty()) deeper.pop_back();
+  }
+  // The next two depths get the blocks the first two deeper calls had.
+  TReusedBlock<TProbe> second;
+  TReusedBlock<TProbe> third;
+  EXPECT_EQ(second->Text, "0");
+  EXPECT_EQ(third->Text, "1");
+}
+
 TEST_F(DispatchTest, DefFunctionDllStaysLoaded) {
   char exe[MAX_PATH];
   GetModuleFileNameA(nullptr, exe, MAX_PATH);

@@ -1,5 +1,6 @@
 // Unit tests of the text helpers: searches, fields, replacement, upper-casing.
 #include "core/text_helpers.h"
+#include "core/short_text_copy.h"
 
 #include <gtest/gtest.h>
 
@@ -66,4 +67,18 @@ TEST(TextHelpers, UpperCasing) {
   std::string n = "a\xE4\xE9\xF7\xFF";
   UpcaseNameInPlace(n);
   EXPECT_EQ(n, "A\xC4\xC9\xF7\xFF");
+}
+
+// Every length up to beyond the inline limit, copied into a longer, an
+// equally long and a shorter text: each byte lands once, in its place.
+TEST(TextHelpers, ShortTextCopyEveryLength) {
+  for (size_t n = 0; n <= 70; ++n) {
+    std::string src(n, ' ');
+    for (size_t i = 0; i < n; ++i) src[i] = char(1 + (i * 7) % 250);
+    for (size_t before : {size_t(0), n, n + 5, size_t(80)}) {
+      std::string dst(before, 'x');
+      CopyShortText(dst, src);
+      EXPECT_EQ(dst, src) << n << " into " << before;
+    }
+  }
 }
