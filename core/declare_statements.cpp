@@ -38,6 +38,8 @@ int DeclarationMemoryError(char typeChar) {
 
 void BindSimpleParameter(const TParStack& params, int n, int32_t index) {
   TVar& var = VarTable[size_t(index)];
+  if (var.TypeChar == TypeChar::String || var.TypeChar == TypeChar::Wide)
+    params.WriteWaitingTexts(n);
   TValueCell& cell = *var.Cell;
   switch (var.TypeChar) {
     case TypeChar::Int:

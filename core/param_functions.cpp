@@ -26,7 +26,10 @@ void ReadParamSlot(TFunctionCall& call, uint8_t type) {
   r.FloatValue = p.Floats[n];
   // A number's text is made from its value when the result is normalised,
   // as for every function's number result; only $(n) takes the slot's text.
-  if (type == VT_STRING) r.Text = p.Texts[n];
+  if (type == VT_STRING) {
+    p.WriteWaitingTexts(n);
+    r.Text = p.Texts[n];
+  }
   r.ValueType = type;
 }
 

@@ -678,17 +678,8 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
 // The texts of a number that waits on the operator stack without them, as
 // they would have been written when it was pushed.
 void WriteEntryTexts(TOperatorEntry& e, PendingTexts kind) {
-  TRPar v;
-  v.ValueType = e.ValueType;
-  v.Int64Value = e.Int64Value;
-  v.FloatValue = e.FloatValue;
-  v.IntValue = Low32(e.Int64Value);
-  v.SingleValue = DoubleToSingle(e.FloatValue);
-  if (kind == PendingTexts::Normalised) NormalizeResultInPlace(v);
-  else WriteOperatorResultTexts(v);
-  e.Text.swap(v.Text);
-  e.WideText.swap(v.WideText);
-  e.WideStale = v.WideStale;
+  WriteNumberTexts(e.ValueType, e.Int64Value, e.FloatValue, kind, e.Text, e.WideText);
+  e.WideStale = false;
 }
 
 // One reduction step of a whole-value expression: two plain numbers are

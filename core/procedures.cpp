@@ -81,6 +81,7 @@ void TNestedSave::Restore() const {
 
 void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v) {
   slots.NoteSlotUsed(i);
+  slots.TextsWaiting &= static_cast<uint16_t>(~(1u << i));
   CopyShortText(slots.Texts[i], v.Text);
   // A string's wide text is left empty while it is only its text widened;
   // the parameter that needs it derives it (BindSimpleParameter).
@@ -98,6 +99,20 @@ void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v) {
 
 namespace {
 
+// A number argument whose texts are not written: the slot gets its number
+// forms, and its texts are made when something reads them.
+void StoreArgumentNumber(TParStack& slots, int i, const TRPar& v, PendingTexts texts) {
+  slots.NoteSlotUsed(i);
+  const uint16_t bit = static_cast<uint16_t>(1u << i);
+  slots.TextsWaiting |= bit;
+  if (texts == PendingTexts::AfterOperator) slots.WaitingAsOperatorResult |= bit;
+  else slots.WaitingAsOperatorResult &= static_cast<uint16_t>(~bit);
+  slots.Int64s[i] = v.Int64Value;
+  slots.Floats[i] = v.FloatValue;
+  slots.ValueTypes[i] = v.ValueType;
+  slots.AreaKinds[i] = v.AreaKind;
+}
+
 // The arguments of a prepared call, each evaluated from its prepared form
 // where it can run, else from its text, leaving what reading the argument
 // list from the text leaves: the list item flag, the delimiter after each
@@ -107,8 +122,9 @@ int ReadPreparedArguments(const TParStack& callerParams, TParStack& slots,
   const int count = int(call.Arguments.size());
   LastItemFlag = count > 0 ? 0 : 1;
   for (int i = 1; i <= count; ++i) {
+    PendingTexts waiting = PendingTexts::None;
     if (EvalPreparedExpression(call.Arguments[size_t(i - 1)], callerParams)) {
-      WritePendingResultTexts();
+      waiting = EvalResultTextsPending;
       char& delimiter = EvalResult.Delimiter;
       if (i < count) {
         delimiter = ',';
@@ -123,7 +139,8 @@ int ReadPreparedArguments(const TParStack& callerParams, TParStack& slots,
     }
     if (EvalResult.ValueType == VT_MEMBERAREA && reportStructureValues)
       RaiseError(Err::BadFunctionValue, "");
-    StoreArgumentSlot(slots, i, EvalResult);
+    if (waiting == PendingTexts::None) StoreArgumentSlot(slots, i, EvalResult);
+    else StoreArgumentNumber(slots, i, EvalResult, waiting);
   }
   StatementArgs.clear();
   return count;
@@ -234,6 +251,10 @@ void HandOverArguments(TParStack& params, TParStack& slots, int count) {
   params.NoteSlotUsed(count);
   slots.NoteSlotUsed(count);
   for (int i = 1; i <= count; ++i) {
+    // Texts that wait are written first: the blocks keep their waiting marks
+    // apart.
+    slots.WriteWaitingTexts(i);
+    params.TextsWaiting &= static_cast<uint16_t>(~(1u << i));
     params.Texts[i].swap(slots.Texts[i]);
     params.WideTexts[i].swap(slots.WideTexts[i]);
     params.Int64s[i] = slots.Int64s[i];

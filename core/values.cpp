@@ -23,6 +23,28 @@ void WriteOperatorResultTexts(TRPar& r) {
   }
 }
 
+void WriteNumberTexts(uint8_t type, int64_t int64Value, double floatValue, PendingTexts kind,
+                      std::string& text, std::wstring& wideText) {
+  TRPar v;
+  v.ValueType = type;
+  v.Int64Value = int64Value;
+  v.FloatValue = floatValue;
+  v.IntValue = static_cast<int32_t>(static_cast<uint32_t>(int64Value));
+  v.SingleValue = DoubleToSingle(floatValue);
+  if (kind == PendingTexts::Normalised) NormalizeResultInPlace(v);
+  else WriteOperatorResultTexts(v);
+  text.swap(v.Text);
+  wideText.swap(v.WideText);
+}
+
+void TParStack::WriteTextsNow(int i) const {
+  const uint16_t bit = static_cast<uint16_t>(1u << i);
+  const PendingTexts kind =
+      (WaitingAsOperatorResult & bit) ? PendingTexts::AfterOperator : PendingTexts::Normalised;
+  TextsWaiting &= static_cast<uint16_t>(~bit);
+  WriteNumberTexts(ValueTypes[i], Int64s[i], Floats[i], kind, Texts[i], WideTexts[i]);
+}
+
 void WriteResultTextsNow() {
   const PendingTexts kind = EvalResultTextsPending;
   EvalResultTextsPending = PendingTexts::None;
@@ -62,6 +84,7 @@ void TParStack::ClearSlot(int i) {
   if (i < 0 || i >= ParamSlots) return;
   Texts[i].clear();
   WideTexts[i].clear();
+  TextsWaiting &= static_cast<uint16_t>(~(1u << i));
   Int64s[i] = 0;
   Floats[i] = 0;
   AreaKinds[i] = ' ';
@@ -86,6 +109,7 @@ void TParStack::ClearAll() {
     ValueTypes[i] = VT_NONE;
   }
   UsedSlots = 0;
+  TextsWaiting = 0;
 }
 
 const TParStack& NoParams() {

@@ -98,6 +98,12 @@ enum class PendingTexts : uint8_t { None, AfterOperator, Normalised };
 // the 64-bit form for a 64-bit integer, else the float form's text; a text
 // result keeps its own.
 void WriteOperatorResultTexts(TRPar& r);
+
+// The texts of a number given by its type and its 64-bit and float forms,
+// as normalising (Normalised) or an operator step (AfterOperator) writes
+// them.
+void WriteNumberTexts(uint8_t type, int64_t int64Value, double floatValue, PendingTexts kind,
+                      std::string& text, std::wstring& wideText);
 extern PendingTexts EvalResultTextsPending;
 void WriteResultTextsNow();
 inline void WritePendingResultTexts() {
@@ -108,8 +114,10 @@ inline void WritePendingResultTexts() {
 // back by RETURN, slots 1 to 15 the arguments of the current procedure call.
 constexpr int ParamSlots = 16;
 struct TParStack {
-  std::string Texts[ParamSlots];
-  std::wstring WideTexts[ParamSlots];
+  // A slot's texts may wait to be made from its number (see TextsWaiting):
+  // a const block writes them when they are read, hence mutable.
+  mutable std::string Texts[ParamSlots];
+  mutable std::wstring WideTexts[ParamSlots];
   int64_t Int64s[ParamSlots] = {};
   double Floats[ParamSlots] = {};
   char AreaKinds[ParamSlots] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
@@ -122,6 +130,18 @@ struct TParStack {
   // HandOverArguments, RETURN's slot 0) raise it. A new block, and every
   // block written another way, keeps ParamSlots, so ClearAll empties it all.
   uint8_t UsedSlots = ParamSlots;
+  // Slots (bit i for slot i) whose number was stored without its texts: a
+  // prepared call's number argument. Whatever reads a slot's texts calls
+  // WriteWaitingTexts first. A bit of WaitingAsOperatorResult tells that the
+  // texts are those an operator step writes, else those of normalising.
+  mutable uint16_t TextsWaiting = 0;
+  mutable uint16_t WaitingAsOperatorResult = 0;
+
+  // Makes slot i's texts from its number when they wait.
+  void WriteWaitingTexts(int i) const {
+    if ((TextsWaiting >> i) & 1u) WriteTextsNow(i);
+  }
+  void WriteTextsNow(int i) const;
 
   // Empties one slot; an index outside 0..15 is ignored.
   void ClearSlot(int i);
