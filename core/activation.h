@@ -16,6 +16,10 @@ struct TInterpretState {
   // Set by RETURN or ENDPROC when they undo a kind-1 frame: the activation
   // that ran the procedure ends after this statement.
   bool LeaveActivation = false;
+  // Set by a call from a prepared expression, which makes the texts of the
+  // value itself: the activation leaves the texts of its last result
+  // waiting instead of writing them when it ends.
+  bool ValueTextsToCaller = false;
 };
 
 // One call of the function dispatcher: the caller's parameter block (no

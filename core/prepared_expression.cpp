@@ -653,6 +653,8 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
       break;
     case PreparedOperandKind::Call:
       if (!LoadCall(op)) return false;
+      // The texts the called code may have left waiting are made here anew.
+      EvalResultTextsPending = PendingTexts::None;
       if (!op.Negate && IsPlainNumber(r.ValueType)) {
         // The number forms as normalising makes them; the texts wait.
         DeriveNumberForms(r);

@@ -36,6 +36,7 @@ TArgumentSlots::TArgumentSlots() {
 TNestedActivation::TNestedActivation() {
   block_->Params.ClearAll();
   block_->LeaveActivation = false;
+  block_->ValueTextsToCaller = false;
 }
 
 void RunNestedActivation(TInterpretState& state, int32_t startLine) {
@@ -113,16 +114,36 @@ void StoreArgumentNumber(TParStack& slots, int i, const TRPar& v, PendingTexts t
   slots.AreaKinds[i] = v.AreaKind;
 }
 
+// Argument items off StatementArgs into slots first, first + 1, ... while
+// the text has more and slots remain; the number of the last slot filled.
+int ReadTextArguments(const TParStack& callerParams, TParStack& slots,
+                      const std::string& withPrefix, bool reportStructureValues, int first) {
+  int i = first;
+  for (; i < ParamSlots && LastItemFlag == 0; ++i) {
+    if (!withPrefix.empty() && !StatementArgs.empty() && StatementArgs[0] == '.')
+      StatementArgs.insert(0, withPrefix);
+    EvalParam(callerParams, TermListItem, EvalMode::Any);
+    if (EvalResult.ValueType == VT_MEMBERAREA && reportStructureValues)
+      RaiseError(Err::BadFunctionValue, "");
+    StoreArgumentSlot(slots, i, EvalResult);
+  }
+  return i - 1;
+}
+
 // The arguments of a prepared call, each evaluated from its prepared form
 // where it can run, else from its text, leaving what reading the argument
 // list from the text leaves: the list item flag, the delimiter after each
-// item and an empty StatementArgs.
+// item and an empty StatementArgs. An argument read from the text that
+// leaves the text elsewhere than at the next argument (an abandoned
+// evaluation empties it) hands the rest of the list to the text.
 int ReadPreparedArguments(const TParStack& callerParams, TParStack& slots,
-                          const TPreparedOperand& call, bool reportStructureValues) {
+                          const TPreparedOperand& call, const std::string& withPrefix,
+                          bool reportStructureValues) {
   const int count = int(call.Arguments.size());
   LastItemFlag = count > 0 ? 0 : 1;
   for (int i = 1; i <= count; ++i) {
     PendingTexts waiting = PendingTexts::None;
+    bool textGoesOn = false;
     if (EvalPreparedExpression(call.Arguments[size_t(i - 1)], callerParams)) {
       waiting = EvalResultTextsPending;
       char& delimiter = EvalResult.Delimiter;
@@ -136,11 +157,16 @@ int ReadPreparedArguments(const TParStack& callerParams, TParStack& slots,
       StatementArgs.assign(call.ArgumentList, call.ArgumentStarts[size_t(i - 1)],
                            std::string::npos);
       EvalParam(callerParams, TermListItem, EvalMode::Any);
+      textGoesOn = i < count ? StatementArgs.compare(0, std::string::npos, call.ArgumentList,
+                                                     call.ArgumentStarts[size_t(i)],
+                                                     std::string::npos) != 0
+                             : LastItemFlag == 0;
     }
     if (EvalResult.ValueType == VT_MEMBERAREA && reportStructureValues)
       RaiseError(Err::BadFunctionValue, "");
     if (waiting == PendingTexts::None) StoreArgumentSlot(slots, i, EvalResult);
     else StoreArgumentNumber(slots, i, EvalResult, waiting);
+    if (textGoesOn) return ReadTextArguments(callerParams, slots, withPrefix, reportStructureValues, i + 1);
   }
   StatementArgs.clear();
   return count;
@@ -151,18 +177,10 @@ int ReadPreparedArguments(const TParStack& callerParams, TParStack& slots,
 int ReadCallArguments(const TParStack& callerParams, TParStack& slots,
                       const std::string& withPrefix, bool reportStructureValues,
                       const TPreparedOperand* prepared) {
-  if (prepared) return ReadPreparedArguments(callerParams, slots, *prepared, reportStructureValues);
+  if (prepared)
+    return ReadPreparedArguments(callerParams, slots, *prepared, withPrefix, reportStructureValues);
   LastItemFlag = StatementArgs.compare(" ") > 0 ? 0 : 1;
-  int i = 1;
-  for (; i < ParamSlots && LastItemFlag == 0; ++i) {
-    if (!withPrefix.empty() && !StatementArgs.empty() && StatementArgs[0] == '.')
-      StatementArgs.insert(0, withPrefix);
-    EvalParam(callerParams, TermListItem, EvalMode::Any);
-    if (EvalResult.ValueType == VT_MEMBERAREA && reportStructureValues)
-      RaiseError(Err::BadFunctionValue, "");
-    StoreArgumentSlot(slots, i, EvalResult);
-  }
-  return i - 1;
+  return ReadTextArguments(callerParams, slots, withPrefix, reportStructureValues, 1);
 }
 
 bool RefuseDeepCall() {
@@ -296,6 +314,7 @@ void RunNestedCall(const TParStack& callerParams, const TNestedSave& saved,
                    const TPreparedOperand* prepared = nullptr) {
   StatementHandled = true;
   TNestedActivation activation;
+  activation->ValueTextsToCaller = prepared != nullptr;
   ParamCount = ReadCallArguments(callerParams, activation->Params, saved.Prefix,
                                  reportStructureValues, prepared);
   RunNestedActivation(*activation, CurrentLine);
@@ -350,6 +369,7 @@ void CallInterpretedProc(const TParStack& block, int32_t paramCount, int32_t hea
   TReusedBlock<TInterpretState> activation;
   activation->Params = block;
   activation->LeaveActivation = false;
+  activation->ValueTextsToCaller = false;
   RunNestedActivation(*activation, CurrentLine);
   saved.Restore();
 }

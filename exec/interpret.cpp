@@ -142,5 +142,6 @@ bool InterpretIn(TInterpretState& state, int32_t startLine) {
 bool Interpret(const TParStack& params, int32_t startLine) {
   TReusedBlock<TInterpretState> block;
   block->Params = params;
+  block->ValueTextsToCaller = false;
   return InterpretIn(*block, startLine);
 }

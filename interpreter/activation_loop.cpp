@@ -85,7 +85,7 @@ void RunStatement(TInterpretState& state) {
 
 void RunActivation(TInterpretState& state) {
   while (CurrentLine < LineCount && !ProgramStopped && !state.LeaveActivation) RunStatement(state);
-  WritePendingResultTexts();
+  if (!state.ValueTextsToCaller) WritePendingResultTexts();
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ void RunCodeActivation(TInterpretState& state) {
   uint8_t pumpCountdown = 0;
   while (CurrentLine < LineCount && !ProgramStopped && !state.LeaveActivation)
     RunCodeStatement(state, pumpCountdown);
-  WritePendingResultTexts();
+  if (!state.ValueTextsToCaller) WritePendingResultTexts();
 }
 
 int32_t ExecuteNesting = 0;
@@ -205,6 +205,7 @@ bool ExecuteCodeIn(TInterpretState& state, int32_t startLine) {
 bool ExecuteCode(const TParStack& params, int32_t startLine) {
   TReusedBlock<TInterpretState> block;
   block->Params = params;
+  block->ValueTextsToCaller = false;
   return ExecuteCodeIn(*block, startLine);
 }
 

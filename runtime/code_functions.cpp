@@ -93,6 +93,7 @@ int32_t PushNestedFrame() {
 void RunNested(const TParStack& callerParams, int32_t headLine, int32_t frame,
                const std::string& withPrefix, const TPreparedOperand* prepared = nullptr) {
   TNestedActivation activation;
+  activation->ValueTextsToCaller = prepared != nullptr;
   ParamCount = ReadCallArguments(callerParams, activation->Params, withPrefix, true, prepared);
   CallStack[size_t(frame)].Kind = 1;
   CurrentLine = headLine;
