@@ -80,17 +80,21 @@ const std::wstring& TRPar::WideForm() const {
   return WideText;
 }
 
-void TParStack::ClearSlot(int i) {
-  if (i < 0 || i >= ParamSlots) return;
-  Texts[i].clear();
-  WideTexts[i].clear();
-  TextsWaiting &= static_cast<uint16_t>(~(1u << i));
+void TParStack::ClearValue(size_t i) {
   Int64s[i] = 0;
   Floats[i] = 0;
   AreaKinds[i] = ' ';
   AreaSizes[i] = 0;
   AreaStructs[i] = 0;
   ValueTypes[i] = VT_NONE;
+}
+
+void TParStack::ClearSlot(int i) {
+  if (i < 0 || i >= ParamSlots) return;
+  Texts[i].clear();
+  WideTexts[i].clear();
+  TextsWaiting &= static_cast<uint16_t>(~(1u << i));
+  ClearValue(size_t(i));
 }
 
 void TParStack::ClearAll() {
@@ -101,12 +105,7 @@ void TParStack::ClearAll() {
   for (size_t i = 0; i < used; ++i) {
     if (!Texts[i].empty()) Texts[i].clear();
     if (!WideTexts[i].empty()) WideTexts[i].clear();
-    Int64s[i] = 0;
-    Floats[i] = 0;
-    AreaKinds[i] = ' ';
-    AreaSizes[i] = 0;
-    AreaStructs[i] = 0;
-    ValueTypes[i] = VT_NONE;
+    ClearValue(i);
   }
   UsedSlots = 0;
   TextsWaiting = 0;

@@ -137,6 +137,9 @@ struct TParStack {
   mutable uint16_t TextsWaiting = 0;
   mutable uint16_t WaitingAsOperatorResult = 0;
 
+  // Empties slot i's value, its texts aside.
+  void ClearValue(size_t i);
+
   // Makes slot i's texts from its number when they wait.
   void WriteWaitingTexts(int i) const {
     if ((TextsWaiting >> i) & 1u) WriteTextsNow(i);
