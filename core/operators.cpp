@@ -47,7 +47,6 @@ bool StartsWithOperator(const std::string& text, const TOperator& op) {
 }
 
 bool IsFloatType(uint8_t type) { return type == VT_FLOAT || type == VT_SINGLE; }
-bool IsTextType(uint8_t type) { return type == VT_STRING || type == VT_WIDESTRING; }
 
 int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 int64_t WrapAdd(int64_t a, int64_t b) { return int64_t(uint64_t(a) + uint64_t(b)); }

@@ -151,7 +151,7 @@ bool PrepareArguments(TPreparedOperand& op, const std::string& list,
 }
 
 // A call operand at the top level of an expression.
-bool PrepareCall(TPreparedOperand& op, CallReading reading, const std::string& arguments,
+void PrepareCall(TPreparedOperand& op, CallReading reading, const std::string& arguments,
                  const TExpressionSyntax& syntax) {
   op.Kind = PreparedOperandKind::Call;
   op.RunCall = syntax.RunCall;
@@ -164,7 +164,6 @@ bool PrepareCall(TPreparedOperand& op, CallReading reading, const std::string& a
       op.ArgumentList.clear();
     }
   }
-  return true;
 }
 
 bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32_t depth) {
@@ -178,8 +177,10 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
       const CallReading reading = syntax.ReadCall(op, arguments);
       if (reading == CallReading::Refused) return false;
       if (reading != CallReading::NotACall &&
-          !syntax.ReadParamSlot(w, op.ValueType, op.IntValue, digits))
-        return PrepareCall(op, reading, arguments, syntax);
+          !syntax.ReadParamSlot(w, op.ValueType, op.IntValue, digits)) {
+        PrepareCall(op, reading, arguments, syntax);
+        return true;
+      }
       op.Key.clear();
       op.Text.clear();
     }
@@ -709,8 +710,7 @@ void ReduceWhole(PendingTexts* waiting, PendingTexts& texts) {
   }
   CombineOperands(l, r, false);
   --OperatorTop;
-  texts = r.ValueType == VT_STRING || r.ValueType == VT_WIDESTRING ? PendingTexts::None
-                                                                   : PendingTexts::AfterOperator;
+  texts = IsTextType(r.ValueType) ? PendingTexts::None : PendingTexts::AfterOperator;
 }
 
 // EvalResult waits on the operator stack with the operator, as PushValue
@@ -769,12 +769,13 @@ bool ReadyToEvaluate(const TPreparedExpression& e) {
 }
 
 void EvaluateTop(const TPreparedExpression& e, const TParStack& params) {
-  // At the level the evaluator's own evaluation of the text would run: calls
-  // made from here, and lends of string variables, see that level.
-  const TEvalLevel level;
   EvaluationParams = &params;
   EvalResult.Clear();
   if (e.General) {
+    // At the level the evaluator's own evaluation of the text would run:
+    // calls made from here, and lends of string variables, see that level.
+    // Numbers alone depend on no level.
+    const TEvalLevel level;
     EvaluateWhole(e);
     return;
   }
@@ -973,19 +974,12 @@ void TakeStatementTexts() {
 }
 
 bool EvalStatementCondition(const TParStack& params) {
-  // Taken at once: the statement may run others before it is done.
-  const TPreparedExpression* prepared = StatementPrepared;
-  StatementPrepared = nullptr;
-  if (prepared && EvalPreparedExpression(*prepared, params)) {
-    StatementArgs.clear();
-  } else {
-    TakeStatementTexts();
-    EvalParam(params, TermRest, EvalMode::Any);
-  }
+  EvalStatementValue(params);
   return EvalResult.IntValue != 0;
 }
 
 void EvalStatementValue(const TParStack& params) {
+  // Taken at once: the statement may run others before it is done.
   const TPreparedExpression* prepared = StatementPrepared;
   StatementPrepared = nullptr;
   if (prepared && EvalPreparedExpression(*prepared, params)) {

@@ -77,6 +77,9 @@ struct TRPar {
   void Clear();
 };
 
+// A string or wide string.
+inline bool IsTextType(uint8_t type) { return type == VT_STRING || type == VT_WIDESTRING; }
+
 // Whether a value's wide text is its text widened: a string whose wide text
 // is not filled in (stale), or a number; a wide string's is its own.
 inline bool IsWideDerived(bool wideStale, uint8_t valueType) {
