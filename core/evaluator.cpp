@@ -25,6 +25,7 @@
 #include "core/operand_read.h"
 #include "core/operators.h"
 #include "core/prepared_expression.h"
+#include "core/prepared_items.h"
 #include "core/procedures.h"
 #include "core/scrambler.h"
 #include "core/stack_room.h"
@@ -306,6 +307,10 @@ EvalScratch& ScratchAt(int32_t level) {
 }
 
 bool EvalParam(const TParStack& params, char t, int mode) {
+  if (StatementItems) {
+    bool literal = false;
+    if (EvalStatementItem(params, t, mode, literal)) return literal;
+  }
   if (CompiledCodeMode && Upcalls.CodeEvalParam) return Upcalls.CodeEvalParam(params, t, mode);
   const TEvalLevel level;
   if (EvalNesting > MaxEvalNesting || NativeStackLow()) {

@@ -13,6 +13,7 @@
 #include "core/number_operand.h"
 #include "core/operand_read.h"
 #include "core/operators.h"
+#include "core/prepared_items.h"
 #include "core/scrambler.h"
 #include "core/statement_state.h"
 #include "core/string_append.h"
@@ -303,7 +304,8 @@ void Summarise(TPreparedExpression& e) {
 }
 
 // Reads one expression off the front of rest, up to its end or, when the
-// terminator is ",", up to a top-level comma, which it takes too.
+// terminator is ",", up to a top-level comma, which it takes too; a list
+// item (TermListItem) ends before a top-level "," or ";".
 bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
                     const TExpressionSyntax& syntax, int32_t depth) {
   e.Usable = false;
@@ -336,7 +338,11 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
       rest.erase(0, 1);
       break;
     }
-    if (rest[0] == ',' || rest[0] == ';') return false;
+    if (rest[0] == ',' || rest[0] == ';') {
+      // A list item ends before the separator, which its reader takes.
+      if (terminator != TermListItem) return false;
+      break;
+    }
     TPreparedOperator o;
     size_t operatorLength = 0;
     if (!syntax.ReadOperator(rest, o.Operation, o.Precedence, operatorLength)) return false;
@@ -609,8 +615,11 @@ bool LoadCall(const TPreparedOperand& op) {
   const TPreparedExpression* statementPrepared = StatementPrepared;
   const std::string* statementArgs = StatementPreparedArgs;
   const std::string* statementKeyword = StatementPreparedKeyword;
+  TPreparedItems* statementItems = StatementItems;
+  const int32_t statementItemsNesting = StatementItemsNesting;
   // The code the call runs starts with none of this statement's prepared
   // forms or texts.
+  StatementItems = nullptr;
   StatementPrepared = nullptr;
   StatementPreparedArgs = nullptr;
   StatementPreparedKeyword = nullptr;
@@ -622,6 +631,8 @@ bool LoadCall(const TPreparedOperand& op) {
   StatementPrepared = statementPrepared;
   StatementPreparedArgs = statementArgs;
   StatementPreparedKeyword = statementKeyword;
+  StatementItems = statementItems;
+  StatementItemsNesting = statementItemsNesting;
   if (goesOn && EvalResult.ValueType == VT_INT) EvalResult.Int64Value = EvalResult.IntValue;
   return goesOn;
 }
@@ -815,6 +826,18 @@ void PrepareExpression(TPreparedExpression& e, const std::string& text,
   std::string rest = text;
   if (ReadExpression(e, rest, TermRest, syntax, 0)) ListNames(e);
   else e = TPreparedExpression{};
+}
+
+size_t PrepareListItem(TPreparedExpression& e, const std::string& text,
+                       const TExpressionSyntax& syntax) {
+  e = TPreparedExpression{};
+  std::string rest = text;
+  if (!ReadExpression(e, rest, TermListItem, syntax, 0)) {
+    e = TPreparedExpression{};
+    return 0;
+  }
+  ListNames(e);
+  return text.size() - rest.size();
 }
 
 void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,

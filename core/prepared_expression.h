@@ -170,6 +170,13 @@ bool ReadNumberForms(const std::string& op, TRPar& v);
 void PrepareExpression(TPreparedExpression& e, const std::string& text,
                        const TExpressionSyntax& syntax = SourceSyntax);
 
+// Reads one item of a statement's list off the front of text, up to a
+// top-level "," or ";" or the end: how many characters it took (the
+// separator is not among them); e stays unusable when the item holds
+// anything the form leaves to the text path.
+size_t PrepareListItem(TPreparedExpression& e, const std::string& text,
+                       const TExpressionSyntax& syntax);
+
 // Reads the arguments of a LET statement ("target = value"); equals is
 // where the target's "=" stands.
 void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,

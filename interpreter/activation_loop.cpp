@@ -74,8 +74,12 @@ void RunStatement(TInterpretState& state) {
   if (TraceEnabled || Settings.DebugMode == 2) CurrentStatementText.assign(line.Text);
   if (line.BracketFault != 0) CheckBrackets(StatementArgs);
 
-  if (line.Direct) DispatchPrepared(state, line);
-  else DispatchStatement(state);
+  if (line.Direct) {
+    DispatchPrepared(state, line);
+  } else {
+    StatementItems = nullptr;
+    DispatchStatement(state);
+  }
   if (ProgramStopped || state.LeaveActivation) return;
 
   if (!StatementHandled) RunFallbacks(state);

@@ -171,6 +171,7 @@ void PlanDispatch(TPreparedLine& p) {
   p.Expression.Usable = false;
   p.Parameters.Usable = false;
   p.RunsPrepared = false;
+  p.HasItems = false;
   // Switched off, every line takes the full dispatch and the text path.
   if (!PreparedFormsEnabled()) return;
   const std::string& k = p.Keyword;
@@ -198,6 +199,8 @@ void PlanDispatch(TPreparedLine& p) {
   }
   p.Direct = true;
   if (p.BracketFault != 0) return;
+  p.HasItems = !p.Args.empty();
+  if (p.HasItems) p.Items.Reset(p.Args, SourceSyntax, false);
   if (p.Handler == StmtLet && !p.Early) PrepareLet(p.Let, p.Args);
   if (p.Handler == StmtParameters && !p.Early) PrepareParameters(p.Parameters, p.Args);
   const TStatementHandler e = p.Handler ? nullptr : p.Early;
@@ -230,6 +233,7 @@ void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {
     WritePendingResultTexts();
     ShowAboutBoxWhenAsked();
   }
+  BeginStatementItems(p.HasItems ? &p.Items : nullptr);
   if (early) {
     if (p.Expression.Usable) StatementPrepared = &p.Expression;
     early(state);
@@ -238,13 +242,16 @@ void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {
     if (RunPreparedLet(p.Let, state.Params)) {
       StatementPreparedArgs = nullptr;
       StatementPreparedKeyword = nullptr;
+      StatementItems = nullptr;
       return;
     }
     TakeStatementTexts();
   }
   StatementPreparedArgs = nullptr;
   StatementPreparedKeyword = nullptr;
-  if (StatementHandled) return;
-  if (handler == StmtParameters && p.Parameters.Usable) RunPreparedParameters(p.Parameters, state.Params);
-  else if (handler) handler(state);
+  if (!StatementHandled) {
+    if (handler == StmtParameters && p.Parameters.Usable) RunPreparedParameters(p.Parameters, state.Params);
+    else if (handler) handler(state);
+  }
+  StatementItems = nullptr;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/prepared_expression.h"
+#include "core/prepared_items.h"
 #include "core/prepared_parameters.h"
 
 struct TInterpretState;
@@ -43,6 +44,10 @@ struct TPreparedLine {
   TPreparedExpression Expression;
   // The item list of PARAMETERS, read once.
   TPreparedParameters Parameters;
+  // The items of the argument text, read as the handler first evaluates
+  // each: for a line of direct dispatch.
+  mutable TPreparedItems Items;
+  bool HasItems = false;
   // The statement runs from its prepared form: a prepared LET or condition,
   // or a loop or block statement that evaluates only afresh. It reads no
   // texts of EvalResult that an earlier prepared statement may have left

@@ -139,7 +139,9 @@ void RunCodeStatement(TInterpretState& state, uint8_t& pumpCountdown) {
     else CopyShortText(StatementArgs, line->data() + 1, line->size() - 1);
     if (entry.Run) {
       SetStatementKeyword(entry);
+      BeginStatementItems(prepared && prepared->HasItems ? &prepared->Items : nullptr);
       entry.Run(state);
+      StatementItems = nullptr;
     }
   }
   if (ProgramStopped || state.LeaveActivation) return;

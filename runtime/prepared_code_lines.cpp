@@ -101,8 +101,17 @@ TPreparedCodeLine* PreparedCodeLineFor(int32_t line, const std::string& text) {
   TPreparedCodeLine*& form = CodeLineForms[size_t(line)];
   if (!form) {
     // Switched off, every line runs the general way.
-    auto p = std::make_unique<TPreparedCodeLine>();
-    if (PreparedFormsEnabled() && PrepareLine(text, *p)) {
+    if (PreparedFormsEnabled()) {
+      auto p = std::make_unique<TPreparedCodeLine>();
+      if (!PrepareLine(text, *p)) {
+        // Any other line runs the general way; the items of its argument
+        // text are prepared as its handler reads them.
+        *p = TPreparedCodeLine{};
+        p->Shape = LineShape::General;
+        p->Code = text.empty() ? STMT_NO_ACTION : static_cast<uint8_t>(text[0]);
+        p->HasItems = text.size() > 1;
+        if (p->HasItems) p->Items.Reset(text.substr(1), CodedSyntax, true);
+      }
       form = p.get();
       Prepared.push_back(std::move(p));
     } else {
@@ -125,6 +134,7 @@ bool RunPreparedCodeLine(TPreparedCodeLine& line, TInterpretState& state) {
       if (StatementKeyword != "PARAMETERS") StatementKeyword.assign("PARAMETERS");
       RunPreparedParameters(line.Parameters, state.Params);
       return true;
+    case LineShape::General: return false;
     case LineShape::Return:
       if (!PreparedExpressionReady(line.Expression)) return false;
       StatementPrepared = &line.Expression;

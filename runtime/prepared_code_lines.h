@@ -10,6 +10,7 @@
 
 #include "core/program_lines.h"
 #include "core/prepared_expression.h"
+#include "core/prepared_items.h"
 #include "core/prepared_parameters.h"
 
 struct TInterpretState;
@@ -27,6 +28,8 @@ enum class LineShape : uint8_t {
   EndIf,
   Return,     // RETURN with a value
   Parameters, // PARAMETERS with a list of simple items
+  General,    // any other line: its handler reads the coded text, its items
+              // prepared as they are first evaluated
 };
 
 struct TPreparedCodeLine {
@@ -37,6 +40,8 @@ struct TPreparedCodeLine {
   TPreparedLet Let;       // NumberLet: the assignment
   TPreparedExpression Expression;  // the conditions: the condition; Return: the value
   TPreparedParameters Parameters;  // Parameters: the item list
+  TPreparedItems Items;            // General: the items of the argument text
+  bool HasItems = false;
 };
 
 // Per program line: null until the line first ran, then its prepared form,
@@ -53,13 +58,15 @@ inline TPreparedCodeLine* KnownPreparedCodeLine(int32_t line) {
 }
 
 // The prepared form of line `line` (whose bytes are `text`), made on its
-// first run; null when the line always runs the general way.
+// first run; null when the line always runs the general way (the prepared
+// forms switched off).
 TPreparedCodeLine* PreparedCodeLineFor(int32_t line, const std::string& text);
 
 // Runs a prepared line as its statement handler would, with the statement
 // code, trace and the executor's bookkeeping done by the caller. False when
-// this pass must run the general way instead (a variable missing or of
-// another type, nesting too deep): nothing has been changed then.
+// this pass must run the general way instead (a General line; a variable
+// missing or of another type, nesting too deep): nothing has been changed
+// then.
 bool RunPreparedCodeLine(TPreparedCodeLine& line, TInterpretState& state);
 
 // Drops every prepared form; called whenever the program lines are loaded.

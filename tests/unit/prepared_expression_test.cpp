@@ -11,6 +11,7 @@
 #include "core/evaluator.h"
 #include "core/function_dispatch.h"
 #include "core/prepared_expression.h"
+#include "core/prepared_items.h"
 #include "eval_fixture.h"
 
 namespace {
@@ -279,6 +280,105 @@ TEST_F(PreparedLetTest, NamesAreLookedUpOnEveryRun) {
   OperatorTop = OperatorBase + 1;
   EXPECT_FALSE(RunPreparedLet(let, params_));
   OperatorTop = OperatorBase;
+}
+
+// A statement's items read one after another by EvalParam, as handlers
+// read them, the same from their prepared forms (on a first run, which
+// prepares them, and a second one) as from the text: every value, the
+// delimiter, what is left of the text, LastItemFlag, OperandName, the error
+// and what EvalParam returns.
+struct ItemsCase {
+  const char* Text;
+  size_t Prefix;      // characters a handler takes off first ("#1,")
+  const char* Reads;  // per read its terminator: "p" an item of a list, "," or " " (the rest);
+                      // "s" an item of a list read as a text
+};
+
+TEST_F(PreparedLetTest, StatementItemsReadAsFromTheText) {
+  const ItemsCase cases[] = {
+      {"a%, b%; f!", 0, "ppp"},
+      {"a% + 1, t$ + \"x\"; LEN(t$) * 2, -b%", 0, "pppp"},
+      {"(a%), -(b% - 1), v%[1] * 2, m![2, 1]", 0, "pppp"},
+      {"a%,", 0, "pp"},
+      {"a%;", 0, "pp"},
+      {"\"lit\", a%, \"x\" + t$", 0, "ppp"},
+      {"a% / z%, 1", 0, "pp"},                 // an error, then on
+      {"a%, , b%", 0, "ppp"},                  // an empty item: the text path's
+      {"1, 10, 2", 0, ",, "},
+      {"a%, v%[2] + 1, -1", 0, ",, "},
+      {"a% + LEN(t$)", 0, " "},
+      {"a% + 1, 2", 0, "  "},                  // the rest stops at a top-level ","
+      {"5", 0, ","},                          // "," at the end: a missing argument
+      {"t$, a%", 0, "sp"},
+      {"a%, t$", 0, "sp"},                    // a number for a text: error 216
+      {"t$ + \"x\", 1", 0, "sp"},             // a text expression: read from the text
+      {"#1, a%, b%", 3, "pp"},
+      {"#1,a%;\"b\"", 3, "pp"},
+      {"LEN(t$), LEFT$(t$, 1); a%", 0, "ppp"},
+      {"NOSUCHFUNCTION(1), a%", 0, "pp"},
+      {"late%, a%", 0, "pp"},                 // not declared: the text path reports it
+  };
+  struct Read {
+    bool Literal;
+    TRPar Result;
+    std::string Args, Operand, Detail;
+    int32_t Error, Last;
+  };
+  const auto run = [&](const ItemsCase& c, TPreparedItems* items) {
+    Declare();
+    Start(c.Text);
+    StatementArgs.erase(0, c.Prefix);
+    LastItemFlag = 0;
+    BeginStatementItems(items);
+    std::vector<Read> reads;
+    for (const char* r = c.Reads; *r; ++r) {
+      const char t = *r == 's' ? TermListItem : *r;
+      const bool literal = EvalParam(params_, t, *r == 's' ? EvalMode::String : EvalMode::Any);
+      WritePendingResultTexts();
+      reads.push_back({literal, EvalResult, StatementArgs, OperandName, ErrorText, ErrorNumber,
+                       LastItemFlag});
+    }
+    StatementItems = nullptr;
+    return reads;
+  };
+  for (const ItemsCase& c : cases) {
+    const std::vector<Read> want = run(c, nullptr);
+    TPreparedItems items;
+    items.Reset(c.Text, SourceSyntax, false);
+    for (int pass = 0; pass < 2; ++pass) {
+      const std::vector<Read> got = run(c, &items);
+      ASSERT_EQ(got.size(), want.size());
+      for (size_t i = 0; i < got.size(); ++i) {
+        const Read& g = got[i];
+        const Read& w = want[i];
+        const std::string at = std::string(c.Text) + " #" + std::to_string(i);
+        EXPECT_EQ(g.Literal, w.Literal) << at;
+        EXPECT_EQ(g.Result.ValueType, w.Result.ValueType) << at;
+        EXPECT_EQ(g.Result.IntValue, w.Result.IntValue) << at;
+        EXPECT_EQ(g.Result.Int64Value, w.Result.Int64Value) << at;
+        EXPECT_EQ(std::memcmp(&g.Result.FloatValue, &w.Result.FloatValue, sizeof(double)), 0) << at;
+        EXPECT_EQ(g.Result.Text, w.Result.Text) << at;
+        EXPECT_TRUE(g.Result.WideText == w.Result.WideText) << at;
+        EXPECT_EQ(g.Result.Delimiter, w.Result.Delimiter) << at;
+        EXPECT_EQ(g.Args, w.Args) << at;
+        EXPECT_EQ(g.Operand, w.Operand) << at;
+        EXPECT_EQ(g.Error, w.Error) << at;
+        EXPECT_EQ(g.Detail, w.Detail) << at;
+        EXPECT_EQ(g.Last, w.Last) << at;
+      }
+    }
+  }
+  // The forms are prepared where the reads began.
+  TPreparedItems items;
+  items.Reset("a%, b%; f!", SourceSyntax, false);
+  Declare();
+  Start("a%, b%; f!");
+  BeginStatementItems(&items);
+  LastItemFlag = 0;
+  while (!LastItemFlag) EvalParam(params_, TermListItem, EvalMode::Any);
+  StatementItems = nullptr;
+  ASSERT_EQ(items.Items.size(), 3u);
+  EXPECT_TRUE(items.Items[2]->Expression.Usable);
 }
 
 }  // namespace

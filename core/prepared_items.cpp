@@ -1,0 +1,85 @@
+// Prepared list items: see prepared_items.h.
+#include "core/prepared_items.h"
+
+#include "core/error_reporting.h"
+#include "core/eval_scratch.h"
+#include "core/evaluator.h"
+#include "core/message_table.h"
+#include "core/statement_state.h"
+#include "core/text_helpers.h"
+#include "core/values.h"
+
+TPreparedItems* StatementItems = nullptr;
+int32_t StatementItemsNesting = 0;
+
+void TPreparedItems::Reset(const std::string& list, const TExpressionSyntax& syntax,
+                           bool literalOfLast) {
+  Syntax = &syntax;
+  LiteralOfLast = literalOfLast;
+  List = list;
+  Items.clear();
+}
+
+namespace {
+
+// The item beginning at start, read now when it is new.
+const TPreparedItem& ItemAt(TPreparedItems& items, size_t start) {
+  for (const std::unique_ptr<TPreparedItem>& item : items.Items)
+    if (item->Start == start) return *item;
+  auto item = std::make_unique<TPreparedItem>();
+  item->Start = start;
+  item->Length = PrepareListItem(item->Expression, items.List.substr(start), *items.Syntax);
+  items.Items.push_back(std::move(item));
+  return *items.Items.back();
+}
+
+bool IsStringLiteral(const TPreparedOperand& op) { return op.Kind == PreparedOperandKind::Text; }
+
+}  // namespace
+
+bool EvalStatementItem(const TParStack& params, char t, int mode, bool& literal) {
+  TPreparedItems* items = StatementItems;
+  if (!items || EvalNesting != StatementItemsNesting) return false;
+  // The terminators of a list item, each of which also ends it at a "," or
+  // ";" at the top level.
+  if (t != TermRest && t != TermListItem && t != ',') return false;
+  const bool anyValue = mode == EvalMode::Any;
+  if (!anyValue && mode != EvalMode::String && mode != EvalMode::RawString) return false;
+  const std::string& list = items->List;
+  const size_t rest = StatementArgs.size();
+  if (rest == 0 || rest > list.size()) return false;
+  const size_t start = list.size() - rest;
+  if (StatementArgs.compare(0, rest, list, start, rest) != 0) return false;
+  const TPreparedItem& item = ItemAt(*items, start);
+  const TPreparedExpression& e = item.Expression;
+  if (!e.Usable) return false;
+  // A text is checked operand by operand on the text path: only a single
+  // operand is taken here.
+  if (!anyValue && e.Operands.size() != 1) return false;
+  const size_t end = start + item.Length;
+  const bool atEnd = end >= list.size();
+  // "," as the terminator of an item that ends the text is a missing
+  // argument to the text path.
+  if (atEnd && t == ',') return false;
+  if (!EvalPreparedExpression(e, params)) return false;
+  WritePendingResultTexts();
+  if (!anyValue && !ResultFitsMode(EvalResult.ValueType, EvalMode::String))
+    RaiseError(Err::WrongParamType, OperandName);
+  literal = IsStringLiteral(items->LiteralOfLast ? e.Operands.back() : e.Operands.front());
+  if (atEnd) {
+    StatementArgs.clear();
+    if (t == TermListItem) {
+      LastItemFlag = 1;
+      char& d = EvalResult.Delimiter;
+      if (d != ',' && d != ';') d = ' ';
+    }
+    return true;
+  }
+  // The separator is the delimiter and is taken off with the item.
+  EvalResult.Delimiter = list[end];
+  StatementArgs.assign(list, end + 1, std::string::npos);
+  if (items->Syntax->Blanks) TrimInPlace(StatementArgs);
+  if (StatementArgs == ")" || StatementArgs == "()") StatementArgs.clear();
+  if (StatementArgs.empty() && t == TermListItem) LastItemFlag = 1;
+  return true;
+}

@@ -1,0 +1,55 @@
+// Prepared list items: the items of a statement's argument text, each read
+// into a prepared expression the first time a handler evaluates it, and
+// evaluated from that reading on later runs. A handler reads its arguments
+// with EvalParam off the front of StatementArgs, often after taking a name,
+// a relation or a "#n," off it first; an item is known by where in the
+// argument text StatementArgs then begins, so every handler gets the
+// prepared forms without knowing of them. The outcome is the text path's:
+// EvalResult, its delimiter, StatementArgs, LastItemFlag and OperandName.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/evaluator.h"
+#include "core/prepared_expression.h"
+
+struct TPreparedItem {
+  size_t Start = 0;      // where in the argument text the item begins
+  size_t Length = 0;     // its characters up to the separator or the end
+  TPreparedExpression Expression;  // unusable: the text path evaluates it
+};
+
+struct TPreparedItems {
+  const TExpressionSyntax* Syntax = &SourceSyntax;
+  // EvalParam tells whether the first operand of the expression was a
+  // string literal; the runtime's coded evaluator tells it of the last.
+  bool LiteralOfLast = false;
+  std::string List;  // the argument text as the handler receives it
+  // Each in its own block: an item stays where it is while code the
+  // statement runs reads further items of the same line.
+  std::vector<std::unique_ptr<TPreparedItem>> Items;
+
+  // Starts over with another argument text.
+  void Reset(const std::string& list, const TExpressionSyntax& syntax, bool literalOfLast);
+};
+
+// The items of the statement now running, set by the executor before its
+// handler runs and cleared after it; null when it has none. Only an
+// evaluation at the statement's own nesting level reads them.
+extern TPreparedItems* StatementItems;
+extern int32_t StatementItemsNesting;
+
+// Marks the statement's items for the handler about to run.
+inline void BeginStatementItems(TPreparedItems* items) {
+  StatementItems = items;
+  StatementItemsNesting = items ? EvalNesting : 0;
+}
+
+// Evaluates the item at the front of StatementArgs from its prepared form,
+// as EvalParam(params, t, mode) would from the text; literal gets what
+// EvalParam returns. False, having done nothing, when there is no such
+// item, its form cannot stand for the text (a terminator or mode it does not
+// take, a name not found) or the statement's items do not apply here.
+bool EvalStatementItem(const TParStack& params, char t, int mode, bool& literal);
