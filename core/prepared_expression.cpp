@@ -1,5 +1,6 @@
-// Prepared expressions of numbers, number variables, number array elements
-// and brackets, and at the top level of texts, string variables and calls:
+// Prepared expressions of numbers, number variables, number array elements,
+// brackets, system variables and members, and at the top level of texts,
+// string variables and calls:
 // the reading of the text once, with the executor's own scanners, and the
 // evaluation from that reading, shared by both executors.
 #include "core/prepared_expression.h"
@@ -167,6 +168,54 @@ void PrepareCall(TPreparedOperand& op, CallReading reading, const std::string& a
   }
 }
 
+// A system variable or member, read by the executor's step: a number may
+// stand anywhere a number may; a text, or one whose reading may run program
+// code, only at the top level, as a call.
+bool PrepareStep(TPreparedOperand& op, SystemVarReading reading,
+                 void (*step)(const TParStack&, int), PreparedOperandKind number,
+                 PreparedOperandKind value, int32_t depth) {
+  if (reading == SystemVarReading::Refused) return false;
+  op.ReadStep = step;
+  if (reading == SystemVarReading::Number) {
+    op.Kind = number;
+    return true;
+  }
+  if (depth > 0) return false;
+  op.Kind = value;
+  op.RunsCode = reading == SystemVarReading::RunsCode;
+  return true;
+}
+
+// A member of a memory-area variable written "name#.member" with the
+// member's type character ("!" also joins an embedded structure's name to
+// its member's): its text as both evaluators hand it to their member step,
+// and whether its value is a number. Subscripts, WITH forms, methods and
+// embedded structures are left to the text path. Whether the name is a
+// memory-area variable is found on every run (see Resolve).
+SystemVarReading ReadMemberForm(TPreparedOperand& op) {
+  const std::string& w = op.Written;
+  const size_t dot = w.find('.');
+  if (dot == std::string::npos) return SystemVarReading::NotOne;
+  const size_t n = w.size();
+  if (dot < 2 || w[dot - 1] != '#' || !IsNameStart(w[0]) || n < dot + 3 ||
+      !IsNameStart(w[dot + 1]))
+    return SystemVarReading::Refused;
+  for (size_t i = 1; i + 1 < dot; ++i)
+    if (!IsNameChar(w[i])) return SystemVarReading::Refused;
+  for (size_t i = dot + 2; i + 1 < n; ++i)
+    if (!IsNameChar(w[i]) && w[i] != '!') return SystemVarReading::Refused;
+  op.Text = w;
+  UpcaseVarName(op.Text);
+  switch (w[n - 1]) {
+    case '%':
+    case '&':
+    case '!': return SystemVarReading::Number;
+    case '$':
+    case '#': return SystemVarReading::Value;
+    default: return SystemVarReading::Refused;
+  }
+}
+
 bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32_t depth) {
   const std::string& w = op.Written;
   std::string digits;
@@ -216,6 +265,10 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
     op.Kind = PreparedOperandKind::Bracket;
     return ReadPart(op, inner, TermRest, syntax, depth + 1);
   }
+  const SystemVarReading system = syntax.ReadSystemVar(op);
+  if (system != SystemVarReading::NotOne)
+    return PrepareStep(op, system, syntax.RunSystemVar, PreparedOperandKind::SystemNumber,
+                       PreparedOperandKind::SystemValue, depth);
   if (!IsNameChar(first) && first != '.') return false;
   // The evaluator tries the number reading before the names.
   TRPar v;
@@ -230,6 +283,10 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
     return true;
   }
   if (w.back() != ']') {
+    const SystemVarReading member = ReadMemberForm(op);
+    if (member != SystemVarReading::NotOne)
+      return PrepareStep(op, member, syntax.RunMember, PreparedOperandKind::MemberNumber,
+                         PreparedOperandKind::MemberValue, depth);
     if (!IsNumberName(w)) return false;
     op.Kind = PreparedOperandKind::Variable;
     op.Key = w;
@@ -257,10 +314,21 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
   return true;
 }
 
+bool IsMemberKind(PreparedOperandKind kind) {
+  return kind == PreparedOperandKind::MemberNumber || kind == PreparedOperandKind::MemberValue;
+}
+
+// Whether the operand is read by an executor's step: a system variable or
+// a member.
+bool IsStepKind(PreparedOperandKind kind) {
+  return IsMemberKind(kind) || kind == PreparedOperandKind::SystemNumber ||
+         kind == PreparedOperandKind::SystemValue;
+}
+
 // Whether the operand names a variable or array, itself or in its parts.
 bool NamesAny(const TPreparedOperand& op) {
   if (op.Kind == PreparedOperandKind::Variable || op.Kind == PreparedOperandKind::Element ||
-      op.Kind == PreparedOperandKind::TextVariable)
+      op.Kind == PreparedOperandKind::TextVariable || IsMemberKind(op.Kind))
     return true;
   for (const TPreparedExpression& part : op.Parts)
     for (const TPreparedOperand& inner : part.Operands)
@@ -270,7 +338,8 @@ bool NamesAny(const TPreparedOperand& op) {
 
 bool IsWholeValueKind(PreparedOperandKind kind) {
   return kind == PreparedOperandKind::Text || kind == PreparedOperandKind::TextVariable ||
-         kind == PreparedOperandKind::Call;
+         kind == PreparedOperandKind::Call || kind == PreparedOperandKind::SystemValue ||
+         kind == PreparedOperandKind::MemberValue;
 }
 
 // What the expression needs and leaves, from its operands.
@@ -281,7 +350,9 @@ void Summarise(TPreparedExpression& e) {
   for (const TPreparedOperand& op : e.Operands) {
     if (op.Kind == PreparedOperandKind::Element) e.ReadsElements = true;
     if (IsWholeValueKind(op.Kind)) e.General = true;
-    if (op.Kind == PreparedOperandKind::Call) e.MayRaise = true;
+    // A call, system variable or member may raise an error; a system
+    // variable may also change what it reports.
+    if (op.Kind == PreparedOperandKind::Call || IsStepKind(op.Kind)) e.MayRaise = true;
     // A call nests the evaluation of its argument below the dispatcher's.
     if (op.Kind == PreparedOperandKind::ParamSlot) e.Depth = std::max(e.Depth, 2);
     for (const TPreparedExpression& part : op.Parts) {
@@ -328,8 +399,9 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
     if (syntax.Blanks) TrimInPlace(op.Written);
     if (op.Written.empty() || !PrepareOperand(op, syntax, depth)) return false;
     // A call may run code that changes what a name stands for: names are
-    // found before the first call only.
-    if (op.Kind == PreparedOperandKind::Call) sawCall = true;
+    // found before the first call only (or the first system variable whose
+    // reading may run code).
+    if (op.Kind == PreparedOperandKind::Call || op.RunsCode) sawCall = true;
     else if (sawCall && NamesAny(op)) return false;
     e.Operands.push_back(std::move(op));
     if (syntax.Blanks) TrimInPlace(rest);
@@ -376,7 +448,7 @@ int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo) {
 void CollectNames(const TPreparedExpression& e, std::vector<const TPreparedOperand*>& names) {
   for (const TPreparedOperand& op : e.Operands) {
     if (op.Kind == PreparedOperandKind::Variable || op.Kind == PreparedOperandKind::Element ||
-        op.Kind == PreparedOperandKind::TextVariable)
+        op.Kind == PreparedOperandKind::TextVariable || IsMemberKind(op.Kind))
       names.push_back(&op);
     for (const TPreparedExpression& part : op.Parts) CollectNames(part, names);
   }
@@ -403,6 +475,10 @@ bool Resolve(const TPreparedExpression& e) {
                             : var.TypeChar == TypeChar::String;
       if (!fits || !var.Cell) return false;
       op->Found = index;
+    } else if (IsMemberKind(op->Kind)) {
+      // Read as a member while its name is a memory-area variable (or array)
+      // now, as the evaluator tells one.
+      if (!IsAreaMemberRefUpper(op->Text)) return false;
     } else {
       const int32_t index = FindNumberArray(op->Key, op->Lookup);
       if (index == 0) return false;
@@ -503,6 +579,33 @@ void ReadNumberVariable(int32_t index) {
   }
 }
 
+// A system variable or member read by the executor's own step, handed the
+// operand as its evaluator hands it over: its text and preset type.
+void ReadByStep(const TPreparedOperand& op) {
+  TRPar& r = EvalResult;
+  r.Text = op.Text;
+  r.ValueType = op.ValueType;
+  if (!op.RunsCode) {
+    op.ReadStep(*EvaluationParams, EvalMode::Any);
+    return;
+  }
+  // As around a call: code run meanwhile starts with none of this
+  // statement's prepared forms or texts, and its own prepared evaluations
+  // leave this one's parameter block as it was.
+  const TParStack* params = EvaluationParams;
+  const TPreparedExpression* statementPrepared = StatementPrepared;
+  const std::string* statementArgs = StatementPreparedArgs;
+  const std::string* statementKeyword = StatementPreparedKeyword;
+  StatementPrepared = nullptr;
+  StatementPreparedArgs = nullptr;
+  StatementPreparedKeyword = nullptr;
+  op.ReadStep(*params, EvalMode::Any);
+  EvaluationParams = params;
+  StatementPrepared = statementPrepared;
+  StatementPreparedArgs = statementArgs;
+  StatementPreparedKeyword = statementKeyword;
+}
+
 // The operand's value in EvalResult as the evaluator reads it, before its
 // sign, with the number forms asked for (never the texts).
 void LoadOperand(const TPreparedOperand& op, Forms forms) {
@@ -555,9 +658,15 @@ void LoadOperand(const TPreparedOperand& op, Forms forms) {
       r.FloatValue = p.Floats[n];
       break;
     }
+    case PreparedOperandKind::SystemNumber:
+    case PreparedOperandKind::MemberNumber:
+      ReadByStep(op);
+      break;
     case PreparedOperandKind::Text:
     case PreparedOperandKind::TextVariable:
     case PreparedOperandKind::Call:
+    case PreparedOperandKind::SystemValue:
+    case PreparedOperandKind::MemberValue:
       return;  // read by LoadWholeOperand
   }
   DeriveNumberForms(r);
@@ -662,6 +771,11 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
     case PreparedOperandKind::TextVariable:
       OperandName = op.Written;
       ReadSimpleVariable(op.Found, EvalMode::Any);
+      break;
+    case PreparedOperandKind::SystemValue:
+    case PreparedOperandKind::MemberValue:
+      OperandName = op.Written;
+      ReadByStep(op);
       break;
     case PreparedOperandKind::Call:
       if (!LoadCall(op)) return false;

@@ -8,13 +8,16 @@
 // by construction.
 //
 // Operands are number literals, simple number variables, elements of number
-// arrays (one to three index expressions), bracketed expressions and the
-// number parameter functions %(n), &(n) and !(n) of a written slot, each
-// with an optional sign. At the top level of an expression they may also be
-// text literals, simple string variables and function calls (built-in and
-// user functions, whose arguments are prepared expressions of their own);
-// such an expression runs every operand and operator with the text path's
-// own steps on whole values. Anything else, and any run where a name is not
+// arrays (one to three index expressions), bracketed expressions, the
+// number parameter functions %(n), &(n) and !(n) of a written slot, system
+// variables whose value is a number and whose reading runs no program code,
+// and number members of memory-area variables (name#.member), each with an
+// optional sign; system variables and members are read by the executor's
+// own step on every run. At the top level of an expression they may also be
+// text literals, simple string variables, function calls (built-in and user
+// functions, whose arguments are prepared expressions of their own) and the
+// other system variables and members; such an expression runs every operand
+// and operator with the text path's own steps on whole values. Anything else, and any run where a name is not
 // a declared variable or array of the type it was read as, takes the text
 // path, so behaviour stays that of the text path.
 #pragma once
@@ -33,6 +36,15 @@
 bool PreparedFormsEnabled();
 
 struct TPreparedOperand;
+
+// What an executor's system-variable reader finds in an operand.
+enum class SystemVarReading : uint8_t {
+  NotOne,
+  Refused,   // one of a form left to the text path
+  Number,    // its value is always a number, and reading it runs no program code
+  Value,     // its value may be a text
+  RunsCode,  // reading it may run program code (a window procedure)
+};
 
 // What an executor's call reader finds in an operand.
 enum class CallReading : uint8_t {
@@ -70,6 +82,15 @@ struct TExpressionSyntax {
   // expression was abandoned meanwhile (the evaluator's rule).
   bool (*RunCall)(const TPreparedOperand& op, const TParStack& params);
   bool Blanks;  // source text: blanks around operands and operators
+  // Whether the operand (op.Written) is a system variable, a DEF constant or
+  // a number written with a base prefix, as the executor's evaluator reads
+  // one: the text its evaluator hands the system-variable step goes into
+  // op.Text, the type it presets into op.ValueType.
+  SystemVarReading (*ReadSystemVar)(TPreparedOperand& op);
+  // The executor's system-variable step and member step: each reads the
+  // operand in EvalResult.Text into EvalResult, as its evaluator calls it.
+  void (*RunSystemVar)(const TParStack& params, int mode);
+  void (*RunMember)(const TParStack& params, int mode);
 };
 
 // The interpreter's source text.
@@ -81,7 +102,11 @@ bool ReadSlotDigits(const std::string& digits, int32_t& slot);
 
 enum class PreparedOperandKind : uint8_t {
   Number, Variable, Element, Bracket, ParamSlot,
+  // A system variable whose value is a number and whose reading runs no
+  // program code; a number member of a memory-area variable.
+  SystemNumber, MemberNumber,
   Text, TextVariable, Call,  // at the top level only
+  SystemValue, MemberValue,  // the other system variables and members: at the top level only
 };
 
 struct TPreparedExpression;
@@ -94,14 +119,21 @@ struct TPreparedOperand {
   mutable TVarLookup Lookup;      // where the variable or array was found last
   mutable int32_t Found = 0;      // the variable or array the last run found
   std::vector<TPreparedExpression> Parts;  // an element: its indexes; a bracket: its content
-  uint8_t ValueType = VT_NONE;    // a number: its forms; a parameter slot: the type read
+  // A number: its forms; a parameter slot: the type read; a system
+  // variable: the type its first character presets.
+  uint8_t ValueType = VT_NONE;
   int32_t IntValue = 0;           // a parameter slot: its number
   int64_t Int64Value = 0;
   float SingleValue = 0;
   double FloatValue = 0;
   // A text literal: its text. A call: the argument text its evaluator hands
-  // the call.
+  // the call. A system variable or member: the text its evaluator hands the
+  // step that reads it.
   std::string Text;
+  // A system variable or member: the executor's step that reads it, and
+  // whether reading it may run program code (as a call may).
+  void (*ReadStep)(const TParStack& params, int mode) = nullptr;
+  bool RunsCode = false;
   // A call: the executor's function code and line target, how it runs, and
   // its arguments each read whole (when every one could be) with the list
   // they were read from and where each begins in it.
@@ -141,7 +173,9 @@ struct TPreparedExpression {
   std::vector<const TPreparedOperand*> Names;
   mutable uint32_t ResolvedShape = 0;  // the table shape the names were last found in
   bool ReadsElements = false;  // an element read may raise an error
-  bool MayRaise = false;       // an operator may raise an error
+  // An operator, call, system variable or member may raise an error (a
+  // system variable may also change what it reports).
+  bool MayRaise = false;
   // Its operands are read as whole values (texts, calls or the joining
   // operator): every step is the text path's own.
   bool General = false;

@@ -1,16 +1,21 @@
 // The interpreter's syntax of prepared expressions: its operator reader, its
-// reading of the parameter functions and of function calls in source text.
-// Kept apart from the engine, since the calls reach the function dispatcher
-// and, through it, every built-in function.
+// reading of the parameter functions, of function calls and of system
+// variables in source text. Kept apart from the engine, since the calls
+// reach the function dispatcher and, through it, every built-in function.
 #include "core/prepared_expression.h"
+
+#include <windows.h>
 
 #include "core/call_forms.h"
 #include "core/eval_scratch.h"
 #include "core/evaluator.h"
 #include "core/function_dispatch.h"
+#include "core/member_access.h"
 #include "core/old_function_names.h"
 #include "core/operators.h"
+#include "core/system_vars.h"
 #include "core/text_helpers.h"
+#include "core/upcalls.h"
 
 namespace {
 
@@ -68,10 +73,37 @@ CallReading SourceReadCall(TPreparedOperand& op, std::string& arguments) {
   return FindBuiltinHandler(op.Key) ? CallReading::Builtin : CallReading::Procedure;
 }
 
+bool IsNameChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// An operand beginning with "!", "$", "%" or "&", as the interpreter's
+// evaluator reads one: it upper-cases the operand with the system's locale
+// upper-casing and presets the type by the first character. Prepared only
+// when a name of ASCII letters, digits and "_" follows.
+SystemVarReading SourceReadSystemVar(TPreparedOperand& op) {
+  const std::string& w = op.Written;
+  const char first = w[0];
+  if (first != '!' && first != '$' && first != '%' && first != '&') return SystemVarReading::NotOne;
+  if (w.size() < 2) return SystemVarReading::Refused;
+  for (size_t i = 1; i < w.size(); ++i)
+    if (!IsNameChar(w[i])) return SystemVarReading::Refused;
+  op.Text = w;
+  CharUpperBuffA(op.Text.data(), static_cast<DWORD>(op.Text.size()));
+  op.ValueType = SystemVarPresetType(first);
+  if (SystemVarMayRunCode(op.Text)) return SystemVarReading::RunsCode;
+  // A name that is none of the list is a number with a base prefix or a DEF
+  // constant: a number unless it begins with "$".
+  return first == '$' ? SystemVarReading::Value : SystemVarReading::Number;
+}
+
+void SourceSystemVar(const TParStack& params, int) { Upcalls.GetSystemVar(params); }
+
 }  // namespace
 
-const TExpressionSyntax SourceSyntax = {FindOperandEnd,  SourceOperator, SourceParamSlot,
-                                        SourceReadCall,  RunSourceCall,  true};
+const TExpressionSyntax SourceSyntax = {
+    FindOperandEnd, SourceOperator,      SourceParamSlot, SourceReadCall, RunSourceCall,
+    true,           SourceReadSystemVar, SourceSystemVar, GetMemberValue};
 
 void PrepareLet(TPreparedLet& let, const std::string& args) {
   PrepareLet(let, args, args.find('='), SourceSyntax);

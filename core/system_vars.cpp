@@ -68,6 +68,12 @@ bool ReadDefConstant() {
 
 }  // namespace
 
+bool SystemVarMayRunCode(std::string_view name) {
+  // PeekMessage delivers the messages other threads send; the shell's folder
+  // lookups may wait for messages too.
+  return name == "%PEEKMESSAGE" || name == "$USERDIR" || name == "$APPDATADIR";
+}
+
 void CompleteSysVarNumbers() {
   TRPar& r = EvalResult;
   if (r.ValueType == VT_INT64) {

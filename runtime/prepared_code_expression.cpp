@@ -1,15 +1,17 @@
 // The coded syntax of prepared expressions: the coded evaluator's own
 // operand scanner and operator reader, the coded call of a parameter
-// function and the coded calls of functions.
+// function, the coded calls of functions and the coded system variables.
 #include "runtime/prepared_code_expression.h"
 
 #include "core/codes/code_names.h"
 #include "core/compiled_code_file.h"
 #include "core/operators.h"
+#include "core/system_vars.h"
 #include "core/values.h"
 #include "runtime/code_evaluator.h"
 #include "runtime/code_functions.h"
 #include "runtime/code_operators.h"
+#include "runtime/code_sysvars.h"
 
 namespace {
 
@@ -59,7 +61,33 @@ CallReading CodedCall(TPreparedOperand& op, std::string& arguments) {
   return CallReading::Procedure;
 }
 
+// A type character and a code byte (a system variable; a DEF constant by
+// its mark and line target), or a name the compiler left as text (a number
+// constant): the coded evaluator hands the operand over as it stands, the
+// type preset by the first character.
+SystemVarReading CodedReadSystemVar(TPreparedOperand& op) {
+  const std::string& w = op.Written;
+  const char first = w[0];
+  if (first != '!' && first != '$' && first != '%' && first != '&') return SystemVarReading::NotOne;
+  if (w.size() < 2) return SystemVarReading::Refused;
+  op.Text = w;
+  op.ValueType = SystemVarPresetType(first);
+  const int code = static_cast<uint8_t>(w[1]);
+  if (code >= FirstSysvarCode && code <= LastSysvarCode) {
+    const char* name = SysvarNameOf(code);
+    if (!name) return SystemVarReading::Refused;
+    if (SystemVarMayRunCode(name)) return SystemVarReading::RunsCode;
+    return first == '$' || name[0] == '$' ? SystemVarReading::Value : SystemVarReading::Number;
+  }
+  return first == '$' ? SystemVarReading::Value : SystemVarReading::Number;
+}
+
+void CodedSystemVar(const TParStack&, int) { GetCodeSystemVar(); }
+
+void CodedMember(const TParStack& params, int mode) { GetCodeMemberValue(params, mode); }
+
 }  // namespace
 
-const TExpressionSyntax CodedSyntax = {FindCodeOperandEnd, CodedOperator, CodedParamSlot,
-                                       CodedCall,          RunCodedCall,  false};
+const TExpressionSyntax CodedSyntax = {
+    FindCodeOperandEnd, CodedOperator,      CodedParamSlot, CodedCall,  RunCodedCall,
+    false,              CodedReadSystemVar, CodedSystemVar, CodedMember};

@@ -7,22 +7,42 @@
 #include <cstring>
 #include <vector>
 
+#include "core/activation.h"
 #include "core/assignment.h"
+#include "core/codes/handlers.h"
 #include "core/evaluator.h"
 #include "core/function_dispatch.h"
+#include "core/member_lookup.h"
 #include "core/prepared_expression.h"
 #include "core/prepared_items.h"
+#include "core/procedures.h"
+#include "core/structures.h"
+#include "core/system_vars.h"
 #include "eval_fixture.h"
 
 namespace {
 
 class PreparedLetTest : public EvalTest {
  protected:
+  void SetUp() override {
+    EvalTest::SetUp();
+    savedParamCount_ = ParamCount;
+  }
+  void TearDown() override {
+    ClearStructures();
+    ParamCount = savedParamCount_;
+    LastReportKind = 0;
+    EvalTest::TearDown();
+  }
+  int32_t savedParamCount_ = 0;
+
   // The variables every case starts from, fresh.
   void Declare() {
-    // Calls reach the real function dispatcher.
+    // Calls and system variables reach the real dispatchers.
     Upcalls.CallFunction = CallFunction;
+    Upcalls.GetSystemVar = GetSystemVar;
     ResetTables();
+    ClearStructures();
     Var("a% = 7");
     Var("b% = -3");
     Var("z% = 0");
@@ -31,10 +51,30 @@ class PreparedLetTest : public EvalTest {
     Var("q\xB2 = 5000000000");
     Var("s\xB3 = 0.1");
     Var("t$ = \"12\"");
-    EvalTest::Declare("v%[4], m![2, 3], d%[], h$[2]");
+    EvalTest::Declare("v%[4], m![2, 3], d%[], h$[2], p#, u#");
     for (int i = 0; i <= 4; ++i) Array("V%")->Storage->IntArr[size_t(i)] = 10 * i - 3;
     Array("M!")->Storage->DblArr[5] = 1.25;
+    // A structure in p# (u# has no block): x% 70000 (read as 16 bits),
+    // y& -5, f! 2.5, name$ "Bert".
+    DeclareStruct(StructKindStruct, "PT = x%, y&, f!, name$(6)");
+    TInterpretState state;
+    StatementArgs = "p#, PT";
+    StmtDim(state);
+    const Bereich& area = Variable("P#")->Cell->Area;
+    const int32_t pt = FindStructNewest("PT");
+    auto at = [&](const char* member) {
+      return reinterpret_cast<char*>(uintptr_t(area.Address) +
+                                     uint32_t(MemberTable[size_t(FindMemberIndex(pt, member))].Offset));
+    };
+    const int32_t x = 70000, y = -5;
+    const double f = 2.5;
+    std::memcpy(at("X%"), &x, 2);
+    std::memcpy(at("Y&"), &y, 4);
+    std::memcpy(at("F!"), &f, 8);
+    std::memcpy(at("NAME$"), "Bert", 5);
+    ParamCount = 2;
     ErrorNumber = 0;
+    LastReportKind = 1;  // a warning was the last report
   }
 
   struct Outcome {
@@ -188,6 +228,35 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       {"t$ = LEFT$(t$ + \"x\", 2)", "T$"},   // a text expression: read from the text
       {"t$ = MID$(t$, 2)", "T$"},             // too few arguments
       {"a% = LEN(LEFT$(t$, 1)) + LEN((a%))", "A%"},
+      // System variables: read by the text path's own step, in order with
+      // the errors and the state they clear.
+      {"a% = %PCOUNT + 1", "A%"},
+      {"a% = %pcount * -%WIN32", "A%"},
+      {"a% = 1 / z% + %ERRNUMBER + %ERRNUMBER", "A%"},  // the error read, then cleared
+      {"a% = (%ERROR + 2) * v%[%WIN32 + %PCOUNT]", "A%"},
+      {"f! = !NOW * 0 + &17 + %101", "F!"},
+      {"a% = $1F + a%", "A%"},
+      {"a% = -$FF", "A%"},
+      {"a% = %NOSUCHNAME + 1", "A%"},                    // error 100, then on
+      {"a% = %12", "A%"},                                // no binary number, no DEF line
+      {"a% = &INDEX", "A%"},                             // only in an array assignment
+      {"a% = a% + %PEEKMESSAGE", "A%"},
+      {"t$ = $TOLMVER + \"x\" $ %PCOUNT", "T$"},
+      {"t$ = $NOSUCHNAME", "T$"},
+      {"a% = $TOLMVER = \"0.9-32\" AND %WIN32", "A%"},
+      {"a% = LEN($TOLMVER) + %PCOUNT", "A%"},
+      {"t$ = LEFT$($TOLMVER, %PCOUNT)", "T$"},
+      {"t$ = LEFT$(%PCOUNT, 1)", "T$"},                 // a number for a text: error 216
+      // Members of a memory-area variable.
+      {"a% = p#.x% + 1", "A%"},
+      {"f! = p#.f! * (p#.y& - 1)", "F!"},
+      {"a% = v%[p#.y& + 6] - p#.Y&", "A%"},
+      {"a% = -p#.y&", "A%"},
+      {"t$ = p#.name$ + \"!\"", "T$"},
+      {"a% = p#.name$ = \"Bert\"", "A%"},
+      {"a% = p#.none% + 1", "A%"},                       // no such member: an error
+      {"a% = u#.x% + 1", "A%"},                          // no block, no structure
+      {"t$ = u#.name$", "T$"},
   };
   for (const LetCase& c : cases) {
     const Outcome want = TextPath(c.Text, c.Target);
@@ -242,13 +311,20 @@ TEST_F(PreparedLetTest, WaitingTextsNeverOutliveTheirValue) {
 TEST_F(PreparedLetTest, OtherFormsAreNotPrepared) {
   const char* texts[] = {
       "a% = LEN(t$) + b%", "a% = b% + ",   "a% = (LEN(t$))", "a% = v%[LEN(t$)]",
-      "a% = %ERRNUMBER", "x#.m% = 1",      "a% = b%, 3",     "a% = (t$)",
+      "x#.m% = 1",       "a% = b%, 3",     "a% = (t$)",
       "a% = b%[]",       "a%",             "a% = ",          ".m% = 1",
       "t$ = a%, 1",      "a% = \"a\\n\"", "a% = v%[]",     "a% = v%[1][2]",
       "a% = v%[1,2,3,4]", "a% = (b%",      "a% = (b%) c%",   "a% = h$[1] + 1",
       "v%[v%[1]] = 1",   "v%[4 / a%] = 1", "v%[] = 1",       "a% = --b%",
       "a% = (1 $ 2)",    "a% = x.y$",      "v%[t$] = 1",     "a% = F(1) + (a%)",
       "a% = LEN(t$) / z%", "v%[1] = LEN(t$) + v%[2]",
+      // System variables and members the prepared form leaves to the text
+      // path: texts inside brackets or indexes, one that may run program
+      // code before a name or inside a bracket, and other forms.
+      "a% = ($TOLMVER)",   "a% = v%[$1F]",   "a% = %PEEKMESSAGE + a%", "a% = (%PEEKMESSAGE)",
+      "a% = %\xC4X",       "a% = %",         "a% = (p#.name$)",        "a% = LEN(t$) + p#.x%",
+      "a% = p#[1].x%",     "a% = .x%",       "a% = p#.pt",             "a% = p#.draw@",
+      "a% = p.x%",         "a% = p#.x%.y%",  "a% = %PCOUNT.X",
   };
   for (const char* text : texts) {
     TPreparedLet let;
