@@ -304,8 +304,10 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
     TrimInPlace(name);
     TrimInPlace(subscript);
   }
-  if (!IsNumberName(name) || subscript.empty()) return false;
-  op.Kind = PreparedOperandKind::Element;
+  if (subscript.empty()) return false;
+  if (IsNumberName(name)) op.Kind = PreparedOperandKind::Element;
+  else if (depth == 0 && IsTextName(name)) op.Kind = PreparedOperandKind::TextElement;
+  else return false;
   op.Key = name;
   UpcaseVarName(op.Key);
   while (!subscript.empty()) {
@@ -325,9 +327,13 @@ bool IsStepKind(PreparedOperandKind kind) {
          kind == PreparedOperandKind::SystemValue;
 }
 
+bool IsElementKind(PreparedOperandKind kind) {
+  return kind == PreparedOperandKind::Element || kind == PreparedOperandKind::TextElement;
+}
+
 // Whether the operand names a variable or array, itself or in its parts.
 bool NamesAny(const TPreparedOperand& op) {
-  if (op.Kind == PreparedOperandKind::Variable || op.Kind == PreparedOperandKind::Element ||
+  if (op.Kind == PreparedOperandKind::Variable || IsElementKind(op.Kind) ||
       op.Kind == PreparedOperandKind::TextVariable || IsMemberKind(op.Kind))
     return true;
   for (const TPreparedExpression& part : op.Parts)
@@ -338,6 +344,7 @@ bool NamesAny(const TPreparedOperand& op) {
 
 bool IsWholeValueKind(PreparedOperandKind kind) {
   return kind == PreparedOperandKind::Text || kind == PreparedOperandKind::TextVariable ||
+         kind == PreparedOperandKind::TextElement ||
          kind == PreparedOperandKind::Call || kind == PreparedOperandKind::SystemValue ||
          kind == PreparedOperandKind::MemberValue;
 }
@@ -348,7 +355,7 @@ void Summarise(TPreparedExpression& e) {
   e.StackNeed = int32_t(e.Operands.size());
   int32_t innerNeed = 0;
   for (const TPreparedOperand& op : e.Operands) {
-    if (op.Kind == PreparedOperandKind::Element) e.ReadsElements = true;
+    if (IsElementKind(op.Kind)) e.ReadsElements = true;
     if (IsWholeValueKind(op.Kind)) e.General = true;
     // A call, system variable or member may raise an error; a system
     // variable may also change what it reports.
@@ -444,10 +451,21 @@ int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo) {
   return memo.Index;
 }
 
+// The newest array of the name when it holds strings (not a hash array),
+// else 0; remembered as FindNumberArray remembers.
+int32_t FindStringArray(const std::string& upperName, TVarLookup& memo) {
+  if (memo.Shape != VarTableShape) {
+    memo.Index = FindArrayNewest(upperName);
+    memo.Shape = VarTableShape;
+  }
+  if (memo.Index == 0 || ArrayTable[size_t(memo.Index)].TypeChar != TypeChar::String) return 0;
+  return memo.Index;
+}
+
 // Lists the variable and element operands of e and its parts into names.
 void CollectNames(const TPreparedExpression& e, std::vector<const TPreparedOperand*>& names) {
   for (const TPreparedOperand& op : e.Operands) {
-    if (op.Kind == PreparedOperandKind::Variable || op.Kind == PreparedOperandKind::Element ||
+    if (op.Kind == PreparedOperandKind::Variable || IsElementKind(op.Kind) ||
         op.Kind == PreparedOperandKind::TextVariable || IsMemberKind(op.Kind))
       names.push_back(&op);
     for (const TPreparedExpression& part : op.Parts) CollectNames(part, names);
@@ -480,7 +498,9 @@ bool Resolve(const TPreparedExpression& e) {
       // now, as the evaluator tells one.
       if (!IsAreaMemberRefUpper(op->Text)) return false;
     } else {
-      const int32_t index = FindNumberArray(op->Key, op->Lookup);
+      const int32_t index = op->Kind == PreparedOperandKind::Element
+                                ? FindNumberArray(op->Key, op->Lookup)
+                                : FindStringArray(op->Key, op->Lookup);
       if (index == 0) return false;
       op->Found = index;
     }
@@ -606,6 +626,24 @@ void ReadByStep(const TPreparedOperand& op) {
   StatementPreparedKeyword = statementKeyword;
 }
 
+// An element operand's value in EvalResult as the evaluator reads it: its
+// subscripts, then the element.
+void ReadElement(const TPreparedOperand& op) {
+  TRPar& r = EvalResult;
+  TArrInfo info;
+  for (const TPreparedExpression& part : op.Parts) {
+    EvaluateNested(part, Forms::Operand);
+    AddIndex(info);
+  }
+  // As after the subscripts: an element that is not there leaves the
+  // cleared record with its empty type.
+  r.IntValue = 0;
+  r.Int64Value = 0;
+  r.SingleValue = 0;
+  r.FloatValue = 0;
+  ReadArrayElement(op.Found, info);
+}
+
 // The operand's value in EvalResult as the evaluator reads it, before its
 // sign, with the number forms asked for (never the texts).
 void LoadOperand(const TPreparedOperand& op, Forms forms) {
@@ -626,18 +664,7 @@ void LoadOperand(const TPreparedOperand& op, Forms forms) {
       ReadSimpleVariable(op.Found, EvalMode::Any);
       break;
     case PreparedOperandKind::Element: {
-      TArrInfo info;
-      for (const TPreparedExpression& part : op.Parts) {
-        EvaluateNested(part, Forms::Operand);
-        AddIndex(info);
-      }
-      // As after the subscripts: an element that is not there leaves the
-      // cleared record with its empty type.
-      r.IntValue = 0;
-      r.Int64Value = 0;
-      r.SingleValue = 0;
-      r.FloatValue = 0;
-      ReadArrayElement(op.Found, info);
+      ReadElement(op);
       if (forms == Forms::Operand) {
         DeriveOperandForms(r);
         return;
@@ -664,6 +691,7 @@ void LoadOperand(const TPreparedOperand& op, Forms forms) {
       break;
     case PreparedOperandKind::Text:
     case PreparedOperandKind::TextVariable:
+    case PreparedOperandKind::TextElement:
     case PreparedOperandKind::Call:
     case PreparedOperandKind::SystemValue:
     case PreparedOperandKind::MemberValue:
@@ -776,6 +804,10 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
     case PreparedOperandKind::MemberValue:
       OperandName = op.Written;
       ReadByStep(op);
+      break;
+    case PreparedOperandKind::TextElement:
+      ReadElement(op);
+      OperandName = NameAfter(op);
       break;
     case PreparedOperandKind::Call:
       if (!LoadCall(op)) return false;

@@ -106,6 +106,7 @@ enum class PreparedOperandKind : uint8_t {
   // program code; a number member of a memory-area variable.
   SystemNumber, MemberNumber,
   Text, TextVariable, Call,  // at the top level only
+  TextElement,               // an element of a string array: at the top level only
   SystemValue, MemberValue,  // the other system variables and members: at the top level only
 };
 

@@ -54,6 +54,8 @@ class PreparedLetTest : public EvalTest {
     EvalTest::Declare("v%[4], m![2, 3], d%[], h$[2], p#, u#");
     for (int i = 0; i <= 4; ++i) Array("V%")->Storage->IntArr[size_t(i)] = 10 * i - 3;
     Array("M!")->Storage->DblArr[5] = 1.25;
+    Array("H$")->Storage->StrArr[1] = "ab";
+    Array("H$")->Storage->StrArr[2] = "-4";
     // A structure in p# (u# has no block): x% 70000 (read as 16 bits),
     // y& -5, f! 2.5, name$ "Bert".
     DeclareStruct(StructKindStruct, "PT = x%, y&, f!, name$(6)");
@@ -228,6 +230,13 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       {"t$ = LEFT$(t$ + \"x\", 2)", "T$"},   // a text expression: read from the text
       {"t$ = MID$(t$, 2)", "T$"},             // too few arguments
       {"a% = LEN(LEFT$(t$, 1)) + LEN((a%))", "A%"},
+      // Elements of string arrays.
+      {"t$ = h$[1] + \"x\" + h$[a% - 7]", "T$"},
+      {"a% = h$[1] + 1", "A%"},
+      {"a% = h$[a% - 6] = \"\" AND -h$[0] = 0", "A%"},
+      {"t$ = h$[5]", "T$"},                   // no such element: an error, then on
+      {"t$ = h$[v%[1] / z%]", "T$"},
+      {"a% = LEN(h$[2]) + 1", "A%"},
       // System variables: read by the text path's own step, in order with
       // the errors and the state they clear.
       {"a% = %PCOUNT + 1", "A%"},
@@ -314,7 +323,7 @@ TEST_F(PreparedLetTest, OtherFormsAreNotPrepared) {
       "x#.m% = 1",       "a% = b%, 3",     "a% = (t$)",
       "a% = b%[]",       "a%",             "a% = ",          ".m% = 1",
       "t$ = a%, 1",      "a% = \"a\\n\"", "a% = v%[]",     "a% = v%[1][2]",
-      "a% = v%[1,2,3,4]", "a% = (b%",      "a% = (b%) c%",   "a% = h$[1] + 1",
+      "a% = v%[1,2,3,4]", "a% = (b%",      "a% = (b%) c%",   "a% = (h$[1]) + 1",
       "v%[v%[1]] = 1",   "v%[4 / a%] = 1", "v%[] = 1",       "a% = --b%",
       "a% = (1 $ 2)",    "a% = x.y$",      "v%[t$] = 1",     "a% = F(1) + (a%)",
       "a% = LEN(t$) / z%", "v%[1] = LEN(t$) + v%[2]",
