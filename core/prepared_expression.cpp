@@ -120,6 +120,7 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
 void ListNames(TPreparedExpression& e);
 
 // A nested expression read whole from text: a bracket's content or one index.
+bool PrepareWholeBracket(TPreparedOperand& op, const TExpressionSyntax& syntax);
 bool ReadPart(TPreparedOperand& op, std::string& text, char terminator,
               const TExpressionSyntax& syntax, int32_t depth) {
   op.Parts.emplace_back();
@@ -249,6 +250,7 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
       ScrambleText(op.Key, NameScrambleKey);
       return true;
     }
+    if (w[0] == '(' && PrepareWholeBracket(op, syntax)) return true;
   }
   if (w.find('"') != std::string::npos) return false;
   if (syntax.ReadParamSlot(w, op.ValueType, op.IntValue, digits)) {
@@ -331,6 +333,21 @@ bool IsElementKind(PreparedOperandKind kind) {
   return kind == PreparedOperandKind::Element || kind == PreparedOperandKind::TextElement;
 }
 
+// A bracket at the top level whose content holds whole values (texts, calls
+// and so on): the content is read as a top-level expression of its own. A
+// content of numbers only stays an ordinary bracket.
+bool PrepareWholeBracket(TPreparedOperand& op, const TExpressionSyntax& syntax) {
+  const std::string& w = op.Written;
+  if (ClosingBracket(w, 0) != w.size() - 1) return false;
+  std::string inner(w, 1, w.size() - 2);
+  if (ReadPart(op, inner, TermRest, syntax, 0) && op.Parts[0].General) {
+    op.Kind = PreparedOperandKind::WholeBracket;
+    return true;
+  }
+  op.Parts.clear();
+  return false;
+}
+
 // Whether the operand names a variable or array, itself or in its parts.
 bool NamesAny(const TPreparedOperand& op) {
   if (op.Kind == PreparedOperandKind::Variable || IsElementKind(op.Kind) ||
@@ -346,7 +363,17 @@ bool IsWholeValueKind(PreparedOperandKind kind) {
   return kind == PreparedOperandKind::Text || kind == PreparedOperandKind::TextVariable ||
          kind == PreparedOperandKind::TextElement ||
          kind == PreparedOperandKind::Call || kind == PreparedOperandKind::SystemValue ||
-         kind == PreparedOperandKind::MemberValue;
+         kind == PreparedOperandKind::MemberValue || kind == PreparedOperandKind::WholeBracket;
+}
+
+// Whether the operand may run program code: a call, a system variable whose
+// reading may, or a bracket holding one.
+bool MayRunCode(const TPreparedOperand& op) {
+  if (op.Kind == PreparedOperandKind::Call || op.RunsCode) return true;
+  if (op.Kind != PreparedOperandKind::WholeBracket) return false;
+  for (const TPreparedOperand& inner : op.Parts[0].Operands)
+    if (MayRunCode(inner)) return true;
+  return false;
 }
 
 // What the expression needs and leaves, from its operands.
@@ -376,6 +403,7 @@ void Summarise(TPreparedExpression& e) {
   // A bracket's content is evaluated up to its closing bracket, which the
   // value then keeps as its delimiter.
   e.LastDelimiter = last.Kind == PreparedOperandKind::Bracket ||
+                           last.Kind == PreparedOperandKind::WholeBracket ||
                            last.Kind == PreparedOperandKind::ParamSlot
                        ? ')'
                        : ' ';
@@ -408,7 +436,7 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
     // A call may run code that changes what a name stands for: names are
     // found before the first call only (or the first system variable whose
     // reading may run code).
-    if (op.Kind == PreparedOperandKind::Call || op.RunsCode) sawCall = true;
+    if (MayRunCode(op)) sawCall = true;
     else if (sawCall && NamesAny(op)) return false;
     e.Operands.push_back(std::move(op));
     if (syntax.Blanks) TrimInPlace(rest);
@@ -692,6 +720,7 @@ void LoadOperand(const TPreparedOperand& op, Forms forms) {
     case PreparedOperandKind::Text:
     case PreparedOperandKind::TextVariable:
     case PreparedOperandKind::TextElement:
+    case PreparedOperandKind::WholeBracket:
     case PreparedOperandKind::Call:
     case PreparedOperandKind::SystemValue:
     case PreparedOperandKind::MemberValue:
@@ -786,6 +815,8 @@ bool IsPlainNumber(uint8_t type) {
 // as reading it leaves it. A plain number that is not negated leaves its
 // texts unwritten: texts tells how they are to be written (None when they
 // are). False when the expression was abandoned.
+bool EvaluateWholeBracket(const TPreparedExpression& content);
+
 bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
   TRPar& r = EvalResult;
   r.Clear();
@@ -808,6 +839,9 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
     case PreparedOperandKind::TextElement:
       ReadElement(op);
       OperandName = NameAfter(op);
+      break;
+    case PreparedOperandKind::WholeBracket:
+      if (!EvaluateWholeBracket(op.Parts[0])) return false;
       break;
     case PreparedOperandKind::Call:
       if (!LoadCall(op)) return false;
@@ -889,7 +923,7 @@ void PushWholeValue(const TPreparedOperator& o) {
 
 // A whole-value expression: operands pushed and combined as the text path
 // does; only the texts of plain numbers wait until something needs them.
-void EvaluateWhole(const TPreparedExpression& e) {
+bool EvaluateWhole(const TPreparedExpression& e) {
   PendingTexts waiting[MaxOperands];
   PendingTexts texts = PendingTexts::None;
   const size_t n = e.Operands.size();
@@ -899,7 +933,7 @@ void EvaluateWhole(const TPreparedExpression& e) {
       OperatorTop = OperatorBase;
       StatementArgs.clear();
       EvalResult.Clear();
-      return;
+      return false;
     }
     if (i + 1 == n) break;
     const TPreparedOperator& o = e.Operators[i];
@@ -914,6 +948,23 @@ void EvaluateWhole(const TPreparedExpression& e) {
   EvalResultTextsPending = texts;
   // A call's value keeps the delimiter the call left.
   if (!e.EndsInCall) EvalResult.Delimiter = e.LastDelimiter;
+  return true;
+}
+
+// The content of a bracket of whole values, evaluated as the evaluator
+// evaluates it on its own: one level deeper, with the operator-stack base
+// raised. False when the expression was abandoned meanwhile.
+bool EvaluateWholeBracket(const TPreparedExpression& content) {
+  const int32_t savedBase = OperatorBase;
+  OperatorBase = OperatorTop;
+  bool goesOn;
+  {
+    const TEvalLevel level;
+    goesOn = EvaluateWhole(content);
+  }
+  OperatorBase = savedBase;
+  if (goesOn) WritePendingResultTexts();
+  return goesOn;
 }
 
 // Whether the expression can run now: the room it needs, its names found.
@@ -1029,7 +1080,7 @@ bool EvalPreparedArgument(const TPreparedOperand& call, size_t i, const TParStac
   if (terminator != (last ? ')' : ',')) return false;
   const TPreparedExpression& argument = call.Arguments[i];
   const bool anyValue = mode == EvalMode::Any;
-  if (!anyValue && (argument.Operands.size() != 1 ||
+  if (!anyValue && (!IsSingleOperand(argument) ||
                     (mode != EvalMode::String && mode != EvalMode::RawString)))
     return false;
   const size_t start = call.ArgumentStarts[i];
@@ -1052,6 +1103,11 @@ bool EvalPreparedArgument(const TPreparedOperand& call, size_t i, const TParStac
 }
 
 bool PreparedExpressionReady(const TPreparedExpression& e) { return ReadyToEvaluate(e); }
+
+bool IsSingleOperand(const TPreparedExpression& e) {
+  return e.Operands.size() == 1 && e.Operands[0].Kind != PreparedOperandKind::Bracket &&
+         e.Operands[0].Kind != PreparedOperandKind::WholeBracket;
+}
 
 void EvalReadyExpression(const TPreparedExpression& e, const TParStack& params) {
   EvaluateTop(e, params);

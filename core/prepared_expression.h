@@ -107,6 +107,7 @@ enum class PreparedOperandKind : uint8_t {
   SystemNumber, MemberNumber,
   Text, TextVariable, Call,  // at the top level only
   TextElement,               // an element of a string array: at the top level only
+  WholeBracket,              // a bracket holding whole values: at the top level only
   SystemValue, MemberValue,  // the other system variables and members: at the top level only
 };
 
@@ -235,6 +236,11 @@ void EvalReadyExpression(const TPreparedExpression& e, const TParStack& params);
 // must run it (see EvalPreparedExpression; also a target that is not of a
 // number type now, or an element position the text path would refuse).
 bool RunPreparedLet(const TPreparedLet& let, const TParStack& params);
+
+// Whether the expression is one operand that is no bracket: a text
+// expected of it is checked on that operand alone, as the text path checks
+// each operand it reads.
+bool IsSingleOperand(const TPreparedExpression& e);
 
 // Evaluates argument i of a prepared call of a built-in function, which the
 // handler reads with the terminator and mode given, as the text path reads

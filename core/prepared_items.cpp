@@ -55,7 +55,7 @@ bool EvalStatementItem(const TParStack& params, char t, int mode, bool& literal)
   if (!e.Usable) return false;
   // A text is checked operand by operand on the text path: only a single
   // operand is taken here.
-  if (!anyValue && e.Operands.size() != 1) return false;
+  if (!anyValue && !IsSingleOperand(e)) return false;
   const size_t end = start + item.Length;
   const bool atEnd = end >= list.size();
   // "," as the terminator of an item that ends the text is a missing

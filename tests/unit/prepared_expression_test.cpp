@@ -237,6 +237,20 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       {"t$ = h$[5]", "T$"},                   // no such element: an error, then on
       {"t$ = h$[v%[1] / z%]", "T$"},
       {"a% = LEN(h$[2]) + 1", "A%"},
+      // Brackets holding whole values.
+      {"a% = (LEN(t$)) * 2", "A%"},
+      {"a% = -(t$ + 1) + (a%)", "A%"},
+      {"t$ = (t$ + \"x\") + (1 $ 2)", "T$"},
+      {"a% = (h$[1]) = \"ab\" AND (t$ < \"2\")", "A%"},
+      {"t$ = ((t$))", "T$"},
+      {"a% = (LEN(t$) / 0) + 1", "A%"},
+      {"a% = (NOSUCHFUNCTION(1)) + 1", "A%"},
+      {"t$ = LEFT$((t$), 1)", "T$"},
+      {"t$ = LEFT$((5), 1)", "T$"},
+      {"a% = LEN((t$ + \"ab\"))", "A%"},
+      {"t$ = ($TOLMVER)", "T$"},
+      {"a% = (%PEEKMESSAGE)", "A%"},
+      {"a% = a% + (LEN(t$))", "A%"},
       // System variables: read by the text path's own step, in order with
       // the errors and the state they clear.
       {"a% = %PCOUNT + 1", "A%"},
@@ -319,19 +333,19 @@ TEST_F(PreparedLetTest, WaitingTextsNeverOutliveTheirValue) {
 // Forms the prepared path leaves to the text path.
 TEST_F(PreparedLetTest, OtherFormsAreNotPrepared) {
   const char* texts[] = {
-      "a% = LEN(t$) + b%", "a% = b% + ",   "a% = (LEN(t$))", "a% = v%[LEN(t$)]",
-      "x#.m% = 1",       "a% = b%, 3",     "a% = (t$)",
+      "a% = LEN(t$) + b%", "a% = b% + ",   "a% = (F(1)) + a%", "a% = v%[LEN(t$)]",
+      "x#.m% = 1",       "a% = b%, 3",     "a% = v%[(t$)]",
       "a% = b%[]",       "a%",             "a% = ",          ".m% = 1",
       "t$ = a%, 1",      "a% = \"a\\n\"", "a% = v%[]",     "a% = v%[1][2]",
-      "a% = v%[1,2,3,4]", "a% = (b%",      "a% = (b%) c%",   "a% = (h$[1]) + 1",
+      "a% = v%[1,2,3,4]", "a% = (b%",      "a% = (b%) c%",   "a% = ((F(1)) + a%)",
       "v%[v%[1]] = 1",   "v%[4 / a%] = 1", "v%[] = 1",       "a% = --b%",
-      "a% = (1 $ 2)",    "a% = x.y$",      "v%[t$] = 1",     "a% = F(1) + (a%)",
+      "a% = (\"a\\n\")", "a% = x.y$",      "v%[t$] = 1",     "a% = F(1) + (a%)",
       "a% = LEN(t$) / z%", "v%[1] = LEN(t$) + v%[2]",
       // System variables and members the prepared form leaves to the text
-      // path: texts inside brackets or indexes, one that may run program
-      // code before a name or inside a bracket, and other forms.
-      "a% = ($TOLMVER)",   "a% = v%[$1F]",   "a% = %PEEKMESSAGE + a%", "a% = (%PEEKMESSAGE)",
-      "a% = %\xC4X",       "a% = %",         "a% = (p#.name$)",        "a% = LEN(t$) + p#.x%",
+      // path: texts inside indexes, one that may run program code before a
+      // name, also inside a bracket, and other forms.
+      "a% = v%[$1F]",   "a% = %PEEKMESSAGE + a%", "a% = (%PEEKMESSAGE) + a%",
+      "a% = %\xC4X",       "a% = %",         "a% = LEN(t$) + p#.x%",
       "a% = p#[1].x%",     "a% = .x%",       "a% = p#.pt",             "a% = p#.draw@",
       "a% = p.x%",         "a% = p#.x%.y%",  "a% = %PCOUNT.X",
   };
@@ -402,6 +416,8 @@ TEST_F(PreparedLetTest, StatementItemsReadAsFromTheText) {
       {"LEN(t$), LEFT$(t$, 1); a%", 0, "ppp"},
       {"NOSUCHFUNCTION(1), a%", 0, "pp"},
       {"late%, a%", 0, "pp"},                 // not declared: the text path reports it
+      {"(t$ + \"x\"), (LEN(t$)); -(t$)", 0, "ppp"},
+      {"(t$), (5)", 0, "ss"},                 // a bracket read as a text: from the text
   };
   struct Read {
     bool Literal;
