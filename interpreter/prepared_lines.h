@@ -9,14 +9,14 @@
 #include <cstdint>
 #include <string>
 
-#include "core/prepared_expression.h"
-#include "core/prepared_items.h"
-#include "core/prepared_parameters.h"
+#include "core/prepared_statement.h"
 
 struct TInterpretState;
 using TStatementHandler = void (*)(TInterpretState&);
 
-struct TPreparedLine {
+// A line's prepared forms (TPreparedStatement) with what the executor's
+// dispatch of the line needs.
+struct TPreparedLine : TPreparedStatement {
   // What the preparation was made from.
   bool Ready = false;
   const char* SourceData = nullptr;  // where the stored line's text lay
@@ -36,18 +36,6 @@ struct TPreparedLine {
   bool Direct = false;
   TStatementHandler Early = nullptr;    // the first-phase test it matches
   TStatementHandler Handler = nullptr;  // the handler of the chain it matches
-  // A LET of a number variable or element with a number expression, read
-  // once.
-  TPreparedLet Let;
-  // The whole argument text as an expression, read once: the condition of
-  // IF, IFNOT, ELSEIF, WHILE, WHILENOT and UNTIL, the value of RETURN.
-  TPreparedExpression Expression;
-  // The item list of PARAMETERS, read once.
-  TPreparedParameters Parameters;
-  // The items of the argument text, read as the handler first evaluates
-  // each: for a line of direct dispatch.
-  mutable TPreparedItems Items;
-  bool HasItems = false;
   // The statement runs from its prepared form: a prepared LET or condition,
   // or a loop or block statement that evaluates only afresh. It reads no
   // texts of EvalResult that an earlier prepared statement may have left

@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "core/program_lines.h"
-#include "core/prepared_expression.h"
-#include "core/prepared_items.h"
-#include "core/prepared_parameters.h"
+#include "core/prepared_statement.h"
 
 struct TInterpretState;
 
@@ -32,16 +30,13 @@ enum class LineShape : uint8_t {
               // prepared as they are first evaluated
 };
 
-struct TPreparedCodeLine {
+// A line's prepared forms (TPreparedStatement) with its shape, statement
+// code and line target.
+struct TPreparedCodeLine : TPreparedStatement {
   LineShape Shape = LineShape::NumberLet;
   uint8_t Code = 0;       // the line's statement code
   int32_t Target = 0;     // the line target of a block statement
   std::string Rest;       // For: the text after the line target
-  TPreparedLet Let;       // NumberLet: the assignment
-  TPreparedExpression Expression;  // the conditions: the condition; Return: the value
-  TPreparedParameters Parameters;  // Parameters: the item list
-  TPreparedItems Items;            // General: the items of the argument text
-  bool HasItems = false;
 };
 
 // Per program line: null until the line first ran, then its prepared form,
