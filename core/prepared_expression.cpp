@@ -63,6 +63,7 @@ namespace {
 // path, which handles any size.
 constexpr size_t MaxOperands = 32;
 constexpr int32_t MaxDepth = 8;
+constexpr size_t MaxHashKeys = 8;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -121,6 +122,10 @@ void ListNames(TPreparedExpression& e);
 
 // A nested expression read whole from text: a bracket's content or one index.
 bool PrepareWholeBracket(TPreparedOperand& op, const TExpressionSyntax& syntax);
+bool PrepareHashElement(TPreparedOperand& op, std::string subscripts,
+                        const TExpressionSyntax& syntax);
+bool NamesAny(const TPreparedOperand& op);
+bool MayRunCode(const TPreparedOperand& op);
 bool ReadPart(TPreparedOperand& op, std::string& text, char terminator,
               const TExpressionSyntax& syntax, int32_t depth) {
   op.Parts.emplace_back();
@@ -252,7 +257,8 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
     }
     if (w[0] == '(' && PrepareWholeBracket(op, syntax)) return true;
   }
-  if (w.find('"') != std::string::npos) return false;
+  // A text literal stands only at the top level or in a hash array's key.
+  if (w.find('"') != std::string::npos && (depth > 0 || w.back() != ']')) return false;
   if (syntax.ReadParamSlot(w, op.ValueType, op.IntValue, digits)) {
     // The call evaluates its argument, the slot's number, on its own.
     op.Kind = PreparedOperandKind::ParamSlot;
@@ -312,8 +318,33 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
   else return false;
   op.Key = name;
   UpcaseVarName(op.Key);
+  const std::string subscripts = subscript;
   while (!subscript.empty()) {
-    if (op.Parts.size() == 3 || !ReadPart(op, subscript, ',', syntax, depth + 1)) return false;
+    if (op.Parts.size() == 3 || !ReadPart(op, subscript, ',', syntax, depth + 1)) {
+      op.Parts.clear();
+      // A name without a type character may name a hash array, whose keys
+      // are texts.
+      const bool untyped = !IsNumberTypeChar(name.back());
+      return depth == 0 && untyped && PrepareHashElement(op, subscripts, syntax);
+    }
+  }
+  return true;
+}
+
+// The subscripts of an element of a hash array at the top level, each read
+// as a top-level expression of its own (texts, calls and so on). A name
+// after a subscript that may run program code is left to the text path, as
+// after a call.
+bool PrepareHashElement(TPreparedOperand& op, std::string subscripts,
+                        const TExpressionSyntax& syntax) {
+  op.Kind = PreparedOperandKind::HashElement;
+  bool sawCall = false;
+  while (!subscripts.empty()) {
+    if (op.Parts.size() == MaxHashKeys || !ReadPart(op, subscripts, ',', syntax, 0)) return false;
+    for (const TPreparedOperand& inner : op.Parts.back().Operands) {
+      if (sawCall && NamesAny(inner)) return false;
+      if (MayRunCode(inner)) sawCall = true;
+    }
   }
   return true;
 }
@@ -330,7 +361,8 @@ bool IsStepKind(PreparedOperandKind kind) {
 }
 
 bool IsElementKind(PreparedOperandKind kind) {
-  return kind == PreparedOperandKind::Element || kind == PreparedOperandKind::TextElement;
+  return kind == PreparedOperandKind::Element || kind == PreparedOperandKind::TextElement ||
+         kind == PreparedOperandKind::HashElement;
 }
 
 // A bracket at the top level whose content holds whole values (texts, calls
@@ -363,16 +395,19 @@ bool IsWholeValueKind(PreparedOperandKind kind) {
   return kind == PreparedOperandKind::Text || kind == PreparedOperandKind::TextVariable ||
          kind == PreparedOperandKind::TextElement ||
          kind == PreparedOperandKind::Call || kind == PreparedOperandKind::SystemValue ||
-         kind == PreparedOperandKind::MemberValue || kind == PreparedOperandKind::WholeBracket;
+         kind == PreparedOperandKind::MemberValue || kind == PreparedOperandKind::WholeBracket ||
+         kind == PreparedOperandKind::HashElement;
 }
 
 // Whether the operand may run program code: a call, a system variable whose
-// reading may, or a bracket holding one.
+// reading may, or a bracket or hash subscript holding one.
 bool MayRunCode(const TPreparedOperand& op) {
   if (op.Kind == PreparedOperandKind::Call || op.RunsCode) return true;
-  if (op.Kind != PreparedOperandKind::WholeBracket) return false;
-  for (const TPreparedOperand& inner : op.Parts[0].Operands)
-    if (MayRunCode(inner)) return true;
+  if (op.Kind != PreparedOperandKind::WholeBracket && op.Kind != PreparedOperandKind::HashElement)
+    return false;
+  for (const TPreparedExpression& part : op.Parts)
+    for (const TPreparedOperand& inner : part.Operands)
+      if (MayRunCode(inner)) return true;
   return false;
 }
 
@@ -479,14 +514,14 @@ int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo) {
   return memo.Index;
 }
 
-// The newest array of the name when it holds strings (not a hash array),
-// else 0; remembered as FindNumberArray remembers.
-int32_t FindStringArray(const std::string& upperName, TVarLookup& memo) {
+// The newest array of the name when its type character is type (strings,
+// a hash array), else 0; remembered as FindNumberArray remembers.
+int32_t FindArrayOfType(const std::string& upperName, TVarLookup& memo, char type) {
   if (memo.Shape != VarTableShape) {
     memo.Index = FindArrayNewest(upperName);
     memo.Shape = VarTableShape;
   }
-  if (memo.Index == 0 || ArrayTable[size_t(memo.Index)].TypeChar != TypeChar::String) return 0;
+  if (memo.Index == 0 || ArrayTable[size_t(memo.Index)].TypeChar != type) return 0;
   return memo.Index;
 }
 
@@ -526,9 +561,10 @@ bool Resolve(const TPreparedExpression& e) {
       // now, as the evaluator tells one.
       if (!IsAreaMemberRefUpper(op->Text)) return false;
     } else {
-      const int32_t index = op->Kind == PreparedOperandKind::Element
-                                ? FindNumberArray(op->Key, op->Lookup)
-                                : FindStringArray(op->Key, op->Lookup);
+      const int32_t index =
+          op->Kind == PreparedOperandKind::Element       ? FindNumberArray(op->Key, op->Lookup)
+          : op->Kind == PreparedOperandKind::TextElement ? FindArrayOfType(op->Key, op->Lookup, TypeChar::String)
+                                                         : FindArrayOfType(op->Key, op->Lookup, TypeChar::Hash);
       if (index == 0) return false;
       op->Found = index;
     }
@@ -721,6 +757,7 @@ void LoadOperand(const TPreparedOperand& op, Forms forms) {
     case PreparedOperandKind::TextVariable:
     case PreparedOperandKind::TextElement:
     case PreparedOperandKind::WholeBracket:
+    case PreparedOperandKind::HashElement:
     case PreparedOperandKind::Call:
     case PreparedOperandKind::SystemValue:
     case PreparedOperandKind::MemberValue:
@@ -815,7 +852,7 @@ bool IsPlainNumber(uint8_t type) {
 // as reading it leaves it. A plain number that is not negated leaves its
 // texts unwritten: texts tells how they are to be written (None when they
 // are). False when the expression was abandoned.
-bool EvaluateWholeBracket(const TPreparedExpression& content);
+bool EvaluateOnItsOwn(const TPreparedExpression& content);
 
 bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
   TRPar& r = EvalResult;
@@ -841,8 +878,21 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
       OperandName = NameAfter(op);
       break;
     case PreparedOperandKind::WholeBracket:
-      if (!EvaluateWholeBracket(op.Parts[0])) return false;
+      if (!EvaluateOnItsOwn(op.Parts[0])) return false;
       break;
+    case PreparedOperandKind::HashElement: {
+      // Each subscript as the evaluator reads it on its own, its value and
+      // text into the key; then the element.
+      OperandName = op.Written;
+      TArrInfo info;
+      for (const TPreparedExpression& part : op.Parts) {
+        if (!EvaluateOnItsOwn(part)) return false;
+        AddSubscriptValue(info);
+      }
+      r.Clear();
+      ReadArrayElement(op.Found, info);
+      break;
+    }
     case PreparedOperandKind::Call:
       if (!LoadCall(op)) return false;
       // The texts the called code may have left waiting are made here anew.
@@ -951,10 +1001,11 @@ bool EvaluateWhole(const TPreparedExpression& e) {
   return true;
 }
 
-// The content of a bracket of whole values, evaluated as the evaluator
-// evaluates it on its own: one level deeper, with the operator-stack base
-// raised. False when the expression was abandoned meanwhile.
-bool EvaluateWholeBracket(const TPreparedExpression& content) {
+// The content of a bracket of whole values or a hash subscript, evaluated
+// as the evaluator evaluates it on its own: one level deeper, with the
+// operator-stack base raised, its texts written. False when the expression
+// was abandoned meanwhile.
+bool EvaluateOnItsOwn(const TPreparedExpression& content) {
   const int32_t savedBase = OperatorBase;
   OperatorBase = OperatorTop;
   bool goesOn;

@@ -108,6 +108,7 @@ enum class PreparedOperandKind : uint8_t {
   Text, TextVariable, Call,  // at the top level only
   TextElement,               // an element of a string array: at the top level only
   WholeBracket,              // a bracket holding whole values: at the top level only
+  HashElement,               // an element of a hash array: at the top level only
   SystemValue, MemberValue,  // the other system variables and members: at the top level only
 };
 

@@ -54,6 +54,10 @@ class PreparedLetTest : public EvalTest {
     EvalTest::Declare("v%[4], m![2, 3], d%[], h$[2], p#, u#");
     for (int i = 0; i <= 4; ++i) Array("V%")->Storage->IntArr[size_t(i)] = 10 * i - 3;
     Array("M!")->Storage->DblArr[5] = 1.25;
+    EvalTest::Declare("HASH hh[]");
+    Run(LetStatement, "LET", "hh[\"k\"] = \"5\"");
+    Run(LetStatement, "LET", "hh[\"12\", \"x\"] = \"pair\"");
+    Run(LetStatement, "LET", "hh[\"7\"] = \"seven\"");
     Array("H$")->Storage->StrArr[1] = "ab";
     Array("H$")->Storage->StrArr[2] = "-4";
     // A structure in p# (u# has no block): x% 70000 (read as 16 bits),
@@ -237,6 +241,13 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       {"t$ = h$[5]", "T$"},                   // no such element: an error, then on
       {"t$ = h$[v%[1] / z%]", "T$"},
       {"a% = LEN(h$[2]) + 1", "A%"},
+      // Elements of a hash array: keys of texts, numbers and calls.
+      {"t$ = hh[\"k\"] + hh[t$, \"x\"]", "T$"},
+      {"a% = hh[\"k\"] * 2 + LEN(hh[a%])", "A%"},
+      {"t$ = hh[\"none\"]", "T$"},            // no such element: a warning
+      {"t$ = hh[LEFT$(t$, 2), \"x\"] $ hh[STR$(a%)]", "T$"},
+      {"t$ = hh[t$ + \"\", LEN(1 / z%)]", "T$"},
+      {"t$ = hh[NOSUCHFUNCTION(1)]", "T$"},
       // Brackets holding whole values.
       {"a% = (LEN(t$)) * 2", "A%"},
       {"a% = -(t$ + 1) + (a%)", "A%"},
@@ -344,7 +355,7 @@ TEST_F(PreparedLetTest, OtherFormsAreNotPrepared) {
       // System variables and members the prepared form leaves to the text
       // path: texts inside indexes, one that may run program code before a
       // name, also inside a bracket, and other forms.
-      "a% = v%[$1F]",   "a% = %PEEKMESSAGE + a%", "a% = (%PEEKMESSAGE) + a%",
+      "a% = v%[$1F]",   "a% = %PEEKMESSAGE + a%", "t$ = hh[LEN(t$), t$]", "a% = v%[\"k\"]", "a% = (%PEEKMESSAGE) + a%",
       "a% = %\xC4X",       "a% = %",         "a% = LEN(t$) + p#.x%",
       "a% = p#[1].x%",     "a% = .x%",       "a% = p#.pt",             "a% = p#.draw@",
       "a% = p.x%",         "a% = p#.x%.y%",  "a% = %PCOUNT.X",
