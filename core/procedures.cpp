@@ -222,14 +222,6 @@ bool NativeStackNearlyFull() {
   return reinterpret_cast<uintptr_t>(&probe) < bottom + NestedActivationReserve;
 }
 
-TProc& PushProcFrame(int32_t kind) {
-  TProc& frame = PushCallFrame(kind);
-  frame.IfDepth = IfDepth;
-  frame.SelectDepth = SelectDepth;
-  frame.LoopDepth = LoopDepth;
-  return frame;
-}
-
 int32_t UndoProcFrame(bool restoreLoops) {
   const TProc frame = CallStack[size_t(CallDepth)];
   CurrentLine = frame.ReturnLine;

@@ -160,7 +160,7 @@ bool RefuseDeepNesting();
 
 // Pushes a frame of the given kind that records the current line, the
 // variable and array marks and the IF, SELECT and loop depths.
-TProc& PushProcFrame(int32_t kind);
+inline TProc& PushProcFrame(int32_t kind) { return PushCallFrame(kind); }
 
 // Undoes the current frame as RETURN does: CurrentLine back to its return
 // line, its variables and arrays freed, the IF, SELECT and loop depths

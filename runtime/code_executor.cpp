@@ -22,6 +22,7 @@
 #include "core/short_text_copy.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
+#include "exec/builtin_structures.h"
 #include "exec/debug_output.h"
 #include "exec/interpret.h"
 #include "gui/message_pump.h"
@@ -195,6 +196,20 @@ class TCodeActivation {
 };
 
 }  // namespace
+
+void RunCodeProcedure(TInterpretState& state, int32_t headLine) {
+  // As ExecuteCodeIn for an activation that is never the outermost: the
+  // caller keeps the interrupted statement's state.
+  struct TNesting {
+    TNesting() { ++ExecuteNesting; }
+    ~TNesting() { --ExecuteNesting; }
+  } nesting;
+  state.LeaveActivation = false;
+  CurrentLine = headLine;
+  ProgramStopped = false;
+  RegisterBuiltinStructures();
+  RunCodeActivation(state);
+}
 
 bool ExecuteCodeIn(TInterpretState& state, int32_t startLine) {
   const bool outermost = ExecuteNesting == 0;
