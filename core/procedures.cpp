@@ -43,15 +43,6 @@ void RunNestedActivation(TInterpretState& state, int32_t startLine) {
   if (Upcalls.Interpret) Upcalls.Interpret(state, startLine);
 }
 
-namespace {
-
-// Room that must be left on the native stack before a nested activation
-// starts: one level of statement, expression and function handling can take
-// a good part of this, and error reporting still needs stack after it.
-constexpr uintptr_t NestedActivationReserve = 4u << 20;
-
-}  // namespace
-
 TNestedSave::TNestedSave()
     : Line(CurrentLine),
       Depth(CallDepth),
@@ -213,13 +204,6 @@ bool IsHeadLineOf(const std::string& line, std::string_view head, const std::str
   for (size_t i = 0; i < name.size(); ++i)
     if (AsciiUpper(line[first + i]) != name[i]) return false;
   return true;
-}
-
-bool NativeStackNearlyFull() {
-  const uintptr_t bottom = NativeStackBottom();
-  if (bottom == 0) return false;
-  char probe = 0;
-  return reinterpret_cast<uintptr_t>(&probe) < bottom + NestedActivationReserve;
 }
 
 int32_t UndoProcFrame(bool restoreLoops) {
