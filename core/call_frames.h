@@ -13,6 +13,7 @@ struct TProc {
   int32_t IfDepth = 0;      // saved IF, SELECT and loop depths
   int32_t SelectDepth = 0;
   int32_t LoopDepth = 0;
+  uint32_t Shape = 0;       // VarTableShape at entry
 };
 
 // Entry 0 is the main program: all zero, never undone. Entry CallDepth is the
@@ -32,6 +33,7 @@ extern int32_t LoopDepth;
 extern int32_t CurrentLine;
 extern int32_t VarCount;
 extern int32_t ArrayCount;
+extern uint32_t VarTableShape;
 
 // Makes room in CallStack for a frame at CallDepth.
 void GrowCallStack();
@@ -51,6 +53,7 @@ inline TProc& PushCallFrame(int32_t kind) {
   frame.IfDepth = IfDepth;
   frame.SelectDepth = SelectDepth;
   frame.LoopDepth = LoopDepth;
+  frame.Shape = VarTableShape;
   return frame;
 }
 // Undoes the current frame's variables: frees the entries above its marks,
