@@ -93,6 +93,9 @@ struct TCallerState {
   std::string Prefix;  // WithPrefix
   std::string Object;  // MethodObject
   std::string Args;    // StatementArgs once the arguments are read
+  // The nested activation that runs the procedure: the call reads its
+  // arguments straight into its parameter block.
+  TInterpretState Activation;
 };
 
 // Takes the calling statement's state when made; the statement's argument
@@ -124,6 +127,16 @@ class TCallerSave {
   TCallerSave& operator=(const TCallerSave&) = delete;
 
   const std::string& Prefix() { return state_->Prefix; }
+
+  // The nested activation's state, its parameter block empty, every slot,
+  // as a fresh block for a call is.
+  TInterpretState& Activation() {
+    TInterpretState& a = state_->Activation;
+    a.Params.ClearAll();
+    a.LeaveActivation = false;
+    a.ValueTextsToCaller = false;
+    return a;
+  }
 
   // The statement's argument text and flags after the arguments are read.
   void TakeArgs() {
@@ -169,14 +182,14 @@ bool RunProcedureCall(const TParStack& callerParams, TFind find, bool keepsPrefi
   PushProcFrame(1);
   const int32_t headLine = find();
   if (headLine > 0) {
-    TNestedActivation activation;
-    activation->ValueTextsToCaller = prepared != nullptr;
+    TInterpretState& activation = saved.Activation();
+    activation.ValueTextsToCaller = prepared != nullptr;
     static const std::string NoPrefix;
-    ParamCount = ReadCallArguments(callerParams, activation->Params,
+    ParamCount = ReadCallArguments(callerParams, activation.Params,
                                    keepsPrefix ? saved.Prefix() : NoPrefix, true, prepared);
     CurrentLine = headLine;
     saved.TakeArgs();
-    RunCodeProcedure(*activation, headLine);
+    RunCodeProcedure(activation, headLine);
   }
   saved.Restore();
   return headLine > 0;
