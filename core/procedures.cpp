@@ -174,15 +174,7 @@ int ReadCallArguments(const TParStack& callerParams, TParStack& slots,
   return ReadTextArguments(callerParams, slots, withPrefix, reportStructureValues, 1);
 }
 
-bool RefuseDeepCall() {
-  if (CallDepth < MaxCallDepth) return false;
-  RaiseError(Err::NestingTooDeep, "");
-  return true;
-}
-
-bool RefuseDeepNesting() {
-  if (RefuseDeepCall()) return true;
-  if (!NativeStackNearlyFull()) return false;
+bool RaiseNestingTooDeep() {
   RaiseError(Err::NestingTooDeep, "");
   return true;
 }

@@ -152,12 +152,11 @@ struct TNestedSave {
 // calling itself without end stops before it uses up the memory.
 constexpr int32_t MaxCallDepth = 100000;
 
-// Error 114 instead of a call frame beyond MaxCallDepth: true when refused.
-bool RefuseDeepCall();
+// Raises error 114 (nesting too deep) and answers true.
+bool RaiseNestingTooDeep();
 
-// Error 114 instead of a nested activation beyond MaxCallDepth or that the
-// native stack could not hold: true when refused.
-bool RefuseDeepNesting();
+// Error 114 instead of a call frame beyond MaxCallDepth: true when refused.
+inline bool RefuseDeepCall() { return CallDepth >= MaxCallDepth && RaiseNestingTooDeep(); }
 
 // Pushes a frame of the given kind that records the current line, the
 // variable and array marks and the IF, SELECT and loop depths.
@@ -186,4 +185,10 @@ inline bool NativeStackNearlyFull() {
   if (bottom == 0) return false;
   char probe = 0;
   return reinterpret_cast<uintptr_t>(&probe) < bottom + NestedActivationReserve;
+}
+
+// Error 114 instead of a nested activation beyond MaxCallDepth or that the
+// native stack could not hold: true when refused.
+inline bool RefuseDeepNesting() {
+  return (CallDepth >= MaxCallDepth || NativeStackNearlyFull()) && RaiseNestingTooDeep();
 }

@@ -20,6 +20,7 @@
 #include "core/procedures.h"
 #include "core/reused_blocks.h"
 #include "core/short_text_copy.h"
+#include "core/structures.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
 #include "exec/builtin_structures.h"
@@ -91,8 +92,8 @@ void SetStatementKeyword(const TCodeEntry& entry) {
 
 // The trace of the statement about to run: its line index.
 void TraceCodeLine() {
-  if (CurrentStatementCode == 0 || CurrentStatementCode == STMT_NO_ACTION) return;
   if (!TraceEnabled && Settings.DebugMode != 2) return;
+  if (CurrentStatementCode == 0 || CurrentStatementCode == STMT_NO_ACTION) return;
   const std::string index = std::to_string(CurrentLine);
   if (TraceEnabled) {
     if (Settings.DebugMode == 1) SendDebugLine(index);
@@ -207,7 +208,7 @@ void RunCodeProcedure(TInterpretState& state, int32_t headLine) {
   state.LeaveActivation = false;
   CurrentLine = headLine;
   ProgramStopped = false;
-  RegisterBuiltinStructures();
+  if (StructCount == 0) RegisterBuiltinStructures();
   RunCodeActivation(state);
 }
 
