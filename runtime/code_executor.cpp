@@ -199,8 +199,12 @@ class TCodeActivation {
 }  // namespace
 
 void RunCodeProcedure(TInterpretState& state, int32_t headLine) {
-  // As ExecuteCodeIn for an activation that is never the outermost: the
-  // caller keeps the interrupted statement's state.
+  // As ExecuteCodeIn, with the interrupted statement's state kept by the
+  // caller. A call made while no activation runs reports what escapes it.
+  if (ExecuteNesting == 0) {
+    ExecuteCodeIn(state, headLine);
+    return;
+  }
   struct TNesting {
     TNesting() { ++ExecuteNesting; }
     ~TNesting() { --ExecuteNesting; }
