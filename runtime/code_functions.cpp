@@ -121,7 +121,7 @@ class TCallerSave {
     const TCallerState& s = *state_;
     StatementHandled = s.Handled;
     ArrayAssignIndex = s.ArrayIndex;
-    StatementArgs.swap(state_->Args);
+    CopyShortText(StatementArgs, s.Args);
   }
   TCallerSave(const TCallerSave&) = delete;
   TCallerSave& operator=(const TCallerSave&) = delete;
