@@ -10,7 +10,7 @@ int32_t ArrayCount = 0;
 
 int32_t AddArray(const std::string& upperName, char typeChar, bool isDynamic) {
   ++ArrayCount;
-  ++VarTableShape;
+  NoteVarTableChanged();
   ArrayTable.resize(size_t(ArrayCount) + 1);
   TVarArr& entry = ArrayTable[size_t(ArrayCount)];
   entry = TVarArr{};
@@ -23,7 +23,7 @@ int32_t AddArray(const std::string& upperName, char typeChar, bool isDynamic) {
 
 int32_t AppendArray(TVarArr&& entry) {
   ++ArrayCount;
-  ++VarTableShape;
+  NoteVarTableChanged();
   ArrayTable.resize(size_t(ArrayCount) + 1);
   ArrayTable[size_t(ArrayCount)] = std::move(entry);
   return ArrayCount;

@@ -13,6 +13,7 @@ struct TProc {
   int32_t IfDepth = 0;      // saved IF, SELECT and loop depths
   int32_t SelectDepth = 0;
   int32_t LoopDepth = 0;
+  uint32_t Shape = 0;       // VarTableShape at entry
 };
 
 // Entry 0 is the main program: all zero, never undone. Entry CallDepth is the
@@ -27,9 +28,34 @@ extern int32_t IfDepth;
 extern int32_t SelectDepth;
 extern int32_t LoopDepth;
 
-// Pushes a frame of the given kind with the return line and the two marks;
-// the saved IF, SELECT and loop depths are filled by the caller.
-TProc& PushCallFrame(int32_t kind);
+// What a frame records at its push (core/error_context.h, core/variables.h,
+// core/arrays.h).
+extern int32_t CurrentLine;
+extern int32_t VarCount;
+extern int32_t ArrayCount;
+extern uint32_t VarTableShape;
+
+// Makes room in CallStack for a frame at CallDepth.
+void GrowCallStack();
+
+// Pushes a frame of the given kind that records the current line, the
+// variable and array marks and the IF, SELECT and loop depths.
+inline TProc& PushCallFrame(int32_t kind) {
+  ++CallDepth;
+  // The table only grows: entries above CallDepth are left over from deeper
+  // calls and are written afresh when a frame is pushed there.
+  if (CallStack.size() <= size_t(CallDepth)) GrowCallStack();
+  TProc& frame = CallStack[size_t(CallDepth)];
+  frame.ReturnLine = CurrentLine;
+  frame.Kind = kind;
+  frame.VarMark = VarCount;
+  frame.ArrayMark = ArrayCount;
+  frame.IfDepth = IfDepth;
+  frame.SelectDepth = SelectDepth;
+  frame.LoopDepth = LoopDepth;
+  frame.Shape = VarTableShape;
+  return frame;
+}
 // Undoes the current frame's variables: frees the entries above its marks,
 // sets the counts back to the marks and drops the frame.
 void UndoCallFrameVariables();

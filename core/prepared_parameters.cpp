@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "core/call_frames.h"
 #include "core/declarations.h"
 #include "core/error_reporting.h"
 #include "core/message_table.h"
@@ -48,10 +49,16 @@ void RunPreparedParameters(const TPreparedParameters& p, const TParStack& params
   for (size_t k = 0; k < count; ++k) {
     const TPreparedParameter& item = p.Items[k];
     if (k + 1 == count) LastItemFlag = 1;
-    if (ScrambledVarInFrame(item.Scrambled)) {
-      StatementArgs = item.ArgsAfter;
-      RaiseError(Err::DeclaredTwice, item.Name);
-      return;
+    const bool knownFree =
+        item.FreeInShape == VarTableShape && item.FreeInFrameFrom == FrameVarMark();
+    if (!knownFree) {
+      if (ScrambledVarInFrame(item.Scrambled)) {
+        StatementArgs = item.ArgsAfter;
+        RaiseError(Err::DeclaredTwice, item.Name);
+        return;
+      }
+      item.FreeInShape = VarTableShape;
+      item.FreeInFrameFrom = FrameVarMark();
     }
     int32_t index = 0;
     try {

@@ -14,6 +14,11 @@ struct TPreparedParameter {
   char TypeChar = ' ';
   // What the statement's argument text is once the item is taken off it.
   std::string ArgsAfter;
+  // The table shape and frame mark in which the item was last found not
+  // declared in the frame yet: in the same shape and frame the answer is
+  // the same (see VarTableShape).
+  mutable uint32_t FreeInShape = 0;
+  mutable int32_t FreeInFrameFrom = -1;
 };
 
 struct TPreparedParameters {

@@ -43,15 +43,6 @@ void RunNestedActivation(TInterpretState& state, int32_t startLine) {
   if (Upcalls.Interpret) Upcalls.Interpret(state, startLine);
 }
 
-namespace {
-
-// Room that must be left on the native stack before a nested activation
-// starts: one level of statement, expression and function handling can take
-// a good part of this, and error reporting still needs stack after it.
-constexpr uintptr_t NestedActivationReserve = 4u << 20;
-
-}  // namespace
-
 TNestedSave::TNestedSave()
     : Line(CurrentLine),
       Depth(CallDepth),
@@ -183,15 +174,7 @@ int ReadCallArguments(const TParStack& callerParams, TParStack& slots,
   return ReadTextArguments(callerParams, slots, withPrefix, reportStructureValues, 1);
 }
 
-bool RefuseDeepCall() {
-  if (CallDepth < MaxCallDepth) return false;
-  RaiseError(Err::NestingTooDeep, "");
-  return true;
-}
-
-bool RefuseDeepNesting() {
-  if (RefuseDeepCall()) return true;
-  if (!NativeStackNearlyFull()) return false;
+bool RaiseNestingTooDeep() {
   RaiseError(Err::NestingTooDeep, "");
   return true;
 }
@@ -213,21 +196,6 @@ bool IsHeadLineOf(const std::string& line, std::string_view head, const std::str
   for (size_t i = 0; i < name.size(); ++i)
     if (AsciiUpper(line[first + i]) != name[i]) return false;
   return true;
-}
-
-bool NativeStackNearlyFull() {
-  const uintptr_t bottom = NativeStackBottom();
-  if (bottom == 0) return false;
-  char probe = 0;
-  return reinterpret_cast<uintptr_t>(&probe) < bottom + NestedActivationReserve;
-}
-
-TProc& PushProcFrame(int32_t kind) {
-  TProc& frame = PushCallFrame(kind);
-  frame.IfDepth = IfDepth;
-  frame.SelectDepth = SelectDepth;
-  frame.LoopDepth = LoopDepth;
-  return frame;
 }
 
 int32_t UndoProcFrame(bool restoreLoops) {

@@ -10,6 +10,7 @@
 #include "core/activation.h"
 #include "core/call_frames.h"
 #include "core/reused_blocks.h"
+#include "core/stack_room.h"
 #include "core/values.h"
 
 struct TPreparedOperand;
@@ -151,16 +152,15 @@ struct TNestedSave {
 // calling itself without end stops before it uses up the memory.
 constexpr int32_t MaxCallDepth = 100000;
 
-// Error 114 instead of a call frame beyond MaxCallDepth: true when refused.
-bool RefuseDeepCall();
+// Raises error 114 (nesting too deep) and answers true.
+bool RaiseNestingTooDeep();
 
-// Error 114 instead of a nested activation beyond MaxCallDepth or that the
-// native stack could not hold: true when refused.
-bool RefuseDeepNesting();
+// Error 114 instead of a call frame beyond MaxCallDepth: true when refused.
+inline bool RefuseDeepCall() { return CallDepth >= MaxCallDepth && RaiseNestingTooDeep(); }
 
 // Pushes a frame of the given kind that records the current line, the
 // variable and array marks and the IF, SELECT and loop depths.
-TProc& PushProcFrame(int32_t kind);
+inline TProc& PushProcFrame(int32_t kind) { return PushCallFrame(kind); }
 
 // Undoes the current frame as RETURN does: CurrentLine back to its return
 // line, its variables and arrays freed, the IF, SELECT and loop depths
@@ -173,6 +173,22 @@ int32_t UndoProcFrame(bool restoreLoops);
 // upper-cased (ASCII) and trimmed, equals name.
 bool IsHeadLineOf(const std::string& line, std::string_view head, const std::string& name);
 
+// Room that must be left on the native stack before a nested activation
+// starts: one level of statement, expression and function handling can take
+// a good part of this, and error reporting still needs stack after it.
+constexpr uintptr_t NestedActivationReserve = 4u << 20;
+
 // Whether the native stack has too little room left for another nested
 // activation.
-bool NativeStackNearlyFull();
+inline bool NativeStackNearlyFull() {
+  const uintptr_t bottom = NativeStackBottom();
+  if (bottom == 0) return false;
+  char probe = 0;
+  return reinterpret_cast<uintptr_t>(&probe) < bottom + NestedActivationReserve;
+}
+
+// Error 114 instead of a nested activation beyond MaxCallDepth or that the
+// native stack could not hold: true when refused.
+inline bool RefuseDeepNesting() {
+  return (CallDepth >= MaxCallDepth || NativeStackNearlyFull()) && RaiseNestingTooDeep();
+}

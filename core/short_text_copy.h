@@ -7,9 +7,8 @@
 #include <cstring>
 #include <string>
 
-// dst becomes a copy of the n bytes at s; its storage is reused when it is
-// large enough. The bytes must not lie in dst.
-inline void CopyShortText(std::string& dst, const char* s, size_t n) {
+// CopyShortText of at least one byte.
+inline void CopyShortTextBytes(std::string& dst, const char* s, size_t n) {
   if (n > 64) {
     dst.assign(s, n);
     return;
@@ -39,7 +38,18 @@ inline void CopyShortText(std::string& dst, const char* s, size_t n) {
   }
 }
 
+// dst becomes a copy of the n bytes at s; its storage is reused when it is
+// large enough. The bytes must not lie in dst. An empty text, which many of
+// the texts saved around a call are, costs no call.
+[[gnu::always_inline]] inline void CopyShortText(std::string& dst, const char* s, size_t n) {
+  if (n == 0) {
+    dst.clear();
+    return;
+  }
+  CopyShortTextBytes(dst, s, n);
+}
+
 // dst becomes a copy of src.
-inline void CopyShortText(std::string& dst, const std::string& src) {
+[[gnu::always_inline]] inline void CopyShortText(std::string& dst, const std::string& src) {
   CopyShortText(dst, src.data(), src.size());
 }

@@ -6,22 +6,7 @@
 
 #include <cstring>
 
-namespace {
-
-// Where the thread block records its stack reservation's base (the field
-// DeallocationStack of the 64-bit thread environment block).
-constexpr size_t StackReservationOffset = 0x1478;
-
-}  // namespace
-
-uintptr_t NativeStackBottom() {
-  // The thread block holds the base of the reservation: one read, no call.
-  // It is trusted only when it lies below this frame.
-  char here = 0;
-  const auto* teb = reinterpret_cast<const unsigned char*>(NtCurrentTeb());
-  uintptr_t recorded = 0;
-  std::memcpy(&recorded, teb + StackReservationOffset, sizeof recorded);
-  if (recorded != 0 && recorded < reinterpret_cast<uintptr_t>(&here)) return recorded;
+uintptr_t NativeStackBottomSlow() {
   // One thread slot for the whole process, taken on the first call.
   static const DWORD StackBottomSlot = TlsAlloc();
   if (StackBottomSlot == TLS_OUT_OF_INDEXES) return 0;

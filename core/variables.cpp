@@ -20,6 +20,7 @@ uint8_t LastItemFlag = 0;
 std::vector<TVar> VarTable(1);
 int32_t VarCount = 0;
 uint32_t VarTableShape = 1;
+uint32_t LastVarTableShape = 1;
 
 void UpcaseVarName(std::string& name) { UpcaseNameInPlace(name); }
 
@@ -83,13 +84,22 @@ int32_t AddVariable(const std::string& upperName, char typeChar) {
 int32_t AddScrambledVariable(const std::string& scrambledName, char typeChar) {
   TValueCell* cell = NewCell(typeChar);
   ++VarCount;
-  ++VarTableShape;
   // The table only grows: an entry above VarCount is one a frame left, and
   // taking it again reuses its name's storage.
   if (VarTable.size() <= size_t(VarCount)) VarTable.resize(size_t(VarCount) + 1);
   TVar& var = VarTable[size_t(VarCount)];
-  CopyShortText(var.Name, scrambledName);
-  var.TypeChar = typeChar;
+  const uint32_t before = VarTableShape;
+  if (var.ShapeAfter != 0 && var.ShapeBefore == before && var.TypeChar == typeChar &&
+      var.Name == scrambledName) {
+    // The entry's last declaration, made again from the same shape.
+    VarTableShape = var.ShapeAfter;
+  } else {
+    CopyShortText(var.Name, scrambledName);
+    var.TypeChar = typeChar;
+    NoteVarTableChanged();
+    var.ShapeBefore = before;
+    var.ShapeAfter = VarTableShape;
+  }
   var.Cell = cell;
   return VarCount;
 }
@@ -234,7 +244,7 @@ void FreeVariables(int32_t firstVar, int32_t lastVar, int32_t firstArray, int32_
   // A frame that declared nothing leaves the table as it was: the indices
   // found before stay right.
   if (firstVar > lastVar && firstArray > lastArray) return;
-  ++VarTableShape;
+  NoteVarTableChanged();
   for (int32_t i = firstVar; i <= lastVar && size_t(i) < VarTable.size(); ++i) {
     TVar& v = VarTable[size_t(i)];
     DeleteCell(v.Cell, v.TypeChar);  // an area's block stays: DISPOSE releases it

@@ -39,6 +39,11 @@ struct TVar {
   std::string Name;      // upper-cased, stored scrambled
   char TypeChar = ' ';
   TValueCell* Cell = nullptr;
+  // The table shapes before and after this entry was last declared: the
+  // same declaration made again from the same shape (a procedure's locals,
+  // call after call) gives the tables the same shape again.
+  uint32_t ShapeBefore = 0;
+  uint32_t ShapeAfter = 0;
 };
 
 // Entries 1..VarCount are live; entry 0 is never used; entries above
@@ -66,10 +71,21 @@ void ResetVariableValue(TVar& var);
 // Newest simple variable whose scrambled name equals scrambledName, 0 if none.
 int32_t FindVarNewest(const std::string& scrambledName);
 
-// Changes whenever a simple variable or an array is declared, an array is
-// renamed or variables are freed: an index FindVarNewest or FindArrayNewest
-// gave stays right as long as this keeps its value.
+// Names the tables' shape (the names and types of the live entries of
+// VarTable and ArrayTable): an index FindVarNewest or FindArrayNewest gave
+// stays right as long as this keeps its value. A value stands for one shape
+// only: it changes whenever a simple variable or an array is declared, an
+// array is renamed or variables are freed, to a value never used before, or
+// back to the value of a shape the tables had before and have again (the
+// same local declared again from the same shape, the undo of a call frame).
 extern uint32_t VarTableShape;
+
+// The last value VarTableShape was given.
+extern uint32_t LastVarTableShape;
+
+// Gives the tables a shape value never used before: whoever changes the
+// tables' names or types, or their counts, calls it.
+inline void NoteVarTableChanged() { VarTableShape = ++LastVarTableShape; }
 
 // FindVarNewest for a lookup made again and again (a prepared line's
 // operand): the answer is remembered with the table shape it was found in.

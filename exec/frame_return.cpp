@@ -78,13 +78,13 @@ void StoreReturnValue(TInterpretState& state) {
   p.AreaSizes[0] = r.AreaSize;
   p.AreaStructs[0] = r.AreaStruct;
   r.IsReturned = true;
-  HandBackArea(p, r);
+  if (r.AreaKind == 'b' || r.AreaKind == 's' || r.AreaKind == 'o') HandBackArea(p, r);
   if (r.ValueType == VT_WHOLEARRAY && CallDepth > 0 && r.IntValue > 0 &&
       size_t(r.IntValue) < ArrayTable.size()) {
     TVarArr& array = ArrayTable[size_t(r.IntValue)];
     array.Name = "*";
     array.IsBorrowed = true;
-    ++VarTableShape;
+    NoteVarTableChanged();
   }
 }
 

@@ -7,7 +7,6 @@
 #include "exec/interpret.h"
 
 #include <cstdint>
-#include <deque>
 #include <exception>
 
 #include "core/settings.h"
@@ -50,17 +49,13 @@ struct TSavedStatement {
   std::string CurrentStatementText;
 };
 
-// One record per nesting level, kept for reuse: after the first calls at a
-// level, saving and restoring copy into existing storage.
-std::deque<TSavedStatement> SavedStatements;
-
 // Saves the statement state at the entry of an activation and restores it
 // when the activation ends, also when an exception leaves it.
 class TActivationGuard {
  public:
-  TActivationGuard() : level_(InterpretNesting++) {
-    if (SavedStatements.size() <= size_t(level_)) SavedStatements.resize(size_t(level_) + 1);
-    TSavedStatement& s = SavedStatements[size_t(level_)];
+  TActivationGuard() {
+    ++InterpretNesting;
+    TSavedStatement& s = *saved_;
     s.CurrentLine = CurrentLine;
     s.ParamCount = ParamCount;
     s.IfDepth = IfDepth;
@@ -76,7 +71,7 @@ class TActivationGuard {
     CopyShortText(s.CurrentStatementText, CurrentStatementText);
   }
   ~TActivationGuard() {
-    const TSavedStatement& s = SavedStatements[size_t(level_)];
+    const TSavedStatement& s = *saved_;
     CurrentLine = s.CurrentLine;
     ParamCount = s.ParamCount;
     IfDepth = s.IfDepth;
@@ -100,7 +95,9 @@ class TActivationGuard {
   TActivationGuard& operator=(const TActivationGuard&) = delete;
 
  private:
-  int32_t level_;
+  // One record per nesting level, kept for reuse: after the first calls at a
+  // level, saving and restoring copy into existing storage.
+  TReusedBlock<TSavedStatement> saved_;
 };
 
 // A C++ exception that no statement caught ends the program as a fatal

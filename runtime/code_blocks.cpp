@@ -41,8 +41,9 @@ bool EvalCondition(const TParStack& params, const TPreparedExpression* prepared 
   return EvalResult.IntValue != 0;
 }
 
-void GrowIfArrays() {
-  if (IfBranchTaken.size() <= size_t(IfDepth)) IfBranchTaken.resize(size_t(IfDepth) + 1);
+inline void GrowIfArrays() {
+  if (IfBranchTaken.size() <= size_t(IfDepth)) [[unlikely]]
+    IfBranchTaken.resize(size_t(IfDepth) + 1);
 }
 
 void GrowSelectArrays() {

@@ -20,8 +20,10 @@
 #include "core/procedures.h"
 #include "core/reused_blocks.h"
 #include "core/short_text_copy.h"
+#include "core/structures.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
+#include "exec/builtin_structures.h"
 #include "exec/debug_output.h"
 #include "exec/interpret.h"
 #include "gui/message_pump.h"
@@ -90,8 +92,8 @@ void SetStatementKeyword(const TCodeEntry& entry) {
 
 // The trace of the statement about to run: its line index.
 void TraceCodeLine() {
-  if (CurrentStatementCode == 0 || CurrentStatementCode == STMT_NO_ACTION) return;
   if (!TraceEnabled && Settings.DebugMode != 2) return;
+  if (CurrentStatementCode == 0 || CurrentStatementCode == STMT_NO_ACTION) return;
   const std::string index = std::to_string(CurrentLine);
   if (TraceEnabled) {
     if (Settings.DebugMode == 1) SendDebugLine(index);
@@ -197,6 +199,24 @@ class TCodeActivation {
 };
 
 }  // namespace
+
+void RunCodeProcedure(TInterpretState& state, int32_t headLine) {
+  // As ExecuteCodeIn, with the interrupted statement's state kept by the
+  // caller. A call made while no activation runs reports what escapes it.
+  if (ExecuteNesting == 0) {
+    ExecuteCodeIn(state, headLine);
+    return;
+  }
+  struct TNesting {
+    TNesting() { ++ExecuteNesting; }
+    ~TNesting() { --ExecuteNesting; }
+  } nesting;
+  state.LeaveActivation = false;
+  CurrentLine = headLine;
+  ProgramStopped = false;
+  if (StructCount == 0) RegisterBuiltinStructures();
+  RunCodeActivation(state);
+}
 
 bool ExecuteCodeIn(TInterpretState& state, int32_t startLine) {
   const bool outermost = ExecuteNesting == 0;

@@ -24,6 +24,12 @@ bool ExecuteCode(const TParStack& params, int32_t startLine);
 // parameter block is the activation's own, not copied.
 bool ExecuteCodeIn(TInterpretState& state, int32_t startLine);
 
+// Runs a procedure's body from headLine on state (whose parameter block
+// the call filled) as a nested activation, until RETURN or ENDPROC undo its
+// kind-1 frame. The caller has pushed the frame and keeps, and gives back,
+// the state of the statement it interrupted.
+void RunCodeProcedure(TInterpretState& state, int32_t headLine);
+
 // A call of a user procedure as a statement (code 255): a kind-0 frame, up
 // to 15 arguments into the activation's slots, and on at the PROC's body.
 void CallCodeProc(TInterpretState& state);

@@ -28,10 +28,12 @@
 #include "core/prepared_expression.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
+#include "core/reused_blocks.h"
 #include "core/short_text_copy.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
+#include "core/whole_array_assignment.h"
 #include "core/with_state.h"
 #include "exec/control_state.h"
 #include "exec/interpret.h"
@@ -72,32 +74,125 @@ constexpr THandlerTable MakeParamTable() {
 }
 constexpr THandlerTable ParamHandlers = MakeParamTable();
 
-// The state of the calling statement that a nested activation must not
-// change: what every nested activation keeps, and the statement code.
-struct TCallerState : TNestedSave {
-  uint8_t StatementCode = CurrentStatementCode;
-
-  void Restore() const {
-    TNestedSave::Restore();
-    CurrentStatementCode = StatementCode;
-  }
+// The state of the calling statement that a nested activation gives back
+// when it ends: the executor's position and depths, the statement's code,
+// keyword, argument text and flags, and the WITH object. One record per
+// nesting level, kept for reuse: once warm, saving the texts copies into
+// storage that is already there.
+struct TCallerState {
+  int32_t Line = 0;
+  int32_t Depth = 0;
+  int32_t Params = 0;
+  int32_t Ifs = 0;
+  int32_t Selects = 0;
+  int32_t ArrayIndex = 0;
+  uint8_t LastItem = 0;
+  uint8_t StatementCode = 0;
+  bool Handled = false;
+  std::string Keyword;
+  std::string Prefix;  // WithPrefix
+  std::string Object;  // MethodObject
+  std::string Args;    // StatementArgs once the arguments are read
+  // The nested activation that runs the procedure: the call reads its
+  // arguments straight into its parameter block.
+  TInterpretState Activation;
 };
 
-// Pushes the frame of a nested call; its kind becomes 1 once the arguments
-// are evaluated. Returns its index.
-int32_t PushNestedFrame() {
-  PushProcFrame(0);
-  return CallDepth;
-}
+// Takes the calling statement's state when made; the statement's argument
+// text and flags as the arguments left them come back when the activation
+// ends, also when an exception leaves it, the rest with Restore.
+class TCallerSave {
+ public:
+  TCallerSave() {
+    TCallerState& s = *state_;
+    s.Line = CurrentLine;
+    s.Depth = CallDepth;
+    s.Params = ParamCount;
+    s.Ifs = IfDepth;
+    s.Selects = SelectDepth;
+    s.LastItem = LastItemFlag;
+    s.StatementCode = CurrentStatementCode;
+    CopyShortText(s.Keyword, StatementKeyword);
+    CopyShortText(s.Prefix, WithPrefix);
+    CopyShortText(s.Object, MethodObject);
+  }
+  ~TCallerSave() {
+    if (!argsTaken_) return;
+    const TCallerState& s = *state_;
+    StatementHandled = s.Handled;
+    ArrayAssignIndex = s.ArrayIndex;
+    CopyShortText(StatementArgs, s.Args);
+  }
+  TCallerSave(const TCallerSave&) = delete;
+  TCallerSave& operator=(const TCallerSave&) = delete;
 
-void RunNested(const TParStack& callerParams, int32_t headLine, int32_t frame,
-               const std::string& withPrefix, const TPreparedOperand* prepared = nullptr) {
-  TNestedActivation activation;
-  activation->ValueTextsToCaller = prepared != nullptr;
-  ParamCount = ReadCallArguments(callerParams, activation->Params, withPrefix, true, prepared);
-  CallStack[size_t(frame)].Kind = 1;
-  CurrentLine = headLine;
-  ExecuteCodeIn(*activation, headLine);
+  const std::string& Prefix() { return state_->Prefix; }
+
+  // The nested activation's state, its parameter block empty, every slot,
+  // as a fresh block for a call is.
+  TInterpretState& Activation() {
+    TInterpretState& a = state_->Activation;
+    a.Params.ClearAll();
+    a.LeaveActivation = false;
+    a.ValueTextsToCaller = false;
+    return a;
+  }
+
+  // The statement's argument text and flags after the arguments are read.
+  void TakeArgs() {
+    TCallerState& s = *state_;
+    s.Handled = StatementHandled;
+    s.ArrayIndex = ArrayAssignIndex;
+    CopyShortText(s.Args, StatementArgs);
+    argsTaken_ = true;
+  }
+
+  void Restore() {
+    const TCallerState& s = *state_;
+    CurrentLine = s.Line;
+    CallDepth = s.Depth;
+    ParamCount = s.Params;
+    CopyShortText(StatementKeyword, s.Keyword);
+    CopyShortText(WithPrefix, s.Prefix);
+    CopyShortText(MethodObject, s.Object);
+    LastItemFlag = s.LastItem;
+    IfDepth = s.Ifs;
+    SelectDepth = s.Selects;
+    CurrentStatementCode = s.StatementCode;
+  }
+
+ private:
+  TReusedBlock<TCallerState> state_;
+  bool argsTaken_ = false;
+};
+
+// The procedure at headLine run as a function, its frame (kind 1) pushed and
+// the calling statement's state kept: the arguments, read from StatementArgs
+// or the prepared call with the caller's parameters, become the parameters
+// of the nested activation that runs the body; then the caller gets its
+// state back. For a SUBPROC, `find` names the head line once the frame is
+// pushed (0: none, nothing runs). False when no procedure ran.
+template <typename TFind>
+bool RunProcedureCall(const TParStack& callerParams, TFind find, bool keepsPrefix,
+                      const TPreparedOperand* prepared) {
+  if (RefuseDeepNesting()) return true;
+  TCallerSave saved;
+  CopyShortText(WithPrefix, EvalResult.Text);
+  CopyShortText(MethodObject, EvalResult.Text);
+  PushProcFrame(1);
+  const int32_t headLine = find();
+  if (headLine > 0) {
+    TInterpretState& activation = saved.Activation();
+    activation.ValueTextsToCaller = prepared != nullptr;
+    static const std::string NoPrefix;
+    ParamCount = ReadCallArguments(callerParams, activation.Params,
+                                   keepsPrefix ? saved.Prefix() : NoPrefix, true, prepared);
+    CurrentLine = headLine;
+    saved.TakeArgs();
+    RunCodeProcedure(activation, headLine);
+  }
+  saved.Restore();
+  return headLine > 0;
 }
 
 // A function imported by name: "NAME" and the arguments.
@@ -185,13 +280,7 @@ void CallCodeFunction(uint8_t code, const TParStack& params, const TPreparedOper
 
 void CallCodeUserFunction(const TParStack& callerParams, int32_t headLine,
                           const TPreparedOperand* prepared) {
-  if (RefuseDeepNesting()) return;
-  const TCallerState saved;
-  CopyShortText(WithPrefix, EvalResult.Text);
-  CopyShortText(MethodObject, EvalResult.Text);
-  const int32_t frame = PushNestedFrame();
-  RunNested(callerParams, headLine, frame, saved.Prefix, prepared);
-  saved.Restore();
+  RunProcedureCall(callerParams, [headLine] { return headLine; }, true, prepared);
 }
 
 bool RunCodedCall(const TPreparedOperand& call, const TParStack& params) {
@@ -199,8 +288,9 @@ bool RunCodedCall(const TPreparedOperand& call, const TParStack& params) {
   if (call.ArgumentsPrepared && IsProgramLine(uint32_t(call.Target)) &&
       static_cast<uint8_t>(FetchProgramLine(call.Target)[0]) == STMT_PROC) {
     EvalResult.FloatValue = 0;
-    EvalResult.Text = WithPrefix;
-    CallCodeUserFunction(params, call.Target, &call);
+    CopyShortText(EvalResult.Text, WithPrefix);
+    const int32_t headLine = call.Target;
+    RunProcedureCall(params, [headLine] { return headLine; }, true, &call);
     return true;
   }
   StatementArgs.assign(call.Text);
@@ -209,13 +299,8 @@ bool RunCodedCall(const TPreparedOperand& call, const TParStack& params) {
 }
 
 bool CallCodeSubProc(const TParStack& callerParams, const std::string& name) {
-  if (RefuseDeepNesting()) return true;
-  const TCallerState saved;
-  WithPrefix = EvalResult.Text;
-  MethodObject = EvalResult.Text;
-  const int32_t frame = PushNestedFrame();
-  const int32_t found = FindCodeHeadLine(THeadKind::CodeSubProc, name, FetchProgramLine);
-  if (found > 0) RunNested(callerParams, found, frame, std::string());
-  saved.Restore();
-  return found > 0;
+  const auto find = [&name] {
+    return FindCodeHeadLine(THeadKind::CodeSubProc, name, FetchProgramLine);
+  };
+  return RunProcedureCall(callerParams, find, false, nullptr);
 }

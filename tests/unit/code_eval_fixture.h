@@ -56,7 +56,7 @@ class CodeEvalTest : public CompilerTest {
     while (CallDepth > 0) UndoCallFrameVariables();
     FreeVariables(1, VarCount, 1, ArrayCount);
     VarCount = 0;
-    ++VarTableShape;
+    NoteVarTableChanged();
     ArrayCount = 0;
   }
 

@@ -42,7 +42,7 @@ class EvalTest : public ::testing::Test {
     while (CallDepth > 0) UndoCallFrameVariables();
     FreeVariables(1, VarCount, 1, ArrayCount);
     VarCount = 0;
-    ++VarTableShape;
+    NoteVarTableChanged();
     ArrayCount = 0;
   }
 

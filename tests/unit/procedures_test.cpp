@@ -12,6 +12,8 @@
 #include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/reused_blocks.h"
+#include "core/scrambler.h"
+#include "core/variables.h"
 #include "core/stack_room.h"
 #include "core/with_state.h"
 #include "dispatch_fixture.h"
@@ -143,6 +145,61 @@ TEST_F(DispatchTest, ReturnFreesLocalsAndHandsArraysOver) {
   EXPECT_EQ(handed.Name, "*");
   ASSERT_TRUE(handed.Storage);
   EXPECT_EQ(handed.Storage->IntArr.size(), 4u);
+}
+
+// The tables' shape after a call: the undo of its frame gives back the
+// shape of the caller, and a local declared again as the call before
+// declared it gives the shape it gave then, so lookups remembered in either
+// stay right. A local of another name or type, or one declared from
+// another shape, gives a shape never used before: a lookup remembered
+// before is made again and finds what is there now.
+TEST_F(DispatchTest, CallsGiveTheTablesShapesThatStandForOneTableEach) {
+  Declare("G%");
+  const uint32_t caller = VarTableShape;
+  const std::string a = ScrambleName("A");
+  TVarLookup memo;
+  // A call that declares the locals and looks A up: the shape inside, and
+  // where the remembered lookup found A and its type there.
+  char type = TypeChar::None;
+  const auto call = [&](const char* locals, int32_t& found) {
+    PushProcFrame(1);
+    Declare(locals);
+    const uint32_t inside = VarTableShape;
+    found = FindVarRemembered(a, memo);
+    type = found > 0 ? VarTable[size_t(found)].TypeChar : TypeChar::None;
+    UndoProcFrame(true);
+    return inside;
+  };
+  int32_t found = 0;
+  const uint32_t first = call("STRING A", found);
+  EXPECT_EQ(found, 2);
+  EXPECT_EQ(VarTableShape, caller);
+  EXPECT_EQ(call("STRING A", found), first);
+  EXPECT_EQ(found, 2);
+  EXPECT_EQ(type, TypeChar::String);
+  const struct {
+    const char* Globals;  // declared in the caller before the call
+    const char* Locals;
+    int32_t Found;        // where looking A up inside finds it
+    char Type;            // and its type there
+  } others[] = {
+      {"", "STRING B", 0, TypeChar::None},     // another name
+      {"", "INT A", 2, TypeChar::Int},         // another type
+      {"H%", "STRING A", 3, TypeChar::String},  // declared from another shape
+  };
+  std::vector<uint32_t> seen{caller, first};
+  for (const auto& c : others) {
+    SCOPED_TRACE(c.Locals);
+    if (*c.Globals) Declare(c.Globals);
+    const uint32_t before = VarTableShape;
+    const uint32_t inside = call(c.Locals, found);
+    EXPECT_EQ(found, c.Found);
+    EXPECT_EQ(type, c.Type);
+    EXPECT_EQ(VarTableShape, before);
+    for (uint32_t old : seen) EXPECT_NE(inside, old);
+    seen.push_back(inside);
+    if (*c.Globals) seen.push_back(before);
+  }
 }
 
 // A DLL named in a DEF function is loaded once and stays loaded: a counter
