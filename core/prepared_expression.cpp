@@ -471,8 +471,16 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
     // A call may run code that changes what a name stands for: names are
     // found before the first call only (or the first system variable whose
     // reading may run code).
-    if (MayRunCode(op)) sawCall = true;
-    else if (sawCall && NamesAny(op)) return false;
+    if (MayRunCode(op)) {
+      sawCall = true;
+    } else if (sawCall && NamesAny(op)) {
+      // A simple variable is looked up again where it is read; anything
+      // else naming a variable or array is left to the text path.
+      const bool simple = op.Kind == PreparedOperandKind::Variable ||
+                          op.Kind == PreparedOperandKind::TextVariable;
+      if (!simple) return false;
+      op.LateLookup = true;
+    }
     e.Operands.push_back(std::move(op));
     if (syntax.Blanks) TrimInPlace(rest);
     if (rest.empty()) break;
@@ -547,6 +555,12 @@ void ListNames(TPreparedExpression& e) {
 bool Resolve(const TPreparedExpression& e) {
   if (e.ResolvedShape == VarTableShape) return true;
   for (const TPreparedOperand* op : e.Names) {
+    if (op->LateLookup) {
+      // Read in its type of the moment; it must be declared now, so that an
+      // undeclared name is reported by the text path.
+      if (FindVarRemembered(op->Key, op->Lookup) == 0) return false;
+      continue;
+    }
     if (op->Kind == PreparedOperandKind::Variable || op->Kind == PreparedOperandKind::TextVariable) {
       const int32_t index = FindVarRemembered(op->Key, op->Lookup);
       if (index == 0) return false;
@@ -854,6 +868,23 @@ bool IsPlainNumber(uint8_t type) {
 // are). False when the expression was abandoned.
 bool EvaluateOnItsOwn(const TPreparedExpression& content);
 
+// A simple variable named after a call, read as the evaluator reads a name:
+// looked up now, in whatever type it has now. The run made sure it was
+// declared before the call; the call's frame is gone again, so it mostly
+// still is.
+void ReadLateVariable(const TPreparedOperand& op) {
+  OperandName = op.Written;
+  const int32_t index = FindVarRemembered(op.Key, op.Lookup);
+  if (index > 0) {
+    ReadSimpleVariable(index, EvalMode::Any);
+    return;
+  }
+  const std::string& keyword =
+      StatementPreparedKeyword ? *StatementPreparedKeyword : StatementKeyword;
+  if (keyword != "DECLARE" && keyword != "PARAMETERS")
+    RaiseError(Err::VarNotDeclared, OperandName);
+}
+
 bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
   TRPar& r = EvalResult;
   r.Clear();
@@ -865,6 +896,10 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
       r.ValueType = VT_STRING;
       break;
     case PreparedOperandKind::TextVariable:
+      if (op.LateLookup) {
+        ReadLateVariable(op);
+        break;
+      }
       OperandName = op.Written;
       ReadSimpleVariable(op.Found, EvalMode::Any);
       break;
@@ -906,6 +941,10 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
       }
       break;
     default:
+      if (op.LateLookup) {
+        ReadLateVariable(op);
+        break;
+      }
       LoadOperand(op, Forms::Full);
       OperandName = NameAfter(op);
       if (!op.Negate) texts = PendingTexts::Normalised;

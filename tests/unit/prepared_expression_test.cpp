@@ -248,6 +248,13 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       {"t$ = hh[LEFT$(t$, 2), \"x\"] $ hh[STR$(a%)]", "T$"},
       {"t$ = hh[t$ + \"\", LEN(1 / z%)]", "T$"},
       {"t$ = hh[NOSUCHFUNCTION(1)]", "T$"},
+      // Simple variables after a call, looked up where they are read.
+      {"a% = LEN(t$) + b%", "A%"},
+      {"a% = LEN(t$) / z%", "A%"},
+      {"t$ = LEFT$(t$, 1) + t$ + \"x\" $ f!", "T$"},
+      {"a% = NOSUCHFUNCTION(1) + a%", "A%"},
+      {"a% = (LEN(t$)) * a% - l&", "A%"},
+      {"a% = %PEEKMESSAGE + a%", "A%"},
       // Brackets holding whole values.
       {"a% = (LEN(t$)) * 2", "A%"},
       {"a% = -(t$ + 1) + (a%)", "A%"},
@@ -344,18 +351,18 @@ TEST_F(PreparedLetTest, WaitingTextsNeverOutliveTheirValue) {
 // Forms the prepared path leaves to the text path.
 TEST_F(PreparedLetTest, OtherFormsAreNotPrepared) {
   const char* texts[] = {
-      "a% = LEN(t$) + b%", "a% = b% + ",   "a% = (F(1)) + a%", "a% = v%[LEN(t$)]",
+      "a% = b% + ",   "a% = (F(1)) + v%[1]", "a% = v%[LEN(t$)]",
       "x#.m% = 1",       "a% = b%, 3",     "a% = v%[(t$)]",
       "a% = b%[]",       "a%",             "a% = ",          ".m% = 1",
       "t$ = a%, 1",      "a% = \"a\\n\"", "a% = v%[]",     "a% = v%[1][2]",
-      "a% = v%[1,2,3,4]", "a% = (b%",      "a% = (b%) c%",   "a% = ((F(1)) + a%)",
+      "a% = v%[1,2,3,4]", "a% = (b%",      "a% = (b%) c%",   "a% = ((F(1)) + h$[0])",
       "v%[v%[1]] = 1",   "v%[4 / a%] = 1", "v%[] = 1",       "a% = --b%",
       "a% = (\"a\\n\")", "a% = x.y$",      "v%[t$] = 1",     "a% = F(1) + (a%)",
-      "a% = LEN(t$) / z%", "v%[1] = LEN(t$) + v%[2]",
+      "v%[1] = LEN(t$) + v%[2]", "a% = LEN(t$) + -(b%)",
       // System variables and members the prepared form leaves to the text
       // path: texts inside indexes, one that may run program code before a
       // name, also inside a bracket, and other forms.
-      "a% = v%[$1F]",   "a% = %PEEKMESSAGE + a%", "t$ = hh[LEN(t$), t$]", "a% = v%[\"k\"]", "a% = (%PEEKMESSAGE) + a%",
+      "a% = v%[$1F]",   "t$ = hh[LEN(t$), t$]", "a% = v%[\"k\"]", 
       "a% = %\xC4X",       "a% = %",         "a% = LEN(t$) + p#.x%",
       "a% = p#[1].x%",     "a% = .x%",       "a% = p#.pt",             "a% = p#.draw@",
       "a% = p.x%",         "a% = p#.x%.y%",  "a% = %PCOUNT.X",
