@@ -67,13 +67,8 @@ bool NativeStackLow() {
   return reinterpret_cast<uintptr_t>(&probe) < bottom + StackReserve;
 }
 
-
-bool IsDeclarationStatement() {
-  return StatementKeyword == "DECLARE" || StatementKeyword == "PARAMETERS";
-}
-
 void RaiseNotDeclared(const std::string& operand) {
-  if (!IsDeclarationStatement()) RaiseError(Err::VarNotDeclared, operand);
+  if (!IsDeclarationKeyword(StatementKeyword)) RaiseError(Err::VarNotDeclared, operand);
 }
 
 // Locale upper-casing of a system-variable operand, in place.
@@ -300,6 +295,10 @@ TEvalLevel::TEvalLevel() {
 TEvalLevel::~TEvalLevel() { --EvalNesting; }
 
 bool EvaluationAbandoned() { return IsAbandoned(); }
+
+bool IsDeclarationKeyword(const std::string& keyword) {
+  return keyword == "DECLARE" || keyword == "PARAMETERS";
+}
 
 EvalScratch& ScratchAt(int32_t level) {
   while (Scratch.size() <= size_t(level)) Scratch.emplace_back();

@@ -57,6 +57,10 @@ class TEvalLevel {
   TEvalLevel& operator=(const TEvalLevel&) = delete;
 };
 
+// Whether the statement keyword is one of the declarations, in which a name
+// not declared yet is no error.
+bool IsDeclarationKeyword(const std::string& keyword);
+
 // Whether an evaluation run meanwhile (a function it called) abandoned the
 // current level too: the expression at this level is then dropped.
 bool EvaluationAbandoned();

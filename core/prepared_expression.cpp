@@ -511,26 +511,37 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
   return true;
 }
 
-// The newest array of the name when it holds numbers, else 0; the answer
-// is remembered with the table shape it was found in.
-int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo) {
+// The newest array of the name, 0 for none; the answer is remembered with
+// the table shape it was found in.
+int32_t FindArrayRemembered(const std::string& upperName, TVarLookup& memo) {
   if (memo.Shape != VarTableShape) {
     memo.Index = FindArrayNewest(upperName);
     memo.Shape = VarTableShape;
   }
-  if (memo.Index == 0 || !IsNumberTypeChar(ArrayTable[size_t(memo.Index)].TypeChar)) return 0;
   return memo.Index;
 }
 
-// The newest array of the name when its type character is type (strings,
-// a hash array), else 0; remembered as FindNumberArray remembers.
-int32_t FindArrayOfType(const std::string& upperName, TVarLookup& memo, char type) {
-  if (memo.Shape != VarTableShape) {
-    memo.Index = FindArrayNewest(upperName);
-    memo.Shape = VarTableShape;
+// Whether an array of the type character holds what an element operand of
+// the kind reads: numbers, strings or a hash array's texts.
+bool ArrayFits(PreparedOperandKind kind, char type) {
+  switch (kind) {
+    case PreparedOperandKind::Element: return IsNumberTypeChar(type);
+    case PreparedOperandKind::TextElement: return type == TypeChar::String;
+    default: return type == TypeChar::Hash;
   }
-  if (memo.Index == 0 || ArrayTable[size_t(memo.Index)].TypeChar != type) return 0;
-  return memo.Index;
+}
+
+// The newest array of the name when it holds what an element operand of the
+// kind reads, else 0.
+int32_t FindElementArray(const std::string& upperName, TVarLookup& memo,
+                         PreparedOperandKind kind) {
+  const int32_t index = FindArrayRemembered(upperName, memo);
+  return index != 0 && ArrayFits(kind, ArrayTable[size_t(index)].TypeChar) ? index : 0;
+}
+
+// The newest array of the name when it holds numbers, else 0.
+int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo) {
+  return FindElementArray(upperName, memo, PreparedOperandKind::Element);
 }
 
 // Lists the variable and element operands of e and its parts into names.
@@ -575,10 +586,7 @@ bool Resolve(const TPreparedExpression& e) {
       // now, as the evaluator tells one.
       if (!IsAreaMemberRefUpper(op->Text)) return false;
     } else {
-      const int32_t index =
-          op->Kind == PreparedOperandKind::Element       ? FindNumberArray(op->Key, op->Lookup)
-          : op->Kind == PreparedOperandKind::TextElement ? FindArrayOfType(op->Key, op->Lookup, TypeChar::String)
-                                                         : FindArrayOfType(op->Key, op->Lookup, TypeChar::Hash);
+      const int32_t index = FindElementArray(op->Key, op->Lookup, op->Kind);
       if (index == 0) return false;
       op->Found = index;
     }
@@ -881,8 +889,7 @@ void ReadLateVariable(const TPreparedOperand& op) {
   }
   const std::string& keyword =
       StatementPreparedKeyword ? *StatementPreparedKeyword : StatementKeyword;
-  if (keyword != "DECLARE" && keyword != "PARAMETERS")
-    RaiseError(Err::VarNotDeclared, OperandName);
+  if (!IsDeclarationKeyword(keyword)) RaiseError(Err::VarNotDeclared, OperandName);
 }
 
 bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
