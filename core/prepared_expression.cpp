@@ -16,6 +16,7 @@
 #include "core/operators.h"
 #include "core/prepared_items.h"
 #include "core/scrambler.h"
+#include "core/short_text_copy.h"
 #include "core/statement_state.h"
 #include "core/string_append.h"
 #include "core/text_helpers.h"
@@ -1181,8 +1182,7 @@ bool EvalPreparedArgument(const TPreparedOperand& call, size_t i, const TParStac
                     (mode != EvalMode::String && mode != EvalMode::RawString)))
     return false;
   const size_t start = call.ArgumentStarts[i];
-  if (StatementArgs.compare(0, std::string::npos, call.ArgumentList, start, std::string::npos) != 0)
-    return false;
+  if (!IsTailOf(StatementArgs, call.ArgumentList, start)) return false;
   if (!EvalPreparedExpression(argument, params)) return false;
   WritePendingResultTexts();
   if (!anyValue && !ResultFitsMode(EvalResult.ValueType, EvalMode::String))
@@ -1193,7 +1193,8 @@ bool EvalPreparedArgument(const TPreparedOperand& call, size_t i, const TParStac
     StatementArgs.clear();
     if (!argument.EndsInCall) EvalResult.Delimiter = ')';
   } else {
-    StatementArgs.assign(call.ArgumentList, call.ArgumentStarts[i + 1], std::string::npos);
+    const size_t next = call.ArgumentStarts[i + 1];
+    CopyShortText(StatementArgs, call.ArgumentList.data() + next, call.ArgumentList.size() - next);
     EvalResult.Delimiter = ',';
   }
   return true;

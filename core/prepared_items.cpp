@@ -5,6 +5,7 @@
 #include "core/eval_scratch.h"
 #include "core/evaluator.h"
 #include "core/message_table.h"
+#include "core/short_text_copy.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
@@ -49,7 +50,7 @@ bool EvalStatementItem(const TParStack& params, char t, int mode, bool& literal)
   const size_t rest = StatementArgs.size();
   if (rest == 0 || rest > list.size()) return false;
   const size_t start = list.size() - rest;
-  if (StatementArgs.compare(0, rest, list, start, rest) != 0) return false;
+  if (!IsTailOf(StatementArgs, list, start)) return false;
   const TPreparedItem& item = ItemAt(*items, start);
   const TPreparedExpression& e = item.Expression;
   if (!e.Usable) return false;
@@ -77,7 +78,7 @@ bool EvalStatementItem(const TParStack& params, char t, int mode, bool& literal)
   }
   // The separator is the delimiter and is taken off with the item.
   EvalResult.Delimiter = list[end];
-  StatementArgs.assign(list, end + 1, std::string::npos);
+  CopyShortText(StatementArgs, list.data() + end + 1, list.size() - end - 1);
   if (items->Syntax->Blanks) TrimInPlace(StatementArgs);
   if (StatementArgs == ")" || StatementArgs == "()") StatementArgs.clear();
   if (StatementArgs.empty() && t == TermListItem) LastItemFlag = 1;

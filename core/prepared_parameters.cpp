@@ -8,6 +8,7 @@
 #include "core/error_reporting.h"
 #include "core/message_table.h"
 #include "core/scrambler.h"
+#include "core/short_text_copy.h"
 #include "core/statement_state.h"
 #include "core/variables.h"
 
@@ -70,5 +71,5 @@ void RunPreparedParameters(const TPreparedParameters& p, const TParStack& params
     }
     BindSimpleParameter(params, int(k + 1), index);
   }
-  StatementArgs = p.Items.back().ArgsAfter;
+  CopyShortText(StatementArgs, p.Items.back().ArgsAfter);
 }

@@ -53,3 +53,24 @@ inline void CopyShortTextBytes(std::string& dst, const char* s, size_t n) {
 [[gnu::always_inline]] inline void CopyShortText(std::string& dst, const std::string& src) {
   CopyShortText(dst, src.data(), src.size());
 }
+
+// Whether the n bytes at a and at b are the same, compared in words of eight
+// bytes inline for the same reason.
+inline bool SameShortBytes(const char* a, const char* b, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// Whether text is the part of whole from start on.
+inline bool IsTailOf(const std::string& text, const std::string& whole, size_t start) {
+  return start <= whole.size() && whole.size() - start == text.size() &&
+         SameShortBytes(text.data(), whole.data() + start, text.size());
+}

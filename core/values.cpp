@@ -52,26 +52,6 @@ void WriteResultTextsNow() {
   else WriteOperatorResultTexts(EvalResult);
 }
 
-void TRPar::Clear() {
-  if (this == &EvalResult) EvalResultTextsPending = PendingTexts::None;
-  IntValue = 0;
-  Int64Value = 0;
-  SingleValue = 0;
-  FloatValue = 0;
-  Text.clear();
-  WideText.clear();
-  WideStale = false;
-  ValueType = VT_NONE;
-  AreaKind = ' ';
-  AreaSize = 0;
-  AreaStruct = 0;
-  CtorArgs.clear();
-  Delimiter = ' ';
-  IsReturned = false;
-  IntFormCapped = false;
-  Lend = nullptr;
-}
-
 const std::wstring& TRPar::WideForm() const {
   if (WideStale) {
     if (ValueType != VT_WIDESTRING) AnsiToWide(Text, WideText);

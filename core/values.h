@@ -108,6 +108,28 @@ void WriteOperatorResultTexts(TRPar& r);
 void WriteNumberTexts(uint8_t type, int64_t int64Value, double floatValue, PendingTexts kind,
                       std::string& text, std::wstring& wideText);
 extern PendingTexts EvalResultTextsPending;
+
+// Inline: every evaluation step begins with it.
+inline void TRPar::Clear() {
+  if (this == &EvalResult) EvalResultTextsPending = PendingTexts::None;
+  IntValue = 0;
+  Int64Value = 0;
+  SingleValue = 0;
+  FloatValue = 0;
+  Text.clear();
+  WideText.clear();
+  WideStale = false;
+  ValueType = VT_NONE;
+  AreaKind = ' ';
+  AreaSize = 0;
+  AreaStruct = 0;
+  CtorArgs.clear();
+  Delimiter = ' ';
+  IsReturned = false;
+  IntFormCapped = false;
+  Lend = nullptr;
+}
+
 void WriteResultTextsNow();
 inline void WritePendingResultTexts() {
   if (EvalResultTextsPending != PendingTexts::None) WriteResultTextsNow();

@@ -293,7 +293,7 @@ bool RunCodedCall(const TPreparedOperand& call, const TParStack& params) {
     RunProcedureCall(params, [headLine] { return headLine; }, true, &call);
     return true;
   }
-  StatementArgs.assign(call.Text);
+  CopyShortText(StatementArgs, call.Text);
   CallCodeFunction(call.Code, params, call.CallsBuiltin && call.ArgumentsPrepared ? &call : nullptr);
   return true;
 }
