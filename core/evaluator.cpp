@@ -18,6 +18,7 @@
 #include "core/call_forms.h"
 #include "core/error_reporting.h"
 #include "core/eval_scratch.h"
+#include "core/function_results.h"
 #include "core/upcalls.h"
 #include "core/message_table.h"
 #include "core/number_operand.h"
@@ -306,6 +307,10 @@ EvalScratch& ScratchAt(int32_t level) {
 }
 
 bool EvalParam(const TParStack& params, char t, int mode) {
+  // A handler that read a number argument may have left its texts waiting;
+  // whatever this evaluation calls hands its value to the text path.
+  WritePendingResultTexts();
+  BuiltinResultTextsMayWait = false;
   if (StatementItems) {
     bool literal = false;
     if (EvalStatementItem(params, t, mode, literal)) return literal;

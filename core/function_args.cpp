@@ -18,10 +18,12 @@ namespace {
 
 // The next argument into EvalResult: from the call's prepared form while
 // that form can stand for the text (see EvalPreparedArgument), else from
-// the text, as every argument after that one.
-void EvalArgument(TFunctionCall& call, char terminator, int mode) {
+// the text, as every argument after that one. numberWanted: the reader
+// hands on only the number forms, whose texts may then wait.
+void EvalArgument(TFunctionCall& call, char terminator, int mode, bool numberWanted = false) {
   if (call.Prepared) {
-    if (EvalPreparedArgument(*call.Prepared, call.NextArgument, call.Params, terminator, mode)) {
+    if (EvalPreparedArgument(*call.Prepared, call.NextArgument, call.Params, terminator, mode,
+                             numberWanted)) {
       ++call.NextArgument;
       return;
     }
@@ -35,17 +37,17 @@ void EvalArgument(TFunctionCall& call, char terminator, int mode) {
 char NextTerminator() { return MoreArguments() ? ',' : ')'; }
 
 int32_t ReadIntArg(TFunctionCall& call, char terminator) {
-  EvalArgument(call, terminator, EvalMode::Any);
+  EvalArgument(call, terminator, EvalMode::Any, true);
   return EvalResult.IntValue;
 }
 
 int64_t ReadInt64Arg(TFunctionCall& call, char terminator) {
-  EvalArgument(call, terminator, EvalMode::Any);
+  EvalArgument(call, terminator, EvalMode::Any, true);
   return EvalResult.Int64Value;
 }
 
 double ReadFloatArg(TFunctionCall& call, char terminator) {
-  EvalArgument(call, terminator, EvalMode::Any);
+  EvalArgument(call, terminator, EvalMode::Any, true);
   return EvalResult.FloatValue;
 }
 

@@ -16,6 +16,7 @@
 #include "core/def_functions.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/function_results.h"
 #include "core/head_lines.h"
 #include "core/upcalls.h"
 #include "core/imported_functions.h"
@@ -166,7 +167,12 @@ bool RunFunctionHandler(TFunctionHandler handler, TFunctionCall& call) {
   const bool savedDefer = DeferUnbuiltFunctions;
   DeferUnbuiltFunctions = true;
   UnbuiltFunctionCalled = false;
+  const bool savedWait = BuiltinResultTextsMayWait;
+  // Only a prepared expression's call hands its value back to that
+  // expression alone.
+  BuiltinResultTextsMayWait = call.Prepared != nullptr;
   handler(call);
+  BuiltinResultTextsMayWait = savedWait;
   const bool unbuilt = UnbuiltFunctionCalled;
   UnbuiltFunctionCalled = false;
   DeferUnbuiltFunctions = savedDefer;

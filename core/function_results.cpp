@@ -5,11 +5,14 @@
 
 #include "core/values.h"
 
+bool BuiltinResultTextsMayWait = false;
+
 namespace {
 
 void Finish(uint8_t type) {
   EvalResult.ValueType = type;
-  NormalizeResultInPlace(EvalResult);
+  if (BuiltinResultTextsMayWait && IsPlainNumberType(type)) NormalizeNumberLeavingTexts(EvalResult);
+  else NormalizeResultInPlace(EvalResult);
 }
 
 }  // namespace

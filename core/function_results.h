@@ -3,6 +3,13 @@
 #include <cstdint>
 #include <string>
 
+// Set while a built-in function called from a prepared expression runs and
+// nothing but that expression will read its value: a number result then
+// leaves its texts waiting (EvalResultTextsPending), since the expression
+// makes them anew only when something reads them. A statement that starts
+// and the text path's evaluation clear it.
+extern bool BuiltinResultTextsMayWait;
+
 void SetIntResult(int32_t value);
 void SetLongResult(int32_t value);   // value type long integer ("&")
 void SetInt64Result(int64_t value);

@@ -370,9 +370,18 @@ bool IsElementKind(PreparedOperandKind kind) {
 // and so on): the content is read as a top-level expression of its own. A
 // content of numbers only stays an ordinary bracket.
 bool PrepareWholeBracket(TPreparedOperand& op, const TExpressionSyntax& syntax) {
+  // Brackets of whole values nest at the top level: as deep as other parts
+  // at most, so that reading a deep nest costs no more than MaxDepth passes
+  // over its text.
+  static int32_t nesting = 0;
+  if (nesting >= MaxDepth) return false;
   const std::string& w = op.Written;
   if (ClosingBracket(w, 0) != w.size() - 1) return false;
   std::string inner(w, 1, w.size() - 2);
+  struct TNest {
+    TNest() { ++nesting; }
+    ~TNest() { --nesting; }
+  } nest;
   if (ReadPart(op, inner, TermRest, syntax, 0) && op.Parts[0].General) {
     op.Kind = PreparedOperandKind::WholeBracket;
     return true;
@@ -863,13 +872,6 @@ bool LoadCall(const TPreparedOperand& op) {
   return goesOn;
 }
 
-// Whether a value of the type is a number whose texts an operator step
-// never reads (the joining operator aside).
-bool IsPlainNumber(uint8_t type) {
-  return type == VT_INT || type == VT_LONG || type == VT_INT64 || type == VT_FLOAT ||
-         type == VT_SINGLE;
-}
-
 // One operand of a whole-value expression with the evaluator's own steps:
 // its value with every form, its sign and the type check, and OperandName
 // as reading it leaves it. A plain number that is not negated leaves its
@@ -940,11 +942,10 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
       if (!LoadCall(op)) return false;
       // The texts the called code may have left waiting are made here anew.
       EvalResultTextsPending = PendingTexts::None;
-      if (!op.Negate && IsPlainNumber(r.ValueType)) {
+      if (!op.Negate && IsPlainNumberType(r.ValueType)) {
         // The number forms as normalising makes them; the texts wait.
-        DeriveNumberForms(r);
-        if (r.ValueType == VT_INT64 && r.IntFormCapped && r.Int64Value > INT32_MAX)
-          r.IntValue = INT32_MAX;
+        NormalizeNumberLeavingTexts(r);
+        EvalResultTextsPending = PendingTexts::None;
         texts = PendingTexts::Normalised;
       }
       break;
@@ -1171,7 +1172,7 @@ bool EvalPreparedExpression(const TPreparedExpression& e, const TParStack& param
 }
 
 bool EvalPreparedArgument(const TPreparedOperand& call, size_t i, const TParStack& params,
-                          char terminator, int mode) {
+                          char terminator, int mode, bool numberWanted) {
   const size_t count = call.Arguments.size();
   if (i >= count) return false;
   const bool last = i + 1 == count;
@@ -1184,7 +1185,7 @@ bool EvalPreparedArgument(const TPreparedOperand& call, size_t i, const TParStac
   const size_t start = call.ArgumentStarts[i];
   if (!IsTailOf(StatementArgs, call.ArgumentList, start)) return false;
   if (!EvalPreparedExpression(argument, params)) return false;
-  WritePendingResultTexts();
+  if (!numberWanted) WritePendingResultTexts();
   if (!anyValue && !ResultFitsMode(EvalResult.ValueType, EvalMode::String))
     RaiseError(Err::WrongParamType, OperandName);
   // The terminator is taken off with the argument; the last one's ")" was

@@ -255,8 +255,11 @@ bool IsSingleOperand(const TPreparedExpression& e);
 // would give, a mode other than any value or a text (a text only of a single
 // operand, whose type the text path checks operand by operand), a text that
 // no longer stands where the argument begins, or names not found.
+// numberWanted: the handler takes only the number forms of the value at
+// once, so the texts of a number may wait (see WritePendingResultTexts);
+// formatting a float for nothing costs more than the rest of a call.
 bool EvalPreparedArgument(const TPreparedOperand& call, size_t i, const TParStack& params,
-                          char terminator, int mode);
+                          char terminator, int mode, bool numberWanted = false);
 
 // The prepared form of the current statement's whole argument text, when
 // the executor has one: a condition statement evaluates it in place of its
@@ -313,6 +316,3 @@ inline void PushNumberResult(const TOperator* op, uint8_t precedence) {
   e.Precedence = precedence;
 }
 
-// The number forms of a numeric value from the one its ValueType names, as
-// NormalizeResultInPlace derives them, without the texts.
-void DeriveNumberForms(TRPar& v);

@@ -314,6 +314,13 @@ void NormalizeResultInPlace(TRPar& v) {
   }
 }
 
+void NormalizeNumberLeavingTexts(TRPar& v) {
+  DeriveNumberForms(v);
+  if (v.ValueType == VT_INT64 && v.IntFormCapped && v.Int64Value > INT32_MAX)
+    v.IntValue = INT32_MAX;
+  if (&v == &EvalResult) EvalResultTextsPending = PendingTexts::Normalised;
+}
+
 TRPar NormalizeResult(const TRPar& value) {
   TRPar copy = value;
   NormalizeResultInPlace(copy);

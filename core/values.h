@@ -130,6 +130,22 @@ inline void TRPar::Clear() {
   Lend = nullptr;
 }
 
+// The number forms of a numeric value from the one its ValueType names, as
+// NormalizeResultInPlace derives them, without the texts.
+void DeriveNumberForms(TRPar& v);
+
+// Whether a value of the type is a plain number: its texts follow from its
+// number forms alone.
+inline bool IsPlainNumberType(uint8_t type) {
+  return type == VT_INT || type == VT_LONG || type == VT_INT64 || type == VT_FLOAT ||
+         type == VT_SINGLE;
+}
+
+// A plain number normalised with its texts left waiting: the number forms
+// as NormalizeResultInPlace makes them, EvalResultTextsPending Normalised
+// when v is EvalResult.
+void NormalizeNumberLeavingTexts(TRPar& v);
+
 void WriteResultTextsNow();
 inline void WritePendingResultTexts() {
   if (EvalResultTextsPending != PendingTexts::None) WriteResultTextsNow();

@@ -374,6 +374,24 @@ TEST_F(PreparedLetTest, OtherFormsAreNotPrepared) {
   }
 }
 
+// Brackets of whole values nest as deep as the other parts at most: a
+// deeper nest is left to the text path instead of being read once per level.
+TEST_F(PreparedLetTest, WholeBracketsNestAsDeepAsOtherParts) {
+  const auto nested = [](size_t levels) {
+    return "t$ = " + std::string(levels, '(') + "t$" + std::string(levels, ')');
+  };
+  for (const size_t levels : {size_t(1), size_t(8)}) {
+    TPreparedLet let;
+    PrepareLet(let, nested(levels));
+    EXPECT_TRUE(let.Usable) << levels;
+  }
+  for (const size_t levels : {size_t(9), size_t(20000)}) {
+    TPreparedLet let;
+    PrepareLet(let, nested(levels));
+    EXPECT_FALSE(let.Usable) << levels;
+  }
+}
+
 // A name that is no declared numeric simple variable when the line runs
 // hands the statement back with nothing changed; once it is declared the
 // same preparation runs.
