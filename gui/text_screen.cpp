@@ -1,13 +1,18 @@
 // The text screen: cell buffers as a ring of rows, the cursor, colours and
-// fonts, and character output with wrap, backspace, bell and scrolling. Each
-// written character repaints the dirty segment of its row in DrawDC and
-// BackingDC; scrolling moves the window and the backing bitmap together, so a
-// repaint from the backing bitmap shows what is on screen.
+// fonts, and character output with wrap, backspace, bell and scrolling. A
+// write repaints the dirty segment of each row it touched in DrawDC and
+// BackingDC once. Scrolling moves the backing bitmap at once; the window
+// follows before the write returns, either by copying the backing bitmap over
+// it once for all the rows the write scrolled or, where the window may hold
+// more than the backing bitmap (child windows, the program painting itself),
+// by ScrollWindow per row. So between writes the window shows what the
+// backing bitmap holds.
 #include "gui/text_screen.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "core/settings.h"
 #include "gui/main_window.h"
 
 int32_t MaxTextColumns = 240, MaxTextRows = 140;
@@ -33,6 +38,10 @@ namespace {
 
 // The dirty part [SegmentStart, SegmentEnd) of the cursor row.
 int32_t SegmentStart = 0, SegmentEnd = 0;
+// Set while the current write has scrolled the backing bitmap but not yet the
+// window; text then goes to the backing bitmap only, and the window takes a
+// copy of it when the write ends.
+bool WindowBehind = false;
 // Fonts selected before BeginScreenDraw, put back by EndScreenDraw.
 HGDIOBJ PreviousDrawFont = nullptr, PreviousBackingFont = nullptr;
 HDC ScreenDrawDC = nullptr;  // the window context taken by BeginScreenDraw
@@ -45,7 +54,7 @@ void SelectFontBoth(int index) {
 }
 
 void TextOutBoth(int x, int y, const char* text, int length) {
-  TextOutA(DrawDC, x, y, text, length);
+  if (!WindowBehind) TextOutA(DrawDC, x, y, text, length);
   if (BackingDC != DrawDC) TextOutA(BackingDC, x, y, text, length);
 }
 
@@ -83,19 +92,43 @@ void ScrollBackingBitmap() {
   BitBlt(MainBackingDC, 0, 0, client.right, height - CellHeight, MainBackingDC, 0, CellHeight,
          SRCCOPY);
   RECT strip = {0, height - CellHeight, client.right, height};
-  HBRUSH brush = CreateSolidBrush(TextPalette[TextAttr >> 4]);
-  FillRect(MainBackingDC, &strip, brush);
-  DeleteObject(brush);
+  SetDCBrushColor(MainBackingDC, TextPalette[TextAttr >> 4]);
+  FillRect(MainBackingDC, &strip, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+// Whether the window may simply take a copy of the backing bitmap: it repaints
+// itself from it (AUTOPAINT above 0), the text goes into it, and no child
+// window lies on the client area (ScrollWindow moves children with the text,
+// and the copy would cover them).
+bool WindowCanCopyBacking() {
+  return Settings.AutoPaint > 0 && MainBackingDC && BackingDC == MainBackingDC &&
+         MainWindow == MainWindowAtCreation && !GetWindow(MainWindow, GW_CHILD);
 }
 
 // Scrolls the grid up by one row: the ring origin advances, the new last row
-// is blank, window and backing bitmap move up by one cell.
+// is blank, the backing bitmap moves up by one cell, and the window either
+// does the same at once or is left behind until CatchUpWindow.
 void ScrollTextScreen() {
   if (++ScreenTopRow >= TextRows) ScreenTopRow = 0;
   BlankCells(CellIndex(0, TextRows - 1), TextColumns);
   ScrollBackingBitmap();
+  if (WindowBehind || WindowCanCopyBacking()) {
+    WindowBehind = true;
+    return;
+  }
   ScrollWindow(MainWindow, 0, -CellHeight, nullptr, nullptr);
   UpdateWindow(MainWindow);
+}
+
+// Shows the backing bitmap in the window after the scrolls of a write.
+void CatchUpWindow() {
+  if (!WindowBehind) return;
+  WindowBehind = false;
+  RECT client = {};
+  GetClientRect(MainWindow, &client);
+  HDC window = GetDC(MainWindow);
+  BitBlt(window, 0, 0, client.right, client.bottom, MainBackingDC, 0, 0, SRCCOPY);
+  ReleaseDC(MainWindow, window);
 }
 
 }  // namespace
@@ -214,8 +247,9 @@ void WriteTextChars(const uint8_t* fonts, const uint8_t* attrs, const char* char
         if (TextCursorX >= TextColumns && TextCursorY < TextRows) TextLineFeed();
         break;
     }
-    PaintTextLineSegment(SegmentStart, SegmentEnd);
   }
+  PaintTextLineSegment(SegmentStart, SegmentEnd);
+  CatchUpWindow();
   GotoTextCell(GetTextColumn(), GetTextRow());
 }
 
