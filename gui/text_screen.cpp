@@ -207,6 +207,10 @@ void PaintTextLineSegment(int32_t from, int32_t to) {
   EndScreenDraw();
 }
 
+namespace {
+
+// Paints the dirty segment of the cursor row and moves the cursor to the
+// start of the next row, scrolling at the bottom.
 void TextLineFeed() {
   PaintTextLineSegment(SegmentStart, SegmentEnd);
   SegmentStart = SegmentEnd = 0;
@@ -217,6 +221,8 @@ void TextLineFeed() {
     ScrollTextScreen();
   }
 }
+
+}  // namespace
 
 void WriteTextChars(const uint8_t* fonts, const uint8_t* attrs, const char* chars, int count) {
   EnsureMainWindow();
