@@ -38,9 +38,9 @@ namespace {
 
 // The dirty part [SegmentStart, SegmentEnd) of the cursor row.
 int32_t SegmentStart = 0, SegmentEnd = 0;
-// Set while the current write has scrolled the backing bitmap but not yet the
-// window; text then goes to the backing bitmap only, and the window takes a
-// copy of it when the write ends.
+// Set from the first scroll of a write whose window may simply copy the
+// backing bitmap until the write ends: text then goes to the backing bitmap
+// only, and the window takes a copy of it when the write ends.
 bool WindowBehind = false;
 // Fonts selected before BeginScreenDraw, put back by EndScreenDraw.
 HGDIOBJ PreviousDrawFont = nullptr, PreviousBackingFont = nullptr;
@@ -106,16 +106,13 @@ bool WindowCanCopyBacking() {
 }
 
 // Scrolls the grid up by one row: the ring origin advances, the new last row
-// is blank, the backing bitmap moves up by one cell, and the window either
-// does the same at once or is left behind until CatchUpWindow.
+// is blank, the backing bitmap moves up by one cell, and the window does the
+// same at once unless it is left behind until CatchUpWindow.
 void ScrollTextScreen() {
   if (++ScreenTopRow >= TextRows) ScreenTopRow = 0;
   BlankCells(CellIndex(0, TextRows - 1), TextColumns);
   ScrollBackingBitmap();
-  if (WindowBehind || WindowCanCopyBacking()) {
-    WindowBehind = true;
-    return;
-  }
+  if (WindowBehind) return;
   ScrollWindow(MainWindow, 0, -CellHeight, nullptr, nullptr);
   UpdateWindow(MainWindow);
 }
@@ -212,6 +209,9 @@ namespace {
 // Paints the dirty segment of the cursor row and moves the cursor to the
 // start of the next row, scrolling at the bottom.
 void TextLineFeed() {
+  const bool scrolls = TextCursorY + 1 >= TextRows;
+  // The window will take a copy of the backing bitmap, the segment included.
+  if (scrolls && !WindowBehind && WindowCanCopyBacking()) WindowBehind = true;
   PaintTextLineSegment(SegmentStart, SegmentEnd);
   SegmentStart = SegmentEnd = 0;
   TextCursorX = 0;
