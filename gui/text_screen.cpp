@@ -14,6 +14,7 @@
 
 #include "core/settings.h"
 #include "gui/main_window.h"
+#include "gui/opengl_window.h"
 
 int32_t MaxTextColumns = 240, MaxTextRows = 140;
 int32_t CellWidth = 8, CellHeight = 13;
@@ -97,12 +98,14 @@ void ScrollBackingBitmap() {
 }
 
 // Whether the window may simply take a copy of the backing bitmap: it repaints
-// itself from it (AUTOPAINT above 0), the text goes into it, and no child
-// window lies on the client area (ScrollWindow moves children with the text,
-// and the copy would cover them).
+// itself from it (AUTOPAINT above 0), the text goes into it, OpenGL does not
+// draw into the window (its picture is not in the backing bitmap), and no
+// child window lies on the client area (ScrollWindow moves children with the
+// text, and the copy would cover them).
 bool WindowCanCopyBacking() {
   return Settings.AutoPaint > 0 && MainBackingDC && BackingDC == MainBackingDC &&
-         MainWindow == MainWindowAtCreation && !GetWindow(MainWindow, GW_CHILD);
+         MainWindow == MainWindowAtCreation && GlWindow != MainWindow &&
+         !GetWindow(MainWindow, GW_CHILD);
 }
 
 // Scrolls the grid up by one row: the ring origin advances, the new last row

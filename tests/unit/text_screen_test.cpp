@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/opengl_window.h"
 #include "gui/window_capture.h"
 #include "text_window_env.h"
 
@@ -264,6 +265,18 @@ TEST_F(TextScreen, ScrollMovesChildWindowsWithTheText) {
   EXPECT_EQ(r.top, 200 - 2 * CellHeight);
   DestroyWindow(child);
   MainWindow = MainWindowAtCreation;
+}
+
+// Pixels drawn into the window alone (as OpenGL draws into it) move up with
+// the scrolled text while OpenGL draws into the main window.
+TEST_F(TextScreen, ScrollMovesWhatOpenGlDrewIntoTheWindow) {
+  GlWindow = MainWindow;
+  RECT square = {200, 200, 210, 210};
+  FillRect(MainWindowDC, &square, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  SetTextCursor(0, TextRows - 1);
+  Write("A\n");
+  GlWindow = nullptr;
+  EXPECT_EQ(GetPixel(MainWindowDC, 205, 205 - CellHeight), RGB(0, 0, 0));
 }
 
 TEST_F(TextScreen, RepaintAfterScrollingShowsTheScreenText) {
