@@ -4,9 +4,9 @@
 // BackingDC once. Scrolling moves the backing bitmap at once; the window
 // follows before the write returns, either by copying the backing bitmap over
 // it once for all the rows the write scrolled or, where the window may hold
-// more than the backing bitmap (child windows, the program painting itself),
-// by ScrollWindow per row. So between writes the window shows what the
-// backing bitmap holds.
+// more than the backing bitmap (child windows, OpenGL, the program painting
+// itself), by ScrollWindow and a repaint per row. Either way the window is up
+// to date when a write returns.
 #include "gui/text_screen.h"
 
 #include <algorithm>

@@ -44,8 +44,8 @@ void MeasureTextFonts();
 // Writes count characters at the cursor; character i takes attrs[i] and
 // fonts[i]. 7 beeps, 8 blanks the previous cell, 13 is ignored, 10 starts a
 // new line; a full row wraps and the last row scrolls. Each touched row is
-// painted once; when it returns, the window shows what the backing bitmap
-// holds. Creates the window.
+// painted once; when it returns, the window shows the output. Creates the
+// window.
 void WriteTextChars(const uint8_t* fonts, const uint8_t* attrs, const char* chars, int count);
 // One character with TextAttr and TextFontIndex.
 void WriteTextChar(char c);
