@@ -1,14 +1,20 @@
 // The text screen: cell buffers as a ring of rows, the cursor, colours and
-// fonts, and character output with wrap, backspace, bell and scrolling. Each
-// written character repaints the dirty segment of its row in DrawDC and
-// BackingDC; scrolling moves the window and the backing bitmap together, so a
-// repaint from the backing bitmap shows what is on screen.
+// fonts, and character output with wrap, backspace, bell and scrolling. A
+// write repaints the dirty segment of each row it touched in DrawDC and
+// BackingDC once. Scrolling moves the backing bitmap at once; the window
+// follows before the write returns, either by copying the backing bitmap over
+// it once for all the rows the write scrolled or, where the window may hold
+// more than the backing bitmap (child windows, OpenGL, the program painting
+// itself), by ScrollWindow and a repaint per row. Either way the window is up
+// to date when a write returns.
 #include "gui/text_screen.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "core/settings.h"
 #include "gui/main_window.h"
+#include "gui/opengl_window.h"
 
 int32_t MaxTextColumns = 240, MaxTextRows = 140;
 int32_t CellWidth = 8, CellHeight = 13;
@@ -33,6 +39,10 @@ namespace {
 
 // The dirty part [SegmentStart, SegmentEnd) of the cursor row.
 int32_t SegmentStart = 0, SegmentEnd = 0;
+// Set from the first scroll of a write whose window may simply copy the
+// backing bitmap until the write ends: text then goes to the backing bitmap
+// only, and the window takes a copy of it when the write ends.
+bool WindowBehind = false;
 // Fonts selected before BeginScreenDraw, put back by EndScreenDraw.
 HGDIOBJ PreviousDrawFont = nullptr, PreviousBackingFont = nullptr;
 HDC ScreenDrawDC = nullptr;  // the window context taken by BeginScreenDraw
@@ -45,7 +55,7 @@ void SelectFontBoth(int index) {
 }
 
 void TextOutBoth(int x, int y, const char* text, int length) {
-  TextOutA(DrawDC, x, y, text, length);
+  if (!WindowBehind) TextOutA(DrawDC, x, y, text, length);
   if (BackingDC != DrawDC) TextOutA(BackingDC, x, y, text, length);
 }
 
@@ -83,19 +93,42 @@ void ScrollBackingBitmap() {
   BitBlt(MainBackingDC, 0, 0, client.right, height - CellHeight, MainBackingDC, 0, CellHeight,
          SRCCOPY);
   RECT strip = {0, height - CellHeight, client.right, height};
-  HBRUSH brush = CreateSolidBrush(TextPalette[TextAttr >> 4]);
-  FillRect(MainBackingDC, &strip, brush);
-  DeleteObject(brush);
+  SetDCBrushColor(MainBackingDC, TextPalette[TextAttr >> 4]);
+  FillRect(MainBackingDC, &strip, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+// Whether the window may simply take a copy of the backing bitmap: it repaints
+// itself from it (AUTOPAINT above 0), the text goes into it, OpenGL does not
+// draw into the window (its picture is not in the backing bitmap), and no
+// child window lies on the client area (ScrollWindow moves children with the
+// text, and the copy would cover them).
+bool WindowCanCopyBacking() {
+  return Settings.AutoPaint > 0 && MainBackingDC && BackingDC == MainBackingDC &&
+         MainWindow == MainWindowAtCreation && GlWindow != MainWindow &&
+         !GetWindow(MainWindow, GW_CHILD);
 }
 
 // Scrolls the grid up by one row: the ring origin advances, the new last row
-// is blank, window and backing bitmap move up by one cell.
+// is blank, the backing bitmap moves up by one cell, and the window does the
+// same at once unless it is left behind until CatchUpWindow.
 void ScrollTextScreen() {
   if (++ScreenTopRow >= TextRows) ScreenTopRow = 0;
   BlankCells(CellIndex(0, TextRows - 1), TextColumns);
   ScrollBackingBitmap();
+  if (WindowBehind) return;
   ScrollWindow(MainWindow, 0, -CellHeight, nullptr, nullptr);
   UpdateWindow(MainWindow);
+}
+
+// Shows the backing bitmap in the window after the scrolls of a write.
+void CatchUpWindow() {
+  if (!WindowBehind) return;
+  WindowBehind = false;
+  RECT client = {};
+  GetClientRect(MainWindow, &client);
+  HDC window = GetDC(MainWindow);
+  BitBlt(window, 0, 0, client.right, client.bottom, MainBackingDC, 0, 0, SRCCOPY);
+  ReleaseDC(MainWindow, window);
 }
 
 }  // namespace
@@ -174,7 +207,14 @@ void PaintTextLineSegment(int32_t from, int32_t to) {
   EndScreenDraw();
 }
 
+namespace {
+
+// Paints the dirty segment of the cursor row and moves the cursor to the
+// start of the next row, scrolling at the bottom.
 void TextLineFeed() {
+  const bool scrolls = TextCursorY + 1 >= TextRows;
+  // The window will take a copy of the backing bitmap, the segment included.
+  if (scrolls && !WindowBehind && WindowCanCopyBacking()) WindowBehind = true;
   PaintTextLineSegment(SegmentStart, SegmentEnd);
   SegmentStart = SegmentEnd = 0;
   TextCursorX = 0;
@@ -184,6 +224,8 @@ void TextLineFeed() {
     ScrollTextScreen();
   }
 }
+
+}  // namespace
 
 void WriteTextChars(const uint8_t* fonts, const uint8_t* attrs, const char* chars, int count) {
   EnsureMainWindow();
@@ -214,8 +256,9 @@ void WriteTextChars(const uint8_t* fonts, const uint8_t* attrs, const char* char
         if (TextCursorX >= TextColumns && TextCursorY < TextRows) TextLineFeed();
         break;
     }
-    PaintTextLineSegment(SegmentStart, SegmentEnd);
   }
+  PaintTextLineSegment(SegmentStart, SegmentEnd);
+  CatchUpWindow();
   GotoTextCell(GetTextColumn(), GetTextRow());
 }
 

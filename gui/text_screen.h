@@ -43,11 +43,12 @@ void MeasureTextFonts();
 
 // Writes count characters at the cursor; character i takes attrs[i] and
 // fonts[i]. 7 beeps, 8 blanks the previous cell, 13 is ignored, 10 starts a
-// new line; a full row wraps and the last row scrolls. Creates the window.
+// new line; a full row wraps and the last row scrolls. Each touched row is
+// painted once; when it returns, the window shows the output. Creates the
+// window.
 void WriteTextChars(const uint8_t* fonts, const uint8_t* attrs, const char* chars, int count);
 // One character with TextAttr and TextFontIndex.
 void WriteTextChar(char c);
-void TextLineFeed();
 // Redraws the columns from..to-1 of the cursor row from the cell buffer.
 void PaintTextLineSegment(int32_t from, int32_t to);
 // Blanks the grid with TextAttr and TextFontIndex and homes the cursor; the

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "gui/opengl_window.h"
 #include "gui/window_capture.h"
 #include "text_window_env.h"
 
@@ -184,6 +188,95 @@ TEST_F(TextScreen, AutoPaintRepaintsFromTheBackingBitmap) {
   SpoilWindowAndRepaint();
   EXPECT_FALSE(WmPaintSeen);
   EXPECT_EQ(GetPixel(MainWindowDC, 5, 5), RGB(255, 255, 255));
+}
+
+// The client area of a context as 32-bit pixels, row by row.
+std::vector<uint32_t> ClientPixels(HDC dc) {
+  RECT client;
+  GetClientRect(MainWindow, &client);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = client.right;
+  bi.bmiHeader.biHeight = -client.bottom;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC copy = CreateCompatibleDC(dc);
+  HGDIOBJ previous = SelectObject(copy, dib);
+  BitBlt(copy, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+  GdiFlush();
+  const uint32_t* first = static_cast<const uint32_t*>(bits);
+  std::vector<uint32_t> pixels(first, first + client.right * client.bottom);
+  SelectObject(copy, previous);
+  DeleteDC(copy);
+  DeleteObject(dib);
+  return pixels;
+}
+
+// Lines that scroll the screen several times, written as one write and as
+// one write per character, in two colour pairs: the window holds what the
+// backing bitmap holds, and the strip uncovered at the bottom of the client
+// area has the background colour.
+TEST_F(TextScreen, ScrolledWindowEqualsTheBackingBitmap) {
+  std::string lines;
+  for (int i = 0; i < TextRows + 5; ++i) lines += "Zeile " + std::to_string(i) + "\n";
+  for (int pass = 0; pass < 4; ++pass) {
+    SetTextColorIndex(pass < 2 ? 0 : 14);
+    SetBackColorIndex(pass < 2 ? 15 : 1);
+    SetTextCursor(0, TextRows - 2);
+    if (pass % 2 == 0) {
+      const std::vector<uint8_t> attrs(lines.size(), TextAttr), fonts(lines.size(), TextFontIndex);
+      WriteTextChars(fonts.data(), attrs.data(), lines.data(), static_cast<int>(lines.size()));
+    } else {
+      Write(lines);
+    }
+    EXPECT_EQ(RowText(TextRows - 2).substr(0, 8), "Zeile " + std::to_string(TextRows + 4)) << pass;
+    EXPECT_EQ(RowText(TextRows - 1), std::string(TextColumns, ' '));
+    EXPECT_TRUE(ClientPixels(MainWindowDC) == ClientPixels(MainBackingDC)) << pass;
+    RECT client;
+    GetClientRect(MainWindow, &client);
+    EXPECT_EQ(GetPixel(MainWindowDC, client.right - 1, client.bottom - 1),
+              TextPalette[TextAttr >> 4]) << pass;
+  }
+}
+
+// While the program paints its window itself, each scroll still asks it to
+// (ScrollWindow and the repaint it triggers).
+TEST_F(TextScreen, ScrollWithAutoPaintZeroReportsTheRepaint) {
+  Settings.AutoPaint = 0;
+  SetTextCursor(0, TextRows - 1);
+  WmPaintSeen = false;
+  Write("A\n");
+  EXPECT_TRUE(WmPaintSeen);
+  EXPECT_GT(InkInCell(MainWindowDC, 0, TextRows - 2), 0);
+}
+
+// A child window on the client area moves up with the scrolled text.
+TEST_F(TextScreen, ScrollMovesChildWindowsWithTheText) {
+  HWND child = CreateWindowExA(0, "STATIC", "x", WS_CHILD | WS_VISIBLE, 100, 200, 40, 20,
+                               MainWindow, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(child, nullptr);
+  SetTextCursor(0, TextRows - 1);
+  Write("A\nB\n");
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, MainWindow, reinterpret_cast<POINT*>(&r), 2);
+  EXPECT_EQ(r.top, 200 - 2 * CellHeight);
+  DestroyWindow(child);
+  MainWindow = MainWindowAtCreation;
+}
+
+// Pixels drawn into the window alone (as OpenGL draws into it) move up with
+// the scrolled text while OpenGL draws into the main window.
+TEST_F(TextScreen, ScrollMovesWhatOpenGlDrewIntoTheWindow) {
+  GlWindow = MainWindow;
+  RECT square = {200, 200, 210, 210};
+  FillRect(MainWindowDC, &square, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  SetTextCursor(0, TextRows - 1);
+  Write("A\n");
+  GlWindow = nullptr;
+  EXPECT_EQ(GetPixel(MainWindowDC, 205, 205 - CellHeight), RGB(0, 0, 0));
 }
 
 TEST_F(TextScreen, RepaintAfterScrollingShowsTheScreenText) {
