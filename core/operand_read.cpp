@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/settings.h"
+#include "core/short_text_copy.h"
 #include "core/arrays.h"
 #include "core/error_reporting.h"
 #include "core/eval_scratch.h"
@@ -69,7 +70,7 @@ void ReadElementAt(const TVarArr& array, size_t pos) {
   const TArrStorage& s = *array.Storage;
   TRPar& r = EvalResult;
   switch (array.TypeChar) {
-    case TypeChar::String: r.Text = s.StrArr[pos]; r.ValueType = VT_STRING; break;
+    case TypeChar::String: CopyShortText(r.Text, s.StrArr[pos]); r.ValueType = VT_STRING; break;
     case TypeChar::Wide: r.WideText = s.WidArr[pos]; r.ValueType = VT_WIDESTRING; break;
     case TypeChar::Float: r.FloatValue = s.DblArr[pos]; r.ValueType = VT_FLOAT; break;
     case TypeChar::Quad: r.Int64Value = s.QudArr[pos]; r.ValueType = VT_INT64; break;
@@ -90,7 +91,7 @@ void ReadSimpleVariable(int32_t index, int mode) {
   r.AreaSize = 0;
   switch (var.TypeChar) {
     case TypeChar::String:
-      if (!LendVariableText(cell.Str)) r.Text = cell.Str;
+      if (!LendVariableText(cell.Str)) CopyShortText(r.Text, cell.Str);
       r.ValueType = VT_STRING;
       break;
     case TypeChar::Wide: r.WideText = cell.Wide; r.ValueType = VT_WIDESTRING; break;

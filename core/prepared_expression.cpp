@@ -699,7 +699,7 @@ void ReadNumberVariable(int32_t index) {
 // operand as its evaluator hands it over: its text and preset type.
 void ReadByStep(const TPreparedOperand& op) {
   TRPar& r = EvalResult;
-  r.Text = op.Text;
+  CopyShortText(r.Text, op.Text);
   r.ValueType = op.ValueType;
   if (!op.RunsCode) {
     op.ReadStep(*EvaluationParams, EvalMode::Any);
@@ -884,7 +884,7 @@ bool EvaluateOnItsOwn(const TPreparedExpression& content);
 // declared before the call; the call's frame is gone again, so it mostly
 // still is.
 void ReadLateVariable(const TPreparedOperand& op) {
-  OperandName = op.Written;
+  CopyShortText(OperandName, op.Written);
   const int32_t index = FindVarRemembered(op.Key, op.Lookup);
   if (index > 0) {
     ReadSimpleVariable(index, EvalMode::Any);
@@ -901,8 +901,8 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
   texts = PendingTexts::None;
   switch (op.Kind) {
     case PreparedOperandKind::Text:
-      OperandName = op.Written;
-      r.Text = op.Text;
+      CopyShortText(OperandName, op.Written);
+      CopyShortText(r.Text, op.Text);
       r.ValueType = VT_STRING;
       break;
     case PreparedOperandKind::TextVariable:
@@ -910,17 +910,17 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
         ReadLateVariable(op);
         break;
       }
-      OperandName = op.Written;
+      CopyShortText(OperandName, op.Written);
       ReadSimpleVariable(op.Found, EvalMode::Any);
       break;
     case PreparedOperandKind::SystemValue:
     case PreparedOperandKind::MemberValue:
-      OperandName = op.Written;
+      CopyShortText(OperandName, op.Written);
       ReadByStep(op);
       break;
     case PreparedOperandKind::TextElement:
       ReadElement(op);
-      OperandName = NameAfter(op);
+      CopyShortText(OperandName, NameAfter(op));
       break;
     case PreparedOperandKind::WholeBracket:
       if (!EvaluateOnItsOwn(op.Parts[0])) return false;
@@ -928,7 +928,7 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
     case PreparedOperandKind::HashElement: {
       // Each subscript as the evaluator reads it on its own, its value and
       // text into the key; then the element.
-      OperandName = op.Written;
+      CopyShortText(OperandName, op.Written);
       TArrInfo info;
       for (const TPreparedExpression& part : op.Parts) {
         if (!EvaluateOnItsOwn(part)) return false;
@@ -955,7 +955,7 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
         break;
       }
       LoadOperand(op, Forms::Full);
-      OperandName = NameAfter(op);
+      CopyShortText(OperandName, NameAfter(op));
       if (!op.Negate) texts = PendingTexts::Normalised;
       break;
   }
@@ -1096,7 +1096,7 @@ void EvaluateTop(const TPreparedExpression& e, const TParStack& params) {
         e.Operands.size() == 1 ? PendingTexts::Normalised : PendingTexts::AfterOperator;
   }
   EvalResult.Delimiter = e.LastDelimiter;
-  if (OperandName != e.LastName) OperandName = e.LastName;
+  if (!SameText(OperandName, e.LastName)) CopyShortText(OperandName, e.LastName);
 }
 
 // Whether the expression reads nothing but numbers and simple variables
@@ -1234,7 +1234,7 @@ void AssignTextValue(const TPreparedLet& let, int32_t index, const TParStack& pa
   if (!cell || append.StoreAppended(cell->Str)) return;
   BeforeStringVariableWrite(cell->Str);
   WritePendingResultTexts();
-  cell->Str.assign(EvalResult.Text);
+  CopyShortText(cell->Str, EvalResult.Text);
 }
 
 }  // namespace

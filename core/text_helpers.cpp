@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/codes/code_names.h"
+#include "core/short_text_copy.h"
 
 bool CompiledCodeMode = false;
 
@@ -259,18 +260,5 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 }
 
 bool SameText(const std::string& a, const std::string& b) {
-  const size_t n = a.size();
-  if (n != b.size()) return false;
-  const char* p = a.data();
-  const char* q = b.data();
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, p + i, 8);
-    std::memcpy(&y, q + i, 8);
-    if (x != y) return false;
-  }
-  for (; i < n; ++i)
-    if (p[i] != q[i]) return false;
-  return true;
+  return a.size() == b.size() && SameShortBytes(a.data(), b.data(), a.size());
 }
