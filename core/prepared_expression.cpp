@@ -16,9 +16,11 @@
 #include "core/operators.h"
 #include "core/prepared_items.h"
 #include "core/scrambler.h"
+#include "core/settings.h"
 #include "core/short_text_copy.h"
 #include "core/statement_state.h"
 #include "core/string_append.h"
+#include "core/string_escapes.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 
@@ -243,9 +245,8 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
     }
     const size_t n = w.size();
     if (n >= 2 && w.front() == '"' && w.back() == '"') {
-      // Escapes are read by a setting that may change: left to the text path.
-      if (w.find('\\') != std::string::npos) return false;
       op.Kind = PreparedOperandKind::Text;
+      op.Escaped = w.find('\\') != std::string::npos;
       op.Text.assign(w, 1, n - 2);
       return true;
     }
@@ -428,6 +429,7 @@ void Summarise(TPreparedExpression& e) {
   int32_t innerNeed = 0;
   for (const TPreparedOperand& op : e.Operands) {
     if (IsElementKind(op.Kind)) e.ReadsElements = true;
+    if (op.Escaped) e.HasEscapes = true;
     if (IsWholeValueKind(op.Kind)) e.General = true;
     // A call, system variable or member may raise an error; a system
     // variable may also change what it reports.
@@ -439,6 +441,7 @@ void Summarise(TPreparedExpression& e) {
       innerNeed = std::max(innerNeed, part.StackNeed);
       e.ReadsElements = e.ReadsElements || part.ReadsElements;
       e.MayRaise = e.MayRaise || part.MayRaise;
+      e.HasEscapes = e.HasEscapes || part.HasEscapes;
     }
   }
   e.StackNeed += innerNeed;
@@ -902,7 +905,10 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
   switch (op.Kind) {
     case PreparedOperandKind::Text:
       CopyShortText(OperandName, op.Written);
-      CopyShortText(r.Text, op.Text);
+      // The escapes by the setting in force now, as the evaluator reads
+      // a literal.
+      if (op.Escaped && Settings.Escape > 0) ExpandEscapes(op.Text, r.Text);
+      else CopyShortText(r.Text, op.Text);
       r.ValueType = VT_STRING;
       break;
     case PreparedOperandKind::TextVariable:
@@ -1178,6 +1184,7 @@ bool EvalPreparedArgument(const TPreparedOperand& call, size_t i, const TParStac
   const bool last = i + 1 == count;
   if (terminator != (last ? ')' : ',')) return false;
   const TPreparedExpression& argument = call.Arguments[i];
+  if (mode == EvalMode::RawString && argument.HasEscapes) return false;
   const bool anyValue = mode == EvalMode::Any;
   if (!anyValue && (!IsSingleOperand(argument) ||
                     (mode != EvalMode::String && mode != EvalMode::RawString)))

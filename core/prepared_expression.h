@@ -133,6 +133,9 @@ struct TPreparedOperand {
   // the call. A system variable or member: the text its evaluator hands the
   // step that reads it.
   std::string Text;
+  // A text literal holding "\": its escapes are expanded by the setting in
+  // force each time it is read.
+  bool Escaped = false;
   // A system variable or member: the executor's step that reads it, and
   // whether reading it may run program code (as a call may).
   void (*ReadStep)(const TParStack& params, int mode) = nullptr;
@@ -187,6 +190,9 @@ struct TPreparedExpression {
   // operator): every step is the text path's own.
   bool General = false;
   bool EndsInCall = false;     // its last operand is a call, which sets OperandName and the delimiter
+  // A text literal with escapes stands in it: a reading that keeps escapes
+  // (raw text) is left to the text path.
+  bool HasEscapes = false;
 };
 
 // LET name = expression, for a simple number or string variable or an

@@ -53,7 +53,7 @@ bool EvalStatementItem(const TParStack& params, char t, int mode, bool& literal)
   if (!IsTailOf(StatementArgs, list, start)) return false;
   const TPreparedItem& item = ItemAt(*items, start);
   const TPreparedExpression& e = item.Expression;
-  if (!e.Usable) return false;
+  if (!e.Usable || (mode == EvalMode::RawString && e.HasEscapes)) return false;
   // A text is checked operand by operand on the text path: only a single
   // operand is taken here.
   if (!anyValue && !IsSingleOperand(e)) return false;

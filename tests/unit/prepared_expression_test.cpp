@@ -288,6 +288,11 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       {"a% = LEN($TOLMVER) + %PCOUNT", "A%"},
       {"t$ = LEFT$($TOLMVER, %PCOUNT)", "T$"},
       {"t$ = LEFT$(%PCOUNT, 1)", "T$"},                 // a number for a text: error 216
+      // Text literals with escapes, expanded by the setting in force.
+      {"t$ = \"a\\tb\" $ \"\\\\\"", "T$"},
+      {"a% = LEN(\"a\\nb\") + (\"\\x41\" = \"A\")", "A%"},
+      {"t$ = (\"a\\n\")", "T$"},
+      {"t$ = LEFT$(\"\\t!\", 1)", "T$"},
       // Members of a memory-area variable.
       {"a% = p#.x% + 1", "A%"},
       {"f! = p#.f! * (p#.y& - 1)", "F!"},
@@ -354,10 +359,10 @@ TEST_F(PreparedLetTest, OtherFormsAreNotPrepared) {
       "a% = b% + ",   "a% = (F(1)) + v%[1]", "a% = v%[LEN(t$)]",
       "x#.m% = 1",       "a% = b%, 3",     "a% = v%[(t$)]",
       "a% = b%[]",       "a%",             "a% = ",          ".m% = 1",
-      "t$ = a%, 1",      "a% = \"a\\n\"", "a% = v%[]",     "a% = v%[1][2]",
+      "t$ = a%, 1",      "a% = v%[]",     "a% = v%[1][2]",
       "a% = v%[1,2,3,4]", "a% = (b%",      "a% = (b%) c%",   "a% = ((F(1)) + h$[0])",
       "v%[v%[1]] = 1",   "v%[4 / a%] = 1", "v%[] = 1",       "a% = --b%",
-      "a% = (\"a\\n\")", "a% = x.y$",      "v%[t$] = 1",     "a% = F(1) + (a%)",
+      "a% = x.y$",      "v%[t$] = 1",     "a% = F(1) + (a%)",
       "v%[1] = LEN(t$) + v%[2]", "a% = LEN(t$) + -(b%)",
       // System variables and members the prepared form leaves to the text
       // path: texts inside indexes, one that may run program code before a
@@ -454,6 +459,9 @@ TEST_F(PreparedLetTest, StatementItemsReadAsFromTheText) {
       {"late%, a%", 0, "pp"},                 // not declared: the text path reports it
       {"(t$ + \"x\"), (LEN(t$)); -(t$)", 0, "ppp"},
       {"(t$), (5)", 0, "ss"},                 // a bracket read as a text: from the text
+      {"\"a\\tb\", \"c\\\\d\" $ t$", 0, "pp"},  // escapes expanded
+      {"\"a\\tb\"; \"c\\\\d\"", 0, "ss"},
+      {"\"a\\tb\", \"c\\\\d\"", 0, "rr"},      // escapes kept: from the text
   };
   struct Read {
     bool Literal;
@@ -469,8 +477,11 @@ TEST_F(PreparedLetTest, StatementItemsReadAsFromTheText) {
     BeginStatementItems(items);
     std::vector<Read> reads;
     for (const char* r = c.Reads; *r; ++r) {
-      const char t = *r == 's' ? TermListItem : *r;
-      const bool literal = EvalParam(params_, t, *r == 's' ? EvalMode::String : EvalMode::Any);
+      // 's' a text, 'r' a raw text (escapes kept), each a list item.
+      const bool text = *r == 's' || *r == 'r';
+      const char t = text ? TermListItem : *r;
+      const int mode = *r == 's' ? EvalMode::String : *r == 'r' ? EvalMode::RawString : EvalMode::Any;
+      const bool literal = EvalParam(params_, t, mode);
       WritePendingResultTexts();
       reads.push_back({literal, EvalResult, StatementArgs, OperandName, ErrorText, ErrorNumber,
                        LastItemFlag});
