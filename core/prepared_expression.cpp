@@ -66,7 +66,7 @@ namespace {
 // path, which handles any size.
 constexpr size_t MaxOperands = 32;
 constexpr int32_t MaxDepth = 8;
-constexpr size_t MaxHashKeys = 8;
+constexpr size_t MaxKeys = 8;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -125,7 +125,7 @@ void ListNames(TPreparedExpression& e);
 
 // A nested expression read whole from text: a bracket's content or one index.
 bool PrepareWholeBracket(TPreparedOperand& op, const TExpressionSyntax& syntax);
-bool PrepareHashElement(TPreparedOperand& op, std::string subscripts,
+bool PrepareKeyedElement(TPreparedOperand& op, std::string subscripts,
                         const TExpressionSyntax& syntax);
 bool NamesAny(const TPreparedOperand& op);
 bool MayRunCode(const TPreparedOperand& op);
@@ -324,25 +324,24 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
   while (!subscript.empty()) {
     if (op.Parts.size() == 3 || !ReadPart(op, subscript, ',', syntax, depth + 1)) {
       op.Parts.clear();
-      // A name without a type character may name a hash array, whose keys
-      // are texts.
-      const bool untyped = !IsNumberTypeChar(name.back());
-      return depth == 0 && untyped && PrepareHashElement(op, subscripts, syntax);
+      // Subscripts that are no number expressions (a hash array's texts,
+      // calls, string variables): each is read on its own, at the top level.
+      return depth == 0 && PrepareKeyedElement(op, subscripts, syntax);
     }
   }
   return true;
 }
 
-// The subscripts of an element of a hash array at the top level, each read
-// as a top-level expression of its own (texts, calls and so on). A name
-// after a subscript that may run program code is left to the text path, as
-// after a call.
-bool PrepareHashElement(TPreparedOperand& op, std::string subscripts,
+// The subscripts of an element at the top level, each read as a top-level
+// expression of its own (texts, calls and so on), as the keys of a hash
+// array are. A name after a subscript that may run program code is left to
+// the text path, as after a call.
+bool PrepareKeyedElement(TPreparedOperand& op, std::string subscripts,
                         const TExpressionSyntax& syntax) {
-  op.Kind = PreparedOperandKind::HashElement;
+  op.Kind = PreparedOperandKind::KeyedElement;
   bool sawCall = false;
   while (!subscripts.empty()) {
-    if (op.Parts.size() == MaxHashKeys || !ReadPart(op, subscripts, ',', syntax, 0)) return false;
+    if (op.Parts.size() == MaxKeys || !ReadPart(op, subscripts, ',', syntax, 0)) return false;
     for (const TPreparedOperand& inner : op.Parts.back().Operands) {
       if (sawCall && NamesAny(inner)) return false;
       if (MayRunCode(inner)) sawCall = true;
@@ -364,7 +363,7 @@ bool IsStepKind(PreparedOperandKind kind) {
 
 bool IsElementKind(PreparedOperandKind kind) {
   return kind == PreparedOperandKind::Element || kind == PreparedOperandKind::TextElement ||
-         kind == PreparedOperandKind::HashElement;
+         kind == PreparedOperandKind::KeyedElement;
 }
 
 // A bracket at the top level whose content holds whole values (texts, calls
@@ -407,14 +406,14 @@ bool IsWholeValueKind(PreparedOperandKind kind) {
          kind == PreparedOperandKind::TextElement ||
          kind == PreparedOperandKind::Call || kind == PreparedOperandKind::SystemValue ||
          kind == PreparedOperandKind::MemberValue || kind == PreparedOperandKind::WholeBracket ||
-         kind == PreparedOperandKind::HashElement;
+         kind == PreparedOperandKind::KeyedElement;
 }
 
 // Whether the operand may run program code: a call, a system variable whose
 // reading may, or a bracket or hash subscript holding one.
 bool MayRunCode(const TPreparedOperand& op) {
   if (op.Kind == PreparedOperandKind::Call || op.RunsCode) return true;
-  if (op.Kind != PreparedOperandKind::WholeBracket && op.Kind != PreparedOperandKind::HashElement)
+  if (op.Kind != PreparedOperandKind::WholeBracket && op.Kind != PreparedOperandKind::KeyedElement)
     return false;
   for (const TPreparedExpression& part : op.Parts)
     for (const TPreparedOperand& inner : part.Operands)
@@ -535,12 +534,13 @@ int32_t FindArrayRemembered(const std::string& upperName, TVarLookup& memo) {
 }
 
 // Whether an array of the type character holds what an element operand of
-// the kind reads: numbers, strings or a hash array's texts.
+// the kind reads: numbers, strings, or for subscripts read on their own
+// either of them or a hash array's texts (read by the evaluator's own step).
 bool ArrayFits(PreparedOperandKind kind, char type) {
   switch (kind) {
     case PreparedOperandKind::Element: return IsNumberTypeChar(type);
     case PreparedOperandKind::TextElement: return type == TypeChar::String;
-    default: return type == TypeChar::Hash;
+    default: return type == TypeChar::Hash || type == TypeChar::String || IsNumberTypeChar(type);
   }
 }
 
@@ -792,7 +792,7 @@ void LoadOperand(const TPreparedOperand& op, Forms forms) {
     case PreparedOperandKind::TextVariable:
     case PreparedOperandKind::TextElement:
     case PreparedOperandKind::WholeBracket:
-    case PreparedOperandKind::HashElement:
+    case PreparedOperandKind::KeyedElement:
     case PreparedOperandKind::Call:
     case PreparedOperandKind::SystemValue:
     case PreparedOperandKind::MemberValue:
@@ -931,7 +931,7 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
     case PreparedOperandKind::WholeBracket:
       if (!EvaluateOnItsOwn(op.Parts[0])) return false;
       break;
-    case PreparedOperandKind::HashElement: {
+    case PreparedOperandKind::KeyedElement: {
       // Each subscript as the evaluator reads it on its own, its value and
       // text into the key; then the element.
       CopyShortText(OperandName, op.Written);

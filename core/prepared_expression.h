@@ -108,7 +108,10 @@ enum class PreparedOperandKind : uint8_t {
   Text, TextVariable, Call,  // at the top level only
   TextElement,               // an element of a string array: at the top level only
   WholeBracket,              // a bracket holding whole values: at the top level only
-  HashElement,               // an element of a hash array: at the top level only
+  // An element whose subscripts hold whole values (a hash array's keys, or
+  // texts and calls in any array's subscripts), each read on its own as the
+  // evaluator reads a subscript: at the top level only.
+  KeyedElement,
   SystemValue, MemberValue,  // the other system variables and members: at the top level only
 };
 

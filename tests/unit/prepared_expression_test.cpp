@@ -293,6 +293,17 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       {"a% = LEN(\"a\\nb\") + (\"\\x41\" = \"A\")", "A%"},
       {"t$ = (\"a\\n\")", "T$"},
       {"t$ = LEFT$(\"\\t!\", 1)", "T$"},
+      // Subscripts of number and string arrays holding texts, calls and
+      // other whole values: each read on its own, as a hash array's keys.
+      {"a% = v%[LEN(t$)] * 2", "A%"},
+      {"a% = v%[(t$)] + 1", "A%"},
+      {"a% = v%[\"2\"] - v%[$1F]", "A%"},
+      {"a% = v%[1,2,3,4]", "A%"},             // too many subscripts: the text path's error
+      {"t$ = h$[\"1\"] $ h$[LEN(t$) - 1]", "T$"},
+      {"a% = v%[2] + h$[t$]", "A%"},
+      {"f! = -m![LEN(t$), 1] * 2", "F!"},
+      {"a% = v%[NOSUCHFUNCTION(1)] + 1", "A%"},
+      {"a% = v%[LEN(t$) / 0]", "A%"},
       // Members of a memory-area variable.
       {"a% = p#.x% + 1", "A%"},
       {"f! = p#.f! * (p#.y& - 1)", "F!"},
@@ -356,18 +367,18 @@ TEST_F(PreparedLetTest, WaitingTextsNeverOutliveTheirValue) {
 // Forms the prepared path leaves to the text path.
 TEST_F(PreparedLetTest, OtherFormsAreNotPrepared) {
   const char* texts[] = {
-      "a% = b% + ",   "a% = (F(1)) + v%[1]", "a% = v%[LEN(t$)]",
-      "x#.m% = 1",       "a% = b%, 3",     "a% = v%[(t$)]",
+      "a% = b% + ",   "a% = (F(1)) + v%[1]", "a% = v%[LEN(t$)] + v%[1]",
+      "x#.m% = 1",       "a% = b%, 3",
       "a% = b%[]",       "a%",             "a% = ",          ".m% = 1",
       "t$ = a%, 1",      "a% = v%[]",     "a% = v%[1][2]",
-      "a% = v%[1,2,3,4]", "a% = (b%",      "a% = (b%) c%",   "a% = ((F(1)) + h$[0])",
+      "a% = (b%",      "a% = (b%) c%",   "a% = ((F(1)) + h$[0])",
       "v%[v%[1]] = 1",   "v%[4 / a%] = 1", "v%[] = 1",       "a% = --b%",
       "a% = x.y$",      "v%[t$] = 1",     "a% = F(1) + (a%)",
       "v%[1] = LEN(t$) + v%[2]", "a% = LEN(t$) + -(b%)",
       // System variables and members the prepared form leaves to the text
       // path: texts inside indexes, one that may run program code before a
       // name, also inside a bracket, and other forms.
-      "a% = v%[$1F]",   "t$ = hh[LEN(t$), t$]", "a% = v%[\"k\"]", 
+      "t$ = hh[LEN(t$), t$]", 
       "a% = %\xC4X",       "a% = %",         "a% = LEN(t$) + p#.x%",
       "a% = p#[1].x%",     "a% = .x%",       "a% = p#.pt",             "a% = p#.draw@",
       "a% = p.x%",         "a% = p#.x%.y%",  "a% = %PCOUNT.X",
