@@ -350,6 +350,42 @@ bool PrepareKeyedElement(TPreparedOperand& op, std::string subscripts,
   return true;
 }
 
+// Makes an operand named after a call in the same expression read what its
+// names stand for where it is read, as the evaluator reads them: a simple
+// variable is looked up again; an element has its subscripts read on their
+// own (as a hash array's keys) with the names in them looked up again, and
+// its array looked up after them; a bracket of whole values has the names
+// in it looked up again. False for anything else naming a variable or
+// array, which is left to the text path.
+bool ReadLate(TPreparedOperand& op, const TExpressionSyntax& syntax) {
+  switch (op.Kind) {
+    case PreparedOperandKind::Variable:
+    case PreparedOperandKind::TextVariable:
+      op.LateLookup = true;
+      return true;
+    case PreparedOperandKind::Element:
+    case PreparedOperandKind::TextElement: {
+      // Its number subscripts read anew as whole values.
+      const size_t open = op.Written.find('[');
+      std::string subscripts(op.Written, open + 1, op.Written.size() - open - 2);
+      if (syntax.Blanks) TrimInPlace(subscripts);
+      op.Parts.clear();
+      if (!PrepareKeyedElement(op, subscripts, syntax)) return false;
+      break;
+    }
+    case PreparedOperandKind::KeyedElement:
+    case PreparedOperandKind::WholeBracket:
+      break;
+    default:
+      return !NamesAny(op);
+  }
+  for (TPreparedExpression& part : op.Parts)
+    for (TPreparedOperand& inner : part.Operands)
+      if (NamesAny(inner) && !ReadLate(inner, syntax)) return false;
+  if (op.Kind == PreparedOperandKind::KeyedElement) op.LateLookup = true;
+  return true;
+}
+
 bool IsMemberKind(PreparedOperandKind kind) {
   return kind == PreparedOperandKind::MemberNumber || kind == PreparedOperandKind::MemberValue;
 }
@@ -483,16 +519,8 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
     // A call may run code that changes what a name stands for: names are
     // found before the first call only (or the first system variable whose
     // reading may run code).
-    if (MayRunCode(op)) {
-      sawCall = true;
-    } else if (sawCall && NamesAny(op)) {
-      // A simple variable is looked up again where it is read; anything
-      // else naming a variable or array is left to the text path.
-      const bool simple = op.Kind == PreparedOperandKind::Variable ||
-                          op.Kind == PreparedOperandKind::TextVariable;
-      if (!simple) return false;
-      op.LateLookup = true;
-    }
+    if (sawCall && NamesAny(op) && (depth > 0 || !ReadLate(op, syntax))) return false;
+    if (MayRunCode(op)) sawCall = true;
     e.Operands.push_back(std::move(op));
     if (syntax.Blanks) TrimInPlace(rest);
     if (rest.empty()) break;
@@ -582,7 +610,10 @@ bool Resolve(const TPreparedExpression& e) {
     if (op->LateLookup) {
       // Read in its type of the moment; it must be declared now, so that an
       // undeclared name is reported by the text path.
-      if (FindVarRemembered(op->Key, op->Lookup) == 0) return false;
+      const int32_t index = IsElementKind(op->Kind)
+                                ? FindElementArray(op->Key, op->Lookup, op->Kind)
+                                : FindVarRemembered(op->Key, op->Lookup);
+      if (index == 0) return false;
       continue;
     }
     if (op->Kind == PreparedOperandKind::Variable || op->Kind == PreparedOperandKind::TextVariable) {
@@ -882,6 +913,14 @@ bool LoadCall(const TPreparedOperand& op) {
 // are). False when the expression was abandoned.
 bool EvaluateOnItsOwn(const TPreparedExpression& content);
 
+// A name looked up where it is read and gone since the run began: reported
+// as the evaluator reports a name not declared.
+void RaiseLateNotDeclared() {
+  const std::string& keyword =
+      StatementPreparedKeyword ? *StatementPreparedKeyword : StatementKeyword;
+  if (!IsDeclarationKeyword(keyword)) RaiseError(Err::VarNotDeclared, OperandName);
+}
+
 // A simple variable named after a call, read as the evaluator reads a name:
 // looked up now, in whatever type it has now. The run made sure it was
 // declared before the call; the call's frame is gone again, so it mostly
@@ -889,13 +928,8 @@ bool EvaluateOnItsOwn(const TPreparedExpression& content);
 void ReadLateVariable(const TPreparedOperand& op) {
   CopyShortText(OperandName, op.Written);
   const int32_t index = FindVarRemembered(op.Key, op.Lookup);
-  if (index > 0) {
-    ReadSimpleVariable(index, EvalMode::Any);
-    return;
-  }
-  const std::string& keyword =
-      StatementPreparedKeyword ? *StatementPreparedKeyword : StatementKeyword;
-  if (!IsDeclarationKeyword(keyword)) RaiseError(Err::VarNotDeclared, OperandName);
+  if (index > 0) ReadSimpleVariable(index, EvalMode::Any);
+  else RaiseLateNotDeclared();
 }
 
 bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
@@ -941,7 +975,12 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
         AddSubscriptValue(info);
       }
       r.Clear();
-      ReadArrayElement(op.Found, info);
+      // An element named after a call: its array as it stands now, looked
+      // up after its subscripts, as the evaluator looks it up.
+      const int32_t index =
+          op.LateLookup ? FindElementArray(op.Key, op.Lookup, op.Kind) : op.Found;
+      if (index > 0) ReadArrayElement(index, info);
+      else RaiseLateNotDeclared();
       break;
     }
     case PreparedOperandKind::Call:

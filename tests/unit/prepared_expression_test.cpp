@@ -304,6 +304,15 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       {"f! = -m![LEN(t$), 1] * 2", "F!"},
       {"a% = v%[NOSUCHFUNCTION(1)] + 1", "A%"},
       {"a% = v%[LEN(t$) / 0]", "A%"},
+      // Elements after a call: their subscripts read on their own and their
+      // arrays looked up where they are read.
+      {"a% = (F(1)) + v%[1]", "A%"},
+      {"a% = v%[LEN(t$)] + v%[1]", "A%"},
+      {"a% = ((F(1)) + h$[0])", "A%"},
+      {"v%[1] = LEN(t$) + v%[2]", "A%"},
+      {"t$ = LEFT$(t$, 1) + h$[a% - 6] $ hh[t$]", "T$"},
+      {"a% = LEN(t$) + v%[b% + v%[1]] - -v%[9]", "A%"},  // no such element: an error
+      {"f! = LEN(t$) * (m![2, 1] + LEN(t$))", "F!"},
       // Members of a memory-area variable.
       {"a% = p#.x% + 1", "A%"},
       {"f! = p#.f! * (p#.y& - 1)", "F!"},
@@ -367,14 +376,14 @@ TEST_F(PreparedLetTest, WaitingTextsNeverOutliveTheirValue) {
 // Forms the prepared path leaves to the text path.
 TEST_F(PreparedLetTest, OtherFormsAreNotPrepared) {
   const char* texts[] = {
-      "a% = b% + ",   "a% = (F(1)) + v%[1]", "a% = v%[LEN(t$)] + v%[1]",
+      "a% = b% + ",   "a% = LEN(t$) + (b% * 2)",
       "x#.m% = 1",       "a% = b%, 3",
       "a% = b%[]",       "a%",             "a% = ",          ".m% = 1",
       "t$ = a%, 1",      "a% = v%[]",     "a% = v%[1][2]",
-      "a% = (b%",      "a% = (b%) c%",   "a% = ((F(1)) + h$[0])",
+      "a% = (b%",      "a% = (b%) c%",   
       "v%[v%[1]] = 1",   "v%[4 / a%] = 1", "v%[] = 1",       "a% = --b%",
       "a% = x.y$",      "v%[t$] = 1",     "a% = F(1) + (a%)",
-      "v%[1] = LEN(t$) + v%[2]", "a% = LEN(t$) + -(b%)",
+      "a% = LEN(t$) + -(b%)",
       // System variables and members the prepared form leaves to the text
       // path: texts inside indexes, one that may run program code before a
       // name, also inside a bracket, and other forms.
