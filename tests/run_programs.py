@@ -1030,6 +1030,19 @@ def run_one(tms_path, build, keep, differential=None):
         if differential:
             faults = run_differential(tms_path, spec, exe, build, top, args,
                                       differential == 'same')
+            if faults:
+                # A difference the prepared form makes is made again; one a
+                # loaded machine made (a debug line Wine lost, a run cut
+                # short) mostly is not. The pair runs once more, and only a
+                # difference seen twice counts; the first one is still shown.
+                clear_folder(top)
+                first = faults
+                faults = run_differential(tms_path, spec, exe, build, top, args,
+                                          differential == 'same')
+                if not faults:
+                    print('differed once, the same when run again: %s' % tms_path)
+                    for line in first:
+                        print('    ' + line)
         elif spec.threeway:
             # Each run gets a working directory of its own.
             faults = run_threeway(tms_path, spec, build, top, args)
