@@ -11,8 +11,12 @@ namespace {
 
 void Finish(uint8_t type) {
   EvalResult.ValueType = type;
-  if (BuiltinResultTextsMayWait && IsPlainNumberType(type)) NormalizeNumberLeavingTexts(EvalResult);
-  else NormalizeResultInPlace(EvalResult);
+  if (BuiltinResultTextsMayWait && IsPlainNumberType(type)) {
+    NormalizeNumberForms(EvalResult);
+    EvalResultTextsPending = PendingTexts::Normalised;
+  } else {
+    NormalizeResultInPlace(EvalResult);
+  }
 }
 
 }  // namespace

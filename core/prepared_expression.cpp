@@ -989,8 +989,7 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
       EvalResultTextsPending = PendingTexts::None;
       if (!op.Negate && IsPlainNumberType(r.ValueType)) {
         // The number forms as normalising makes them; the texts wait.
-        NormalizeNumberLeavingTexts(r);
-        EvalResultTextsPending = PendingTexts::None;
+        NormalizeNumberForms(r);
         texts = PendingTexts::Normalised;
       }
       break;

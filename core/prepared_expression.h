@@ -143,9 +143,9 @@ struct TPreparedOperand {
   // whether reading it may run program code (as a call may).
   void (*ReadStep)(const TParStack& params, int mode) = nullptr;
   bool RunsCode = false;
-  // A simple variable after a call in the same expression: looked up again
-  // when it is read, as the code the call ran may have changed what the
-  // name stands for.
+  // A simple variable or an element after a call in the same expression:
+  // its variable or array looked up again when it is read, as the code the
+  // call ran may have changed what the name stands for.
   bool LateLookup = false;
   // A call: the executor's function code and line target, how it runs, and
   // its arguments each read whole (when every one could be) with the list

@@ -295,8 +295,7 @@ void NormalizeResultInPlace(TRPar& v) {
       }
       break;
     case VT_INT64:
-      DeriveNumberForms(v);
-      if (v.IntFormCapped && v.Int64Value > INT32_MAX) v.IntValue = INT32_MAX;
+      NormalizeNumberForms(v);
       IntToTexts(v.Int64Value, v.Text, v.WideText);
       break;
     case VT_FLOAT:
@@ -314,11 +313,10 @@ void NormalizeResultInPlace(TRPar& v) {
   }
 }
 
-void NormalizeNumberLeavingTexts(TRPar& v) {
+void NormalizeNumberForms(TRPar& v) {
   DeriveNumberForms(v);
   if (v.ValueType == VT_INT64 && v.IntFormCapped && v.Int64Value > INT32_MAX)
     v.IntValue = INT32_MAX;
-  if (&v == &EvalResult) EvalResultTextsPending = PendingTexts::Normalised;
 }
 
 TRPar NormalizeResult(const TRPar& value) {

@@ -141,10 +141,10 @@ inline bool IsPlainNumberType(uint8_t type) {
          type == VT_SINGLE;
 }
 
-// A plain number normalised with its texts left waiting: the number forms
-// as NormalizeResultInPlace makes them, EvalResultTextsPending Normalised
-// when v is EvalResult.
-void NormalizeNumberLeavingTexts(TRPar& v);
+// The number forms of a plain number as NormalizeResultInPlace makes them
+// (the 32-bit form of a capped byte count stops at 2147483647), without its
+// texts.
+void NormalizeNumberForms(TRPar& v);
 
 void WriteResultTextsNow();
 inline void WritePendingResultTexts() {
