@@ -18,6 +18,7 @@
 #include "core/call_forms.h"
 #include "core/error_reporting.h"
 #include "core/eval_scratch.h"
+#include "core/function_args.h"
 #include "core/function_results.h"
 #include "core/upcalls.h"
 #include "core/message_table.h"
@@ -314,6 +315,10 @@ bool EvalParam(const TParStack& params, char t, int mode) {
   if (StatementItems) {
     bool literal = false;
     if (EvalStatementItem(params, t, mode, literal)) return literal;
+  }
+  if (ArgumentCall && EvalNesting == ArgumentCallNesting) {
+    bool literal = false;
+    if (EvalRunningCallArgument(params, t, mode, literal)) return literal;
   }
   if (CompiledCodeMode && Upcalls.CodeEvalParam) return Upcalls.CodeEvalParam(params, t, mode);
   const TEvalLevel level;

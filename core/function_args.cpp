@@ -14,25 +14,42 @@
 
 bool MoreArguments() { return PosTopLevel(',', StatementArgs) > 0; }
 
+TFunctionCall* ArgumentCall = nullptr;
+int32_t ArgumentCallNesting = 0;
+
 namespace {
 
-// The next argument into EvalResult: from the call's prepared form while
-// that form can stand for the text (see EvalPreparedArgument), else from
-// the text, as every argument after that one. numberWanted: the reader
-// hands on only the number forms, whose texts may then wait.
+// The call's next argument into EvalResult from its prepared form when
+// that form can stand for the text (see EvalPreparedArgument); an argument
+// it cannot read is read from the text, and the arguments after it are
+// known again by where they begin. numberWanted: the reader hands on only
+// the number forms, whose texts may then wait.
+bool EvalPreparedCallArgument(TFunctionCall& call, const TParStack& params, char terminator,
+                              int mode, bool numberWanted) {
+  return call.Prepared && EvalPreparedArgument(*call.Prepared, call.NextArgument, params,
+                                               terminator, mode, numberWanted);
+}
+
+// The next argument into EvalResult: from the prepared form, else from the
+// text.
 void EvalArgument(TFunctionCall& call, char terminator, int mode, bool numberWanted = false) {
-  if (call.Prepared) {
-    if (EvalPreparedArgument(*call.Prepared, call.NextArgument, call.Params, terminator, mode,
-                             numberWanted)) {
-      ++call.NextArgument;
-      return;
-    }
-    call.Prepared = nullptr;
-  }
-  EvalParam(call.Params, terminator, mode);
+  if (!EvalPreparedCallArgument(call, call.Params, terminator, mode, numberWanted))
+    EvalParam(call.Params, terminator, mode);
 }
 
 }  // namespace
+
+bool EvalRunningCallArgument(const TParStack& params, char t, int mode, bool& literal) {
+  TFunctionCall& call = *ArgumentCall;
+  if (!EvalPreparedCallArgument(call, params, t, mode, false)) return false;
+  // The interpreter's evaluator tells whether the first operand was a
+  // string literal, the runtime's whether the last one was.
+  const TPreparedExpression& argument = call.Prepared->Arguments[call.NextArgument - 1];
+  const TPreparedOperand& told =
+      CompiledCodeMode ? argument.Operands.back() : argument.Operands.front();
+  literal = told.Kind == PreparedOperandKind::Text;
+  return true;
+}
 
 char NextTerminator() { return MoreArguments() ? ',' : ')'; }
 

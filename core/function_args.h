@@ -3,15 +3,38 @@
 // of their value type (ANSI or wide), so that string functions can keep it.
 // A call made from a prepared expression evaluates its arguments from their
 // prepared forms instead, with the same outcome, StatementArgs included,
-// for as long as the handler reads them in order with the readers here.
+// whichever reader the handler uses, EvalParam too.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "core/function_results.h"
 #include "core/string_append.h"
 
 struct TFunctionCall;
+struct TParStack;
+
+// The call whose handler runs now and the evaluation level it runs at: a
+// handler that reads an argument with EvalParam itself, at that level, gets
+// it from the call's prepared form too (see EvalRunningCallArgument). Null
+// outside a prepared call's handler.
+extern TFunctionCall* ArgumentCall;
+extern int32_t ArgumentCallNesting;
+
+// A statement run while a handler runs (a window procedure's, a fall-back
+// SUBPROC's) reads nothing a handler left: its number texts are written,
+// its arguments are the statement's own.
+inline void StartStatementOutsideHandlers() {
+  BuiltinResultTextsMayWait = false;
+  ArgumentCall = nullptr;
+}
+
+// EvalParam(params, t, mode) for the running handler's next argument, from
+// its prepared form; literal gets what EvalParam would return. False,
+// having done nothing, when the form cannot stand for the text (see
+// EvalPreparedArgument).
+bool EvalRunningCallArgument(const TParStack& params, char t, int mode, bool& literal);
 
 // True when the argument text still holds a "," at top level, i.e. another
 // argument follows the next one.

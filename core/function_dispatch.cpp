@@ -16,6 +16,7 @@
 #include "core/def_functions.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/function_args.h"
 #include "core/function_results.h"
 #include "core/head_lines.h"
 #include "core/upcalls.h"
@@ -168,11 +169,17 @@ bool RunFunctionHandler(TFunctionHandler handler, TFunctionCall& call) {
   DeferUnbuiltFunctions = true;
   UnbuiltFunctionCalled = false;
   const bool savedWait = BuiltinResultTextsMayWait;
+  TFunctionCall* const savedCall = ArgumentCall;
+  const int32_t savedNesting = ArgumentCallNesting;
   // Only a prepared expression's call hands its value back to that
-  // expression alone.
+  // expression alone, and only it has prepared arguments.
   BuiltinResultTextsMayWait = call.Prepared != nullptr;
+  ArgumentCall = call.Prepared ? &call : nullptr;
+  ArgumentCallNesting = EvalNesting;
   handler(call);
   BuiltinResultTextsMayWait = savedWait;
+  ArgumentCall = savedCall;
+  ArgumentCallNesting = savedNesting;
   const bool unbuilt = UnbuiltFunctionCalled;
   UnbuiltFunctionCalled = false;
   DeferUnbuiltFunctions = savedDefer;

@@ -195,18 +195,20 @@ bool PrepareStep(TPreparedOperand& op, SystemVarReading reading,
   return true;
 }
 
-// A member of a memory-area variable written "name#.member" with the
-// member's type character ("!" also joins an embedded structure's name to
-// its member's): its text as both evaluators hand it to their member step,
-// and whether its value is a number. Subscripts, WITH forms, methods and
-// embedded structures are left to the text path. Whether the name is a
-// memory-area variable is found on every run (see Resolve).
+// A member of a memory-area variable written "name#.member", or under WITH
+// ".member", with the member's type character ("!" also joins an embedded
+// structure's name to its member's): its text as both evaluators hand it
+// to their member step, and whether its value is a number. Subscripts,
+// ".SUPER.", methods and embedded structures are left to the text path.
+// Whether the name is a memory-area variable is found on every run (see
+// Resolve).
 SystemVarReading ReadMemberForm(TPreparedOperand& op) {
   const std::string& w = op.Written;
   const size_t dot = w.find('.');
   if (dot == std::string::npos) return SystemVarReading::NotOne;
   const size_t n = w.size();
-  if (dot < 2 || w[dot - 1] != '#' || !IsNameStart(w[0]) || n < dot + 3 ||
+  const bool withForm = dot == 0;
+  if ((!withForm && (dot < 2 || w[dot - 1] != '#' || !IsNameStart(w[0]))) || n < dot + 3 ||
       !IsNameStart(w[dot + 1]))
     return SystemVarReading::Refused;
   for (size_t i = 1; i + 1 < dot; ++i)
@@ -376,6 +378,15 @@ bool ReadLate(TPreparedOperand& op, const TExpressionSyntax& syntax) {
     case PreparedOperandKind::KeyedElement:
     case PreparedOperandKind::WholeBracket:
       break;
+    case PreparedOperandKind::MemberNumber:
+    case PreparedOperandKind::MemberValue:
+      // The member step looks its variable up where it reads it; the name
+      // may have stopped being a memory area meanwhile: it is then read
+      // as the simple variable the evaluator would look for.
+      op.LateLookup = true;
+      op.Key = op.Text;
+      ScrambleText(op.Key, NameScrambleKey);
+      return true;
     default:
       return !NamesAny(op);
   }
@@ -494,7 +505,8 @@ void Summarise(TPreparedExpression& e) {
 
 // Reads one expression off the front of rest, up to its end or, when the
 // terminator is ",", up to a top-level comma, which it takes too; a list
-// item (TermListItem) ends before a top-level "," or ";".
+// item (TermListItem) ends before a top-level "," or ";", and one read up
+// to a stop character (IsItemStop) also before that character.
 bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
                     const TExpressionSyntax& syntax, int32_t depth) {
   e.Usable = false;
@@ -528,9 +540,9 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
       rest.erase(0, 1);
       break;
     }
-    if (rest[0] == ',' || rest[0] == ';') {
+    if (rest[0] == ',' || rest[0] == ';' || (rest[0] == terminator && IsItemStop(terminator))) {
       // A list item ends before the separator, which its reader takes.
-      if (terminator != TermListItem) return false;
+      if (terminator != TermListItem && !IsItemStop(terminator)) return false;
       break;
     }
     TPreparedOperator o;
@@ -607,6 +619,10 @@ void ListNames(TPreparedExpression& e) {
 bool Resolve(const TPreparedExpression& e) {
   if (e.ResolvedShape == VarTableShape) return true;
   for (const TPreparedOperand* op : e.Names) {
+    if (op->LateLookup && IsMemberKind(op->Kind)) {
+      if (!IsAreaMemberRefUpper(op->Text)) return false;
+      continue;
+    }
     if (op->LateLookup) {
       // Read in its type of the moment; it must be declared now, so that an
       // undeclared name is reported by the text path.
@@ -932,6 +948,12 @@ void ReadLateVariable(const TPreparedOperand& op) {
   else RaiseLateNotDeclared();
 }
 
+// Whether a member named after a call no longer names one: its variable is
+// gone or no memory area now.
+bool IsLateNonMember(const TPreparedOperand& op) {
+  return op.LateLookup && !IsAreaMemberRefUpper(op.Text);
+}
+
 bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
   TRPar& r = EvalResult;
   r.Clear();
@@ -955,6 +977,10 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
       break;
     case PreparedOperandKind::SystemValue:
     case PreparedOperandKind::MemberValue:
+      if (IsLateNonMember(op)) {
+        ReadLateVariable(op);
+        break;
+      }
       CopyShortText(OperandName, op.Written);
       ReadByStep(op);
       break;
@@ -994,7 +1020,7 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
       }
       break;
     default:
-      if (op.LateLookup) {
+      if (op.LateLookup && (!IsMemberKind(op.Kind) || IsLateNonMember(op))) {
         ReadLateVariable(op);
         break;
       }
@@ -1169,10 +1195,10 @@ void PrepareExpression(TPreparedExpression& e, const std::string& text,
 }
 
 size_t PrepareListItem(TPreparedExpression& e, const std::string& text,
-                       const TExpressionSyntax& syntax) {
+                       const TExpressionSyntax& syntax, char stop) {
   e = TPreparedExpression{};
   std::string rest = text;
-  if (!ReadExpression(e, rest, TermListItem, syntax, 0)) {
+  if (!ReadExpression(e, rest, stop, syntax, 0)) {
     e = TPreparedExpression{};
     return 0;
   }
@@ -1215,10 +1241,25 @@ bool EvalPreparedExpression(const TPreparedExpression& e, const TParStack& param
   return true;
 }
 
-bool EvalPreparedArgument(const TPreparedOperand& call, size_t i, const TParStack& params,
+bool EvalPreparedArgument(const TPreparedOperand& call, size_t& next, const TParStack& params,
                           char terminator, int mode, bool numberWanted) {
   const size_t count = call.Arguments.size();
-  if (i >= count) return false;
+  const std::string& list = call.ArgumentList;
+  // The argument StatementArgs begins with; the interpreter's evaluator
+  // reads past blanks before it (a handler that skips an argument leaves
+  // them).
+  size_t blanks = 0;
+  if (!CompiledCodeMode)
+    while (blanks < StatementArgs.size() && static_cast<unsigned char>(StatementArgs[blanks]) <= ' ')
+      ++blanks;
+  const size_t length = StatementArgs.size() - blanks;
+  if (length > list.size()) return false;
+  const size_t start = list.size() - length;
+  size_t i = next;
+  while (i < count && call.ArgumentStarts[i] < start) ++i;
+  if (i >= count || call.ArgumentStarts[i] != start ||
+      !SameShortBytes(StatementArgs.data() + blanks, list.data() + start, length))
+    return false;
   const bool last = i + 1 == count;
   if (terminator != (last ? ')' : ',')) return false;
   const TPreparedExpression& argument = call.Arguments[i];
@@ -1227,9 +1268,8 @@ bool EvalPreparedArgument(const TPreparedOperand& call, size_t i, const TParStac
   if (!anyValue && (!IsSingleOperand(argument) ||
                     (mode != EvalMode::String && mode != EvalMode::RawString)))
     return false;
-  const size_t start = call.ArgumentStarts[i];
-  if (!IsTailOf(StatementArgs, call.ArgumentList, start)) return false;
   if (!EvalPreparedExpression(argument, params)) return false;
+  next = i + 1;
   if (!numberWanted) WritePendingResultTexts();
   if (!anyValue && !ResultFitsMode(EvalResult.ValueType, EvalMode::String))
     RaiseError(Err::WrongParamType, OperandName);
@@ -1239,8 +1279,8 @@ bool EvalPreparedArgument(const TPreparedOperand& call, size_t i, const TParStac
     StatementArgs.clear();
     if (!argument.EndsInCall) EvalResult.Delimiter = ')';
   } else {
-    const size_t next = call.ArgumentStarts[i + 1];
-    CopyShortText(StatementArgs, call.ArgumentList.data() + next, call.ArgumentList.size() - next);
+    const size_t after = call.ArgumentStarts[i + 1];
+    CopyShortText(StatementArgs, call.ArgumentList.data() + after, call.ArgumentList.size() - after);
     EvalResult.Delimiter = ',';
   }
   return true;

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "core/evaluator.h"
 #include "core/operators.h"
 #include "core/values.h"
 #include "core/variables.h"
@@ -220,12 +221,18 @@ bool ReadNumberForms(const std::string& op, TRPar& v);
 void PrepareExpression(TPreparedExpression& e, const std::string& text,
                        const TExpressionSyntax& syntax = SourceSyntax);
 
+// Whether a handler's terminator also ends an item at its own character,
+// besides "," and ";": the "-" and ">" between the corners of the
+// coordinate forms, the "=" of area writes and INI entries, and ";".
+inline bool IsItemStop(char t) { return t == '-' || t == '>' || t == '=' || t == ';'; }
+
 // Reads one item of a statement's list off the front of text, up to a
-// top-level "," or ";" or the end: how many characters it took (the
-// separator is not among them); e stays unusable when the item holds
-// anything the form leaves to the text path.
+// top-level "," or ";", the stop character (IsItemStop; TermListItem for
+// none) or the end: how many characters it took (the separator is not
+// among them); e stays unusable when the item holds anything the form
+// leaves to the text path.
 size_t PrepareListItem(TPreparedExpression& e, const std::string& text,
-                       const TExpressionSyntax& syntax);
+                       const TExpressionSyntax& syntax, char stop = TermListItem);
 
 // Reads the arguments of a LET statement ("target = value"); equals is
 // where the target's "=" stands.
@@ -256,18 +263,20 @@ bool RunPreparedLet(const TPreparedLet& let, const TParStack& params);
 // each operand it reads.
 bool IsSingleOperand(const TPreparedExpression& e);
 
-// Evaluates argument i of a prepared call of a built-in function, which the
-// handler reads with the terminator and mode given, as the text path reads
-// it off StatementArgs: EvalResult (texts written), the delimiter and
-// StatementArgs after it. False, having done nothing, when the prepared form
-// cannot stand for the text: another argument or terminator than the text
-// would give, a mode other than any value or a text (a text only of a single
-// operand, whose type the text path checks operand by operand), a text that
-// no longer stands where the argument begins, or names not found.
+// Evaluates the argument of a prepared call of a built-in function that
+// StatementArgs begins with, argument next or a later one (a handler may
+// skip one, as IF does), which the handler reads with the terminator and
+// mode given, as the text path reads it off StatementArgs: EvalResult
+// (texts written), the delimiter and StatementArgs after it; next then
+// follows it. False, having done nothing, when the prepared form cannot
+// stand for the text: StatementArgs not beginning where an argument does,
+// another terminator than the text would give, a mode other than any value
+// or a text (a text only of a single operand, whose type the text path
+// checks operand by operand), or names not found.
 // numberWanted: the handler takes only the number forms of the value at
 // once, so the texts of a number may wait (see WritePendingResultTexts);
 // formatting a float for nothing costs more than the rest of a call.
-bool EvalPreparedArgument(const TPreparedOperand& call, size_t i, const TParStack& params,
+bool EvalPreparedArgument(const TPreparedOperand& call, size_t& next, const TParStack& params,
                           char terminator, int mode, bool numberWanted = false);
 
 // The prepared form of the current statement's whole argument text, when

@@ -23,13 +23,16 @@ void TPreparedItems::Reset(const std::string& list, const TExpressionSyntax& syn
 
 namespace {
 
-// The item beginning at start, read now when it is new.
-const TPreparedItem& ItemAt(TPreparedItems& items, size_t start) {
+// The item beginning at start read up to the stop character, read now when
+// it is new.
+const TPreparedItem& ItemAt(TPreparedItems& items, size_t start, char stop) {
   for (const std::unique_ptr<TPreparedItem>& item : items.Items)
-    if (item->Start == start) return *item;
+    if (item->Start == start && item->Stop == stop) return *item;
   auto item = std::make_unique<TPreparedItem>();
   item->Start = start;
-  item->Length = PrepareListItem(item->Expression, items.List.substr(start), *items.Syntax);
+  item->Stop = stop;
+  item->Length =
+      PrepareListItem(item->Expression, items.List.substr(start), *items.Syntax, stop);
   items.Items.push_back(std::move(item));
   return *items.Items.back();
 }
@@ -43,7 +46,10 @@ bool EvalStatementItem(const TParStack& params, char t, int mode, bool& literal)
   if (!items || EvalNesting != StatementItemsNesting) return false;
   // The terminators of a list item, each of which also ends it at a "," or
   // ";" at the top level.
-  if (t != TermRest && t != TermListItem && t != ',') return false;
+  // A terminator with a character of its own (IsItemStop) ends it there
+  // too.
+  const bool ownStop = IsItemStop(t);
+  if (t != TermRest && t != TermListItem && t != ',' && !ownStop) return false;
   const bool anyValue = mode == EvalMode::Any;
   if (!anyValue && mode != EvalMode::String && mode != EvalMode::RawString) return false;
   const std::string& list = items->List;
@@ -51,7 +57,11 @@ bool EvalStatementItem(const TParStack& params, char t, int mode, bool& literal)
   if (rest == 0 || rest > list.size()) return false;
   const size_t start = list.size() - rest;
   if (!IsTailOf(StatementArgs, list, start)) return false;
-  const TPreparedItem& item = ItemAt(*items, start);
+  // A text that begins with its own stop character is a missing argument
+  // to the interpreter's text path and a sign to the runtime's: both read
+  // it themselves.
+  if (ownStop && StatementArgs[0] == t) return false;
+  const TPreparedItem& item = ItemAt(*items, start, ownStop ? t : TermListItem);
   const TPreparedExpression& e = item.Expression;
   if (!e.Usable || (mode == EvalMode::RawString && e.HasEscapes)) return false;
   // A text is checked operand by operand on the text path: only a single
@@ -60,8 +70,9 @@ bool EvalStatementItem(const TParStack& params, char t, int mode, bool& literal)
   const size_t end = start + item.Length;
   const bool atEnd = end >= list.size();
   // "," as the terminator of an item that ends the text is a missing
-  // argument to the text path.
-  if (atEnd && t == ',') return false;
+  // argument to the text path; a stop character there is left as the
+  // value's delimiter, which the text path sets.
+  if (atEnd && (t == ',' || ownStop)) return false;
   if (!EvalPreparedExpression(e, params)) return false;
   WritePendingResultTexts();
   if (!anyValue && !ResultFitsMode(EvalResult.ValueType, EvalMode::String))

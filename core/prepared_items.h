@@ -17,6 +17,7 @@
 
 struct TPreparedItem {
   size_t Start = 0;      // where in the argument text the item begins
+  char Stop = TermListItem;  // the stop character it was read up to
   size_t Length = 0;     // its characters up to the separator or the end
   TPreparedExpression Expression;  // unusable: the text path evaluates it
 };

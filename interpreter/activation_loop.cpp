@@ -14,7 +14,7 @@
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
-#include "core/function_results.h"
+#include "core/function_args.h"
 #include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
@@ -49,9 +49,7 @@ void RunFallbacks(TInterpretState& state) {
 
 void RunStatement(TInterpretState& state) {
   ++CurrentLine;
-  // A statement run while a built-in function's handler runs (a window
-  // procedure's, say) may read what a handler leaves.
-  BuiltinResultTextsMayWait = false;
+  StartStatementOutsideHandlers();
   const TPreparedLine& line = PreparedLine(CurrentLine);
   if (!line.RunsPrepared || TraceEnabled || Settings.DebugMode == 2) WritePendingResultTexts();
   if (line.HasPosition) {

@@ -17,7 +17,7 @@
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
-#include "core/function_results.h"
+#include "core/function_args.h"
 #include "core/procedures.h"
 #include "core/reused_blocks.h"
 #include "core/short_text_copy.h"
@@ -118,9 +118,7 @@ void PumpAfterStatement(uint8_t& countdown) {
 
 void RunCodeStatement(TInterpretState& state, uint8_t& pumpCountdown) {
   ++CurrentLine;
-  // A statement run while a built-in function's handler runs (a window
-  // procedure's, say) may read what a handler leaves.
-  BuiltinResultTextsMayWait = false;
+  StartStatementOutsideHandlers();
   // A line of a hot shape runs from the form prepared on its first run; on
   // a pass it cannot take (a variable missing or of another type), and for
   // every other line, the handler reads the coded text. Only handlers read

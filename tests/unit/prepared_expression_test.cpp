@@ -11,6 +11,7 @@
 #include "core/assignment.h"
 #include "core/codes/handlers.h"
 #include "core/evaluator.h"
+#include "core/function_args.h"
 #include "core/function_dispatch.h"
 #include "core/member_lookup.h"
 #include "core/prepared_expression.h"
@@ -18,6 +19,7 @@
 #include "core/procedures.h"
 #include "core/structures.h"
 #include "core/system_vars.h"
+#include "core/with_state.h"
 #include "eval_fixture.h"
 
 namespace {
@@ -30,6 +32,7 @@ class PreparedLetTest : public EvalTest {
   }
   void TearDown() override {
     ClearStructures();
+    WithPrefix.clear();
     ParamCount = savedParamCount_;
     LastReportKind = 0;
     EvalTest::TearDown();
@@ -78,6 +81,8 @@ class PreparedLetTest : public EvalTest {
     std::memcpy(at("Y&"), &y, 4);
     std::memcpy(at("F!"), &f, 8);
     std::memcpy(at("NAME$"), "Bert", 5);
+    // Members written ".name" belong to p#, as under WITH p#.
+    WithPrefix = "P#";
     ParamCount = 2;
     ErrorNumber = 0;
     LastReportKind = 1;  // a warning was the last report
@@ -233,6 +238,8 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       {"t$ = LEFT$(5, 1)", "T$"},             // a number for a text: error 216
       {"t$ = LEFT$(t$ + \"x\", 2)", "T$"},   // a text expression: read from the text
       {"t$ = MID$(t$, 2)", "T$"},             // too few arguments
+      {"t$ = IF(a% > 100, t$ + \"x\", LEFT$(t$, 1)) + IF(a%, \"y\", 1 / z%)", "T$"},
+      {"a% = IF(a%, a% * 2, 1) + IF(z%, 1 / z%, LEN(t$))", "A%"},
       {"a% = LEN(LEFT$(t$, 1)) + LEN((a%))", "A%"},
       // Elements of string arrays.
       {"t$ = h$[1] + \"x\" + h$[a% - 7]", "T$"},
@@ -323,6 +330,13 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       {"a% = p#.none% + 1", "A%"},                       // no such member: an error
       {"a% = u#.x% + 1", "A%"},                          // no block, no structure
       {"t$ = u#.name$", "T$"},
+      // Under WITH, and after a call, which the member step reads anew.
+      {"a% = .x% * 2 + .Y&", "A%"},
+      {"t$ = .name$ $ .f!", "T$"},
+      {"a% = LEN(t$) + p#.x% - .y&", "A%"},
+      {"t$ = LEFT$(t$, 1) + p#.name$ + .name$", "T$"},
+      {"a% = LEN(t$) + u#.x%", "A%"},                    // no block: an error
+      {"a% = LEN(t$) + p#.none%", "A%"},
   };
   for (const LetCase& c : cases) {
     const Outcome want = TextPath(c.Text, c.Target);
@@ -352,6 +366,38 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
     EXPECT_EQ(got.D, want.D) << c.Text;
     EXPECT_EQ(got.M, want.M) << c.Text;
   }
+}
+
+// A handler that reads its arguments with EvalParam itself, or skips one as
+// IF does, gets them from the call's prepared form: the argument is known
+// by where StatementArgs begins, blanks before it passed over.
+TEST_F(PreparedLetTest, HandlersReadingWithEvalParamGetPreparedArguments) {
+  Declare();
+  TPreparedExpression e;
+  PrepareExpression(e, "IF(a% > 1, b% * 2, \"x\" $ LEN(t$))");
+  ASSERT_TRUE(e.Usable);
+  const TPreparedOperand& op = e.Operands[0];
+  ASSERT_EQ(op.Arguments.size(), 3u);
+  TFunctionCall call{params_};
+  call.Prepared = &op;
+  ArgumentCall = &call;
+  ArgumentCallNesting = EvalNesting;
+  StatementArgs = op.ArgumentList;
+  EXPECT_FALSE(EvalParam(params_, ',', EvalMode::Any));
+  EXPECT_EQ(call.NextArgument, 1u);
+  EXPECT_EQ(EvalResult.IntValue, 1);
+  SkipPastDelimiter(',');
+  ASSERT_EQ(StatementArgs, " \"x\" $ LEN(t$)");
+  EXPECT_TRUE(EvalParam(params_, ')', EvalMode::Any));  // a literal first
+  EXPECT_EQ(call.NextArgument, 3u);
+  EXPECT_EQ(EvalResult.Text, "x2");
+  EXPECT_EQ(StatementArgs, "");
+  // A text that is no argument's own is read from the text.
+  StatementArgs = "b% * 3";
+  EvalParam(params_, ')', EvalMode::Any);
+  EXPECT_EQ(EvalResult.IntValue, -9);
+  EXPECT_EQ(call.NextArgument, 3u);
+  ArgumentCall = nullptr;
 }
 
 // A prepared LET leaves the texts of its value to be written when read; a
@@ -388,8 +434,8 @@ TEST_F(PreparedLetTest, OtherFormsAreNotPrepared) {
       // path: texts inside indexes, one that may run program code before a
       // name, also inside a bracket, and other forms.
       "t$ = hh[LEN(t$), t$]", 
-      "a% = %\xC4X",       "a% = %",         "a% = LEN(t$) + p#.x%",
-      "a% = p#[1].x%",     "a% = .x%",       "a% = p#.pt",             "a% = p#.draw@",
+      "a% = %\xC4X",       "a% = %",         "a% = .SUPER.x%",
+      "a% = p#[1].x%",     "a% = .x%.y%",    "a% = p#.pt",             "a% = p#.draw@",
       "a% = p.x%",         "a% = p#.x%.y%",  "a% = %PCOUNT.X",
   };
   for (const char* text : texts) {
@@ -482,6 +528,18 @@ TEST_F(PreparedLetTest, StatementItemsReadAsFromTheText) {
       {"\"a\\tb\", \"c\\\\d\" $ t$", 0, "pp"},  // escapes expanded
       {"\"a\\tb\"; \"c\\\\d\"", 0, "ss"},
       {"\"a\\tb\", \"c\\\\d\"", 0, "rr"},      // escapes kept: from the text
+      // Terminators that end an item at their own character as well: the
+      // corners of the coordinate forms, area writes and INI entries.
+      {"a%, b% - a% + 1, 2", 0, ",-, "},
+      {"a%, v%[1] - 20, (a% - 1) > LEN(t$), 100 ; 0", 0, ",-,>,; "},
+      {"a% * 8 = a% + 1", 0, "= "},
+      {"t$ = \"x\" $ t$", 0, "= "},
+      {"a% <> b% = 1, 2", 0, "= "},           // "<>" is an operator, "=" ends the item
+      {"a% >= b% > 1", 0, "> "},              // ">" ends the item before ">="
+      {"a% ; b%", 0, "; "},
+      {"-5 - 10, 10", 0, "-, "},              // a missing argument: from the text
+      {"a% - 3", 0, "--"},                    // "-" at the end: from the text
+      {"a% / z% - 3", 0, "- "},               // an error, then on
   };
   struct Read {
     bool Literal;
@@ -547,6 +605,15 @@ TEST_F(PreparedLetTest, StatementItemsReadAsFromTheText) {
   StatementItems = nullptr;
   ASSERT_EQ(items.Items.size(), 3u);
   EXPECT_TRUE(items.Items[2]->Expression.Usable);
+  // So are the corners of a rectangle, each read up to its own stop.
+  items.Reset("a%, b% - a% + 1, 2", SourceSyntax, false);
+  Start("a%, b% - a% + 1, 2");
+  BeginStatementItems(&items);
+  for (const char t : {',', '-', ',', TermRest}) EvalParam(params_, t, EvalMode::Any);
+  StatementItems = nullptr;
+  ASSERT_EQ(items.Items.size(), 4u);
+  for (const auto& item : items.Items) EXPECT_TRUE(item->Expression.Usable) << item->Start;
+  EXPECT_EQ(items.Items[1]->Stop, '-');
 }
 
 }  // namespace
