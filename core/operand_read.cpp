@@ -12,6 +12,7 @@
 #include "core/upcalls.h"
 #include "core/hashes.h"
 #include "core/message_table.h"
+#include "core/prepared_items.h"
 #include "core/statement_state.h"
 #include "core/string_append.h"
 #include "core/text_helpers.h"
@@ -172,6 +173,7 @@ void AddSubscriptValue(TArrInfo& info) {
 }
 
 void ParseIndex(const TParStack& params, std::string& name, TArrInfo& info) {
+  if (StatementItems && EvalStatementSubscripts(params, name, info)) return;
   if (CompiledCodeMode && Upcalls.CodeParseIndex) return Upcalls.CodeParseIndex(params, name, info);
   const char savedDelimiter = EvalResult.Delimiter;
   ResetArrayInfo(info);

@@ -1176,6 +1176,44 @@ bool IsQuiet(const TPreparedExpression& e) { return !e.ReadsElements && !e.MayRa
 
 }  // namespace
 
+bool PrepareSubscripts(TPreparedOperand& op, const std::string& written,
+                       const TExpressionSyntax& syntax) {
+  const size_t open = written.find('[');
+  if (open == std::string::npos || written.size() < open + 2) return false;
+  std::string subscripts(written, open + 1, written.size() - open - 2);
+  if (syntax.Blanks) TrimInPlace(subscripts);
+  // A final "," is followed by an empty subscript the text path reports.
+  if (subscripts.empty() || subscripts.back() == ',') return false;
+  op = TPreparedOperand{};
+  op.Written = written;
+  if (!PrepareKeyedElement(op, subscripts, syntax)) return false;
+  for (TPreparedExpression& part : op.Parts) {
+    for (const TPreparedOperand& inner : part.Operands)
+      if (MayRunCode(inner)) return false;
+    ListNames(part);
+  }
+  return true;
+}
+
+bool EvalPreparedSubscripts(const TPreparedOperand& op, const TParStack& params, TArrInfo& info) {
+  for (const TPreparedExpression& part : op.Parts)
+    if (!ReadyToEvaluate(part) || !EnterPreparedEvaluation(part.Depth + 1)) return false;
+  const char delimiter = EvalResult.Delimiter;
+  ResetArrayInfo(info);
+  EvaluationParams = &params;
+  for (const TPreparedExpression& part : op.Parts) {
+    if (!EvaluateOnItsOwn(part)) {
+      // As the text path's abandoned evaluation: nothing more is read.
+      EvalResult.Clear();
+      AddSubscriptValue(info);
+      break;
+    }
+    AddSubscriptValue(info);
+  }
+  EvalResult.Delimiter = delimiter;
+  return true;
+}
+
 bool ReadSlotDigits(const std::string& digits, int32_t& slot) {
   if (digits.empty() || digits.size() > 2) return false;
   slot = 0;

@@ -221,6 +221,21 @@ bool ReadNumberForms(const std::string& op, TRPar& v);
 void PrepareExpression(TPreparedExpression& e, const std::string& text,
                        const TExpressionSyntax& syntax = SourceSyntax);
 
+// Reads the subscripts of an array name written with them ("name[...]"),
+// each as an expression of its own, into op's parts, as ParseIndex reads
+// them: the text between the first "[" and the last character, trimmed
+// where blanks are insignificant. False when one is of a form left to the
+// text path, may run program code, or is missing (an empty subscript or
+// list item: the text path reports it).
+bool PrepareSubscripts(TPreparedOperand& op, const std::string& written,
+                       const TExpressionSyntax& syntax);
+
+// ParseIndex's evaluation of the subscripts into info from their prepared
+// form (see PrepareSubscripts): each value added with AddSubscriptValue,
+// EvalResult left with the last and its delimiter as it was. False, having
+// done nothing, when a name is not found now or the room is lacking.
+bool EvalPreparedSubscripts(const TPreparedOperand& op, const TParStack& params, TArrInfo& info);
+
 // Whether a handler's terminator also ends an item at its own character,
 // besides "," and ";": the "-" and ">" between the corners of the
 // coordinate forms, the "=" of area writes and INI entries, and ";".

@@ -19,6 +19,7 @@ void TPreparedItems::Reset(const std::string& list, const TExpressionSyntax& syn
   LiteralOfLast = literalOfLast;
   List = list;
   Items.clear();
+  Targets.clear();
 }
 
 namespace {
@@ -38,6 +39,23 @@ const TPreparedItem& ItemAt(TPreparedItems& items, size_t start, char stop) {
 }
 
 bool IsStringLiteral(const TPreparedOperand& op) { return op.Kind == PreparedOperandKind::Text; }
+
+// Names a statement may hand ParseIndex: a handler that builds names as it
+// runs does not fill the list.
+constexpr size_t MaxTargets = 4;
+
+// The prepared subscripts of the name, read now when it is new; null when
+// there is no room for more.
+const TPreparedTarget* TargetNamed(TPreparedItems& items, const std::string& name) {
+  for (const std::unique_ptr<TPreparedTarget>& target : items.Targets)
+    if (target->Name == name) return target.get();
+  if (items.Targets.size() == MaxTargets) return nullptr;
+  auto target = std::make_unique<TPreparedTarget>();
+  target->Name = name;
+  target->Usable = PrepareSubscripts(target->Subscripts, name, *items.Syntax);
+  items.Targets.push_back(std::move(target));
+  return items.Targets.back().get();
+}
 
 }  // namespace
 
@@ -93,5 +111,18 @@ bool EvalStatementItem(const TParStack& params, char t, int mode, bool& literal)
   if (items->Syntax->Blanks) TrimInPlace(StatementArgs);
   if (StatementArgs == ")" || StatementArgs == "()") StatementArgs.clear();
   if (StatementArgs.empty() && t == TermListItem) LastItemFlag = 1;
+  return true;
+}
+
+bool EvalStatementSubscripts(const TParStack& params, std::string& name, TArrInfo& info) {
+  TPreparedItems* items = StatementItems;
+  if (!items || EvalNesting != StatementItemsNesting) return false;
+  // The statement's own syntax: blanks count in compiled code only.
+  if (items->Syntax->Blanks == CompiledCodeMode) return false;
+  const TPreparedTarget* target = TargetNamed(*items, name);
+  if (!target || !target->Usable || !EvalPreparedSubscripts(target->Subscripts, params, info))
+    return false;
+  name.resize(name.find('['));
+  if (!CompiledCodeMode) TrimInPlace(name);
   return true;
 }

@@ -22,6 +22,15 @@ struct TPreparedItem {
   TPreparedExpression Expression;  // unusable: the text path evaluates it
 };
 
+// The subscripts of an array name a handler hands ParseIndex at the
+// statement's level (the target of an assignment, a name INPUT reads into),
+// known by the name as written.
+struct TPreparedTarget {
+  std::string Name;
+  TPreparedOperand Subscripts;  // unusable (no parts): the text path reads them
+  bool Usable = false;
+};
+
 struct TPreparedItems {
   const TExpressionSyntax* Syntax = &SourceSyntax;
   // EvalParam tells whether the first operand of the expression was a
@@ -31,6 +40,7 @@ struct TPreparedItems {
   // Each in its own block: an item stays where it is while code the
   // statement runs reads further items of the same line.
   std::vector<std::unique_ptr<TPreparedItem>> Items;
+  std::vector<std::unique_ptr<TPreparedTarget>> Targets;
 
   // Starts over with another argument text.
   void Reset(const std::string& list, const TExpressionSyntax& syntax, bool literalOfLast);
@@ -54,3 +64,10 @@ inline void BeginStatementItems(TPreparedItems* items) {
 // item, its form cannot stand for the text (a terminator or mode it does not
 // take, a name not found) or the statement's items do not apply here.
 bool EvalStatementItem(const TParStack& params, char t, int mode, bool& literal);
+
+// ParseIndex(params, name, info) at the statement's own level from the
+// prepared form of the name's subscripts: info, EvalResult and the name cut
+// back to the array's as ParseIndex leaves them. False, having done
+// nothing, when the statement's items do not apply here or the form cannot
+// stand for the text.
+bool EvalStatementSubscripts(const TParStack& params, std::string& name, TArrInfo& info);

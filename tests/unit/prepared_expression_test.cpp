@@ -306,6 +306,7 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       {"a% = v%[(t$)] + 1", "A%"},
       {"a% = v%[\"2\"] - v%[$1F]", "A%"},
       {"a% = v%[1,2,3,4]", "A%"},             // too many subscripts: the text path's error
+      {"a% = v%[1,]", "A%"},                  // an empty last subscript
       {"t$ = h$[\"1\"] $ h$[LEN(t$) - 1]", "T$"},
       {"a% = v%[2] + h$[t$]", "A%"},
       {"f! = -m![LEN(t$), 1] * 2", "F!"},
@@ -366,6 +367,77 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
     EXPECT_EQ(got.D, want.D) << c.Text;
     EXPECT_EQ(got.M, want.M) << c.Text;
   }
+}
+
+// Assignments the text path runs, whose target's subscripts and value are
+// read from the statement's prepared forms: the same outcome as from the
+// text, on the run that prepares them and on a second one.
+TEST_F(PreparedLetTest, TargetSubscriptsReadAsFromTheText) {
+  const LetCase cases[] = {
+      {"h$[a% MOD 3] = t$ + \"x\"", "T$"},
+      {"h$[ LEN(t$) ] = a%, b%", "T$"},
+      {"hh[t$ $ a%, \"y\"] = a% * 2", "T$"},
+      {"hh[hh[\"k\"]] = \"z\"", "T$"},
+      {"v%[a% MOD 4] = v%[1] + 1", "A%"},
+      {"m![v%[1] + 4, a% - 5] = f!", "A%"},
+      {"v%[a% / z%] = 1", "A%"},          // an error in the subscript, then on
+      {"v%[a%] = 1", "A%"},                 // no such element
+      {"v%[late%] = 1", "A%"},              // not declared: from the text
+      {"v%[1,] = 1", "A%"},                 // an empty last subscript: from the text
+      {"v%[1, 2, 3, 4] = 1", "A%"},         // too many subscripts
+      {"d%[a% * 2] = 5", "A%"},             // a dynamic array grows
+      {"nosuch[a%] = 1", "A%"},             // no such array
+  };
+  // The string and hash arrays' contents, keys and values in turn.
+  const auto texts = [&] {
+    std::vector<std::string> all = Array("H$")->Storage->StrArr;
+    for (const THashStr& entry : Array("HH")->Storage->ASSArr) {
+      all.push_back(entry.Key);
+      all.push_back(entry.Value);
+    }
+    return all;
+  };
+  for (const LetCase& c : cases) {
+    const Outcome want = TextPath(c.Text, c.Target);
+    const std::vector<std::string> wantTexts = texts();
+    TPreparedItems items;
+    items.Reset(c.Text, SourceSyntax, false);
+    for (int pass = 0; pass < 2; ++pass) {
+      Declare();
+      Start(c.Text);
+      BeginStatementItems(&items);
+      LetStatement(params_);
+      StatementItems = nullptr;
+      const Outcome got = Record(c.Target);
+      const std::string at = std::string(c.Text) + " pass " + std::to_string(pass);
+      EXPECT_EQ(got.Str, want.Str) << at;
+      EXPECT_EQ(std::memcmp(got.Cell, want.Cell, sizeof got.Cell), 0) << at;
+      EXPECT_EQ(got.Result.ValueType, want.Result.ValueType) << at;
+      EXPECT_EQ(got.Result.Int64Value, want.Result.Int64Value) << at;
+      EXPECT_EQ(got.Result.Text, want.Result.Text) << at;
+      EXPECT_EQ(got.Result.Delimiter, want.Result.Delimiter) << at;
+      EXPECT_EQ(got.Error, want.Error) << at;
+      EXPECT_EQ(got.Detail, want.Detail) << at;
+      EXPECT_EQ(got.Operand, want.Operand) << at;
+      EXPECT_EQ(got.Args, want.Args) << at;
+      EXPECT_EQ(got.Handled, want.Handled) << at;
+      EXPECT_EQ(got.V, want.V) << at;
+      EXPECT_EQ(got.D, want.D) << at;
+      EXPECT_EQ(got.M, want.M) << at;
+      EXPECT_EQ(texts(), wantTexts) << at;
+    }
+  }
+  // The subscripts were prepared once, by the name as written.
+  TPreparedItems items;
+  items.Reset("hh[t$ $ a%, \"y\"] = a%", SourceSyntax, false);
+  Declare();
+  Start("hh[t$ $ a%, \"y\"] = a%");
+  BeginStatementItems(&items);
+  LetStatement(params_);
+  StatementItems = nullptr;
+  ASSERT_EQ(items.Targets.size(), 1u);
+  EXPECT_TRUE(items.Targets[0]->Usable);
+  EXPECT_EQ(items.Targets[0]->Subscripts.Parts.size(), 2u);
 }
 
 // A handler that reads its arguments with EvalParam itself, or skips one as
