@@ -8,6 +8,7 @@
 #include "core/member_lookup.h"
 #include "core/message_table.h"
 #include "core/operators.h"
+#include "core/prepared_expression.h"
 #include "core/procedures.h"
 #include "core/scrambler.h"
 #include "core/structures.h"
@@ -41,7 +42,7 @@ bool LocateAreaElement(const TParStack& params, const std::string& objectPart, b
   TArrInfo info;
   const int32_t savedBase = OperatorBase;
   OperatorBase = OperatorTop;
-  ParseIndex(params, name, info);
+  if (!EvalMemberSubscripts(params, name, info)) ParseIndex(params, name, info);
   OperatorBase = savedBase;
   UpcaseVarName(name);
   arrayName = name;

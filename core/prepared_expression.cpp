@@ -195,28 +195,42 @@ bool PrepareStep(TPreparedOperand& op, SystemVarReading reading,
   return true;
 }
 
-// A member of a memory-area variable written "name#.member", or under WITH
+// A member of a memory-area variable written "name#.member", of an element
+// of a memory-area array "name#[subscripts].member", or under WITH
 // ".member", with the member's type character ("!" also joins an embedded
 // structure's name to its member's): its text as both evaluators hand it
-// to their member step, and whether its value is a number. Subscripts,
-// ".SUPER.", methods and embedded structures are left to the text path.
-// Whether the name is a memory-area variable is found on every run (see
-// Resolve).
-SystemVarReading ReadMemberForm(TPreparedOperand& op) {
+// to their member step, and whether its value is a number. An element's
+// subscripts, which hold no "." (so that both evaluators split the text
+// at the same "]."), are prepared into op's parts (see
+// EvalMemberSubscripts). ".SUPER.", methods and embedded structures are
+// left to the text path. Whether the name is a memory area is found on
+// every run (see Resolve).
+SystemVarReading ReadMemberForm(TPreparedOperand& op, const TExpressionSyntax& syntax) {
   const std::string& w = op.Written;
   const size_t dot = w.find('.');
   if (dot == std::string::npos) return SystemVarReading::NotOne;
   const size_t n = w.size();
   const bool withForm = dot == 0;
-  if ((!withForm && (dot < 2 || w[dot - 1] != '#' || !IsNameStart(w[0]))) || n < dot + 3 ||
-      !IsNameStart(w[dot + 1]))
+  size_t nameEnd = dot;  // where the variable's or array's name ends
+  if (!withForm && w[dot - 1] == ']') {
+    nameEnd = w.find('[');
+    if (nameEnd == std::string::npos || ClosingBracket(w, nameEnd) != dot - 1)
+      return SystemVarReading::Refused;
+  }
+  if ((!withForm && (nameEnd < 2 || w[nameEnd - 1] != '#' || !IsNameStart(w[0]))) ||
+      n < dot + 3 || !IsNameStart(w[dot + 1]))
     return SystemVarReading::Refused;
-  for (size_t i = 1; i + 1 < dot; ++i)
+  for (size_t i = 1; i + 1 < nameEnd; ++i)
     if (!IsNameChar(w[i])) return SystemVarReading::Refused;
   for (size_t i = dot + 2; i + 1 < n; ++i)
     if (!IsNameChar(w[i]) && w[i] != '!') return SystemVarReading::Refused;
   op.Text = w;
-  UpcaseVarName(op.Text);
+  syntax.UpcaseMember(op.Text);
+  if (nameEnd != dot) {
+    TPreparedOperand element;
+    if (!PrepareSubscripts(element, op.Text.substr(0, dot), syntax)) return SystemVarReading::Refused;
+    op.Parts = std::move(element.Parts);
+  }
   switch (w[n - 1]) {
     case '%':
     case '&':
@@ -295,7 +309,7 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
     return true;
   }
   if (w.back() != ']') {
-    const SystemVarReading member = ReadMemberForm(op);
+    const SystemVarReading member = ReadMemberForm(op, syntax);
     if (member != SystemVarReading::NotOne)
       return PrepareStep(op, member, syntax.RunMember, PreparedOperandKind::MemberNumber,
                          PreparedOperandKind::MemberValue, depth);
@@ -751,6 +765,17 @@ void ReadByStep(const TPreparedOperand& op) {
   TRPar& r = EvalResult;
   CopyShortText(r.Text, op.Text);
   r.ValueType = op.ValueType;
+  if (!op.Parts.empty()) {
+    // A member of an array's element: the step reads the prepared
+    // subscripts.
+    const TPreparedOperand* const saved = MemberSubscripts;
+    const TParStack* const params = EvaluationParams;
+    MemberSubscripts = &op;
+    op.ReadStep(*params, EvalMode::Any);
+    MemberSubscripts = saved;
+    EvaluationParams = params;
+    return;
+  }
   if (!op.RunsCode) {
     op.ReadStep(*EvaluationParams, EvalMode::Any);
     return;
@@ -1195,11 +1220,13 @@ bool PrepareSubscripts(TPreparedOperand& op, const std::string& written,
   return true;
 }
 
-bool EvalPreparedSubscripts(const TPreparedOperand& op, const TParStack& params, TArrInfo& info) {
+bool EvalPreparedSubscripts(const TPreparedOperand& op, const TParStack& params,
+                            std::string& name, TArrInfo& info) {
   for (const TPreparedExpression& part : op.Parts)
     if (!ReadyToEvaluate(part) || !EnterPreparedEvaluation(part.Depth + 1)) return false;
   const char delimiter = EvalResult.Delimiter;
   ResetArrayInfo(info);
+  const TParStack* const outer = EvaluationParams;
   EvaluationParams = &params;
   for (const TPreparedExpression& part : op.Parts) {
     if (!EvaluateOnItsOwn(part)) {
@@ -1210,8 +1237,25 @@ bool EvalPreparedSubscripts(const TPreparedOperand& op, const TParStack& params,
     }
     AddSubscriptValue(info);
   }
+  EvaluationParams = outer;
   EvalResult.Delimiter = delimiter;
+  // Cut back to the array's name as ParseIndex cuts it.
+  name.resize(name.find('['));
+  if (!CompiledCodeMode) TrimInPlace(name);
   return true;
+}
+
+const TPreparedOperand* MemberSubscripts = nullptr;
+
+bool EvalMemberSubscripts(const TParStack& params, std::string& name, TArrInfo& info) {
+  const TPreparedOperand* op = MemberSubscripts;
+  if (!op) return false;
+  // One reading: what the subscripts' evaluation reads in turn is its own.
+  MemberSubscripts = nullptr;
+  // The subscripts are those of the reference's element.
+  const size_t object = op->Text.find("].") + 1;
+  if (name.size() != object || op->Text.compare(0, object, name) != 0) return false;
+  return EvalPreparedSubscripts(*op, params, name, info);
 }
 
 bool ReadSlotDigits(const std::string& digits, int32_t& slot) {

@@ -92,6 +92,9 @@ struct TExpressionSyntax {
   // operand in EvalResult.Text into EvalResult, as its evaluator calls it.
   void (*RunSystemVar)(const TParStack& params, int mode);
   void (*RunMember)(const TParStack& params, int mode);
+  // Upper-cases a member reference as the executor's evaluator does before
+  // handing it to the member step.
+  void (*UpcaseMember)(std::string& text);
 };
 
 // The interpreter's source text.
@@ -230,11 +233,22 @@ void PrepareExpression(TPreparedExpression& e, const std::string& text,
 bool PrepareSubscripts(TPreparedOperand& op, const std::string& written,
                        const TExpressionSyntax& syntax);
 
-// ParseIndex's evaluation of the subscripts into info from their prepared
-// form (see PrepareSubscripts): each value added with AddSubscriptValue,
-// EvalResult left with the last and its delimiter as it was. False, having
-// done nothing, when a name is not found now or the room is lacking.
-bool EvalPreparedSubscripts(const TPreparedOperand& op, const TParStack& params, TArrInfo& info);
+// ParseIndex's evaluation of the subscripts of name into info from their
+// prepared form (see PrepareSubscripts): each value added with
+// AddSubscriptValue, EvalResult left with the last and its delimiter as it
+// was, the name cut back to the array's. False, having done nothing, when a
+// name is not found now or the room is lacking.
+bool EvalPreparedSubscripts(const TPreparedOperand& op, const TParStack& params,
+                            std::string& name, TArrInfo& info);
+
+// The member of an array's element that a member step reads now, whose
+// subscripts are prepared (its parts); null otherwise.
+extern const TPreparedOperand* MemberSubscripts;
+
+// ParseIndex(params, name, info) for the element whose member the step
+// reads, from the prepared subscripts (see EvalPreparedSubscripts). False,
+// having done nothing, when there are none for that name.
+bool EvalMemberSubscripts(const TParStack& params, std::string& name, TArrInfo& info);
 
 // Whether a handler's terminator also ends an item at its own character,
 // besides "," and ";": the "-" and ">" between the corners of the

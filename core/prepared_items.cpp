@@ -120,9 +120,6 @@ bool EvalStatementSubscripts(const TParStack& params, std::string& name, TArrInf
   // The statement's own syntax: blanks count in compiled code only.
   if (items->Syntax->Blanks == CompiledCodeMode) return false;
   const TPreparedTarget* target = TargetNamed(*items, name);
-  if (!target || !target->Usable || !EvalPreparedSubscripts(target->Subscripts, params, info))
-    return false;
-  name.resize(name.find('['));
-  if (!CompiledCodeMode) TrimInPlace(name);
-  return true;
+  return target && target->Usable &&
+         EvalPreparedSubscripts(target->Subscripts, params, name, info);
 }

@@ -103,7 +103,8 @@ void SourceSystemVar(const TParStack& params, int) { Upcalls.GetSystemVar(params
 
 const TExpressionSyntax SourceSyntax = {
     FindOperandEnd, SourceOperator,      SourceParamSlot, SourceReadCall, RunSourceCall,
-    true,           SourceReadSystemVar, SourceSystemVar, GetMemberValue};
+    true,           SourceReadSystemVar, SourceSystemVar, GetMemberValue,
+    UpcaseVarName};
 
 void PrepareLet(TPreparedLet& let, const std::string& args) {
   PrepareLet(let, args, args.find('='), SourceSyntax);

@@ -30,6 +30,17 @@
 #include "runtime/code_operators.h"
 #include "runtime/code_sysvars.h"
 
+void UpcaseOutsideSubscripts(std::string& text) {
+  int depth = 0;
+  for (char& c : text) {
+    if (c == '[') ++depth;
+    else if (c == ']') --depth;
+    if (depth > 0) continue;
+    const unsigned char u = static_cast<unsigned char>(c);
+    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) c = char(u - 32);
+  }
+}
+
 namespace {
 
 constexpr char OperatorCodeMark = CodedOperatorMark;
@@ -62,18 +73,6 @@ void RaiseNotDeclared() {
   if (!IsDeclarationStatement()) RaiseError(Err::VarNotDeclared, OperandName);
 }
 
-// Upper-cases a reference outside its subscripts: a subscript is coded text
-// whose literals, code bytes and line targets must stay as they are.
-void UpcaseOutsideSubscripts(std::string& text) {
-  int depth = 0;
-  for (char& c : text) {
-    if (c == '[') ++depth;
-    else if (c == ']') --depth;
-    if (depth > 0) continue;
-    const unsigned char u = static_cast<unsigned char>(c);
-    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) c = char(u - 32);
-  }
-}
 
 // A string literal: op with its quotes. In mode 9 the escapes stay for the
 // caller: only a doubled backslash becomes one.

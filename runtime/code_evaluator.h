@@ -39,3 +39,7 @@ void SkipCodePastDelimiter(char separator);
 // Evaluates the subscript of the reference `name` (coded text that must hold
 // "[") into info and cuts name back to the part before the first "[".
 void ParseCodeIndex(const TParStack& params, std::string& name, TArrInfo& info);
+
+// Upper-cases a reference outside its subscripts: a subscript is coded text
+// whose literals, code bytes and line targets must stay as they are.
+void UpcaseOutsideSubscripts(std::string& text);

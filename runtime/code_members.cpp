@@ -11,6 +11,7 @@
 #include "core/member_lookup.h"
 #include "core/message_table.h"
 #include "core/operators.h"
+#include "core/prepared_expression.h"
 #include "core/scrambler.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
@@ -62,7 +63,7 @@ std::string SearchElement(TMemberSearch& search, const TParStack& params,
   TArrInfo info;
   const int32_t savedBase = OperatorBase;
   OperatorBase = OperatorTop;
-  ParseCodeIndex(params, name, info);
+  if (!EvalMemberSubscripts(params, name, info)) ParseCodeIndex(params, name, info);
   OperatorBase = savedBase;
   name = Trim(name);
   if (info.IndexCount > 3) {

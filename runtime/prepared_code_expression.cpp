@@ -90,4 +90,5 @@ void CodedMember(const TParStack& params, int mode) { GetCodeMemberValue(params,
 
 const TExpressionSyntax CodedSyntax = {
     FindCodeOperandEnd, CodedOperator,      CodedParamSlot, CodedCall,  RunCodedCall,
-    false,              CodedReadSystemVar, CodedSystemVar, CodedMember};
+    false,              CodedReadSystemVar, CodedSystemVar, CodedMember,
+    UpcaseOutsideSubscripts};

@@ -81,6 +81,11 @@ class PreparedLetTest : public EvalTest {
     std::memcpy(at("Y&"), &y, 4);
     std::memcpy(at("F!"), &f, 8);
     std::memcpy(at("NAME$"), "Bert", 5);
+    // An array of them: element 1 has a block (x% 42, name$ "Ann"), 0 none.
+    EvalTest::Declare("pa#[2]");
+    Run(LetStatement, "LET", "pa#[1] = NEW(PT)");
+    Run(LetStatement, "LET", "pa#[1].x% = 42");
+    Run(LetStatement, "LET", "pa#[1].name$ = \"Ann\"");
     // Members written ".name" belong to p#, as under WITH p#.
     WithPrefix = "P#";
     ParamCount = 2;
@@ -338,6 +343,14 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       {"t$ = LEFT$(t$, 1) + p#.name$ + .name$", "T$"},
       {"a% = LEN(t$) + u#.x%", "A%"},                    // no block: an error
       {"a% = LEN(t$) + p#.none%", "A%"},
+      // Members of an array's elements, their subscripts read by the step.
+      {"a% = pa#[1].x% + 1", "A%"},
+      {"a% = pa#[a% - 6].x% * pa#[ 1 ].X%", "A%"},
+      {"t$ = pa#[b% + 4].name$ + \"!\" + pa#[1].name$", "T$"},
+      {"a% = pa#[0].x%", "A%"},                          // no block: an error
+      {"a% = pa#[5].x% + pa#[a% / z%].x%", "A%"},        // no such element, a division by zero
+      {"a% = LEN(t$) + pa#[1].x%", "A%"},                // after a call
+      {"a% = pa#[1].none%", "A%"},
   };
   for (const LetCase& c : cases) {
     const Outcome want = TextPath(c.Text, c.Target);
@@ -507,7 +520,7 @@ TEST_F(PreparedLetTest, OtherFormsAreNotPrepared) {
       // name, also inside a bracket, and other forms.
       "t$ = hh[LEN(t$), t$]", 
       "a% = %\xC4X",       "a% = %",         "a% = .SUPER.x%",
-      "a% = p#[1].x%",     "a% = .x%.y%",    "a% = p#.pt",             "a% = p#.draw@",
+      "a% = p#[1.5].x%",   "a% = .x%.y%",    "a% = pa#[LEN(t$)].x%",    "a% = p#.pt",             "a% = p#.draw@",
       "a% = p.x%",         "a% = p#.x%.y%",  "a% = %PCOUNT.X",
   };
   for (const char* text : texts) {
