@@ -87,14 +87,17 @@ bool IsNumberName(const std::string& name) {
   return true;
 }
 
-// The same for a simple string variable: the name ends in "$".
-bool IsTextName(const std::string& name) {
+// The same for a simple variable of the type character given.
+bool IsNameOfType(const std::string& name, char type) {
   const size_t n = name.size();
-  if (n < 2 || name[n - 1] != TypeChar::String || !IsNameStart(name[0])) return false;
+  if (n < 2 || name[n - 1] != type || !IsNameStart(name[0])) return false;
   for (size_t i = 1; i + 1 < n; ++i)
     if (!IsNameChar(name[i])) return false;
   return true;
 }
+
+// A simple string variable: the name ends in "$".
+bool IsTextName(const std::string& name) { return IsNameOfType(name, TypeChar::String); }
 
 bool CanRaise(const TOperator* op) {
   switch (op->Id) {
@@ -266,8 +269,9 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
       op.Text.assign(w, 1, n - 2);
       return true;
     }
-    if (IsTextName(w)) {
-      op.Kind = PreparedOperandKind::TextVariable;
+    const bool area = IsNameOfType(w, TypeChar::Area);
+    if (area || IsTextName(w)) {
+      op.Kind = area ? PreparedOperandKind::AreaVariable : PreparedOperandKind::TextVariable;
       op.Key = w;
       UpcaseVarName(op.Key);
       ScrambleText(op.Key, NameScrambleKey);
@@ -377,6 +381,7 @@ bool ReadLate(TPreparedOperand& op, const TExpressionSyntax& syntax) {
   switch (op.Kind) {
     case PreparedOperandKind::Variable:
     case PreparedOperandKind::TextVariable:
+    case PreparedOperandKind::AreaVariable:
       op.LateLookup = true;
       return true;
     case PreparedOperandKind::Element:
@@ -409,6 +414,11 @@ bool ReadLate(TPreparedOperand& op, const TExpressionSyntax& syntax) {
       if (NamesAny(inner) && !ReadLate(inner, syntax)) return false;
   if (op.Kind == PreparedOperandKind::KeyedElement) op.LateLookup = true;
   return true;
+}
+
+// A simple variable the evaluator reads whole: a string or a memory area.
+bool IsWholeVariableKind(PreparedOperandKind kind) {
+  return kind == PreparedOperandKind::TextVariable || kind == PreparedOperandKind::AreaVariable;
 }
 
 bool IsMemberKind(PreparedOperandKind kind) {
@@ -454,7 +464,7 @@ bool PrepareWholeBracket(TPreparedOperand& op, const TExpressionSyntax& syntax) 
 // Whether the operand names a variable or array, itself or in its parts.
 bool NamesAny(const TPreparedOperand& op) {
   if (op.Kind == PreparedOperandKind::Variable || IsElementKind(op.Kind) ||
-      op.Kind == PreparedOperandKind::TextVariable || IsMemberKind(op.Kind))
+      IsWholeVariableKind(op.Kind) || IsMemberKind(op.Kind))
     return true;
   for (const TPreparedExpression& part : op.Parts)
     for (const TPreparedOperand& inner : part.Operands)
@@ -463,7 +473,7 @@ bool NamesAny(const TPreparedOperand& op) {
 }
 
 bool IsWholeValueKind(PreparedOperandKind kind) {
-  return kind == PreparedOperandKind::Text || kind == PreparedOperandKind::TextVariable ||
+  return kind == PreparedOperandKind::Text || IsWholeVariableKind(kind) ||
          kind == PreparedOperandKind::TextElement ||
          kind == PreparedOperandKind::Call || kind == PreparedOperandKind::SystemValue ||
          kind == PreparedOperandKind::MemberValue || kind == PreparedOperandKind::WholeBracket ||
@@ -615,7 +625,7 @@ int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo) {
 void CollectNames(const TPreparedExpression& e, std::vector<const TPreparedOperand*>& names) {
   for (const TPreparedOperand& op : e.Operands) {
     if (op.Kind == PreparedOperandKind::Variable || IsElementKind(op.Kind) ||
-        op.Kind == PreparedOperandKind::TextVariable || IsMemberKind(op.Kind))
+        IsWholeVariableKind(op.Kind) || IsMemberKind(op.Kind))
       names.push_back(&op);
     for (const TPreparedExpression& part : op.Parts) CollectNames(part, names);
   }
@@ -646,13 +656,14 @@ bool Resolve(const TPreparedExpression& e) {
       if (index == 0) return false;
       continue;
     }
-    if (op->Kind == PreparedOperandKind::Variable || op->Kind == PreparedOperandKind::TextVariable) {
+    if (op->Kind == PreparedOperandKind::Variable || IsWholeVariableKind(op->Kind)) {
       const int32_t index = FindVarRemembered(op->Key, op->Lookup);
       if (index == 0) return false;
       const TVar& var = VarTable[size_t(index)];
-      const bool fits = op->Kind == PreparedOperandKind::Variable
-                            ? IsNumberTypeChar(var.TypeChar)
-                            : var.TypeChar == TypeChar::String;
+      const bool fits = op->Kind == PreparedOperandKind::Variable ? IsNumberTypeChar(var.TypeChar)
+                        : op->Kind == PreparedOperandKind::TextVariable
+                            ? var.TypeChar == TypeChar::String
+                            : var.TypeChar == TypeChar::Area;
       if (!fits || !var.Cell) return false;
       op->Found = index;
     } else if (IsMemberKind(op->Kind)) {
@@ -862,6 +873,7 @@ void LoadOperand(const TPreparedOperand& op, Forms forms) {
       break;
     case PreparedOperandKind::Text:
     case PreparedOperandKind::TextVariable:
+    case PreparedOperandKind::AreaVariable:
     case PreparedOperandKind::TextElement:
     case PreparedOperandKind::WholeBracket:
     case PreparedOperandKind::KeyedElement:
@@ -993,6 +1005,7 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
       r.ValueType = VT_STRING;
       break;
     case PreparedOperandKind::TextVariable:
+    case PreparedOperandKind::AreaVariable:
       if (op.LateLookup) {
         ReadLateVariable(op);
         break;

@@ -117,6 +117,7 @@ enum class PreparedOperandKind : uint8_t {
   // evaluator reads a subscript: at the top level only.
   KeyedElement,
   SystemValue, MemberValue,  // the other system variables and members: at the top level only
+  AreaVariable,              // a memory-area variable, its block's address: at the top level only
 };
 
 struct TPreparedExpression;

@@ -351,6 +351,11 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       {"a% = pa#[5].x% + pa#[a% / z%].x%", "A%"},        // no such element, a division by zero
       {"a% = LEN(t$) + pa#[1].x%", "A%"},                // after a call
       {"a% = pa#[1].none%", "A%"},
+      // Memory-area variables read as values: their block's address.
+      {"a% = (p# <> 0) + 1", "A%"},
+      {"a% = u# + 1", "A%"},                             // no block: an error
+      {"t$ = \"at \" $ (p# > 0) $ LEN(t$) $ (p# = 0)", "T$"},
+      {"a% = LEN(p#.name$) + (pa# <> 0)", "A%"},         // not a variable: from the text
   };
   for (const LetCase& c : cases) {
     const Outcome want = TextPath(c.Text, c.Target);
