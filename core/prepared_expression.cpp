@@ -127,7 +127,8 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
 void ListNames(TPreparedExpression& e);
 
 // A nested expression read whole from text: a bracket's content or one index.
-bool PrepareWholeBracket(TPreparedOperand& op, const TExpressionSyntax& syntax);
+bool PrepareWholeBracket(TPreparedOperand& op, const TExpressionSyntax& syntax,
+                         bool numbersToo = false);
 bool PrepareKeyedElement(TPreparedOperand& op, std::string subscripts,
                         const TExpressionSyntax& syntax);
 bool NamesAny(const TPreparedOperand& op);
@@ -374,9 +375,9 @@ bool PrepareKeyedElement(TPreparedOperand& op, std::string subscripts,
 // names stand for where it is read, as the evaluator reads them: a simple
 // variable is looked up again; an element has its subscripts read on their
 // own (as a hash array's keys) with the names in them looked up again, and
-// its array looked up after them; a bracket of whole values has the names
-// in it looked up again. False for anything else naming a variable or
-// array, which is left to the text path.
+// its array looked up after them; a bracket has the names in it looked up
+// again, read as a bracket of whole values. False for anything else naming
+// a variable or array, which is left to the text path.
 bool ReadLate(TPreparedOperand& op, const TExpressionSyntax& syntax) {
   switch (op.Kind) {
     case PreparedOperandKind::Variable:
@@ -394,6 +395,12 @@ bool ReadLate(TPreparedOperand& op, const TExpressionSyntax& syntax) {
       if (!PrepareKeyedElement(op, subscripts, syntax)) return false;
       break;
     }
+    case PreparedOperandKind::Bracket:
+      // Its content read anew as a bracket of whole values, whose names are
+      // looked up where they are read.
+      op.Parts.clear();
+      if (!PrepareWholeBracket(op, syntax, true)) return false;
+      break;
     case PreparedOperandKind::KeyedElement:
     case PreparedOperandKind::WholeBracket:
       break;
@@ -439,8 +446,8 @@ bool IsElementKind(PreparedOperandKind kind) {
 
 // A bracket at the top level whose content holds whole values (texts, calls
 // and so on): the content is read as a top-level expression of its own. A
-// content of numbers only stays an ordinary bracket.
-bool PrepareWholeBracket(TPreparedOperand& op, const TExpressionSyntax& syntax) {
+// content of numbers only stays an ordinary bracket unless numbersToo.
+bool PrepareWholeBracket(TPreparedOperand& op, const TExpressionSyntax& syntax, bool numbersToo) {
   // Brackets of whole values nest at the top level: as deep as other parts
   // at most, so that reading a deep nest costs no more than MaxDepth passes
   // over its text.
@@ -453,7 +460,7 @@ bool PrepareWholeBracket(TPreparedOperand& op, const TExpressionSyntax& syntax) 
     TNest() { ++nesting; }
     ~TNest() { --nesting; }
   } nest;
-  if (ReadPart(op, inner, TermRest, syntax, 0) && op.Parts[0].General) {
+  if (ReadPart(op, inner, TermRest, syntax, 0) && (numbersToo || op.Parts[0].General)) {
     op.Kind = PreparedOperandKind::WholeBracket;
     return true;
   }

@@ -320,6 +320,10 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       // Elements after a call: their subscripts read on their own and their
       // arrays looked up where they are read.
       {"a% = (F(1)) + v%[1]", "A%"},
+      // Brackets of numbers after a call: their names looked up where read.
+      {"a% = LEN(t$) + (b% * 2)", "A%"},
+      {"a% = F(1) + (a%) - -(b% - (v%[1] + l&))", "A%"},
+      {"f! = LEN(t$) + -(f! / (z% + 0))", "F!"},
       {"a% = v%[LEN(t$)] + v%[1]", "A%"},
       {"a% = ((F(1)) + h$[0])", "A%"},
       {"v%[1] = LEN(t$) + v%[2]", "A%"},
@@ -512,14 +516,13 @@ TEST_F(PreparedLetTest, WaitingTextsNeverOutliveTheirValue) {
 // Forms the prepared path leaves to the text path.
 TEST_F(PreparedLetTest, OtherFormsAreNotPrepared) {
   const char* texts[] = {
-      "a% = b% + ",   "a% = LEN(t$) + (b% * 2)",
+      "a% = b% + ",   "a% = LEN(t$) + ((((((((((b%))))))))))",
       "x#.m% = 1",       "a% = b%, 3",
       "a% = b%[]",       "a%",             "a% = ",          ".m% = 1",
       "t$ = a%, 1",      "a% = v%[]",     "a% = v%[1][2]",
       "a% = (b%",      "a% = (b%) c%",   
       "v%[v%[1]] = 1",   "v%[4 / a%] = 1", "v%[] = 1",       "a% = --b%",
-      "a% = x.y$",      "v%[t$] = 1",     "a% = F(1) + (a%)",
-      "a% = LEN(t$) + -(b%)",
+      "a% = x.y$",      "v%[t$] = 1",
       // System variables and members the prepared form leaves to the text
       // path: texts inside indexes, one that may run program code before a
       // name, also inside a bracket, and other forms.
