@@ -151,6 +151,34 @@ class PreparedLetTest : public EvalTest {
     return Record(target);
   }
 
+  // Everything an assignment leaves, the same both ways.
+  static void ExpectSameOutcome(const Outcome& got, const Outcome& want, const std::string& at) {
+    EXPECT_EQ(got.Type, want.Type) << at;
+    EXPECT_EQ(std::memcmp(got.Cell, want.Cell, sizeof got.Cell), 0) << at;
+    EXPECT_EQ(got.Str, want.Str) << at;
+    const TRPar& g = got.Result;
+    const TRPar& w = want.Result;
+    EXPECT_EQ(g.ValueType, w.ValueType) << at;
+    EXPECT_EQ(g.IntValue, w.IntValue) << at;
+    EXPECT_EQ(g.Int64Value, w.Int64Value) << at;
+    EXPECT_EQ(std::memcmp(&g.SingleValue, &w.SingleValue, sizeof(float)), 0) << at;
+    EXPECT_EQ(std::memcmp(&g.FloatValue, &w.FloatValue, sizeof(double)), 0) << at;
+    EXPECT_EQ(g.Text, w.Text) << at;
+    EXPECT_TRUE(g.WideText == w.WideText) << at;
+    EXPECT_EQ(g.AreaKind, w.AreaKind) << at;
+    EXPECT_EQ(g.Delimiter, w.Delimiter) << at;
+    EXPECT_EQ(g.Lend, w.Lend) << at;
+    EXPECT_EQ(got.Error, want.Error) << at;
+    EXPECT_EQ(got.Detail, want.Detail) << at;
+    EXPECT_EQ(got.Operand, want.Operand) << at;
+    EXPECT_EQ(got.Args, want.Args) << at;
+    EXPECT_EQ(got.Handled, want.Handled) << at;
+    EXPECT_EQ(got.Top, want.Top) << at;
+    EXPECT_EQ(got.V, want.V) << at;
+    EXPECT_EQ(got.D, want.D) << at;
+    EXPECT_EQ(got.M, want.M) << at;
+  }
+
   // The prepared LET, or the text path where it hands the statement back
   // (a target position the text path reports).
   Outcome PreparedPath(const std::string& text, const std::string& target) {
@@ -361,34 +389,8 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       {"t$ = \"at \" $ (p# > 0) $ LEN(t$) $ (p# = 0)", "T$"},
       {"a% = LEN(p#.name$) + (pa# <> 0)", "A%"},         // not a variable: from the text
   };
-  for (const LetCase& c : cases) {
-    const Outcome want = TextPath(c.Text, c.Target);
-    const Outcome got = PreparedPath(c.Text, c.Target);
-    EXPECT_EQ(got.Type, want.Type) << c.Text;
-    EXPECT_EQ(std::memcmp(got.Cell, want.Cell, sizeof got.Cell), 0) << c.Text;
-    EXPECT_EQ(got.Str, want.Str) << c.Text;
-    const TRPar& g = got.Result;
-    const TRPar& w = want.Result;
-    EXPECT_EQ(g.ValueType, w.ValueType) << c.Text;
-    EXPECT_EQ(g.IntValue, w.IntValue) << c.Text;
-    EXPECT_EQ(g.Int64Value, w.Int64Value) << c.Text;
-    EXPECT_EQ(std::memcmp(&g.SingleValue, &w.SingleValue, sizeof(float)), 0) << c.Text;
-    EXPECT_EQ(std::memcmp(&g.FloatValue, &w.FloatValue, sizeof(double)), 0) << c.Text;
-    EXPECT_EQ(g.Text, w.Text) << c.Text;
-    EXPECT_TRUE(g.WideText == w.WideText) << c.Text;
-    EXPECT_EQ(g.AreaKind, w.AreaKind) << c.Text;
-    EXPECT_EQ(g.Delimiter, w.Delimiter) << c.Text;
-    EXPECT_EQ(g.Lend, w.Lend) << c.Text;
-    EXPECT_EQ(got.Error, want.Error) << c.Text;
-    EXPECT_EQ(got.Detail, want.Detail) << c.Text;
-    EXPECT_EQ(got.Operand, want.Operand) << c.Text;
-    EXPECT_EQ(got.Args, want.Args) << c.Text;
-    EXPECT_EQ(got.Handled, want.Handled) << c.Text;
-    EXPECT_EQ(got.Top, want.Top) << c.Text;
-    EXPECT_EQ(got.V, want.V) << c.Text;
-    EXPECT_EQ(got.D, want.D) << c.Text;
-    EXPECT_EQ(got.M, want.M) << c.Text;
-  }
+  for (const LetCase& c : cases)
+    ExpectSameOutcome(PreparedPath(c.Text, c.Target), TextPath(c.Text, c.Target), c.Text);
 }
 
 // Assignments the text path runs, whose target's subscripts and value are
@@ -430,22 +432,8 @@ TEST_F(PreparedLetTest, TargetSubscriptsReadAsFromTheText) {
       BeginStatementItems(&items);
       LetStatement(params_);
       StatementItems = nullptr;
-      const Outcome got = Record(c.Target);
       const std::string at = std::string(c.Text) + " pass " + std::to_string(pass);
-      EXPECT_EQ(got.Str, want.Str) << at;
-      EXPECT_EQ(std::memcmp(got.Cell, want.Cell, sizeof got.Cell), 0) << at;
-      EXPECT_EQ(got.Result.ValueType, want.Result.ValueType) << at;
-      EXPECT_EQ(got.Result.Int64Value, want.Result.Int64Value) << at;
-      EXPECT_EQ(got.Result.Text, want.Result.Text) << at;
-      EXPECT_EQ(got.Result.Delimiter, want.Result.Delimiter) << at;
-      EXPECT_EQ(got.Error, want.Error) << at;
-      EXPECT_EQ(got.Detail, want.Detail) << at;
-      EXPECT_EQ(got.Operand, want.Operand) << at;
-      EXPECT_EQ(got.Args, want.Args) << at;
-      EXPECT_EQ(got.Handled, want.Handled) << at;
-      EXPECT_EQ(got.V, want.V) << at;
-      EXPECT_EQ(got.D, want.D) << at;
-      EXPECT_EQ(got.M, want.M) << at;
+      ExpectSameOutcome(Record(c.Target), want, at);
       EXPECT_EQ(texts(), wantTexts) << at;
     }
   }
