@@ -33,4 +33,6 @@ struct TFunctionCall {
   bool FunctionFound = false;
   const TPreparedOperand* Prepared = nullptr;
   size_t NextArgument = 0;
+  // A call that may run a method, prepared with its arguments.
+  const TPreparedOperand* PreparedMethod = nullptr;
 };

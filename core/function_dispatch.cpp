@@ -154,11 +154,13 @@ void CallProcedureOrDef(TFunctionCall& call, const TParStack& callerParams,
   }
 }
 
-// A method call: name is ".member" or object.member.
-void CallMethodFunction(const TParStack& callerParams, const std::string& name) {
+// A method call: name is ".member" or object.member; its arguments from
+// their prepared forms when the call has them.
+void CallMethodFunction(const TParStack& callerParams, const std::string& name,
+                        const TPreparedOperand* prepared) {
   TSavedArgs saved;
   if (StatementArgs == ")") StatementArgs.clear();
-  CallUserFunction(callerParams, -1, name);
+  CallUserFunction(callerParams, -1, name, prepared);
   saved.Restore();
 }
 
@@ -216,7 +218,7 @@ void DispatchCall(TFunctionCall& call, const std::string& name) {
         !name.empty() &&
         (name[0] == '.' || (name.find('.') != std::string::npos && IsAreaMemberRef(name)));
     if (isMethod) {
-      CallMethodFunction(params, name);
+      CallMethodFunction(params, name, call.PreparedMethod);
       call.FunctionFound = true;
     } else {
       CallProcedureOrDef(call, params, name);
@@ -263,6 +265,13 @@ bool RunSourceCall(const TPreparedOperand& call, const TParStack& params) {
     builtin.Prepared = &call;
     StatementArgs.assign(call.Text);
     DispatchCall(builtin, call.Key);
+  } else if (call.CallsMethod && call.ArgumentsPrepared) {
+    // Dispatched as any call of the name: a method's arguments come from
+    // their prepared forms.
+    TFunctionCall method{params};
+    method.PreparedMethod = &call;
+    StatementArgs.assign(call.Text);
+    DispatchCall(method, call.Key);
   } else if (!call.ArgumentsPrepared || !CallPreparedProcedure(params, call)) {
     StatementArgs.assign(call.Text);
     Upcalls.CallFunction(params, call.Key);

@@ -171,7 +171,9 @@ void PrepareCall(TPreparedOperand& op, CallReading reading, const std::string& a
   op.Kind = PreparedOperandKind::Call;
   op.RunCall = syntax.RunCall;
   op.CallsBuiltin = reading == CallReading::Builtin;
-  if (reading == CallReading::Procedure || reading == CallReading::Builtin) {
+  op.CallsMethod = reading == CallReading::Method;
+  if (reading == CallReading::Procedure || reading == CallReading::Builtin ||
+      reading == CallReading::Method) {
     op.ArgumentsPrepared = PrepareArguments(op, arguments, syntax);
     if (!op.ArgumentsPrepared) {
       op.Arguments.clear();

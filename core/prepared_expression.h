@@ -54,6 +54,7 @@ enum class CallReading : uint8_t {
   Generic,    // a call that always takes its arguments from the text
   Procedure,  // a call that may run a user procedure: its arguments are prepared
   Builtin,    // a built-in function's call: its arguments are prepared
+  Method,     // a call that may run a method: its arguments are prepared
 };
 
 // How an executor's expression text is written: where an operand ends, how
@@ -160,6 +161,7 @@ struct TPreparedOperand {
   bool (*RunCall)(const TPreparedOperand& op, const TParStack& params) = nullptr;
   bool ArgumentsPrepared = false;
   bool CallsBuiltin = false;
+  bool CallsMethod = false;
   std::vector<TPreparedExpression> Arguments;
   std::string ArgumentList;
   std::vector<size_t> ArgumentStarts;

@@ -48,8 +48,9 @@ bool SourceParamSlot(const std::string& w, uint8_t& type, int32_t& slot, std::st
 // first top-level "(" without an "@", upper-cased, and the text after it
 // without the closing bracket, both trimmed and an old function name
 // rewritten. The arguments of a built-in function (not a parameter
-// function) are prepared, and those of a name that is none nor a method,
-// which may be a user procedure.
+// function) are prepared, those of a name that is none nor holds a ".",
+// which may be a user procedure, and those of a name with a ".", which may
+// be a method, unless they name members of the caller's object ("*.").
 CallReading SourceReadCall(TPreparedOperand& op, std::string& arguments) {
   const std::string& w = op.Written;
   if (w[0] != '@' && !IsFunctionCall(w)) return CallReading::NotACall;
@@ -67,8 +68,12 @@ CallReading SourceReadCall(TPreparedOperand& op, std::string& arguments) {
   RewriteOldFunctionName(name, args);
   op.Key = std::move(name);
   op.Text = std::move(args);
-  if (op.Key.empty() || op.Key.find('.') != std::string::npos || IsParamFunctionName(op.Key))
-    return CallReading::Generic;
+  if (op.Key.empty() || IsParamFunctionName(op.Key)) return CallReading::Generic;
+  if (op.Key.find('.') != std::string::npos) {
+    if (op.Text.find("*.") != std::string::npos) return CallReading::Generic;
+    arguments = op.Text;
+    return CallReading::Method;
+  }
   arguments = op.Text;
   return FindBuiltinHandler(op.Key) ? CallReading::Builtin : CallReading::Procedure;
 }

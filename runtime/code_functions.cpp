@@ -211,8 +211,9 @@ void CallImportedByName(TFunctionCall& call) {
 
 // A method call: "reference:arguments"; the reference names the method,
 // whose PROC line and object the member lookup give. "*." in the arguments
-// is a member of the caller's WITH object.
-void CallMethod(const TParStack& params) {
+// is a member of the caller's WITH object. A prepared call's arguments come
+// from their prepared forms.
+void CallMethod(const TParStack& params, const TPreparedOperand* prepared) {
   std::string reference = StatementArgs;
   std::string arguments;
   const int colon = PosTopLevel(':', reference);
@@ -226,7 +227,7 @@ void CallMethod(const TParStack& params) {
   const int32_t line = EvalResult.IntValue;
   if (line <= 0) return;
   StatementArgs = arguments;
-  CallCodeUserFunction(params, line);
+  CallCodeUserFunction(params, line, prepared);
 }
 
 // A call by line target: a user procedure (PROC line) or a DEF function.
@@ -272,7 +273,7 @@ void CallCodeFunction(uint8_t code, const TParStack& params, const TPreparedOper
   } else if (code == ImportedFunctionCode) {
     CallImportedByName(call);
   } else if (code == MethodCallCode) {
-    CallMethod(params);
+    CallMethod(params, prepared);
   } else {
     CallByTarget(call, params);
   }
@@ -294,7 +295,8 @@ bool RunCodedCall(const TPreparedOperand& call, const TParStack& params) {
     return true;
   }
   CopyShortText(StatementArgs, call.Text);
-  CallCodeFunction(call.Code, params, call.CallsBuiltin && call.ArgumentsPrepared ? &call : nullptr);
+  CallCodeFunction(call.Code, params,
+                   (call.CallsBuiltin || call.CallsMethod) && call.ArgumentsPrepared ? &call : nullptr);
   return true;
 }
 

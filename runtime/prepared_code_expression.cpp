@@ -6,6 +6,7 @@
 #include "core/codes/code_names.h"
 #include "core/compiled_code_file.h"
 #include "core/operators.h"
+#include "core/text_helpers.h"
 #include "core/system_vars.h"
 #include "core/values.h"
 #include "runtime/code_evaluator.h"
@@ -54,6 +55,15 @@ CallReading CodedCall(TPreparedOperand& op, std::string& arguments) {
   if (IsBuiltinFunctionCode(op.Code)) {
     arguments = op.Text;
     return CallReading::Builtin;
+  }
+  if (op.Code == FN_METHOD_CALL) {
+    // "reference:arguments"; arguments naming members of the caller's
+    // object ("*.") are respelt from the text on every call.
+    const int colon = PosTopLevel(':', op.Text);
+    if (colon == 0) return CallReading::Generic;
+    arguments.assign(op.Text, size_t(colon), std::string::npos);
+    if (arguments.find("*.") != std::string::npos) return CallReading::Generic;
+    return CallReading::Method;
   }
   if (op.Code != FN_PROCEDURE_CALL || op.Text.size() < 4) return CallReading::Generic;
   op.Target = int32_t(DecodeTarget(op.Text, 0));
