@@ -259,6 +259,3 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   }
 }
 
-bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && SameShortBytes(a.data(), b.data(), a.size());
-}

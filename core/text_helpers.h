@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/short_text_copy.h"
+
 // Set only by the runtime's loader: the program lines are compiled code, so
 // top-level searches step over the binary operands of coded calls.
 extern bool CompiledCodeMode;
@@ -44,8 +46,11 @@ std::vector<std::string> Split(const std::string& text, char separator);
 
 // Whether two texts are equal, compared eight bytes at a time in place
 // rather than by a library call, which under Wine costs more than the
-// comparison of a short text itself; for comparisons made on every statement.
-bool SameText(const std::string& a, const std::string& b);
+// comparison of a short text itself; for comparisons made on every
+// statement, inline.
+inline bool SameText(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && SameShortBytes(a.data(), b.data(), a.size());
+}
 
 // Trimming as the system does it: characters at or below the blank go.
 std::string Trim(const std::string& text);
