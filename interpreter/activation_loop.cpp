@@ -34,13 +34,24 @@ namespace {
 
 // Step 7: a statement that nothing took is a procedure call, a function
 // call written with a blank before its bracket, or unknown.
-void RunFallbacks(TInterpretState& state) {
+void RunFallbacks(TInterpretState& state, const TPreparedLine& line) {
   CallProc(state);
   if (StatementHandled) return;
   std::string joined = StatementKeyword + StatementArgs;
   if (IsFunctionCall(joined)) {
     StatementArgs.swap(joined);
+    // The call is read once, into the line's prepared form, which serves
+    // the evaluation as a statement's items serve its handler.
+    TPreparedItems* const savedItems = StatementItems;
+    const int32_t savedNesting = StatementItemsNesting;
+    if (PreparedFormsEnabled()) {
+      TPreparedItems& items = line.CallItems;
+      if (!SameText(items.List, StatementArgs)) items.Reset(StatementArgs, SourceSyntax, false);
+      BeginStatementItems(&items);
+    }
     EvalParam(state.Params, TermRest, EvalMode::Any);
+    StatementItems = savedItems;
+    StatementItemsNesting = savedNesting;
     StatementHandled = true;
     return;
   }
@@ -84,7 +95,7 @@ void RunStatement(TInterpretState& state) {
   }
   if (ProgramStopped || state.LeaveActivation) return;
 
-  if (!StatementHandled) RunFallbacks(state);
+  if (!StatementHandled) RunFallbacks(state, line);
   if (!Settings.FastMode && SubclassDepth == 0) PumpMessagesOncePerTick();
   if (!ErrorProcRunning && Settings.OnError && ErrorNumber > 0) EnterErrorProc(state);
 }

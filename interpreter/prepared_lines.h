@@ -42,6 +42,9 @@ struct TPreparedLine : TPreparedStatement {
   // unwritten (see core/values.h), and its own texts reach StatementArgs
   // and StatementKeyword only when it takes them (TakeStatementTexts).
   bool RunsPrepared = false;
+  // The statement read as a function call by the executor's fall-back (a
+  // method called as a statement), prepared as a statement's items are.
+  mutable TPreparedItems CallItems;
 };
 
 // Marks every line unprepared: a new run of a program begins.
