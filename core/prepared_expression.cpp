@@ -470,11 +470,15 @@ bool PrepareWholeBracket(TPreparedOperand& op, const TExpressionSyntax& syntax, 
   return false;
 }
 
+// Whether an operand of the kind names a variable or array itself.
+bool NamesItself(PreparedOperandKind kind) {
+  return kind == PreparedOperandKind::Variable || IsElementKind(kind) ||
+         IsWholeVariableKind(kind) || IsMemberKind(kind);
+}
+
 // Whether the operand names a variable or array, itself or in its parts.
 bool NamesAny(const TPreparedOperand& op) {
-  if (op.Kind == PreparedOperandKind::Variable || IsElementKind(op.Kind) ||
-      IsWholeVariableKind(op.Kind) || IsMemberKind(op.Kind))
-    return true;
+  if (NamesItself(op.Kind)) return true;
   for (const TPreparedExpression& part : op.Parts)
     for (const TPreparedOperand& inner : part.Operands)
       if (NamesAny(inner)) return true;
@@ -633,9 +637,7 @@ int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo) {
 // Lists the variable and element operands of e and its parts into names.
 void CollectNames(const TPreparedExpression& e, std::vector<const TPreparedOperand*>& names) {
   for (const TPreparedOperand& op : e.Operands) {
-    if (op.Kind == PreparedOperandKind::Variable || IsElementKind(op.Kind) ||
-        IsWholeVariableKind(op.Kind) || IsMemberKind(op.Kind))
-      names.push_back(&op);
+    if (NamesItself(op.Kind)) names.push_back(&op);
     for (const TPreparedExpression& part : op.Parts) CollectNames(part, names);
   }
 }
@@ -787,13 +789,11 @@ void ReadByStep(const TPreparedOperand& op) {
   r.ValueType = op.ValueType;
   if (!op.Parts.empty()) {
     // A member of an array's element: the step reads the prepared
-    // subscripts.
+    // subscripts (see EvalMemberSubscripts).
     const TPreparedOperand* const saved = MemberSubscripts;
-    const TParStack* const params = EvaluationParams;
     MemberSubscripts = &op;
-    op.ReadStep(*params, EvalMode::Any);
+    op.ReadStep(*EvaluationParams, EvalMode::Any);
     MemberSubscripts = saved;
-    EvaluationParams = params;
     return;
   }
   if (!op.RunsCode) {
