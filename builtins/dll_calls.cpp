@@ -12,6 +12,7 @@
 #include "core/error_reporting.h"
 #include "core/message_box.h"
 #include "core/message_table.h"
+#include "gui/common_controls.h"
 #include "gui/main_window.h"
 
 extern "C" int64_t DllCallThunk(const void* function, const uint64_t* words, uint64_t count);
@@ -74,6 +75,8 @@ int64_t CallDllFunction(const std::string& convention, int64_t address, int coun
   // The thunk reads at least four words; unused ones are 0.
   uint64_t slots[DllArgSlots] = {};
   if (count > 0) std::memcpy(slots, words, sizeof(uint64_t) * count);
+  // The called code may make windows or controls by class name.
+  PrepareWindowClasses();
   return DllCallThunk(reinterpret_cast<const void*>(static_cast<uintptr_t>(address)), slots,
                       static_cast<uint64_t>(count));
 }

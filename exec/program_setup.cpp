@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <cmath>
 
 #include "builtins/file_slots.h"
 #include "core/settings.h"
@@ -31,12 +30,11 @@ void SetWindowDefaults() {
   MainWindowStyle = 0xF0000;
   TextColumns = 79;
   TextRows = 32;
-  HDC info = CreateICA("Display", nullptr, nullptr, nullptr);
-  const int screenW = info ? GetDeviceCaps(info, HORZRES) : 640;
-  const int screenH = info ? GetDeviceCaps(info, VERTRES) : 480;
-  if (info) DeleteDC(info);
-  MainWindowRect.left = static_cast<LONG>(std::lround(screenW / 2.0 - 320));
-  MainWindowRect.top = static_cast<LONG>(std::lround(screenH / 2.0 - 240));
+  // Centred on the screen, whose size is read when the window is made: a
+  // program that never shows a window never connects to the display.
+  MainWindowCentred = true;
+  MainWindowRect.left = 0;
+  MainWindowRect.top = 0;
   MainWindowRect.right = 640;
   MainWindowRect.bottom = 480;
   lstrcpynA(MainWindowTitle, "Tolvane Interpreter 0.9-32", sizeof MainWindowTitle);
@@ -51,7 +49,7 @@ void SetRunTimeDefaults() {
   CurrentSourceFile = MainFileName;
   ErrorContext.clear();
   StatementContext = nullptr;
-  DisplayDC = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  // The "DISPLAY" context is made on first use (DisplayContext).
   ResetTmglTable();
 }
 

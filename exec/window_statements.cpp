@@ -116,6 +116,7 @@ void StmtWindow(TInterpretState& state) {
   }
   if (x < 0 || y < 0 || width < 0 || height < 0) RaiseWarning(WarnNegativeWindowSize, "");
   MainWindowRect = {x, y, width, height};
+  MainWindowCentred = false;
   if (!MainWindowCreated) {
     CreateMainWindow();
     if (!NullBrushFlag) PaintContextsWhite();

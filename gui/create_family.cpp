@@ -1,8 +1,10 @@
-// The dispatcher of CREATE: the member makes the window or control, then the
-// window messages are pumped unless FASTMODE is on.
+// The dispatcher of CREATE: the window classes are made ready, the member
+// makes the window or control, then the window messages are pumped unless
+// FASTMODE is on.
 #include "core/function_families.h"
 #include "core/message_table.h"
 #include "core/settings.h"
+#include "gui/common_controls.h"
 #include "gui/message_pump.h"
 
 namespace {
@@ -12,6 +14,7 @@ const TFamily Create{"CREATE", "CREATE.", Err::UnknownCreateObject, MemberEnd::C
 }  // namespace
 
 void FnCreate(TFunctionCall& call) {
+  PrepareWindowClasses();
   DispatchFamily(call, Create);
   if (!Settings.FastMode) PumpMessages();
 }

@@ -13,6 +13,7 @@
 #include "core/function_results.h"
 #include "core/message_table.h"
 #include "gui/atl_library.h"
+#include "gui/common_controls.h"
 #include "gui/control_values.h"
 #include "gui/html_window.h"
 #include "gui/main_window.h"
@@ -31,6 +32,7 @@ void RunOperation(TFunctionCall& call, BrowserOperation operation) {
 // CREATE.HTMLWIN(parent, URL, flags, x, y, width, height): flags bit 0 adds
 // the sunken edge, bit 1 leaves out the scroll bars.
 void FnCreateHtmlWin(TFunctionCall& call) {
+  PrepareWindowClasses();
   call.FunctionFound = true;
   HWND parent = WindowFromValue(ReadInt64Arg(call, ','));
   const std::string url = ReadStringArg(call, ',');

@@ -1,5 +1,6 @@
 // Rows into list views, list boxes, combo boxes and the internal list; the
 // grid control.
+#include "gui/common_controls.h"
 #include "gui/list_control_fill.h"
 
 #include <commctrl.h>
@@ -36,6 +37,7 @@ int32_t AddItemToControl(int64_t control, const std::string& row, const std::str
 
 HWND CreateGridBox(HWND parent, const std::string& definition, int32_t flags, int32_t id, int x,
                    int y, int w, int h) {
+  PrepareWindowClasses();
   DWORD style = 0x50018009;
   if (!(flags & 2)) style |= LVS_SINGLESEL;
   if (flags & 1) style |= LVS_SORTASCENDING;

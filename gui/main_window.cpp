@@ -5,10 +5,12 @@
 #include "gui/main_window.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/settings.h"
 #include "core/process_state.h"
 #include "core/upcalls.h"
+#include "gui/common_controls.h"
 #include "gui/text_screen.h"
 #include "gui/window_capture.h"
 #include "gui/window_procs.h"
@@ -24,6 +26,7 @@ HDC DrawDC = nullptr, BackingDC = nullptr, MainWindowDC = nullptr, MainBackingDC
 HBITMAP BackingBitmap = nullptr;
 
 RECT MainWindowRect = {0, 0, 640, 480};
+bool MainWindowCentred = false;
 char MainWindowTitle[256] = "";
 DWORD MainWindowStyle = 0xCF0000;
 DWORD MainWindowExStyle = 0;
@@ -104,7 +107,12 @@ void SetTextGridFromClient() {
 
 void CreateMainWindow() {
   if (!MainWindowCreated) {
+    PrepareWindowClasses();
     ReadScreenSize();
+    if (MainWindowCentred) {
+      MainWindowRect.left = static_cast<LONG>(std::lround(ScreenPixelWidth / 2.0 - 320));
+      MainWindowRect.top = static_cast<LONG>(std::lround(ScreenPixelHeight / 2.0 - 240));
+    }
     HINSTANCE instance = GetModuleHandleA(nullptr);
     CurrentMenu = NoMenuFlag ? nullptr : LoadMenuA(instance, "LEER");
     RegisterMainWindowClass();

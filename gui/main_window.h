@@ -26,6 +26,9 @@ extern HBITMAP BackingBitmap;
 
 // Window settings in force when the main window is created on first need.
 extern RECT MainWindowRect;            // left, top, width (right), height (bottom)
+// The window's place is the middle of the screen, worked out when the window
+// is made: the start-up's default, until WINDOW places it.
+extern bool MainWindowCentred;
 extern char MainWindowTitle[256];
 extern DWORD MainWindowStyle, MainWindowExStyle;
 extern bool NoMenuFlag, NullBrushFlag, DialogModeFlag, StartHidden;

@@ -2,6 +2,7 @@
 // dialog procedures over the templates of the resources. The dialogs are
 // modal and run on the GUI thread one at a time, so each keeps what its
 // procedure needs in this file while it is open.
+#include "gui/common_controls.h"
 #include "gui/standard_dialogs.h"
 
 #include <algorithm>
@@ -181,6 +182,7 @@ INT_PTR CALLBACK ListChoiceDialogProc(HWND dialog, UINT message, WPARAM wParam, 
 }
 
 bool RunModal(HWND owner, const std::string& templateName, DLGPROC proc, LPARAM position) {
+  PrepareWindowClasses();
   return DialogBoxParamA(GetModuleHandleA(nullptr), templateName.c_str(), owner, proc, position) == IDOK;
 }
 

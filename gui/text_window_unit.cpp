@@ -5,14 +5,12 @@
 
 #include "gui/main_window.h"
 #include "gui/text_device.h"
-#include "gui/window_procs.h"
 
 void InitTextWindowUnit() {
   MainWindowStyle = 0xCF0000;
   MainWindowExStyle = 0;
   // The title until the start-up sets its banner: the program's file name.
   GetModuleFileNameA(nullptr, MainWindowTitle, sizeof MainWindowTitle);
-  RegisterDialogWindowClass();
   AssignTextDevice(Output);
   AssignTextDevice(Input);
 }

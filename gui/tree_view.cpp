@@ -11,6 +11,7 @@
 #include "core/codes/handlers.h"
 #include "core/function_args.h"
 #include "core/function_results.h"
+#include "gui/common_controls.h"
 #include "gui/control_values.h"
 #include "gui/drawing_state.h"
 #include "gui/main_window.h"
@@ -46,6 +47,7 @@ LRESULT SetItem(HWND tree, TVITEMA& item) {
 
 // CREATE.TREEVIEW(parent, image list, x, y, width, height).
 void FnCreateTreeView(TFunctionCall& call) {
+  PrepareWindowClasses();
   call.FunctionFound = true;
   HWND parent = WindowFromValue(ReadInt64Arg(call, ','));
   HIMAGELIST images = PointerFromValue<HIMAGELIST>(ReadInt64Arg(call, ','));

@@ -17,6 +17,7 @@
 #include "core/function_results.h"
 #include "core/message_table.h"
 #include "core/values.h"
+#include "gui/common_controls.h"
 #include "gui/control_helpers.h"
 #include "gui/handle_helpers.h"
 #include "gui/key_events.h"
@@ -204,6 +205,7 @@ void FnGetStyle(TFunctionCall& call) {
 // CONTROL(class, text, style, x, y, w, h, parent, id, instance [, exstyle]):
 // a window of any class with the program's own id.
 void FnControl(TFunctionCall& call) {
+  PrepareWindowClasses();
   call.FunctionFound = true;
   const std::string cls = ReadStringArg(call, ',');
   const std::string text = ReadStringArg(call, ',');

@@ -17,7 +17,7 @@ LRESULT CALLBACK MainDialogModeWndProc(HWND window, UINT message, WPARAM wParam,
 LRESULT CALLBACK DialogClassWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK ProgramDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Registers the class "DIALOG" (once, before the program runs).
+// Registers the class "DIALOG" (PrepareWindowClasses does so once).
 void RegisterDialogWindowClass();
 
 // Handlers shared by the procedures.

@@ -21,7 +21,6 @@
 #include "exec/program_setup.h"
 #include "exec/program_queues.h"
 #include "exec/source_reader.h"
-#include "gui/common_controls.h"
 #include "gui/file_dialogs.h"
 #include "gui/main_window.h"
 #include "gui/text_window_unit.h"
@@ -143,7 +142,6 @@ void LoadProgram() {
 }
 
 void InterpreterStartup() {
-  InitCommonControlClasses();
   InitTextWindowUnit();
   SetWindowDefaults();
   LoadProgram();

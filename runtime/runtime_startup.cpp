@@ -7,14 +7,12 @@
 
 #include "exec/program_setup.h"
 #include "exec/upcall_setup.h"
-#include "gui/common_controls.h"
 #include "gui/main_window.h"
 #include "gui/text_window_unit.h"
 #include "runtime/code_loader.h"
 #include "runtime/code_upcalls.h"
 
 void RuntimeStartup() {
-  InitCommonControlClasses();
   InitTextWindowUnit();
   SetWindowDefaults();
   lstrcpynA(MainWindowTitle, "Tolvane Runtime 0.9-32", sizeof MainWindowTitle);

@@ -1,5 +1,6 @@
 // The dialog and control factory, field texts, dates and the event wait of
 // the dBase dialogs.
+#include "gui/common_controls.h"
 #include "services/dbase/db_dialog_parts.h"
 
 #include "builtins/date_layer.h"
@@ -34,6 +35,7 @@ std::vector<DbDialogField> ReadDialogFieldList(const std::string& list) {
 }
 
 HWND CreateDbDialog(int32_t x, int32_t y, int32_t width, int32_t height, const std::string& title) {
+  PrepareWindowClasses();
   HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), "LDIALOG", MainWindow, ProgramDialogProc, 0);
   if (!dialog) return nullptr;
   SetWindowTextA(dialog, title.c_str());

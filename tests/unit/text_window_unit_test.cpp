@@ -1,12 +1,14 @@
-// Unit test of the text window's start-up: it binds the text streams and
-// registers the class "DIALOG" but makes no window, so a program that only
-// computes never shows one.
+// Unit test of the text window's start-up: it binds the text streams but
+// makes no window and registers no window class, so a program that only
+// computes never touches the display; the window classes are made ready on
+// first need.
 #include "gui/text_window_unit.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include "gui/common_controls.h"
 #include "gui/main_window.h"
 #include "gui/text_device.h"
 
@@ -17,18 +19,26 @@ BOOL CALLBACK CountWindow(HWND, LPARAM count) {
   return TRUE;
 }
 
-// Runs in a process of its own, where no other test has made the window.
-TEST(TextWindowUnitDeathTest, StartUpMakesNoWindow) {
+bool DialogClassRegistered() {
+  WNDCLASSA dialogClass;
+  return GetClassInfoA(GetModuleHandleA(nullptr), "DIALOG", &dialogClass);
+}
+
+// Runs in a process of its own, where no other test has made the window or
+// the classes.
+TEST(TextWindowUnitDeathTest, StartUpMakesNoWindowAndTheClassesComeOnFirstNeed) {
   EXPECT_EXIT(
       {
         InitTextWindowUnit();
         int windows = 0;
         EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&windows));
-        WNDCLASSA dialogClass;
-        const bool registered = GetClassInfoA(GetModuleHandleA(nullptr), "DIALOG", &dialogClass);
-        const bool ok = !MainWindowCreated && !MainWindow && !DrawDC && windows == 0 && registered &&
-                        MainWindowStyle == 0xCF0000 && (Output.flags() & std::ios::unitbuf);
-        ExitProcess(ok ? 0 : 1);
+        const bool started = !MainWindowCreated && !MainWindow && !DrawDC && windows == 0 &&
+                             !DialogClassRegistered() && MainWindowStyle == 0xCF0000 &&
+                             (Output.flags() & std::ios::unitbuf);
+        PrepareWindowClasses();
+        PrepareWindowClasses();
+        const bool prepared = DialogClassRegistered();
+        ExitProcess(started && prepared ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }
