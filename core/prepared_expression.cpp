@@ -5,11 +5,13 @@
 // evaluation from that reading, shared by both executors.
 #include "core/prepared_expression.h"
 
+#include "core/area_assignment.h"
 #include "core/arrays.h"
 #include "core/assignment.h"
 #include "core/error_reporting.h"
 #include "core/eval_scratch.h"
 #include "core/evaluator.h"
+#include "core/member_lookup.h"
 #include "core/message_table.h"
 #include "core/number_operand.h"
 #include "core/operand_read.h"
@@ -60,6 +62,26 @@ bool ReadNumberForms(const std::string& op, TRPar& v) {
   return isNumber;
 }
 
+// A member of a "#" variable written without subscripts: the variable's
+// scrambled name, where it was found last, and the query of the member
+// lookup with its member and object parts.
+struct TPlainMember {
+  std::string Key;
+  TVarLookup Lookup;
+  TMemberQuery Query;
+};
+
+bool IsNameOfType(const std::string& name, char type) {
+  const auto nameStart = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+  };
+  const size_t n = name.size();
+  if (n < 2 || name[n - 1] != type || !nameStart(name[0])) return false;
+  for (size_t i = 1; i + 1 < n; ++i)
+    if (!nameStart(name[i]) && !(name[i] >= '0' && name[i] <= '9')) return false;
+  return true;
+}
+
 namespace {
 
 // Limits of what is prepared: longer or deeper expressions take the text
@@ -83,15 +105,6 @@ bool IsNumberName(const std::string& name) {
   size_t n = name.size();
   if (IsNumberTypeChar(name[n - 1])) --n;
   for (size_t i = 1; i < n; ++i)
-    if (!IsNameChar(name[i])) return false;
-  return true;
-}
-
-// The same for a simple variable of the type character given.
-bool IsNameOfType(const std::string& name, char type) {
-  const size_t n = name.size();
-  if (n < 2 || name[n - 1] != type || !IsNameStart(name[0])) return false;
-  for (size_t i = 1; i + 1 < n; ++i)
     if (!IsNameChar(name[i])) return false;
   return true;
 }
@@ -236,6 +249,15 @@ SystemVarReading ReadMemberForm(TPreparedOperand& op, const TExpressionSyntax& s
     TPreparedOperand element;
     if (!PrepareSubscripts(element, op.Text.substr(0, dot), syntax)) return SystemVarReading::Refused;
     op.Parts = std::move(element.Parts);
+  } else if (!withForm && op.Text.find('!', dot) >= n - 1) {
+    // One "." and no embedded structure: both executors' steps split the
+    // text there.
+    auto plain = std::make_shared<TPlainMember>();
+    plain->Query.ObjectPart = op.Text.substr(0, dot);
+    plain->Query.Member = op.Text.substr(dot + 1);
+    plain->Query.Mode = EvalMode::Any;
+    plain->Key = ScrambleName(plain->Query.ObjectPart);
+    op.PlainMember = std::move(plain);
   }
   switch (w[n - 1]) {
     case '%':
@@ -783,7 +805,28 @@ void ReadNumberVariable(int32_t index) {
 
 // A system variable or member read by the executor's own step, handed the
 // operand as its evaluator hands it over: its text and preset type.
+// The member a plain member operand names, when the newest variable of its
+// name holds a block whose structure has the member: both executors' steps
+// then come to the member lookup with this query (their searches differ
+// only when that variable is not the one). False otherwise, EvalResult
+// cleared or untouched, for the step to search.
+bool ReadPlainMember(const TPreparedOperand& op) {
+  TPlainMember& plain = *op.PlainMember;
+  const int32_t index = FindVarRemembered(plain.Key, plain.Lookup);
+  if (index == 0) return false;
+  const TVar& var = VarTable[size_t(index)];
+  if (var.TypeChar != TypeChar::Area || !var.Cell) return false;
+  const Bereich& area = var.Cell->Area;
+  if (area.Address == 0 || area.StructIndex < 1) return false;
+  TMemberQuery& q = plain.Query;
+  q.StructIndex = area.StructIndex;
+  q.BlockAddress = area.Address;
+  q.Super = false;
+  return LookupMember(q);
+}
+
 void ReadByStep(const TPreparedOperand& op) {
+  if (op.PlainMember && ReadPlainMember(op)) return;
   TRPar& r = EvalResult;
   CopyShortText(r.Text, op.Text);
   r.ValueType = op.ValueType;
@@ -1328,6 +1371,9 @@ void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,
     let.Key = element.Key;
     let.Indexes = std::move(element.Parts);
     for (TPreparedExpression& index : let.Indexes) ListNames(index);
+  } else if (PrepareMemberTarget(let.Member, target)) {
+    let.IsMember = true;
+    let.Key = ScrambleName(let.Member.Base);
   } else {
     let.IsText = IsTextName(target);
     if (!let.IsText && !IsNumberName(target)) return;
@@ -1430,6 +1476,8 @@ void AssignTextValue(const TPreparedLet& let, int32_t index, const TParStack& pa
 
 bool RunPreparedLet(const TPreparedLet& let, const TParStack& params) {
   if (!let.Usable) return false;
+  if (let.IsMember)
+    return RunPreparedMemberLet(let.Member, FindVarRemembered(let.Key, let.Lookup), let.Value, params);
   if (let.IsText) {
     const int32_t index = FindVarRemembered(let.Key, let.Lookup);
     if (index == 0) return false;
