@@ -236,40 +236,26 @@ void AssignMember(const TParStack& params, const std::string& upperTarget) {
   RaiseError(Err::VarNotDeclared, found.NotFoundName);
 }
 
-bool PrepareMemberTarget(TPreparedMemberTarget& member, const std::string& written) {
+bool PrepareMemberTarget(TPlainMember& member, const std::string& written) {
   std::string target = written;
   UpcaseVarName(target);
-  if (target.empty() || target[0] == '.' || !IsAreaMemberRefUpper(target)) return false;
-  const int dot = LastPosTopLevel('.', target);
-  if (dot <= 1) return false;
-  std::string base = target.substr(0, size_t(dot - 1));
-  std::string name = target.substr(size_t(dot));
-  const char type = name.empty() ? '\0' : name.back();
-  if (!IsNameOfType(base, TypeChar::Area) || type == '\0' || !std::strchr("!$%&#\xB2", type) ||
-      !IsNameOfType(name, type))
-    return false;
-  member.Target = std::move(target);
-  member.Base = std::move(base);
-  member.Member = std::move(name);
-  return true;
+  return PreparePlainMember(member, target);
 }
 
-bool RunPreparedMemberLet(const TPreparedMemberTarget& member, int32_t varIndex,
-                          const TPreparedExpression& value, const TParStack& params) {
+bool RunPreparedMemberLet(TPlainMember& member, const TPreparedExpression& value,
+                          const TParStack& params) {
   // The instance and the member as LocateMemberTarget and AssignMember find
   // them when the newest variable of the name is the one.
-  if (varIndex == 0) return false;
-  const TVar& var = VarTable[size_t(varIndex)];
-  if (var.TypeChar != TypeChar::Area || !var.Cell) return false;
-  const Bereich& area = var.Cell->Area;
-  if (area.Address == 0) return false;
-  const int32_t m = FindMemberIndex(area.StructIndex, member.Member);
+  const Bereich* area = FindPlainMemberBlock(member);
+  if (!area) return false;
+  const int32_t m = FindMemberIndex(area->StructIndex, member.Query.Member);
   if (m == 0) return false;
   const TStruktVar& entry = MemberTable[size_t(m)];
-  if (entry.MemberType == TypeChar::Method || (entry.Visibility != '+' && member.Base != MethodObject))
+  if (entry.MemberType == TypeChar::Method ||
+      (entry.Visibility != '+' && member.Query.ObjectPart != MethodObject))
     return false;
   if (!PreparedExpressionReady(value)) return false;
-  const uint64_t address = area.Address;
+  const uint64_t address = area->Address;
   StatementHandled = true;
   EvalReadyExpression(value, params);
   StatementArgs.clear();

@@ -11,7 +11,6 @@
 #include "core/error_reporting.h"
 #include "core/eval_scratch.h"
 #include "core/evaluator.h"
-#include "core/member_lookup.h"
 #include "core/message_table.h"
 #include "core/number_operand.h"
 #include "core/operand_read.h"
@@ -61,15 +60,6 @@ bool ReadNumberForms(const std::string& op, TRPar& v) {
   r.FloatValue = floatValue;
   return isNumber;
 }
-
-// A member of a "#" variable written without subscripts: the variable's
-// scrambled name, where it was found last, and the query of the member
-// lookup with its member and object parts.
-struct TPlainMember {
-  std::string Key;
-  TVarLookup Lookup;
-  TMemberQuery Query;
-};
 
 bool IsNameOfType(const std::string& name, char type) {
   const auto nameStart = [](char c) {
@@ -249,15 +239,11 @@ SystemVarReading ReadMemberForm(TPreparedOperand& op, const TExpressionSyntax& s
     TPreparedOperand element;
     if (!PrepareSubscripts(element, op.Text.substr(0, dot), syntax)) return SystemVarReading::Refused;
     op.Parts = std::move(element.Parts);
-  } else if (!withForm && op.Text.find('!', dot) >= n - 1) {
-    // One "." and no embedded structure: both executors' steps split the
-    // text there.
+  } else {
+    // One "." (with the WITH prefix in front, when that has none) and no
+    // embedded structure: both executors' steps split the text there.
     auto plain = std::make_shared<TPlainMember>();
-    plain->Query.ObjectPart = op.Text.substr(0, dot);
-    plain->Query.Member = op.Text.substr(dot + 1);
-    plain->Query.Mode = EvalMode::Any;
-    plain->Key = ScrambleName(plain->Query.ObjectPart);
-    op.PlainMember = std::move(plain);
+    if (PreparePlainMember(*plain, op.Text)) op.PlainMember = std::move(plain);
   }
   switch (w[n - 1]) {
     case '%':
@@ -812,15 +798,11 @@ void ReadNumberVariable(int32_t index) {
 // cleared or untouched, for the step to search.
 bool ReadPlainMember(const TPreparedOperand& op) {
   TPlainMember& plain = *op.PlainMember;
-  const int32_t index = FindVarRemembered(plain.Key, plain.Lookup);
-  if (index == 0) return false;
-  const TVar& var = VarTable[size_t(index)];
-  if (var.TypeChar != TypeChar::Area || !var.Cell) return false;
-  const Bereich& area = var.Cell->Area;
-  if (area.Address == 0 || area.StructIndex < 1) return false;
+  const Bereich* area = FindPlainMemberBlock(plain);
+  if (!area) return false;
   TMemberQuery& q = plain.Query;
-  q.StructIndex = area.StructIndex;
-  q.BlockAddress = area.Address;
+  q.StructIndex = area->StructIndex;
+  q.BlockAddress = area->Address;
   q.Super = false;
   return LookupMember(q);
 }
@@ -1373,7 +1355,6 @@ void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,
     for (TPreparedExpression& index : let.Indexes) ListNames(index);
   } else if (PrepareMemberTarget(let.Member, target)) {
     let.IsMember = true;
-    let.Key = ScrambleName(let.Member.Base);
   } else {
     let.IsText = IsTextName(target);
     if (!let.IsText && !IsNumberName(target)) return;
@@ -1476,8 +1457,7 @@ void AssignTextValue(const TPreparedLet& let, int32_t index, const TParStack& pa
 
 bool RunPreparedLet(const TPreparedLet& let, const TParStack& params) {
   if (!let.Usable) return false;
-  if (let.IsMember)
-    return RunPreparedMemberLet(let.Member, FindVarRemembered(let.Key, let.Lookup), let.Value, params);
+  if (let.IsMember) return RunPreparedMemberLet(let.Member, let.Value, params);
   if (let.IsText) {
     const int32_t index = FindVarRemembered(let.Key, let.Lookup);
     if (index == 0) return false;

@@ -28,6 +28,7 @@
 
 #include "core/evaluator.h"
 #include "core/operators.h"
+#include "core/plain_member.h"
 #include "core/values.h"
 #include "core/variables.h"
 
@@ -38,7 +39,6 @@
 bool PreparedFormsEnabled();
 
 struct TPreparedOperand;
-struct TPlainMember;
 
 // What an executor's system-variable reader finds in an operand.
 enum class SystemVarReading : uint8_t {
@@ -151,8 +151,9 @@ struct TPreparedOperand {
   // whether reading it may run program code (as a call may).
   void (*ReadStep)(const TParStack& params, int mode) = nullptr;
   bool RunsCode = false;
-  // A member of a "#" variable written without subscripts ("P#.X!"): the
-  // lookup both executors' steps come to, made ready (see ReadPlainMember).
+  // A member of a "#" variable written without subscripts ("P#.X!", ".X!"):
+  // the lookup both executors' steps come to, made ready (see
+  // core/plain_member.h).
   std::shared_ptr<TPlainMember> PlainMember;
   // A simple variable or an element after a call in the same expression:
   // its variable or array looked up again when it is read, as the code the
@@ -213,22 +214,14 @@ struct TPreparedExpression {
 // LET name = expression, for a simple number or string variable or an
 // element of a number array whose indexes read only numbers and simple
 // variables.
-// A typed member of a "#" variable as an assignment's target ("P#.X!"),
-// written as LET writes it (see core/area_assignment.h).
-struct TPreparedMemberTarget {
-  std::string Target;  // the target upper-cased, as the errors name it
-  std::string Base;    // the variable's name as written, upper-cased
-  std::string Member;  // the member with its type character
-};
-
 struct TPreparedLet {
   bool Usable = false;
   bool IsElement = false;
   bool IsText = false;        // a simple string variable
-  bool IsMember = false;      // a member of a "#" variable (Member)
+  bool IsMember = false;      // a typed member of a "#" variable (Member)
   std::string Key;            // a variable: upper-cased and scrambled; an element: the array's name
   mutable TVarLookup Lookup;  // where the variable or array was found last
-  TPreparedMemberTarget Member;
+  mutable TPlainMember Member;
   std::vector<TPreparedExpression> Indexes;
   TPreparedExpression Value;
 };

@@ -106,6 +106,7 @@ class PreparedLetTest : public EvalTest {
     int32_t Top = 0;
     std::vector<int32_t> V, D;  // the number arrays' elements
     std::vector<double> M;
+    std::string Block;          // the bytes of p#'s block
   };
 
   Outcome Record(const std::string& target) {
@@ -129,6 +130,8 @@ class PreparedLetTest : public EvalTest {
     o.V = Array("V%")->Storage->IntArr;
     o.D = Array("D%")->Storage->IntArr;
     o.M = Array("M!")->Storage->DblArr;
+    const Bereich& p = Variable("P#")->Cell->Area;
+    o.Block.assign(reinterpret_cast<const char*>(uintptr_t(p.Address)), p.Size);
     return o;
   }
 
@@ -177,6 +180,7 @@ class PreparedLetTest : public EvalTest {
     EXPECT_EQ(got.V, want.V) << at;
     EXPECT_EQ(got.D, want.D) << at;
     EXPECT_EQ(got.M, want.M) << at;
+    EXPECT_EQ(got.Block, want.Block) << at;
   }
 
   // The prepared LET, or the text path where it hands the statement back
@@ -388,9 +392,37 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       {"a% = u# + 1", "A%"},                             // no block: an error
       {"t$ = \"at \" $ (p# > 0) $ LEN(t$) $ (p# = 0)", "T$"},
       {"a% = LEN(p#.name$) + (pa# <> 0)", "A%"},         // not a variable: from the text
+      // Members of a memory-area variable as targets, also under WITH.
+      {"p#.x% = a% * 2 + p#.x%", "A%"},
+      {"P#.F! = p#.f! / 4 + p#.y&", "A%"},
+      {"p#.name$ = t$ + \"abcdef\"", "A%"},            // longer than the member
+      {"p#.y& = 1 / z%", "A%"},                          // an error in the value
+      {"p#.none% = 1", "A%"},                            // no such member: an error
+      {"u#.x% = 1", "A%"},                               // no block: an error
+      {".x% = .x% - 1", "A%"},
+      {".name$ = LEFT$(t$, 1) $ .f!", "A%"},
   };
   for (const LetCase& c : cases)
     ExpectSameOutcome(PreparedPath(c.Text, c.Target), TextPath(c.Text, c.Target), c.Text);
+}
+
+// A member target is written from the prepared form, also under WITH and
+// when the WITH prefix changes; a variable without a block is handed back.
+TEST_F(PreparedLetTest, MemberTargetsRunPrepared) {
+  Declare();
+  TPreparedLet let, with;
+  PrepareLet(let, "p#.x% = a% * 2");
+  PrepareLet(with, ".x% = .x% + 1");
+  Start("p#.x% = a% * 2");
+  EXPECT_TRUE(RunPreparedLet(let, params_));
+  Start(".x% = .x% + 1");
+  EXPECT_TRUE(RunPreparedLet(with, params_));
+  Start("a% = p#.x%");
+  LetStatement(params_);
+  EXPECT_EQ(Variable("A%")->Cell->Int, 15);
+  WithPrefix = "U#";
+  Start(".x% = .x% + 1");
+  EXPECT_FALSE(RunPreparedLet(with, params_));
 }
 
 // Assignments the text path runs, whose target's subscripts and value are
@@ -505,8 +537,9 @@ TEST_F(PreparedLetTest, WaitingTextsNeverOutliveTheirValue) {
 TEST_F(PreparedLetTest, OtherFormsAreNotPrepared) {
   const char* texts[] = {
       "a% = b% + ",   "a% = LEN(t$) + ((((((((((b%))))))))))",
-      "x#.m% = 1",       "a% = b%, 3",
-      "a% = b%[]",       "a%",             "a% = ",          ".m% = 1",
+      "x#[1].m% = 1",    "a% = b%, 3",
+      "a% = b%[]",       "a%",             "a% = ",          ".m%% = 1",
+      "x#.m&& = 1",      "x#.y#.m% = 1",   "x#.m = 1",       ".SUPER.m% = 1",
       "t$ = a%, 1",      "a% = v%[]",     "a% = v%[1][2]",
       "a% = (b%",      "a% = (b%) c%",   
       "v%[v%[1]] = 1",   "v%[4 / a%] = 1", "v%[] = 1",       "a% = --b%",

@@ -1,0 +1,70 @@
+// Members of "#" variables named without subscripts: the split of the
+// reference into variable and member, made once (and again when the WITH
+// prefix changes), and the block of the variable found by a remembered
+// lookup.
+#include "core/plain_member.h"
+
+#include <cstring>
+
+#include "core/evaluator.h"
+#include "core/prepared_expression.h"
+#include "core/scrambler.h"
+#include "core/text_helpers.h"
+#include "core/values.h"
+#include "core/with_state.h"
+
+namespace {
+
+// Splits the whole reference at its one "."; false unless the part before
+// it is a "#" variable's name and the part after it a member's name with
+// its type character.
+bool Split(TPlainMember& member, const std::string& reference) {
+  const size_t dot = reference.find('.');
+  if (dot == std::string::npos || reference.find('.', dot + 1) != std::string::npos) return false;
+  std::string base = reference.substr(0, dot);
+  std::string name = reference.substr(dot + 1);
+  const char type = name.empty() ? '\0' : name.back();
+  if (!IsNameOfType(base, TypeChar::Area) || type == '\0' || !std::strchr("!$%&#", type) ||
+      !IsNameOfType(name, type))
+    return false;
+  member.Target = reference;
+  member.Key = ScrambleName(base);
+  member.Lookup = TVarLookup{};
+  member.Query.ObjectPart = std::move(base);
+  member.Query.Member = std::move(name);
+  member.Query.Mode = EvalMode::Any;
+  return true;
+}
+
+}  // namespace
+
+bool PreparePlainMember(TPlainMember& member, const std::string& upperReference) {
+  member = TPlainMember{};
+  member.Written = upperReference;
+  if (!upperReference.empty() && upperReference[0] == '.') {
+    // Checked as it will be split, with a name in front.
+    TPlainMember probe;
+    if (!Split(probe, "A#" + upperReference)) return false;
+    member.WithForm = true;
+    return true;
+  }
+  member.Usable = Split(member, upperReference);
+  member.Split = true;
+  return member.Usable;
+}
+
+const Bereich* FindPlainMemberBlock(TPlainMember& member) {
+  if (member.WithForm && (!member.Split || !SameText(member.Prefix, WithPrefix))) {
+    member.Prefix = WithPrefix;
+    member.Usable = Split(member, WithPrefix + member.Written);
+    member.Split = true;
+  }
+  if (!member.Usable) return nullptr;
+  const int32_t index = FindVarRemembered(member.Key, member.Lookup);
+  if (index == 0) return nullptr;
+  const TVar& var = VarTable[size_t(index)];
+  if (var.TypeChar != TypeChar::Area || !var.Cell) return nullptr;
+  const Bereich& area = var.Cell->Area;
+  if (area.Address == 0 || area.StructIndex < 1) return nullptr;
+  return &area;
+}
