@@ -10,11 +10,13 @@
 #include "core/area_instances.h"
 #include "core/arrays.h"
 #include "core/error_reporting.h"
+#include "core/eval_scratch.h"
 #include "core/evaluator.h"
 #include "core/low_blocks.h"
 #include "core/member_access.h"
 #include "core/message_table.h"
 #include "core/scrambler.h"
+#include "core/short_text_copy.h"
 #include "core/statement_state.h"
 #include "core/structures.h"
 #include "core/text_helpers.h"
@@ -191,9 +193,23 @@ void AssignAreaElement(const TParStack& params, int32_t arrayIndex, int32_t posi
   }
 }
 
-void AssignMember(const TParStack& params, const std::string& upperTarget) {
-  TMemberTarget found;
-  if (!LocateMemberTarget(params, upperTarget, found)) return;
+namespace {
+
+// The value of a member assignment: from the statement's text, or from its
+// prepared form, the texts of a number written when the member takes text.
+void EvalMemberValue(const TParStack& params, const TPreparedExpression* value, bool textWanted) {
+  if (!value) {
+    EvalParam(params, TermRest, EvalMode::Any);
+    return;
+  }
+  EvalReadyExpression(*value, params);
+  StatementArgs.clear();
+  if (textWanted) WritePendingResultTexts();
+}
+
+// AssignMember once the instance is found.
+void AssignLocatedMember(const TParStack& params, const TMemberTarget& found,
+                         const std::string& upperTarget, const TPreparedExpression* value) {
   const std::string& base = found.Base;
   const std::string& member = found.Member;
   const int32_t structIndex = found.StructIndex;
@@ -206,7 +222,11 @@ void AssignMember(const TParStack& params, const std::string& upperTarget) {
         RaiseError(Err::MemberNotAccessible, member);
         return;
       }
-      EvalParam(params, TermRest, EvalMode::Any);
+      const bool text = MemberTable[size_t(m)].MemberType == TypeChar::String ||
+                        MemberTable[size_t(m)].MemberType == TypeChar::Area;
+      EvalMemberValue(params, value, text);
+      // Read after the value: the value may have run code that added
+      // members.
       const TStruktVar target = MemberTable[size_t(m)];
       WriteMember(target, address + uint64_t(target.Offset), upperTarget);
       return;
@@ -218,7 +238,7 @@ void AssignMember(const TParStack& params, const std::string& upperTarget) {
         RaiseError(Err::MemberNotAccessible, member);
         return;
       }
-      EvalParam(params, TermRest, EvalMode::Any);
+      EvalMemberValue(params, value, true);
       const TRPar& r = EvalResult;
       if (r.AreaKind != 's') {
         RaiseError(Err::ObjectAssignImpossible, upperTarget);
@@ -236,6 +256,14 @@ void AssignMember(const TParStack& params, const std::string& upperTarget) {
   RaiseError(Err::VarNotDeclared, found.NotFoundName);
 }
 
+}  // namespace
+
+void AssignMember(const TParStack& params, const std::string& upperTarget) {
+  TMemberTarget found;
+  if (LocateMemberTarget(params, upperTarget, found))
+    AssignLocatedMember(params, found, upperTarget, nullptr);
+}
+
 bool PrepareMemberTarget(TPlainMember& member, const std::string& written) {
   std::string target = written;
   UpcaseVarName(target);
@@ -243,28 +271,72 @@ bool PrepareMemberTarget(TPlainMember& member, const std::string& written) {
 }
 
 bool RunPreparedMemberLet(TPlainMember& member, const TPreparedExpression& value,
-                          const TParStack& params) {
-  // The instance and the member as LocateMemberTarget and AssignMember find
-  // them when the newest variable of the name is the one.
+                          const std::string& valueText, const TParStack& params) {
+  // The instance as LocateMemberTarget finds it when the newest variable of
+  // the name is the one; the member must be there, else the search goes on.
   const Bereich* area = FindPlainMemberBlock(member);
-  if (!area) return false;
+  if (!area || !PreparedExpressionReady(value)) return false;
   const int32_t m = FindMemberIndex(area->StructIndex, member.Query.Member);
-  if (m == 0) return false;
-  const TStruktVar& entry = MemberTable[size_t(m)];
-  if (entry.MemberType == TypeChar::Method ||
-      (entry.Visibility != '+' && member.Query.ObjectPart != MethodObject))
-    return false;
-  if (!PreparedExpressionReady(value)) return false;
-  const uint64_t address = area->Address;
+  if (m == 0 || MemberTable[size_t(m)].MemberType == TypeChar::Method) return false;
+  TMemberTarget found;
+  found.Base = member.Query.ObjectPart;
+  found.Member = member.Query.Member;
+  found.StructIndex = area->StructIndex;
+  found.Address = area->Address;
   StatementHandled = true;
-  EvalReadyExpression(value, params);
-  StatementArgs.clear();
-  // Read after the value, as AssignMember reads it: the value may have
-  // run code that added members.
-  const TStruktVar target = MemberTable[size_t(m)];
-  if (target.MemberType == TypeChar::String || target.MemberType == TypeChar::Area)
-    WritePendingResultTexts();
-  WriteMember(target, address + uint64_t(target.Offset), member.Target);
+  CopyShortText(StatementArgs, valueText);
+  AssignLocatedMember(params, found, member.Target, &value);
+  return true;
+}
+
+bool PrepareElementMemberTarget(TElementMember& member, const std::string& written,
+                                const TExpressionSyntax& syntax) {
+  std::string target = written;
+  UpcaseVarName(target);
+  const int dot = LastPosTopLevel('.', target);
+  const size_t open = target.find('[');
+  if (dot <= 1 || target[size_t(dot) - 2] != ']' || open == std::string::npos ||
+      target.find('.') != size_t(dot - 1))
+    return false;
+  TMemberTarget parts;
+  parts.Base = target.substr(0, size_t(dot - 1));
+  parts.Member = target.substr(size_t(dot));
+  std::string array = parts.Base.substr(0, open);
+  if (syntax.Blanks) TrimInPlace(array);
+  const char type = parts.Member.empty() ? '\0' : parts.Member.back();
+  if (!IsNameOfType(array, TypeChar::Area) || type == '\0' || !std::strchr("!$%&#", type) ||
+      !IsNameOfType(parts.Member, type) || !PrepareSubscripts(member.Subscripts, parts.Base, syntax))
+    return false;
+  member.Target = std::move(target);
+  member.Array = std::move(array);
+  member.Parts = std::move(parts);
+  member.Parts.NotFoundName = member.Array;
+  return true;
+}
+
+bool RunPreparedElementMemberLet(TElementMember& member, const TPreparedExpression& value,
+                                 const std::string& valueText, const TParStack& params) {
+  // The newest array of the name holds memory areas: the target is a
+  // member's, as LET tells one, and LocateAreaElement finds that array.
+  const int32_t array = FindArrayRemembered(member.Array, member.Lookup);
+  if (array == 0 || ArrayTable[size_t(array)].TypeChar != TypeChar::Area ||
+      !PreparedExpressionReady(value))
+    return false;
+  std::string name = member.Parts.Base;
+  TArrInfo info;
+  const int32_t savedBase = OperatorBase;
+  OperatorBase = OperatorTop;
+  const bool read = EvalPreparedSubscripts(member.Subscripts, params, name, info);
+  OperatorBase = savedBase;
+  if (!read) return false;
+  StatementHandled = true;
+  CopyShortText(StatementArgs, valueText);
+  int32_t arrayIndex = 0;
+  size_t pos = 0;
+  TMemberTarget found = member.Parts;
+  const bool located = LocateElementAt(member.Array, info, true, arrayIndex, pos);
+  if (TakeElementInstance(located, arrayIndex, pos, found))
+    AssignLocatedMember(params, found, member.Target, &value);
   return true;
 }
 

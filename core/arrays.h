@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/area_record.h"
+#include "core/variables.h"
 
 // One entry of a hash array.
 struct THashStr {
@@ -52,6 +53,15 @@ int32_t AddArray(const std::string& upperName, char typeChar, bool isDynamic);
 int32_t AppendArray(TVarArr&& entry);
 // Newest array of that name (upper-cased), 0 if none.
 int32_t FindArrayNewest(const std::string& upperName);
+// The same, remembered with the table shape it was found in (see
+// FindVarRemembered).
+inline int32_t FindArrayRemembered(const std::string& upperName, TVarLookup& memo) {
+  if (memo.Shape != VarTableShape) {
+    memo.Index = FindArrayNewest(upperName);
+    memo.Shape = VarTableShape;
+  }
+  return memo.Index;
+}
 // Whether the current frame already holds an array of that name.
 bool ArrayDeclaredInFrame(const std::string& upperName);
 

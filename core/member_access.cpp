@@ -37,7 +37,6 @@ bool StructHasMember(int32_t structIndex, const std::string& member) {
 
 bool LocateAreaElement(const TParStack& params, const std::string& objectPart, bool refuseWhole,
                        int32_t& arrayIndex, size_t& pos, std::string& arrayName) {
-  arrayIndex = -1;
   std::string name = objectPart;
   TArrInfo info;
   const int32_t savedBase = OperatorBase;
@@ -46,6 +45,12 @@ bool LocateAreaElement(const TParStack& params, const std::string& objectPart, b
   OperatorBase = savedBase;
   UpcaseVarName(name);
   arrayName = name;
+  return LocateElementAt(name, info, refuseWhole, arrayIndex, pos);
+}
+
+bool LocateElementAt(const std::string& name, const TArrInfo& info, bool refuseWhole,
+                     int32_t& arrayIndex, size_t& pos) {
+  arrayIndex = -1;
   if (info.IndexCount > 3) {
     RaiseError(Err::TooManyDimensions, "");
     return false;
@@ -149,6 +154,20 @@ void CallMethod(const TParStack& callerParams, int32_t classIndex, const std::st
   CallObjectMethod(callerParams, MemberTable[size_t(m)].MethodLine, objectName);
 }
 
+bool TakeElementInstance(bool located, int32_t arrayIndex, size_t pos, TMemberTarget& out) {
+  if (!located) return arrayIndex == 0;
+  const Bereich& e = ArrayTable[size_t(arrayIndex)].Storage->PtrArr[pos];
+  if (e.Address == 0) {
+    RaiseError(Err::AreaNotDimensioned, "");
+    return false;
+  }
+  if (StructHasMember(e.StructIndex, out.Member)) {
+    out.StructIndex = e.StructIndex;
+    out.Address = e.Address;
+  }
+  return true;
+}
+
 bool LocateMemberTarget(const TParStack& params, const std::string& upperTarget, TMemberTarget& out) {
   out = TMemberTarget{};
   out.NotFoundName = upperTarget;
@@ -159,20 +178,8 @@ bool LocateMemberTarget(const TParStack& params, const std::string& upperTarget,
   if (out.Base.back() == ']') {
     int32_t arrayIndex = 0;
     size_t pos = 0;
-    std::string arrayName;
-    const bool located = LocateAreaElement(params, out.Base, true, arrayIndex, pos, arrayName);
-    out.NotFoundName = arrayName;
-    if (!located) return arrayIndex == 0;
-    const Bereich& e = ArrayTable[size_t(arrayIndex)].Storage->PtrArr[pos];
-    if (e.Address == 0) {
-      RaiseError(Err::AreaNotDimensioned, "");
-      return false;
-    }
-    if (StructHasMember(e.StructIndex, out.Member)) {
-      out.StructIndex = e.StructIndex;
-      out.Address = e.Address;
-    }
-    return true;
+    const bool located = LocateAreaElement(params, out.Base, true, arrayIndex, pos, out.NotFoundName);
+    return TakeElementInstance(located, arrayIndex, pos, out);
   }
   const std::string key = ScrambleName(out.Base);
   for (int32_t v = FindVarNewest(key); v > 0; v = FindOlderVar(key, v)) {

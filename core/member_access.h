@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/evaluator.h"
 #include "core/member_lookup.h"
 #include "core/values.h"
 
@@ -27,6 +28,10 @@ void CallMethod(const TParStack& callerParams, int32_t classIndex, const std::st
 // is no such array (nothing raised). arrayName receives the array's name.
 bool LocateAreaElement(const TParStack& params, const std::string& objectPart, bool refuseWhole,
                        int32_t& arrayIndex, size_t& pos, std::string& arrayName);
+// LocateAreaElement once the subscripts are read into info and the name is
+// cut back to the array's upper-cased name.
+bool LocateElementAt(const std::string& name, const TArrInfo& info, bool refuseWhole,
+                     int32_t& arrayIndex, size_t& pos);
 
 // The next older simple variable (index below `below`) with that scrambled
 // name, 0 if none.
@@ -47,3 +52,7 @@ struct TMemberTarget {
 // member (243 for a variable without a block). False after an error; true
 // otherwise, with StructIndex 0 when nothing has the member.
 bool LocateMemberTarget(const TParStack& params, const std::string& upperTarget, TMemberTarget& out);
+// LocateMemberTarget's end for an element, from what LocateAreaElement
+// gave: the element's block (243 when it has none) into out when its
+// structure has out.Member. Its return value.
+bool TakeElementInstance(bool located, int32_t arrayIndex, size_t pos, TMemberTarget& out);

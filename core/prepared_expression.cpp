@@ -608,16 +608,6 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
   return true;
 }
 
-// The newest array of the name, 0 for none; the answer is remembered with
-// the table shape it was found in.
-int32_t FindArrayRemembered(const std::string& upperName, TVarLookup& memo) {
-  if (memo.Shape != VarTableShape) {
-    memo.Index = FindArrayNewest(upperName);
-    memo.Shape = VarTableShape;
-  }
-  return memo.Index;
-}
-
 // Whether an array of the type character holds what an element operand of
 // the kind reads: numbers, strings, or for subscripts read on their own
 // either of them or a hash array's texts (read by the evaluator's own step).
@@ -1355,6 +1345,8 @@ void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,
     for (TPreparedExpression& index : let.Indexes) ListNames(index);
   } else if (PrepareMemberTarget(let.Member, target)) {
     let.IsMember = true;
+  } else if (PrepareElementMemberTarget(let.ElementMember, target, syntax)) {
+    let.IsElementMember = true;
   } else {
     let.IsText = IsTextName(target);
     if (!let.IsText && !IsNumberName(target)) return;
@@ -1364,6 +1356,10 @@ void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,
   }
   PrepareExpression(let.Value, args.substr(equals + 1), syntax);
   let.Usable = let.Value.Usable;
+  if (let.IsMember || let.IsElementMember) {
+    let.ValueText = args.substr(equals + 1);
+    if (syntax.Blanks) TrimInPlace(let.ValueText);
+  }
 }
 
 bool EvalPreparedExpression(const TPreparedExpression& e, const TParStack& params) {
@@ -1457,7 +1453,9 @@ void AssignTextValue(const TPreparedLet& let, int32_t index, const TParStack& pa
 
 bool RunPreparedLet(const TPreparedLet& let, const TParStack& params) {
   if (!let.Usable) return false;
-  if (let.IsMember) return RunPreparedMemberLet(let.Member, let.Value, params);
+  if (let.IsMember) return RunPreparedMemberLet(let.Member, let.Value, let.ValueText, params);
+  if (let.IsElementMember)
+    return RunPreparedElementMemberLet(let.ElementMember, let.Value, let.ValueText, params);
   if (let.IsText) {
     const int32_t index = FindVarRemembered(let.Key, let.Lookup);
     if (index == 0) return false;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/evaluator.h"
+#include "core/member_access.h"
 #include "core/operators.h"
 #include "core/plain_member.h"
 #include "core/values.h"
@@ -214,14 +215,30 @@ struct TPreparedExpression {
 // LET name = expression, for a simple number or string variable or an
 // element of a number array whose indexes read only numbers and simple
 // variables.
+// A typed member of an element of a memory-area array as an assignment's
+// target ("R#[I% + 1].X!"), its subscripts prepared (see
+// core/area_assignment.h).
+struct TElementMember {
+  std::string Target;           // upper-cased, as the errors name it
+  std::string Array;            // the array's name
+  TMemberTarget Parts;          // object part, member, and the array's name for error 215
+  TPreparedOperand Subscripts;  // the subscripts: its parts
+  TVarLookup Lookup;
+};
+
 struct TPreparedLet {
   bool Usable = false;
   bool IsElement = false;
   bool IsText = false;        // a simple string variable
   bool IsMember = false;      // a typed member of a "#" variable (Member)
+  bool IsElementMember = false;  // a typed member of an array's element (ElementMember)
   std::string Key;            // a variable: upper-cased and scrambled; an element: the array's name
   mutable TVarLookup Lookup;  // where the variable or array was found last
   mutable TPlainMember Member;
+  mutable TElementMember ElementMember;
+  // A member target: the text after the "=", which LET leaves to be read
+  // when the member is found.
+  std::string ValueText;
   std::vector<TPreparedExpression> Indexes;
   TPreparedExpression Value;
 };

@@ -106,7 +106,7 @@ class PreparedLetTest : public EvalTest {
     int32_t Top = 0;
     std::vector<int32_t> V, D;  // the number arrays' elements
     std::vector<double> M;
-    std::string Block;          // the bytes of p#'s block
+    std::string Block;          // the bytes of p#'s block and pa#[1]'s
   };
 
   Outcome Record(const std::string& target) {
@@ -130,8 +130,8 @@ class PreparedLetTest : public EvalTest {
     o.V = Array("V%")->Storage->IntArr;
     o.D = Array("D%")->Storage->IntArr;
     o.M = Array("M!")->Storage->DblArr;
-    const Bereich& p = Variable("P#")->Cell->Area;
-    o.Block.assign(reinterpret_cast<const char*>(uintptr_t(p.Address)), p.Size);
+    for (const Bereich* b : {&Variable("P#")->Cell->Area, &Array("PA#")->Storage->PtrArr[1]})
+      o.Block.append(reinterpret_cast<const char*>(uintptr_t(b->Address)), b->Size);
     return o;
   }
 
@@ -401,13 +401,21 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       {"u#.x% = 1", "A%"},                               // no block: an error
       {".x% = .x% - 1", "A%"},
       {".name$ = LEFT$(t$, 1) $ .f!", "A%"},
+      // Members of an array's elements as targets.
+      {"pa#[1].x% = a% * 2 + pa#[1].x%", "A%"},
+      {"pa#[a% - 6].name$ = t$ $ pa#[ 1 ].X%", "A%"},
+      {"pa#[0].x% = 1", "A%"},                           // no block: an error
+      {"pa#[5].f! = 1", "A%"},                           // no such element
+      {"pa#[a% / z%].x% = 2", "A%"},                     // an error in the subscript
+      {"pa#[1].none% = 3", "A%"},                        // no such member
+      {"pa#[1].y& = 1 / z%", "A%"},                      // an error in the value
   };
   for (const LetCase& c : cases)
     ExpectSameOutcome(PreparedPath(c.Text, c.Target), TextPath(c.Text, c.Target), c.Text);
 }
 
 // A member target is written from the prepared form, also under WITH and
-// when the WITH prefix changes; a variable without a block is handed back.
+// of an element; a variable without a block is handed back.
 TEST_F(PreparedLetTest, MemberTargetsRunPrepared) {
   Declare();
   TPreparedLet let, with;
@@ -423,6 +431,10 @@ TEST_F(PreparedLetTest, MemberTargetsRunPrepared) {
   WithPrefix = "U#";
   Start(".x% = .x% + 1");
   EXPECT_FALSE(RunPreparedLet(with, params_));
+  TPreparedLet element;
+  PrepareLet(element, "pa#[a% - 6].x% = 5");
+  Start("pa#[a% - 6].x% = 5");
+  EXPECT_TRUE(RunPreparedLet(element, params_));
 }
 
 // Assignments the text path runs, whose target's subscripts and value are
@@ -537,7 +549,7 @@ TEST_F(PreparedLetTest, WaitingTextsNeverOutliveTheirValue) {
 TEST_F(PreparedLetTest, OtherFormsAreNotPrepared) {
   const char* texts[] = {
       "a% = b% + ",   "a% = LEN(t$) + ((((((((((b%))))))))))",
-      "x#[1].m% = 1",    "a% = b%, 3",
+      "x#[1].m = 1",     "a% = b%, 3",
       "a% = b%[]",       "a%",             "a% = ",          ".m%% = 1",
       "x#.m&& = 1",      "x#.y#.m% = 1",   "x#.m = 1",       ".SUPER.m% = 1",
       "t$ = a%, 1",      "a% = v%[]",     "a% = v%[1][2]",
