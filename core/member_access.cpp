@@ -154,18 +154,31 @@ void CallMethod(const TParStack& callerParams, int32_t classIndex, const std::st
   CallObjectMethod(callerParams, MemberTable[size_t(m)].MethodLine, objectName);
 }
 
-bool TakeElementInstance(bool located, int32_t arrayIndex, size_t pos, TMemberTarget& out) {
-  if (!located) return arrayIndex == 0;
-  const Bereich& e = ArrayTable[size_t(arrayIndex)].Storage->PtrArr[pos];
-  if (e.Address == 0) {
+namespace {
+
+// An instance found for a member target: error 243 when it has no block
+// (false); its structure and block into out when the structure has
+// out.Member (found).
+bool TakeInstance(const Bereich& area, TMemberTarget& out, bool& found) {
+  found = false;
+  if (area.Address == 0) {
     RaiseError(Err::AreaNotDimensioned, "");
     return false;
   }
-  if (StructHasMember(e.StructIndex, out.Member)) {
-    out.StructIndex = e.StructIndex;
-    out.Address = e.Address;
+  if (StructHasMember(area.StructIndex, out.Member)) {
+    out.StructIndex = area.StructIndex;
+    out.Address = area.Address;
+    found = true;
   }
   return true;
+}
+
+}  // namespace
+
+bool TakeElementInstance(bool located, int32_t arrayIndex, size_t pos, TMemberTarget& out) {
+  if (!located) return arrayIndex == 0;
+  bool found = false;
+  return TakeInstance(ArrayTable[size_t(arrayIndex)].Storage->PtrArr[pos], out, found);
 }
 
 bool LocateMemberTarget(const TParStack& params, const std::string& upperTarget, TMemberTarget& out) {
@@ -185,16 +198,9 @@ bool LocateMemberTarget(const TParStack& params, const std::string& upperTarget,
   for (int32_t v = FindVarNewest(key); v > 0; v = FindOlderVar(key, v)) {
     const TVar& var = VarTable[size_t(v)];
     if (var.TypeChar != TypeChar::Area || !var.Cell) continue;
-    const Bereich& area = var.Cell->Area;
-    if (area.Address == 0) {
-      RaiseError(Err::AreaNotDimensioned, "");
-      return false;
-    }
-    if (StructHasMember(area.StructIndex, out.Member)) {
-      out.StructIndex = area.StructIndex;
-      out.Address = area.Address;
-      return true;
-    }
+    bool found = false;
+    if (!TakeInstance(var.Cell->Area, out, found)) return false;
+    if (found) return true;
   }
   return true;
 }
