@@ -108,6 +108,22 @@ void ReadIntegerForms(const std::string& text, int32_t& int32Form, int64_t& int6
   ToInt64(scan, int64Form);
 }
 
+void ReadTextNumberForms(const std::string& text, int32_t& int32Form, int64_t& int64Form,
+                         double& floatForm) {
+  const IntScan scan = ScanInteger(text);
+  ToInt32(scan, int32Form);
+  ToInt64(scan, int64Form);
+  if (scan.IsNumber && scan.Decimal && !scan.TooWide) {
+    // The float rule reads the same digits, with nothing around them but
+    // the blanks and sign both rules take: the nearest double of the same
+    // whole number.
+    const double magnitude = double(scan.Magnitude);
+    floatForm = scan.Negative ? -magnitude : magnitude;
+    return;
+  }
+  ReadFloatText(text, floatForm);
+}
+
 // Our own scanner checks the syntax; the checked digits are then converted by
 // from_chars, which rounds correctly and ignores the C locale. A value beyond
 // the double range is no number; one too small for a double reads as 0.

@@ -141,8 +141,7 @@ void NormalizeText(TRPar& v) {
     v.SingleValue = 0;
     return;
   }
-  ReadIntegerForms(v.Text, v.IntValue, v.Int64Value);
-  ReadFloatText(v.Text, v.FloatValue);
+  ReadTextNumberForms(v.Text, v.IntValue, v.Int64Value, v.FloatValue);
   v.SingleValue = DoubleToSingle(v.FloatValue);
 }
 

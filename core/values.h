@@ -208,6 +208,10 @@ bool ReadInt64Text(const std::string& text, int64_t& out);   // integer reading 
 bool ReadInt32Text(const std::string& text, int32_t& out);   // integer reading rule, 32-bit
 // Both integer forms from one scan of the text.
 void ReadIntegerForms(const std::string& text, int32_t& int32Form, int64_t& int64Form);
+// The integer forms and the float form (each by its rule) from one scan when
+// the text is a decimal integer, whose float reading is its nearest double.
+void ReadTextNumberForms(const std::string& text, int32_t& int32Form, int64_t& int64Form,
+                         double& floatForm);
 bool ReadFloatText(const std::string& text, double& out);    // float reading rule
 int32_t ParseIntSafe(const std::string& text);   // trimmed, then the 32-bit rule
 double ParseFloatSafe(const std::string& text);  // trimmed, then the float rule

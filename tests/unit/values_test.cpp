@@ -91,6 +91,9 @@ TEST_F(Values, ReadingRules) {
       {"9223372036854775807", false, true, 0, INT64_MAX, true, 9223372036854775807.0},
       {"9223372036854775808", false, false, 0, 0, true, 9223372036854775808.0},
       {"-9223372036854775808", false, true, 0, INT64_MIN, true, -9223372036854775808.0},
+      {"9007199254740993", false, true, 0, 9007199254740993LL, true, 9007199254740992.0},
+      {"18446744073709551615", false, false, 0, 0, true, 18446744073709551616.0},
+      {"-0", true, true, 0, 0, true, -0.0},
       {"99999999999999999999999", false, false, 0, 0, true, 1e23},
       {"1e3", false, false, 0, 0, true, 1000},
       {" -1.5E-3", false, false, 0, 0, true, -1.5e-3},
@@ -128,6 +131,7 @@ TEST_F(Values, ReadingRules) {
     EXPECT_EQ(v.IntValue, c.int32);
     EXPECT_EQ(v.Int64Value, c.int64);
     EXPECT_EQ(v.FloatValue, c.dbl);
+    EXPECT_EQ(std::signbit(v.FloatValue), std::signbit(c.dbl));
     EXPECT_EQ(v.SingleValue, static_cast<float>(c.dbl));
     EXPECT_EQ(v.Text, c.text);
   }
