@@ -61,14 +61,21 @@ bool ReadNumberForms(const std::string& op, TRPar& v) {
   return isNumber;
 }
 
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+
+bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
+
+}  // namespace
+
 bool IsNameOfType(const std::string& name, char type) {
-  const auto nameStart = [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-  };
   const size_t n = name.size();
-  if (n < 2 || name[n - 1] != type || !nameStart(name[0])) return false;
+  if (n < 2 || name[n - 1] != type || !IsNameStart(name[0])) return false;
   for (size_t i = 1; i + 1 < n; ++i)
-    if (!nameStart(name[i]) && !(name[i] >= '0' && name[i] <= '9')) return false;
+    if (!IsNameChar(name[i])) return false;
   return true;
 }
 
@@ -79,12 +86,6 @@ namespace {
 constexpr size_t MaxOperands = 32;
 constexpr int32_t MaxDepth = 8;
 constexpr size_t MaxKeys = 8;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-
-bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
 
 // A name of ASCII letters, digits and "_" with an optional numeric type
 // character: nothing in it can make the evaluator read it as anything but
