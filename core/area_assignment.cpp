@@ -303,9 +303,8 @@ bool PrepareElementMemberTarget(TElementMember& member, const std::string& writt
   parts.Member = target.substr(size_t(dot));
   std::string array = parts.Base.substr(0, open);
   if (syntax.Blanks) TrimInPlace(array);
-  const char type = parts.Member.empty() ? '\0' : parts.Member.back();
-  if (!IsNameOfType(array, TypeChar::Area) || type == '\0' || !std::strchr("!$%&#", type) ||
-      !IsNameOfType(parts.Member, type) || !PrepareSubscripts(member.Subscripts, parts.Base, syntax))
+  if (!IsNameOfType(array, TypeChar::Area) || !IsTypedMemberName(parts.Member) ||
+      !PrepareSubscripts(member.Subscripts, parts.Base, syntax))
     return false;
   member.Target = std::move(target);
   member.Array = std::move(array);

@@ -13,6 +13,11 @@
 #include "core/values.h"
 #include "core/with_state.h"
 
+bool IsTypedMemberName(const std::string& name) {
+  const char type = name.empty() ? '\0' : name.back();
+  return type != '\0' && std::strchr("!$%&#", type) && IsNameOfType(name, type);
+}
+
 namespace {
 
 // Splits the whole reference at its one "."; false unless the part before
@@ -23,10 +28,7 @@ bool Split(TPlainMember& member, const std::string& reference) {
   if (dot == std::string::npos || reference.find('.', dot + 1) != std::string::npos) return false;
   std::string base = reference.substr(0, dot);
   std::string name = reference.substr(dot + 1);
-  const char type = name.empty() ? '\0' : name.back();
-  if (!IsNameOfType(base, TypeChar::Area) || type == '\0' || !std::strchr("!$%&#", type) ||
-      !IsNameOfType(name, type))
-    return false;
+  if (!IsNameOfType(base, TypeChar::Area) || !IsTypedMemberName(name)) return false;
   member.Target = reference;
   member.Key = ScrambleName(base);
   member.Lookup = TVarLookup{};

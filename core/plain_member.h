@@ -23,6 +23,10 @@ struct TPlainMember {
   TMemberQuery Query;   // object part (the variable's name) and member
 };
 
+// Whether name is a member's name with a type character that a member
+// assignment writes by its type ("X!", "NAME$", "N%", "L&", "RAW#").
+bool IsTypedMemberName(const std::string& name);
+
 // Reads an upper-cased reference into member; false when it is no plain
 // member of a "#" variable with a type character, written directly or under
 // WITH.
