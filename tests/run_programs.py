@@ -3,7 +3,8 @@ r"""Runs the program tests: every *.tms directly in the given area folders (or
 the *.tms files given) is run by TOLMIC under Wine and checked against the
 expectations written in its own comments.
 
-    run_programs.py [--build DIR] [--jobs N] [--keep] [--differential] AREA_DIR_OR_FILE...
+    run_programs.py [--build DIR] [--jobs N] [--keep] [--differential] [--shard K/N]
+                    AREA_DIR_OR_FILE...
 
 Each program runs in a fresh temporary working directory holding a copy of the
 program and of its fixture files, through the test launcher tmrun.exe, which
@@ -1098,6 +1099,17 @@ def collect(paths):
     return programs
 
 
+def shard_of(text):
+    """Reads K/N with 1 <= K <= N."""
+    try:
+        k, n = (int(x) for x in text.split('/'))
+    except ValueError:
+        raise argparse.ArgumentTypeError('K/N expected, got %r' % text)
+    if not 1 <= k <= n:
+        raise argparse.ArgumentTypeError('K/N needs 1 <= K <= N, got %r' % text)
+    return k, n
+
+
 def main():
     parser = argparse.ArgumentParser(description='Runs the .tms program tests under Wine.')
     parser.add_argument('--build', default=os.path.join(REPO, 'build'),
@@ -1112,6 +1124,10 @@ def main():
     parser.add_argument('--differential-same', action='store_true',
                         help='the same with the prepared form on in both runs: finds programs '
                         'whose output differs between any two runs')
+    parser.add_argument('--shard', type=shard_of,
+                        help='K/N: only the K-th of N equal parts of the programs (in name '
+                        'order, every N-th from the K-th on), so that a large area runs as '
+                        'several entries at once')
     parser.add_argument('paths', nargs='+', help='area folders or single .tms files')
     opts = parser.parse_args()
     sys.stdout.reconfigure(errors='backslashreplace')
@@ -1119,6 +1135,9 @@ def main():
     global BUILD_DIR
     BUILD_DIR = win_path(build)
     programs = collect(opts.paths)
+    if opts.shard:
+        k, n = opts.shard
+        programs = programs[k - 1::n]
     start = time.time()
     prepare_prefix(build)
     failed = 0
