@@ -12,6 +12,7 @@
 #include <wincrypt.h>
 
 #include "services/ftp_mail/mail_socket.h"
+#include "services/ftp_mail/winsock_api.h"
 
 #include <cstring>
 #include <string>
@@ -26,40 +27,6 @@ void Bind(HMODULE library, T& entry, const char* name, bool& all) {
   entry = library ? reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(library, name)))
                   : nullptr;
   if (!entry) all = false;
-}
-
-struct TWinsock {
-  decltype(&WSAStartup) Startup = nullptr;
-  decltype(&socket) Socket = nullptr;
-  decltype(&connect) Connect = nullptr;
-  decltype(&send) Send = nullptr;
-  decltype(&recv) Recv = nullptr;
-  decltype(&closesocket) CloseSocket = nullptr;
-  decltype(&getaddrinfo) GetAddrInfo = nullptr;
-  decltype(&freeaddrinfo) FreeAddrInfo = nullptr;
-  decltype(&setsockopt) SetSockOpt = nullptr;
-  bool Loaded = false;
-};
-
-const TWinsock& Ws() {
-  static TWinsock w = [] {
-    TWinsock n;
-    HMODULE library = LoadSystemLibrary("ws2_32.dll");
-    bool all = library != nullptr;
-    Bind(library, n.Startup, "WSAStartup", all);
-    Bind(library, n.Socket, "socket", all);
-    Bind(library, n.Connect, "connect", all);
-    Bind(library, n.Send, "send", all);
-    Bind(library, n.Recv, "recv", all);
-    Bind(library, n.CloseSocket, "closesocket", all);
-    Bind(library, n.GetAddrInfo, "getaddrinfo", all);
-    Bind(library, n.FreeAddrInfo, "freeaddrinfo", all);
-    Bind(library, n.SetSockOpt, "setsockopt", all);
-    WSADATA data;
-    n.Loaded = all && n.Startup(MAKEWORD(2, 2), &data) == 0;
-    return n;
-  }();
-  return w;
 }
 
 struct TCrypt {
@@ -135,7 +102,7 @@ TMailSocket::TMailSocket() : State(std::make_unique<TState>()) {}
 TMailSocket::~TMailSocket() { Close(); }
 
 bool TMailSocket::Connect(const std::string& host, uint16_t port, int32_t timeoutSeconds) {
-  const TWinsock& ws = Ws();
+  const TWinsock& ws = Winsock();
   if (!ws.Loaded) return false;
   State->Host = host;
   addrinfo hints{};
@@ -165,7 +132,7 @@ namespace {
 
 bool SendRaw(SOCKET s, const char* data, size_t size) {
   while (size > 0) {
-    const int n = Ws().Send(s, data, static_cast<int>(size > 65536 ? 65536 : size), 0);
+    const int n = Winsock().Send(s, data, static_cast<int>(size > 65536 ? 65536 : size), 0);
     if (n <= 0) return false;
     data += n;
     size -= static_cast<size_t>(n);
@@ -175,7 +142,7 @@ bool SendRaw(SOCKET s, const char* data, size_t size) {
 
 bool RecvRaw(SOCKET s, std::string& into) {
   char buffer[16384];
-  const int n = Ws().Recv(s, buffer, sizeof buffer, 0);
+  const int n = Winsock().Recv(s, buffer, sizeof buffer, 0);
   if (n <= 0) return false;
   into.append(buffer, static_cast<size_t>(n));
   return true;
@@ -350,6 +317,6 @@ void TMailSocket::Close() {
   if (st.HasContext) Tls().Sspi->DeleteSecurityContext(&st.Context);
   st.HasContext = false;
   st.Secure = false;
-  if (st.Socket != INVALID_SOCKET) Ws().CloseSocket(st.Socket);
+  if (st.Socket != INVALID_SOCKET) Winsock().CloseSocket(st.Socket);
   st.Socket = INVALID_SOCKET;
 }
