@@ -3,17 +3,19 @@
 // of the server per thread; after each call it is read back into the status
 // variables, but only when the call reached the server: a call that failed
 // before (a local file that cannot be opened, no connection) leaves them
-// alone, so they never show a stale reply as a new one.
+// alone, so they never show a stale reply as a new one. The login is kept
+// while connected for the directory listing, which has a connection of its
+// own (ftp_listing.h).
 #include "services/ftp_mail/ftp_client.h"
 
 #include <windows.h>
 #include <wininet.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "builtins/system_library.h"
+#include "services/ftp_mail/ftp_listing.h"
 #include "services/ftp_mail/ftp_state.h"
 
 namespace {
@@ -32,8 +34,6 @@ struct TWinInetFtp {
   decltype(&FtpRenameFileA) Rename = nullptr;
   decltype(&FtpGetFileA) Get = nullptr;
   decltype(&FtpPutFileA) Put = nullptr;
-  decltype(&FtpFindFirstFileA) FindFirst = nullptr;
-  decltype(&InternetFindNextFileA) FindNext = nullptr;
   bool Loaded = false;
 };
 
@@ -62,8 +62,6 @@ const TWinInetFtp& Net() {
     Bind(library, n.Rename, "FtpRenameFileA", all);
     Bind(library, n.Get, "FtpGetFileA", all);
     Bind(library, n.Put, "FtpPutFileA", all);
-    Bind(library, n.FindFirst, "FtpFindFirstFileA", all);
-    Bind(library, n.FindNext, "InternetFindNextFileA", all);
     n.Loaded = all;
     return n;
   }();
@@ -72,6 +70,7 @@ const TWinInetFtp& Net() {
 
 HINTERNET Session = nullptr;     // the InternetOpen handle, kept for the run
 HINTERNET Connection = nullptr;  // the FTP connection
+TFtpLogin Login;                 // how the connection was made, for the listing
 
 // The last line of the server's last reply into the status variables.
 void TakeReply() {
@@ -113,24 +112,6 @@ DWORD TransferType(bool binary) {
   return (binary ? FTP_TRANSFER_TYPE_BINARY : FTP_TRANSFER_TYPE_ASCII) | INTERNET_FLAG_RELOAD;
 }
 
-// One listing line in the Unix form that most servers send.
-std::string ListingLine(const WIN32_FIND_DATAA& entry) {
-  static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const bool dir = entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-  const bool readOnly = entry.dwFileAttributes & FILE_ATTRIBUTE_READONLY;
-  const char* mode = dir ? "drwxr-xr-x" : readOnly ? "-r--r--r--" : "-rw-r--r--";
-  const unsigned long long size =
-      (static_cast<unsigned long long>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
-  SYSTEMTIME t{};
-  FileTimeToSystemTime(&entry.ftLastWriteTime, &t);
-  const char* month = t.wMonth >= 1 && t.wMonth <= 12 ? months[t.wMonth - 1] : "Jan";
-  char head[128];
-  std::snprintf(head, sizeof head, "%s 1 ftp ftp %llu %s %2u %02u:%02u ", mode, size, month,
-                t.wDay, t.wHour, t.wMinute);
-  return head + std::string(entry.cFileName);
-}
-
 }  // namespace
 
 bool FtpClientConnect(const TFtpLogin& login) {
@@ -145,6 +126,7 @@ bool FtpClientConnect(const TFtpLogin& login) {
                            login.Password.c_str(), INTERNET_SERVICE_FTP,
                            login.Passive ? INTERNET_FLAG_PASSIVE : 0, 0);
   if (Connection) {
+    Login = login;
     TakeReply();
     return true;
   }
@@ -171,6 +153,8 @@ bool FtpClientQuit() {
 void FtpClientClose() {
   if (Connection) Net().Close(Connection);
   Connection = nullptr;
+  if (!Login.Password.empty()) SecureZeroMemory(Login.Password.data(), Login.Password.size());
+  Login = TFtpLogin();
 }
 
 bool FtpClientCommand(const std::string& command) {
@@ -209,23 +193,18 @@ bool FtpClientDownload(const std::string& remote, const std::string& local, bool
                                         FILE_ATTRIBUTE_NORMAL, TransferType(binary), 0));
 }
 
-bool FtpClientList(const std::string& localFile) {
-  if (!Connection) return false;
-  const TWinInetFtp& net = Net();
-  WIN32_FIND_DATAA entry{};
+bool FtpClientList(const std::string& localFile, bool binary) {
+  // The listing connection enters the directory the session is in.
+  std::string dir;
+  if (!FtpClientCommand("PWD") || !PathOfPwdReply(FtpStatusText, dir)) return false;
   std::string listing;
-  HINTERNET find = net.FindFirst(Connection, nullptr, &entry, INTERNET_FLAG_RELOAD, 0);
-  if (!find) {
-    // An empty directory is a listing without lines.
-    if (GetLastError() != ERROR_NO_MORE_FILES) return Finish(FALSE);
-  } else {
-    do {
-      listing += ListingLine(entry);
-      listing += "\r\n";
-    } while (net.FindNext(find, &entry));
-    net.Close(find);
+  TFtpReply last;
+  const bool listed = ReadFtpListing(Login, dir, binary, listing, last);
+  if (last.Code != 0) {
+    FtpStatusCode = last.Code;
+    FtpStatusText = last.Line;
   }
-  TakeReply();
+  if (!listed) return false;
   HANDLE file = CreateFileA(localFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;

@@ -1,7 +1,9 @@
 // The FTP client under the FTP family: one control connection at a time,
-// made and driven through WinINet. Every call blocks until the server has
-// answered (or the time-out has passed) and records the server's last reply
-// in FtpStatusCode and FtpStatusText when the call reached the server.
+// made and driven through WinINet (the directory listing alone is read on
+// a short connection of its own, ftp_listing.h). Every call blocks until
+// the server has answered (or the time-out has passed) and records the
+// server's last reply in FtpStatusCode and FtpStatusText when the call
+// reached the server.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -35,6 +37,8 @@ bool FtpClientDelete(const std::string& file);
 bool FtpClientRename(const std::string& from, const std::string& to);
 bool FtpClientUpload(const std::string& local, const std::string& remote, bool binary);
 bool FtpClientDownload(const std::string& remote, const std::string& local, bool binary);
-// Writes the working directory's listing into the local file, one entry a
-// line in the Unix form "drwxr-xr-x 1 ftp ftp 0 Dec 14 09:30 name".
-bool FtpClientList(const std::string& localFile);
+// Writes the working directory's listing (LIST) into the local file: the
+// bytes the server sent, read on a connection of their own
+// (ftp_listing.h) in the type by `binary`. The status is the listing's
+// last reply; the file is written only when the server confirmed it.
+bool FtpClientList(const std::string& localFile, bool binary);

@@ -171,7 +171,7 @@ void FnFtpDownload(TFunctionCall& call) {
 
 void FnFtpListDir(TFunctionCall& call) {
   const std::string local = NextText(call);
-  ServerOp(call, [&] { return !local.empty() && FtpClientList(local); });
+  ServerOp(call, [&] { return !local.empty() && FtpClientList(local, FtpBinary); });
 }
 
 void QuitFtpAtProgramEnd() {

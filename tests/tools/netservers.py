@@ -6,7 +6,9 @@
 Starts, each on a free port:
   - an FTP server (pyftpdlib) serving WORKDIR/ftp to the user "tolmic" with
     the password "geheim", to "tolmic@127.0.0.1" (the login a proxy gets) and
-    to "anonymous"; passive and active data connections;
+    to "anonymous"; passive and active data connections; the bytes of each
+    directory listing it sends go to WORKDIR/lists/NAME.txt as well, NAME
+    being the last part of the listed directory's path;
   - a mail sink without STARTTLS (aiosmtpd) that takes AUTH PLAIN and LOGIN
     for "tolmic"/"geheim" over the plain connection;
   - a mail sink that offers STARTTLS with a self-signed certificate;
@@ -33,11 +35,13 @@ import threading
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult, LoginPassword
 from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import ActiveDTP, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 WORK = os.path.abspath(sys.argv[1])
 FTP_ROOT = os.path.join(WORK, 'ftp')
+LISTS = os.path.join(WORK, 'lists')
 MAIL = os.path.join(WORK, 'mail')
 LOCK = threading.Lock()
 
@@ -54,6 +58,18 @@ class HandedOverActiveDTP(ActiveDTP):
         if self.cmd_channel.data_channel is not None and \
                 self.cmd_channel.data_channel.socket is self.socket:
             self._fileno = None
+
+
+class RecordingFS(AbstractedFS):
+    """Keeps a copy of each listing it makes (LIST, STAT with a path): the
+    bytes that go out, so a test can compare what its client wrote."""
+
+    def format_list(self, basedir, listing, ignore_err=True):
+        lines = list(super().format_list(basedir, listing, ignore_err))
+        name = os.path.basename(basedir.rstrip('/')) or 'root'
+        with open(os.path.join(LISTS, name + '.txt'), 'wb') as f:
+            f.write(b''.join(lines))
+        return iter(lines)
 
 
 def free_port():
@@ -136,6 +152,7 @@ def make_certificate():
 def main():
     os.makedirs(FTP_ROOT, exist_ok=True)
     os.makedirs(MAIL, exist_ok=True)
+    os.makedirs(LISTS, exist_ok=True)
     auth = DummyAuthorizer()
     for user in ('tolmic', 'tolmic@127.0.0.1'):
         auth.add_user(user, 'geheim', FTP_ROOT, perm='elradfmwMT')
@@ -143,6 +160,7 @@ def main():
     handler = type('Handler', (FTPHandler,), {})
     handler.authorizer = auth
     handler.active_dtp = HandedOverActiveDTP
+    handler.abstracted_fs = RecordingFS
     handler.passive_ports = range(42000, 43000)
     handler.permit_foreign_addresses = False
     ftp_port = free_port()
