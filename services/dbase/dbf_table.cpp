@@ -153,7 +153,7 @@ int32_t DbfTable::ResolveMove(int32_t code) {
       atEnd_ = index.AtEnd();
       return atEnd_ ? 0 : n;
     }
-    if (code >= 1 && code <= recordCount_ && !index.PositionOnRecord(code)) return 0;
+    if (code >= 1 && code <= recordCount_ && !PositionIndex(index, code)) return 0;
     return code;
   }
   switch (code) {
@@ -242,18 +242,22 @@ void DbfTable::SetLastField(int32_t n) {
 
 void DbfTable::ClearLastField() { last_ = DbfLastField{}; }
 
-int32_t DbfTable::FindField(const std::string& name) {
+int32_t DbfTable::FieldNumber(const std::string& name) const {
   const std::string wanted = DbTrimRight(DbUpper(name));
-  for (int32_t n = 1; n <= FieldCount(); ++n) {
-    if (Field(n).Name == wanted) {
-      const DbfField& f = Field(n);
-      last_.Type = f.Type;
-      last_.Decimals = f.Decimals;
-      last_.Length = f.Length;
-      return n;
-    }
-  }
+  for (int32_t n = 1; n <= FieldCount(); ++n)
+    if (Field(n).Name == wanted) return n;
   return 0;
+}
+
+int32_t DbfTable::FindField(const std::string& name) {
+  const int32_t n = FieldNumber(name);
+  if (n > 0) {
+    const DbfField& f = Field(n);
+    last_.Type = f.Type;
+    last_.Decimals = f.Decimals;
+    last_.Length = f.Length;
+  }
+  return n;
 }
 
 std::string DbfTable::GetFieldByNumber(int32_t n) {

@@ -60,6 +60,8 @@ class DbfTable {
   void Undelete();
 
   int32_t FindField(const std::string& name);
+  // FindField without touching the last-field information.
+  int32_t FieldNumber(const std::string& name) const;
   std::string GetFieldByNumber(int32_t n);
   std::string GetFieldByName(const std::string& name);
   void PutFieldByNumber(int32_t n, const std::string& text);
@@ -120,6 +122,9 @@ class DbfTable {
   // while one is active; 0 when the move ends at the end or finds nothing.
   int32_t ResolveMove(int32_t code);
   void RecordNotFound(int32_t n);
+  // Stands the index on record n (1 to the record count) by the key that
+  // record holds, read beside the record buffer; false when n is not in it.
+  bool PositionIndex(NdxIndex& index, int32_t n);
 
   bool ok_ = false;
   std::string fileName_, memoFileName_;

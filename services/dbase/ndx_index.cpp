@@ -212,18 +212,24 @@ int NdxIndex::Compare(const uint8_t* pageKey, const std::string& key) const {
   return n < key.size() ? -1 : 0;
 }
 
-std::string NdxIndex::MakeSearchKey(const std::string& text) const {
+std::string NdxIndex::KeyBytes(const std::string& text, bool exact, int32_t& invalidAt) const {
+  invalidAt = 0;
   if (keyType_ == 1) {
-    int32_t invalidAt = 0;
     const double value = DbDecimalToDouble(text, invalidAt);
-    if (invalidAt != 0) DbRecordError(501, text);
     std::string key(8, '\0');
     std::memcpy(key.data(), &value, 8);
     return key;
   }
-  if (!NdxExactKey) return text;
+  if (!exact) return text;
   std::string key = text.substr(0, static_cast<size_t>(keyLength_));
   key.resize(static_cast<size_t>(keyLength_), ' ');
+  return key;
+}
+
+std::string NdxIndex::MakeSearchKey(const std::string& text) const {
+  int32_t invalidAt = 0;
+  std::string key = KeyBytes(text, NdxExactKey, invalidAt);
+  if (invalidAt != 0) DbRecordError(501, text);
   return key;
 }
 
@@ -363,16 +369,6 @@ bool NdxIndex::Step(int32_t direction) {
   PageFail("Ndx_Get");
   atEnd_ = true;
   return false;
-}
-
-bool NdxIndex::PositionOnRecord(int32_t record) {
-  if (!levels_.empty() && currentRecord_ == record && record != 0) return true;
-  int32_t r = SkipIndex(NdxFirst);
-  while (r != record && !atEnd_) {
-    r = SkipIndex(NdxNext);
-    if (atEnd_) break;
-  }
-  return r == record && r != 0;
 }
 
 // The new key goes after all keys equal to it, found by one descent.

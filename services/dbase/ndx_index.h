@@ -47,7 +47,14 @@ class NdxIndex {
   // The record of the first key equal to text (cut to its length), else 0.
   int32_t SearchKey(const std::string& text);
   int32_t SkipIndex(int32_t code);
+  // Stands the cursor on record's key, walking from the first key.
   bool PositionOnRecord(int32_t record);
+  // The same, given the key text record holds now: one descent by that key
+  // and, among equal keys, by record number. Where the record is not found
+  // there (equal keys out of record order, a key changed while the index
+  // was closed, a damaged page) the keys equal to it are walked, and then
+  // the whole index as above, so the cursor ends where the walk puts it.
+  bool PositionOnRecord(int32_t record, const std::string& keyText);
   // Inserts key text for record after all equal keys.
   void InsertKey(const std::string& text, int32_t record);
   // Removes the key at the cursor.
@@ -80,6 +87,10 @@ class NdxIndex {
   using Page = std::array<uint8_t, 768>;
 
   bool ReadHeader();
+  // The key bytes of text: a numeric key's double (invalidAt: the position
+  // of the last character that is no part of a number, else 0), a
+  // character key padded or cut to the key length when exact.
+  std::string KeyBytes(const std::string& text, bool exact, int32_t& invalidAt) const;
   void WriteHeader();
   bool ReadIndexPage(int32_t page, Page& into);
   // Reads the page below the levels on the path for a descent; a page that
@@ -107,6 +118,20 @@ class NdxIndex {
   // set to the place after the last key equal to it; pushes the levels.
   // Returns whether the key at that place equals key.
   bool Search(const std::string& key, bool after);
+  // Descends by key and record number to record's group; false, recording
+  // nothing, when the record is not there or a page on the way is unsound.
+  bool DescendToRecord(const std::string& key, int32_t record);
+  // Reads a page for a descent that records nothing: false when the page
+  // lies outside the file, is on the path already (levels and probe), the
+  // path is deeper than a tree may be, or its key count is too high.
+  bool ReadSoundPage(int32_t page, Page& into, const std::vector<int32_t>& probe, bool& branch,
+                     int32_t& count);
+  // The last group below page (its rightmost leaf's last), as bytes.
+  bool LastGroup(int32_t page, std::string& group);
+  // Orders a group against key and then record number.
+  int CompareGroup(const uint8_t* group, const std::string& key, int32_t record) const;
+  // Walks the keys equal to key from the first of them to record's.
+  bool WalkEqualKeys(const std::string& key, int32_t record);
   int32_t Descend(int32_t page, bool first);
   int32_t CursorRecord();
   void InsertGroup(size_t level, int32_t index, const std::string& key, int32_t record,
@@ -127,4 +152,5 @@ class NdxIndex {
   bool atEnd_ = false;
   int64_t steps_ = 0;     // net cursor steps since the last search or first/last
   int64_t mostKeys_ = 0;  // keys the file could hold when last measured
+  int64_t pages_ = 0;     // pages the file held when last measured
 };

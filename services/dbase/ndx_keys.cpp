@@ -19,28 +19,48 @@ std::vector<std::string> Parts(std::string expression) {
   return parts;
 }
 
+// Appends the text of a part that names no field: a quoted text without its
+// quotes, nothing for an empty part; false for anything else.
+bool AppendLiteral(const std::string& part, std::string& key) {
+  std::string text = DbTrimLeft(part);
+  if (text.empty()) return true;
+  if (text[0] != '"') return false;
+  text = DbTrimRight(text).substr(1);
+  if (!text.empty() && text.back() == '"') text.pop_back();
+  key += text;
+  return true;
+}
+
+void AppendField(const DbfField& f, const std::vector<uint8_t>& record, std::string& key) {
+  key.append(reinterpret_cast<const char*>(&record[static_cast<size_t>(f.Offset)]),
+             static_cast<size_t>(f.Length));
+}
+
 }  // namespace
 
 std::string BuildKey(DbfTable& table, const std::string& expression) {
   std::string key;
   for (const std::string& part : Parts(expression)) {
     const int32_t n = table.FindField(DbTrimRight(DbUpper(part)));
-    if (n > 0) {
-      const DbfField& f = table.Field(n);
-      key.append(reinterpret_cast<const char*>(&table.Record()[static_cast<size_t>(f.Offset)]),
-                 static_cast<size_t>(f.Length));
-      continue;
-    }
-    std::string text = DbTrimLeft(part);
-    if (!text.empty() && text[0] == '"') {
-      text = DbTrimRight(text).substr(1);
-      if (!text.empty() && text.back() == '"') text.pop_back();
-      key += text;
-    } else if (!text.empty()) {
+    if (n > 0)
+      AppendField(table.Field(n), table.Record(), key);
+    else if (!AppendLiteral(part, key))
       DbRecordError(601, expression + " (" + part + ")");
-    }
   }
   return key;
+}
+
+bool KeyOfRecord(const DbfTable& table, const std::vector<uint8_t>& record, const std::string& expression,
+                 std::string& key) {
+  key.clear();
+  for (const std::string& part : Parts(expression)) {
+    const int32_t n = table.FieldNumber(part);
+    if (n > 0)
+      AppendField(table.Field(n), record, key);
+    else if (!AppendLiteral(part, key))
+      return false;
+  }
+  return true;
 }
 
 void KeyTypeAndLength(DbfTable& table, const std::string& expression, char& type, int32_t& length) {

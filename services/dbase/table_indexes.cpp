@@ -1,6 +1,8 @@
 // The indexes of a table: opening a list of them, creating and filling one,
-// and searching the controlling one.
+// searching the controlling one and standing it on a record.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "services/dbase/db_error.h"
 #include "services/dbase/dbf_table.h"
@@ -60,4 +62,16 @@ bool DbfTable::FindKey(const std::string& text) {
     found_ = true;
   }
   return found_;
+}
+
+bool DbfTable::PositionIndex(NdxIndex& index, int32_t n) {
+  // The record's bytes go to a buffer of their own: a move without a read
+  // leaves the record buffer as it is.
+  std::vector<uint8_t> bytes(static_cast<size_t>(recordLength_));
+  const int64_t at = int64_t{headerLength_} + int64_t{n - 1} * recordLength_;
+  std::string key;
+  if (BufRead(file_, at, bytes.data(), recordLength_) == recordLength_ &&
+      KeyOfRecord(*this, bytes, index.Expression(), key))
+    return index.PositionOnRecord(n, key);
+  return index.PositionOnRecord(n);
 }

@@ -269,6 +269,8 @@ TEST_F(DbIndex, DamagedPagePointersEndEveryWalk) {
     for (index.SkipIndex(NdxFirst); !index.AtEnd() && steps < 100000; index.SkipIndex(NdxNext)) ++steps;
     EXPECT_LT(steps, 100000) << c.what;
     EXPECT_FALSE(index.PositionOnRecord(99)) << c.what;
+    EXPECT_FALSE(index.PositionOnRecord(99, "Q")) << c.what;
+    index.PositionOnRecord(17, "Q");
     index.InsertKey("B", 26);
     index.SkipIndex(NdxFirst);
     index.DeleteKey();
