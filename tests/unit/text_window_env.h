@@ -2,6 +2,7 @@
 // for the whole test program, made on first need like a program's, and pixel
 // helpers that read the window and its backing bitmap.
 #pragma once
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
@@ -40,12 +41,19 @@ inline void WipeTextScreen() {
 }
 
 // Number of pixels in the cell (0-based column and row) whose colour differs
-// from the background colour.
+// from the background colour. A cell that lies outside the surface is a
+// failure of its own.
 inline int InkInCell(HDC dc, int column, int row, COLORREF background = RGB(255, 255, 255)) {
   int ink = 0;
   for (int y = row * CellHeight; y < (row + 1) * CellHeight; ++y)
-    for (int x = column * CellWidth; x < (column + 1) * CellWidth; ++x)
-      if (GetPixel(dc, x, y) != background) ++ink;
+    for (int x = column * CellWidth; x < (column + 1) * CellWidth; ++x) {
+      const COLORREF pixel = GetPixel(dc, x, y);
+      if (pixel == CLR_INVALID) {
+        ADD_FAILURE() << "cell " << column << "," << row << " lies outside the surface";
+        return -1;
+      }
+      if (pixel != background) ++ink;
+    }
   return ink;
 }
 
