@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "gui/main_window.h"
+#include "gui/text_fonts.h"
 #include "gui/text_screen.h"
 
 namespace {
@@ -49,14 +50,12 @@ void DrawTextAtCell(int32_t x, int32_t y, int32_t length, const std::string& tex
   const int32_t column = std::clamp(x, 1, std::max(TextColumns, 1)) - 1;
   const int32_t row = std::clamp(y, 1, std::max(TextRows, 1)) - 1;
   BeginScreenDraw();
-  HFONT chosen = static_cast<HFONT>(GetStockObject(TextFontTable[font & 3]));
-  SelectObject(DrawDC, chosen);
-  SelectObject(BackingDC, chosen);
-  const int px = column * CellWidth, py = row * CellHeight;
+  SelectObject(DrawDC, TextFont(font));
+  SelectObject(BackingDC, TextFont(font));
   // Drawn twice, the second time one pixel lower, for a bold look.
   for (int dy = 0; dy <= 1; ++dy) {
-    TextOutA(DrawDC, px, py + dy, cell.data(), length);
-    if (BackingDC != DrawDC) TextOutA(BackingDC, px, py + dy, cell.data(), length);
+    DrawTextInCells(DrawDC, column, row, dy, cell.data(), length);
+    if (BackingDC != DrawDC) DrawTextInCells(BackingDC, column, row, dy, cell.data(), length);
   }
   EndScreenDraw();
 }

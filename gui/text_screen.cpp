@@ -11,10 +11,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/settings.h"
 #include "gui/main_window.h"
 #include "gui/opengl_window.h"
+#include "gui/text_fonts.h"
 
 int32_t MaxTextColumns = 240, MaxTextRows = 140;
 int32_t CellWidth = 8, CellHeight = 13;
@@ -47,16 +49,15 @@ bool WindowBehind = false;
 HGDIOBJ PreviousDrawFont = nullptr, PreviousBackingFont = nullptr;
 HDC ScreenDrawDC = nullptr;  // the window context taken by BeginScreenDraw
 
-HFONT TextFont(int index) { return static_cast<HFONT>(GetStockObject(TextFontTable[index & 3])); }
-
 void SelectFontBoth(int index) {
   SelectObject(DrawDC, TextFont(index));
   SelectObject(BackingDC, TextFont(index));
 }
 
-void TextOutBoth(int x, int y, const char* text, int length) {
-  if (!WindowBehind) TextOutA(DrawDC, x, y, text, length);
-  if (BackingDC != DrawDC) TextOutA(BackingDC, x, y, text, length);
+// Text into the cells of the cursor row from the column on, in both contexts.
+void TextOutBoth(int32_t column, const char* text, int length) {
+  if (!WindowBehind) DrawTextInCells(DrawDC, column, TextCursorY, 0, text, length);
+  if (BackingDC != DrawDC) DrawTextInCells(BackingDC, column, TextCursorY, 0, text, length);
 }
 
 size_t CellBufferSize() {
@@ -171,6 +172,14 @@ void MeasureTextFonts() {
   EndScreenDraw();
 }
 
+void DrawTextInCells(HDC dc, int32_t column, int32_t row, int dy, const char* text, int length) {
+  if (length <= 0) return;
+  const RECT cells = {column * CellWidth, row * CellHeight, (column + length) * CellWidth,
+                      (row + 1) * CellHeight};
+  const std::vector<INT> advances(length, CellWidth);
+  ExtTextOutA(dc, cells.left, cells.top + dy, ETO_CLIPPED, &cells, text, length, advances.data());
+}
+
 void BeginScreenDraw() {
   ScreenDrawDC = GetDC(MainWindow);
   DrawDC = ScreenDrawDC;
@@ -194,15 +203,14 @@ void EndScreenDraw() {
 void PaintTextLineSegment(int32_t from, int32_t to) {
   if (from >= to || !ScreenChars) return;
   BeginScreenDraw();
-  const int x = from * CellWidth, y = TextCursorY * CellHeight;
   if (TextFontIndex != TallestFontIndex) {
     // A shorter font must not leave parts of taller text behind.
     const std::string blanks(to - from, ' ');
     SelectFontBoth(TallestFontIndex);
-    TextOutBoth(x, y, blanks.data(), to - from);
+    TextOutBoth(from, blanks.data(), to - from);
     SelectFontBoth(TextFontIndex);
   }
-  TextOutBoth(x, y, reinterpret_cast<const char*>(ScreenChars + CellIndex(from, TextCursorY)),
+  TextOutBoth(from, reinterpret_cast<const char*>(ScreenChars + CellIndex(from, TextCursorY)),
               to - from);
   EndScreenDraw();
 }

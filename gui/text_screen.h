@@ -28,7 +28,8 @@ extern uint8_t* ScreenFonts;
 extern const COLORREF TextPalette[16];
 // Low nibble text colour, high nibble background colour (palette indexes).
 extern uint8_t TextAttr;
-// Stock-font numbers: ANSI fixed, OEM fixed, system fixed, system fixed.
+// Stock-font numbers: ANSI fixed, OEM fixed, system fixed, system fixed
+// (TextFont gives the font drawn for each).
 extern const int TextFontTable[4];
 extern uint8_t TextFontIndex;     // font of new text, 0..3
 extern uint8_t TallestFontIndex;  // found by the measurement
@@ -74,6 +75,12 @@ void SetTextFontIndex(int32_t n);
 // and releases the window's context.
 void BeginScreenDraw();
 void EndScreenDraw();
+
+// Draws length characters into the cells from (column, row) on, 0-based, in
+// the font and colours of dc: each character in its own cell, whatever the
+// font's advance, and nothing outside those cells, whatever the font's size;
+// dy moves the text down within them.
+void DrawTextInCells(HDC dc, int32_t column, int32_t row, int dy, const char* text, int length);
 
 // Draws text at a 1-based cell without moving the cursor and without storing
 // it in the cells, in font (font and 3) for this call only (TBOX).

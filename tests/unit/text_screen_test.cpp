@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "gui/opengl_window.h"
+#include "gui/text_fonts.h"
 #include "gui/window_capture.h"
 #include "text_window_env.h"
 
@@ -285,6 +287,73 @@ TEST_F(TextScreen, RepaintAfterScrollingShowsTheScreenText) {
   RepaintMainWindow();
   EXPECT_GT(InkInCell(MainWindowDC, 0, TextRows - 2), 0);
   EXPECT_EQ(InkInCell(MainWindowDC, 0, TextRows - 1), 0);
+}
+
+// The text fonts are the system's raster fonts (or a raster stand-in), never a
+// scalable face that GDI picked from the fonts the machine happens to have.
+TEST_F(TextScreen, TextFontsAreRasterFonts) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (int index = 0; index < 4; ++index) {
+    HGDIOBJ previous = SelectObject(dc, TextFont(index));
+    TEXTMETRICA tm = {};
+    char face[LF_FACESIZE] = {};
+    GetTextMetricsA(dc, &tm);
+    GetTextFaceA(dc, sizeof face, face);
+    SelectObject(dc, previous);
+    EXPECT_EQ(tm.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE), 0) << index << " " << face;
+  }
+  DeleteDC(dc);
+}
+
+// The cells of the grid lie inside the client area, so that everything
+// written into the grid is seen.
+TEST_F(TextScreen, CellGridLiesInsideTheClientArea) {
+  RECT client;
+  GetClientRect(MainWindow, &client);
+  EXPECT_LE(TextColumns * CellWidth, client.right);
+  EXPECT_LE(TextRows * CellHeight, client.bottom);
+}
+
+// Draws the characters 32 to 255 alone into every other cell of every other
+// row of a white screen and counts the ink that lies in the cells between
+// them.
+int InkBesideLoneCharacters(const std::function<void(int column, int row, char c)>& draw) {
+  WipeTextScreen();
+  int next = 32;
+  for (int row = 1; row + 1 < TextRows && next < 256; row += 2)
+    for (int column = 1; column + 1 < TextColumns && next < 256; column += 2)
+      draw(column, row, static_cast<char>(next++));
+  EXPECT_EQ(next, 256);
+  RECT client;
+  GetClientRect(MainWindow, &client);
+  const std::vector<uint32_t> pixels = ClientPixels(MainBackingDC);
+  int ink = 0;
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x) {
+      const bool drawnCell = (x / CellWidth) % 2 == 1 && (y / CellHeight) % 2 == 1;
+      if (!drawnCell && (pixels[y * client.right + x] & 0xFFFFFF) != 0xFFFFFF) ++ink;
+    }
+  return ink;
+}
+
+// A character written or drawn at a cell (PRINT, TBOX) draws inside that
+// cell, in every text font, whatever the font's glyphs.
+TEST_F(TextScreen, EachCharacterStaysInsideItsCell) {
+  for (int font = 0; font < 4; ++font) {
+    EXPECT_EQ(InkBesideLoneCharacters([font](int column, int row, char c) {
+                TextFontIndex = static_cast<uint8_t>(font);
+                SetTextCursor(column, row);
+                WriteTextChar(c);
+              }),
+              0)
+        << "written in font " << font;
+    EXPECT_EQ(InkBesideLoneCharacters([font](int column, int row, char c) {
+                DrawTextAtCell(column + 1, row + 1, 1, std::string(1, c), font);
+              }),
+              0)
+        << "drawn at the cell in font " << font;
+  }
+  TextFontIndex = 0;
 }
 
 }  // namespace
