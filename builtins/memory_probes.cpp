@@ -42,7 +42,7 @@ int64_t ElementAddress(TVarArr& array, size_t e) {
 
 int64_t VariableAddress(TValueCell& cell, char type) {
   switch (type) {
-    case TypeChar::String: return cell.Str.empty() ? 0 : AddressOf(cell.Str.data());
+    case TypeChar::String: return cell.Str.empty() ? 0 : AddressOf(cell.Str.Pin());
     case TypeChar::Wide: return cell.Wide.empty() ? 0 : AddressOf(cell.Wide.data());
     case TypeChar::Int:
     case TypeChar::Long: return AddressOf(&cell.Int);

@@ -7,6 +7,7 @@
 // (see TTextArg), and a result is built from the part it keeps.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -165,12 +166,16 @@ void FnMkStr(TFunctionCall& call) {
   TTextArg text;
   const int32_t n = ReadTextAndInt(call, text);
   const std::string_view piece = text.Ansi();
-  std::string out;
-  if (n > 0) {
-    out.reserve(piece.size() * size_t(n));
-    for (int32_t i = 0; i < n; ++i) out += piece;
+  // Built in the result's own storage at its final size: the piece once,
+  // then what is there so far copied behind itself until the size is reached.
+  std::string& out = StartTextResult();
+  if (n > 0 && !piece.empty()) {
+    const size_t total = piece.size() * size_t(n);
+    out.reserve(total);
+    out.append(piece);
+    while (out.size() < total) out.append(out.data(), std::min(out.size(), total - out.size()));
   }
-  SetTextResult(out);
+  FinishTextResult();
 }
 
 void FnLeft(TFunctionCall& call) {

@@ -84,8 +84,8 @@ void AssignSimple(const TParStack& params, int32_t index) {
       if (!cell) return;
       if (single && append.StoreAppended(cell->Str)) return;
       BeforeStringVariableWrite(cell->Str);
-      if (single) cell->Str.assign(EvalResult.Text);
-      else cell->Str.swap(joined);
+      if (single) cell->Str.Assign(EvalResult.Text);
+      else cell->Str.Take(joined);
       return;
     }
     case TypeChar::Area:

@@ -48,7 +48,7 @@ void BindSimpleParameter(const TParStack& params, int n, int32_t index) {
       break;
     case TypeChar::String:
       BeforeStringVariableWrite(cell.Str);
-      CopyShortText(cell.Str, params.Texts[n]);
+      cell.Str.Assign(params.Texts[n]);
       break;
     case TypeChar::Wide:
       if (params.ValueTypes[n] == VT_STRING && params.WideTexts[n].empty())
@@ -156,7 +156,7 @@ void StoreInVariable(int32_t index) {
     case TypeChar::Long: cell.Int = r.IntValue; break;
     case TypeChar::String:
       BeforeStringVariableWrite(cell.Str);
-      cell.Str = r.Text;
+      cell.Str.Assign(r.Text);
       break;
     case TypeChar::Wide: cell.Wide = r.WideForm(); break;
     case TypeChar::Float: cell.Float = r.FloatValue; break;

@@ -58,6 +58,13 @@ void SetTextResult(const std::string& text) {
   Finish(VT_STRING);
 }
 
+std::string& StartTextResult() {
+  EvalResult.Clear();
+  return EvalResult.Text;
+}
+
+void FinishTextResult() { Finish(VT_STRING); }
+
 void SetWideTextResult(const std::wstring& text) {
   EvalResult.Clear();
   EvalResult.WideText = text;

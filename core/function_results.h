@@ -17,6 +17,11 @@ void SetInt64Result(int64_t value);
 void SetByteCountResult(int64_t value);
 void SetFloatResult(double value);
 void SetTextResult(const std::string& text);
+// A string result built straight in EvalResult: StartTextResult empties
+// EvalResult, keeping its text's storage, and returns the text to build;
+// FinishTextResult makes the value a string in all representations.
+std::string& StartTextResult();
+void FinishTextResult();
 void SetWideTextResult(const std::wstring& text);
 // A whole array: its index in the array table (value type 20).
 void SetArrayResult(int32_t arrayIndex);

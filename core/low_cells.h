@@ -4,8 +4,9 @@
 #pragma once
 #include <cstddef>
 
-// Size of one cell: enough for every value a simple variable holds.
-constexpr size_t LowCellSize = 32;
+// Size of one cell: enough for every value a simple variable holds, and a
+// power of two, so that cells tile the committed chunks exactly.
+constexpr size_t LowCellSize = 64;
 
 // A zero-filled cell of LowCellSize bytes whose address fits in 31 bits.
 void* AllocateLowCell();

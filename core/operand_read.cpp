@@ -92,7 +92,7 @@ void ReadSimpleVariable(int32_t index, int mode) {
   r.AreaSize = 0;
   switch (var.TypeChar) {
     case TypeChar::String:
-      if (!LendVariableText(cell.Str)) CopyShortText(r.Text, cell.Str);
+      if (!LendVariableText(cell.Str)) CopyShortText(r.Text, cell.Str.Get());
       r.ValueType = VT_STRING;
       break;
     case TypeChar::Wide: r.WideText = cell.Wide; r.ValueType = VT_WIDESTRING; break;

@@ -1447,7 +1447,7 @@ void AssignTextValue(const TPreparedLet& let, int32_t index, const TParStack& pa
   if (!cell || append.StoreAppended(cell->Str)) return;
   BeforeStringVariableWrite(cell->Str);
   WritePendingResultTexts();
-  CopyShortText(cell->Str, EvalResult.Text);
+  cell->Str.Assign(EvalResult.Text);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// In-place appends to string variables: the lends of the assignments that
-// are evaluating, the lending read of the first operand, making a value
-// whole, and the final append.
+// In-place appends to string variables and shared copies: the lends of the
+// assignments that are evaluating, the lending read of the first operand,
+// making a value whole, and the final store.
 #include "core/string_append.h"
 
 #include "core/evaluator.h"
@@ -9,8 +9,9 @@
 
 TStringLend* ActiveStringLend = nullptr;
 
-TStringAppendScope::TStringAppendScope(std::string& target) {
+TStringAppendScope::TStringAppendScope(TVarText& target) : own_(&target) {
   lend_.Target = &target;
+  lend_.AnyTarget = true;
   lend_.Armed = true;
   lend_.Nesting = EvalNesting + 1;
   lend_.Top = OperatorTop;
@@ -30,10 +31,10 @@ TStringAppendScope::~TStringAppendScope() {
   ActiveStringLend = lend_.Outer;
 }
 
-bool TStringAppendScope::StoreAppended(std::string& target) {
+bool TStringAppendScope::StoreAppended(TVarText& target) {
   lend_.Armed = false;
   if (EvalResult.Lend != &lend_) return false;
-  if (&target != lend_.Target) {  // the variable went away meanwhile
+  if (&target != own_) {  // the variable went away meanwhile
     MakeWhole(EvalResult);
     lend_.Lent = false;
     return false;
@@ -41,18 +42,32 @@ bool TStringAppendScope::StoreAppended(std::string& target) {
   EvalResult.Lend = nullptr;
   lend_.Lent = false;
   KeepLentParts(target);  // outer lends of the same variable
-  if (lend_.Snapshotted) {
+  const std::string& tail = EvalResult.Text;
+  if (lend_.Target != &target) {
+    // Another variable's text, then the tail: shared when nothing follows
+    // and the text is still as it was lent, else written out once.
+    TVarText& lent = *lend_.Target;
+    if (tail.empty() && !lend_.Snapshotted && lent.size() == lend_.Length) {
+      target.ShareFrom(lent);
+    } else {
+      const std::string& source = lend_.Source();
+      std::string& out = target.Fresh(lend_.Length + tail.size());
+      out.append(source, 0, lend_.Length);
+      out.append(tail);
+    }
+  } else if (lend_.Snapshotted) {
     lend_.Snapshot.resize(lend_.Length);
-    lend_.Snapshot.append(EvalResult.Text);
-    target.swap(lend_.Snapshot);
+    lend_.Snapshot.append(tail);
+    target.Take(lend_.Snapshot);
   } else {
-    target.resize(lend_.Length);
-    target.append(EvalResult.Text);
+    std::string& out = target.Edit(lend_.Length + tail.size());
+    out.resize(lend_.Length);
+    out.append(tail);
   }
   return true;
 }
 
-bool LendVariableText(std::string& text) {
+bool LendVariableText(TVarText& text) {
   TStringLend* lend = ActiveStringLend;
   if (!lend || !lend->Armed || (lend->Target != &text && !lend->AnyTarget) ||
       text.size() < MinLentLength || EvalNesting != lend->Nesting || OperatorTop != lend->Top)
@@ -75,10 +90,10 @@ void MakeWholeText(std::string& text, bool& wideStale, const TStringLend*& lend)
 
 void MakeWhole(TRPar& value) { MakeWholeText(value.Text, value.WideStale, value.Lend); }
 
-void KeepLentParts(const std::string& text) {
+void KeepLentParts(const TVarText& text) {
   for (TStringLend* lend = ActiveStringLend; lend; lend = lend->Outer) {
     if (lend->Lent && !lend->Snapshotted && lend->Target == &text) {
-      lend->Snapshot.assign(text, 0, lend->Length);
+      lend->Snapshot.assign(text.Get(), 0, lend->Length);
       lend->Snapshotted = true;
     }
   }

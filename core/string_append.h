@@ -1,16 +1,18 @@
 // Appending to a string variable in place: S$ = S$ + ... costs the length of
-// what is appended, not the length of S$.
+// what is appended, not the length of S$; and U$ = T$ shares T$'s text.
 //
-// The assignment to a simple string variable opens a TStringLend for its
-// target. When the first operand of its value (read at the value's own
-// nesting level, nothing waiting on the operator stack) is that variable and
-// its text is long, the operand is not copied: the value refers to the
-// variable's text instead (its Lend names the lend, and its own Text holds
-// only what follows the variable's first Length bytes). Joining a string to
-// such a value grows only that tail; the assignment then appends the tail to
-// the variable. Any other use of such a value makes it whole first. A write
-// to the variable while its text is lent keeps a copy of the lent part, so
-// the value stays what it was when the operand was read.
+// The assignment to a simple string variable opens a TStringLend. When the
+// first operand of its value (read at the value's own nesting level, nothing
+// waiting on the operator stack) is a string variable whose text is long,
+// the operand is not copied: the value refers to the variable's text instead
+// (its Lend names the lend, and its own Text holds only what follows the
+// variable's first Length bytes). Joining a string to such a value grows
+// only that tail. The assignment then appends the tail to its variable when
+// the lent text is its own, shares the lent text when nothing follows it,
+// and otherwise writes the lent text and the tail into its variable. Any
+// other use of such a value makes it whole first. A write to the lent
+// variable while its text is lent keeps a copy of the lent part, so the
+// value stays what it was when the operand was read.
 //
 // Texts of 256 characters and more are no number, so a lent operand's number
 // forms are 0 without looking at its text.
@@ -19,14 +21,16 @@
 #include <cstdint>
 #include <string>
 
+#include "core/variable_text.h"
+
 struct TRPar;
 
 struct TStringLend {
-  std::string* Target = nullptr;  // the variable's text
+  TVarText* Target = nullptr;     // the lent variable's text
   size_t Length = 0;              // its length when it was lent
   bool Lent = false;              // a value refers to it
   bool Armed = false;             // the value's first operand is still to come
-  bool AnyTarget = false;         // lends whichever variable's text comes (a borrowed argument)
+  bool AnyTarget = false;         // lends whichever variable's text comes
   bool Snapshotted = false;       // Snapshot holds the lent part
   std::string Snapshot;
   int32_t Nesting = 0;            // EvalNesting of the value's own level
@@ -34,7 +38,7 @@ struct TStringLend {
   TStringLend* Outer = nullptr;
 
   // The lent part: the first Length bytes of this text.
-  const std::string& Source() const { return Snapshotted ? Snapshot : *Target; }
+  const std::string& Source() const { return Snapshotted ? Snapshot : Target->Get(); }
 };
 
 // The innermost open lend; null when no string assignment is evaluating.
@@ -47,26 +51,28 @@ constexpr size_t MinLentLength = 256;
 // as it lives; a value still referring to it when it closes is made whole.
 class TStringAppendScope {
  public:
-  explicit TStringAppendScope(std::string& target);
+  explicit TStringAppendScope(TVarText& target);
   ~TStringAppendScope();
   TStringAppendScope(const TStringAppendScope&) = delete;
   TStringAppendScope& operator=(const TStringAppendScope&) = delete;
 
   // No later operand may be lent (the value's first item was read).
   void Disarm() { lend_.Armed = false; }
-  // Stores EvalResult in target (the variable's text as it is now): when
-  // EvalResult refers to it, only its tail is appended. Returns false when
-  // EvalResult is an ordinary value, which the caller stores.
-  bool StoreAppended(std::string& target);
+  // Stores EvalResult in target (the variable's text as it is now) when
+  // EvalResult refers to a lent text: the tail is appended when the text is
+  // target's own, and a lent text that nothing follows is shared. Returns
+  // false when EvalResult is an ordinary value, which the caller stores.
+  bool StoreAppended(TVarText& target);
 
  private:
   TStringLend lend_;
+  TVarText* own_;
 };
 
 // Called by the read of a simple string variable: when the variable's text
 // may be lent to EvalResult, does so and returns true (EvalResult.Text is
 // then empty); otherwise returns false and the caller copies the text.
-bool LendVariableText(std::string& text);
+bool LendVariableText(TVarText& text);
 
 // Makes a value that refers to a lent text whole: the lent part is put in
 // front of its text, and its wide form is to be derived anew (wideStale).
@@ -75,7 +81,7 @@ void MakeWhole(TRPar& value);
 
 // Called before a string variable's text is changed: a lend of that text
 // keeps a copy of the lent part first.
-void KeepLentParts(const std::string& text);
-inline void BeforeStringVariableWrite(const std::string& text) {
+void KeepLentParts(const TVarText& text);
+inline void BeforeStringVariableWrite(const TVarText& text) {
   if (ActiveStringLend) KeepLentParts(text);
 }

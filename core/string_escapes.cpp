@@ -41,7 +41,7 @@ void AppendVariableText(int32_t index, std::string& out) {
   const TVar& var = VarTable[size_t(index)];
   const TValueCell& cell = *var.Cell;
   switch (var.TypeChar) {
-    case TypeChar::String: out += cell.Str; break;
+    case TypeChar::String: out += cell.Str.Get(); break;
     case TypeChar::Wide: AppendNarrowed(cell.Wide, out); break;
     case TypeChar::Int:
     case TypeChar::Long: out += std::to_string(cell.Int); break;

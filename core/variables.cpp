@@ -34,7 +34,7 @@ namespace {
 TValueCell* NewCell(char typeChar) {
   TValueCell* cell = new (AllocateLowCell()) TValueCell;
   switch (typeChar) {
-    case TypeChar::String: new (&cell->Str) std::string(); break;
+    case TypeChar::String: new (&cell->Str) TVarText(); break;
     case TypeChar::Wide: new (&cell->Wide) std::wstring(); break;
     case TypeChar::Area: new (&cell->Area) Bereich(); break;
     default: break;  // numbers: the zero-filled cell is their zero
@@ -46,7 +46,7 @@ void DeleteCell(TValueCell* cell, char typeChar) {
   if (!cell) return;
   if (typeChar == TypeChar::String) {
     BeforeStringVariableWrite(cell->Str);
-    cell->Str.~basic_string();
+    cell->Str.~TVarText();
   }
   else if (typeChar == TypeChar::Wide) cell->Wide.~basic_string();
   cell->~TValueCell();
@@ -109,7 +109,7 @@ void ResetVariableValue(TVar& var) {
   switch (var.TypeChar) {
     case TypeChar::String:
       BeforeStringVariableWrite(c.Str);
-      c.Str.clear();
+      c.Str.Clear();
       break;
     case TypeChar::Wide: c.Wide.clear(); break;
     case TypeChar::Int:

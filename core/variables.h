@@ -9,6 +9,7 @@
 
 #include "core/area_record.h"
 #include "core/values.h"
+#include "core/variable_text.h"
 
 // Set to 1 by an item routine when the item it took off a list was the last.
 extern uint8_t LastItemFlag;
@@ -28,7 +29,7 @@ union TValueCell {
   float Single;
   double Float;
   int64_t Quad;
-  std::string Str;
+  TVarText Str;  // "$"
   std::wstring Wide;
   Bereich Area;
   TValueCell() {}

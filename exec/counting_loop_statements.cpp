@@ -141,11 +141,11 @@ void StepForEach(loopinfo& e) {
     const THashStr& entry = (*entries)[size_t(e.Counter)];
     if (TValueCell* key = LiveCell(e.KeyVar)) {
       BeforeStringVariableWrite(key->Str);
-      key->Str = entry.Key;
+      key->Str.Assign(entry.Key);
     }
     if (TValueCell* value = LiveCell(e.ValueVar)) {
       BeforeStringVariableWrite(value->Str);
-      value->Str = entry.Value;
+      value->Str.Assign(entry.Value);
     }
   } else if (e.Counter < e.End) {
     e.Counter = e.End;

@@ -153,7 +153,7 @@ void InputSimple(const std::string& upper, int32_t file) {
   switch (type) {
     case TypeChar::String:
       BeforeStringVariableWrite(cell->Str);
-      cell->Str.swap(line);
+      cell->Str.Take(line);
       break;
     case TypeChar::Float: cell->Float = LineAsFloat(line); break;
     default: cell->Int = LineAsInt(line); break;

@@ -13,7 +13,7 @@ namespace {
 std::string FormatOne(const std::string& name, const TVar& var) {
   const TValueCell& cell = *var.Cell;
   switch (var.TypeChar) {
-    case TypeChar::String: return name + " = " + cell.Str;
+    case TypeChar::String: return name + " = " + cell.Str.Get();
     case TypeChar::Int:
     case TypeChar::Long: return name + " = " + std::to_string(cell.Int);
     case TypeChar::Quad: return name + " = " + std::to_string(cell.Quad);

@@ -172,7 +172,7 @@ TEST_F(CodeEvalTest, StringLiteralsUnderEscape) {
 TEST_F(CodeEvalTest, SimpleVariablesAndModes) {
   const std::string coded = Coded("n% + 1");  // loads an empty program
   VarTable[size_t(AddVariable("N%", TypeChar::Int))].Cell->Int = 41;
-  VarTable[size_t(AddVariable("S$", TypeChar::String))].Cell->Str = "hi";
+  VarTable[size_t(AddVariable("S$", TypeChar::String))].Cell->Str.Assign("hi");
   EXPECT_EQ(EvalCoded(coded).Text, "42");
   EXPECT_EQ(EvalCoded("s$").Text, "hi");
 

@@ -122,7 +122,7 @@ TEST_F(Debugger, BreakpointBelowZeroOnlyLogs) {
 TEST_F(Debugger, DebugInfoLineListsTheVariables) {
   Declare("a%, s$");
   Variable("A%")->Cell->Int = 5;
-  Variable("S$")->Cell->Str = "x";
+  Variable("S$")->Cell->Str.Assign("x");
   Settings.DebugMode = 1;
   Stmt(StmtDebugInfo, "\"Stand\", a%, s$, nix%");
   EXPECT_EQ(Lines, std::vector<std::string>{"DEBUG:\tStand\r\n\tA% = 5\r\n\tS$ = x\r\n\t"});
@@ -148,7 +148,7 @@ TEST_F(Debugger, VarInfoFormatsEveryTypeAndLeavesTheDispatchAlone) {
   Declare("a%, s$, f!, q&");
   GiveArea("BUF#", area, 16);
   Variable("A%")->Cell->Int = 5;
-  Variable("S$")->Cell->Str = "x";
+  Variable("S$")->Cell->Str.Assign("x");
   Variable("F!")->Cell->Float = 2.5;
   Variable("Q&")->Cell->Int = -3;
   StatementHandled = true;

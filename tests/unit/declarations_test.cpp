@@ -125,7 +125,7 @@ TEST_F(EvalTest, VarWithInitialValues) {
   EXPECT_EQ(ErrorNumber, 0);
   EXPECT_EQ(Variable("N%")->Cell->Int, 6);
   EXPECT_EQ(Variable("L&")->Cell->Int, -5);
-  EXPECT_EQ(Variable("T$")->Cell->Str, "ab");
+  EXPECT_EQ(Variable("T$")->Cell->Str.Get(), "ab");
   EXPECT_EQ(Variable("F!")->Cell->Float, 1.5);
   EXPECT_EQ(Variable("Q²")->Cell->Quad, INT64_MAX);
   EXPECT_EQ(Variable("S³")->Cell->Single, 0.1f);
@@ -256,7 +256,7 @@ TEST_F(EvalTest, ParametersBindArgumentSlots) {
   EXPECT_EQ(ErrorNumber, 0);
   EXPECT_TRUE(StatementHandled);
   EXPECT_EQ(Variable("A%")->Cell->Int, 7);
-  EXPECT_EQ(Variable("S$")->Cell->Str, "t");
+  EXPECT_EQ(Variable("S$")->Cell->Str.Get(), "t");
   EXPECT_EQ(Variable("F!")->Cell->Float, 0.1);
   EXPECT_EQ(Variable("Q")->Cell->Quad, -3);
   EXPECT_EQ(Variable("G")->Cell->Single, 0.1f);
@@ -339,7 +339,7 @@ TEST_F(EvalTest, PreparedParametersRunAsTheText) {
       ScrambleText(name, NameScrambleKey);
       o.Vars += name + ":" + v.TypeChar + "=";
       switch (v.TypeChar) {
-        case '$': o.Vars += c.Str; break;
+        case '$': o.Vars += c.Str.Get(); break;
         case '\xB5': o.Vars += std::string(c.Wide.begin(), c.Wide.end()); break;
         case '!': o.Vars += std::to_string(c.Float); break;
         case '\xB3': o.Vars += std::to_string(c.Single); break;
@@ -417,7 +417,7 @@ TEST_F(EvalTest, ClearResetsValues) {
   Run(ClearStatement, "CLEAR", "t$, d%[], s![]");
   EXPECT_EQ(ErrorNumber, 0);
   EXPECT_TRUE(StatementHandled);
-  EXPECT_EQ(Variable("T$")->Cell->Str, "");
+  EXPECT_EQ(Variable("T$")->Cell->Str.Get(), "");
   EXPECT_EQ(Array("D%")->Count, 0);
   EXPECT_EQ(GetArrayLength(*Array("D%")), 0);
   EXPECT_EQ(GetArrayLength(*Array("S!")), 2);

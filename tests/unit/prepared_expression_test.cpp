@@ -118,7 +118,7 @@ class PreparedLetTest : public EvalTest {
     EXPECT_NE(v, nullptr) << target;
     if (v) {
       o.Type = v->TypeChar;
-      if (o.Type == TypeChar::String) o.Str = v->Cell->Str;
+      if (o.Type == TypeChar::String) o.Str = v->Cell->Str.Get();
       else std::memcpy(o.Cell, v->Cell, sizeof o.Cell);
     }
     o.Error = ErrorNumber;

@@ -1,0 +1,80 @@
+// The text of a string variable: shared characters of plain copies, made the
+// variable's own before any change, and room to grow for long texts.
+#include "core/variable_text.h"
+
+#include "core/short_text_copy.h"
+
+void TVarText::Release() {
+  if (!shared_) return;
+  if (--shared_->Refs == 0) delete shared_;
+  shared_ = nullptr;
+}
+
+std::string& TVarText::Edit(size_t room) {
+  if (shared_) {
+    if (shared_->Refs == 1) {
+      // The other holders are gone: the characters are this variable's.
+      own_.swap(shared_->Text);
+    } else {
+      const std::string& text = shared_->Text;
+      own_.clear();
+      own_.reserve(RoomyCapacity(room > text.size() ? room : text.size()));
+      own_.assign(text);
+    }
+    Release();
+  }
+  return own_;
+}
+
+std::string& TVarText::Fresh(size_t n) {
+  if (shared_) {
+    // The sole holder keeps the storage, which is then no longer shared.
+    if (shared_->Refs == 1) own_.swap(shared_->Text);
+    Release();
+  }
+  own_.clear();
+  if (n > own_.capacity()) own_.reserve(RoomyCapacity(n));
+  return own_;
+}
+
+void TVarText::Assign(const char* s, size_t n) {
+  if (shared_ || n > own_.capacity()) Fresh(n);
+  CopyShortText(own_, s, n);
+}
+
+void TVarText::Take(std::string& text) {
+  Release();
+  own_.swap(text);
+  pinned_ = false;
+}
+
+void TVarText::ShareFrom(TVarText& other) {
+  if (&other == this) return;
+  if (other.pinned_ || other.size() < MinSharedTextLength) {
+    if (shared_ && shared_ == other.shared_) return;  // the same characters already
+    Assign(other.Get());
+    return;
+  }
+  if (!other.shared_) {
+    other.shared_ = new TBlock;
+    other.shared_->Text.swap(other.own_);
+  }
+  if (shared_ == other.shared_) return;
+  Release();
+  // A text of its own is dropped with its storage: the shared one stands in.
+  std::string().swap(own_);
+  shared_ = other.shared_;
+  ++shared_->Refs;
+  pinned_ = false;
+}
+
+void TVarText::Clear() {
+  Release();
+  own_.clear();
+}
+
+const char* TVarText::Pin() {
+  std::string& text = Edit();
+  pinned_ = true;
+  return text.empty() ? nullptr : text.data();
+}

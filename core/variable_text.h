@@ -1,0 +1,62 @@
+// The text of a string variable. A plain copy of a long text (U$ = T$)
+// shares its characters with the original until one of the two changes
+// them; every change goes through this class, which gives the variable
+// characters of its own first. A text whose address was handed to the
+// program (ADDR) is never shared, so writes through that address reach only
+// its own variable. Long texts stored anew get room to grow, so the appends
+// that usually follow cost what they append.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class TVarText {
+ public:
+  TVarText() = default;
+  ~TVarText() { Release(); }
+  TVarText(const TVarText&) = delete;
+  TVarText& operator=(const TVarText&) = delete;
+
+  const std::string& Get() const { return shared_ ? shared_->Text : own_; }
+  size_t size() const { return Get().size(); }
+  bool empty() const { return Get().empty(); }
+  bool IsShared() const { return shared_ != nullptr; }
+
+  // The characters to change in place, the variable's own (a shared text is
+  // copied first, with room for `room` bytes in all).
+  std::string& Edit(size_t room = 0);
+  // The variable's own storage, emptied, for a text of n bytes to be written
+  // into it (the old text is not kept).
+  std::string& Fresh(size_t n);
+  // Becomes a copy of the n bytes at s, which must not lie in this text.
+  void Assign(const char* s, size_t n);
+  void Assign(const std::string& s) { Assign(s.data(), s.size()); }
+  // Takes text's storage over; text is left with whatever this held.
+  void Take(std::string& text);
+  // Becomes the same text as other: a long text that was never pinned is
+  // shared, any other copied.
+  void ShareFrom(TVarText& other);
+  void Clear();
+  // The address of the characters, handed to the program: the characters
+  // become the variable's own and are never shared from now on. Null for an
+  // empty text.
+  const char* Pin();
+
+ private:
+  struct TBlock {
+    uint32_t Refs = 1;
+    std::string Text;
+  };
+  void Release();
+
+  std::string own_;           // the text while it is not shared
+  TBlock* shared_ = nullptr;  // not null: the text is shared_->Text, own_ is empty
+  bool pinned_ = false;
+};
+
+// Shortest text a copy shares rather than copies.
+constexpr size_t MinSharedTextLength = 256;
+// Shortest text stored anew with room to grow, and the room: half its length.
+constexpr size_t MinRoomyTextLength = 64 * 1024;
+// The capacity a long text of n bytes is stored with.
+inline size_t RoomyCapacity(size_t n) { return n >= MinRoomyTextLength ? n + n / 2 : n; }
