@@ -17,7 +17,6 @@
 #include "exec/block_scan.h"
 #include "exec/control_state.h"
 #include "exec/frame_return.h"
-#include "exec/interpret.h"
 #include "exec/program_setup.h"
 
 namespace {

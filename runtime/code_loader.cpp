@@ -26,7 +26,6 @@
 #include "core/scrambler.h"
 #include "core/whole_file.h"
 #include "core/text_helpers.h"
-#include "exec/interpret.h"
 #include "exec/program_queues.h"
 #include "exec/source_reader.h"
 #include "exec/program_setup.h"
