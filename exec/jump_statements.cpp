@@ -43,11 +43,11 @@ void StmtReturn(TInterpretState& state) {
   // A RETURN that runs from its prepared form may have left its text out of
   // StatementArgs.
   const std::string& args = StatementPreparedArgs ? *StatementPreparedArgs : StatementArgs;
-  RunReturn(state, !args.empty(), !StartProcText.empty(), FinishFrameUndo);
+  RunReturn(state, !args.empty(), !StartProcName.empty(), FinishFrameUndo);
 }
 
 void StmtEndProc(TInterpretState& state) {
-  RunEndProc(state, !StartProcText.empty(), FinishFrameUndo);
+  RunEndProc(state, !StartProcName.empty(), FinishFrameUndo);
 }
 
 // Running into a procedure head passes over the whole procedure, nested

@@ -87,21 +87,21 @@ void LoadProgram() {
   TildeConstantTable.clear();
   MainWindow = nullptr;
   SourceFileName.clear();
-  StartProcText.clear();
+  StartProcName.clear();
 
   std::vector<std::string> args;
   for (int i = 1; i < __argc; ++i) args.emplace_back(__argv[i]);
 
   std::string filePart;
   if (!args.empty()) {
-    SplitProgramArgument(args[0], filePart, StartProcText);
+    SplitProgramArgument(args[0], filePart, StartProcName);
     if (!filePart.empty() && !CanOpenForReading(filePart)) {
       filePart.clear();
-      StartProcText.clear();
+      StartProcName.clear();
     }
   }
   MainFileName = args.empty() ? std::string() : args[0];
-  if (filePart.empty() && StartProcText.empty()) {
+  if (filePart.empty() && StartProcName.empty()) {
     filePart = ChooseProgramFile();
     // Errors and logs name the chosen file.
     MainFileName = filePart;
@@ -128,10 +128,10 @@ void LoadProgram() {
   SetRunTimeDefaults();
 
   int32_t startLine = 0;
-  if (!StartProcText.empty()) {
-    startLine = FindStartProcedure(StartProcText);
+  if (!StartProcName.empty()) {
+    startLine = FindStartProcedure(StartProcName);
     if (startLine == 0) {
-      RaiseError(Err::ProcedureNotFound, StartProcText);
+      RaiseError(Err::ProcedureNotFound, StartProcName);
     } else {
       std::vector<std::string> startArgs(args.begin() + 1, args.end());
       ParamCount = FillStartArguments(startArgs, params);

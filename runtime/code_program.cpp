@@ -14,7 +14,6 @@
 #include "core/program_lines.h"
 
 std::string ProgramFileName;
-std::string StartProcName;
 bool CodeScrambled = false;
 int32_t CodeEndPosition = 0;
 
