@@ -54,9 +54,10 @@ namespace {
 std::string ChooseProgramFile() {
   for (;;) {
     std::string text = "Tolmic-Source (*.tms, *.tmsx, *.tolmic)|*.TMS;*.TMSX;*.TOLMIC|All (*.*)|*.*";
-    const std::string title = "Tolvane-" + GetMessageText(800);
+    const std::string title = "Tolvane-" + GetMessageText(Err::LoadFileTitle);
     if (!RunOpenFileDialog(nullptr, text, title, 0)) {
-      ShowMessageBox(nullptr, GetMessageText(802), "Tolvane", MB_OK | MB_ICONERROR);
+      ShowMessageBox(nullptr, GetMessageText(Err::UsageInterpreter), "Tolvane",
+                     MB_OK | MB_ICONERROR);
       ExitProcess(2);
     }
     std::string chosen = Trim(text);
