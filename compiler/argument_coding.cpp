@@ -64,7 +64,7 @@ constexpr TTypeWord kTypeWordsAfterComma[] = {
 bool IsTypeChar(char c) { return c == '$' || c == '%' || c == '&' || c == '!'; }
 
 // Characters of a name after its type character (Windows-1252 umlauts).
-bool IsNameChar(char c) {
+bool IsSystemVarNameChar(char c) {
   if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
   return c != '\0' && std::strchr("_.\xC4\xD6\xDC\xE4\xF6\xFC\xDF", c) != nullptr;
 }
@@ -125,9 +125,9 @@ std::string CodeSystemVariables(const std::string& text) {
     const char c = text[i];
     if (c == '"') {
       i = CopyStringLiteral(text, i, out);
-    } else if (IsTypeChar(c) && i + 1 < text.size() && IsNameChar(text[i + 1])) {
+    } else if (IsTypeChar(c) && i + 1 < text.size() && IsSystemVarNameChar(text[i + 1])) {
       size_t end = i + 1;
-      while (end < text.size() && IsNameChar(text[end])) ++end;
+      while (end < text.size() && IsSystemVarNameChar(text[end])) ++end;
       out += SystemVariableCode(UpperCaseAscii(text.substr(i, end - i)));
       i = end;
     } else {

@@ -45,7 +45,7 @@ void ShowBanner() {
 void ChooseSource() {
   if (!SourceFileName.empty()) return;
   std::string text = "Tolmic-Source (*.tms, *.tmsx, *.tolmic)|*.TMS;*.TMSX;*.TOLMIC|All (*.*)|*.*";
-  if (!RunOpenFileDialog(nullptr, text, "Tolvane-" + GetMessageText(800), 0)) {
+  if (!RunOpenFileDialog(nullptr, text, "Tolvane-" + GetMessageText(Err::LoadFileTitle), 0)) {
     const std::string usage = GetMessageText(Err::UsageCompiler);
     StopCompiler(2, usage, CompilerTitle, usage);
   }

@@ -9,7 +9,6 @@
 
 #include "core/error_reporting.h"
 #include "core/message_table.h"
-#include "core/prepared_expression.h"
 #include "core/string_append.h"
 #include "core/values.h"
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+struct TRPar;
 struct TStringLend;
 
 enum class OpId : uint8_t {
@@ -60,3 +61,13 @@ bool PushValue(const TOperator* op);
 // Combines the top entry (left operand) with EvalResult (right operand),
 // leaves the result in EvalResult and removes the entry.
 void ApplyOperator();
+
+// Combines the waiting left operand l with r as ApplyOperator does, leaving
+// the result in r; withText false leaves r's texts out of date (only for
+// operands that are no texts, when a later step writes them).
+void CombineOperands(const TOperatorEntry& l, TRPar& r, bool withText);
+
+// CombineOperands for operands that are numbers, when the result only
+// waits for a further operator: its float and 64-bit forms are made, the
+// others (and the texts) are left out of date.
+void CombineNumberOperands(const TOperatorEntry& l, TRPar& r);

@@ -67,8 +67,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
-bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
-
 }  // namespace
 
 bool IsNameOfType(const std::string& name, char type) {

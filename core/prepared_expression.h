@@ -372,16 +372,6 @@ void EvalStatementValue(const TParStack& params);
 // False when an evaluation now would fail on its nesting.
 bool EnterPreparedEvaluation(int32_t depth);
 
-// Combines the waiting left operand l with r as ApplyOperator does, leaving
-// the result in r; withText false leaves r's texts out of date (only for
-// operands that are no texts, when a later step writes them).
-void CombineOperands(const TOperatorEntry& l, TRPar& r, bool withText);
-
-// CombineOperands for operands that are numbers, when the result only
-// waits for a further operator: its float and 64-bit forms are made, the
-// others (and the texts) are left out of date.
-void CombineNumberOperands(const TOperatorEntry& l, TRPar& r);
-
 // EvalResult waits on the operator stack with op at the given precedence,
 // as the evaluators push a value that is no text: its number forms only.
 // The caller has made sure of the room.

@@ -78,10 +78,6 @@ CallReading SourceReadCall(TPreparedOperand& op, std::string& arguments) {
   return FindBuiltinHandler(op.Key) ? CallReading::Builtin : CallReading::Procedure;
 }
 
-bool IsNameChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 // An operand beginning with "!", "$", "%" or "&", as the interpreter's
 // evaluator reads one: it upper-cases the operand with the system's locale
 // upper-casing and presets the type by the first character. Prepared only

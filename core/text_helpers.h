@@ -52,6 +52,12 @@ inline bool SameText(const std::string& a, const std::string& b) {
   return a.size() == b.size() && SameShortBytes(a.data(), b.data(), a.size());
 }
 
+// A character that may follow the first one of a variable or system-variable
+// name in an expression: an ASCII letter, a digit or "_".
+inline bool IsNameChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 // Trimming as the system does it: characters at or below the blank go.
 std::string Trim(const std::string& text);
 std::string TrimLeft(const std::string& text);

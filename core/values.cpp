@@ -9,8 +9,6 @@
 #include <cstring>
 #include <limits>
 
-#include "core/prepared_expression.h"
-
 TRPar EvalResult;
 PendingTexts EvalResultTextsPending = PendingTexts::None;
 

@@ -25,8 +25,9 @@ bool IsHead(const std::string& upper, const std::string& word) {
 void RaiseAtEntry(int32_t entry, int number) {
   CurrentLine = entry;
   CurrentSourceFile = LineDebugInfo[entry].FileName;
-  ErrorContext = GetMessageText(801) + " " + std::to_string(LineDebugInfo[entry].LineNo) + " in " +
-                 CurrentSourceFile + ": \r\n" + ProgramLines[entry];
+  ErrorContext = GetMessageText(Err::LineCaption) + " " +
+                 std::to_string(LineDebugInfo[entry].LineNo) + " in " + CurrentSourceFile +
+                 ": \r\n" + ProgramLines[entry];
   RaiseError(number, "");
 }
 

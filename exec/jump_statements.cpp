@@ -17,7 +17,6 @@
 #include "exec/block_scan.h"
 #include "exec/control_state.h"
 #include "exec/frame_return.h"
-#include "exec/interpret.h"
 #include "exec/program_setup.h"
 
 namespace {
@@ -44,11 +43,11 @@ void StmtReturn(TInterpretState& state) {
   // A RETURN that runs from its prepared form may have left its text out of
   // StatementArgs.
   const std::string& args = StatementPreparedArgs ? *StatementPreparedArgs : StatementArgs;
-  RunReturn(state, !args.empty(), !StartProcText.empty(), FinishFrameUndo);
+  RunReturn(state, !args.empty(), !StartProcName.empty(), FinishFrameUndo);
 }
 
 void StmtEndProc(TInterpretState& state) {
-  RunEndProc(state, !StartProcText.empty(), FinishFrameUndo);
+  RunEndProc(state, !StartProcName.empty(), FinishFrameUndo);
 }
 
 // Running into a procedure head passes over the whole procedure, nested

@@ -21,7 +21,7 @@
 #include "services/sql/odbc_environment.h"
 #include "services/opengl/tmgl_objects.h"
 
-std::string StartProcText;
+std::string StartProcName;
 std::string MainFileName;
 
 void SetWindowDefaults() {

@@ -8,9 +8,10 @@
 #include "core/procedures.h"
 #include "core/values.h"
 
-// The start procedure named on the command line ("file|Proc"); empty when
-// the program runs from its first line. END and RETURN in it end the process.
-extern std::string StartProcText;
+// The start procedure named on the command line ("file|Proc"), the same for
+// source and compiled code; empty when the program runs from its first line.
+// RETURN and ENDPROC outside any call then end the process at once.
+extern std::string StartProcName;
 // The program as named on the command line (or chosen): errors and logs name it.
 extern std::string MainFileName;
 

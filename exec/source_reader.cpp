@@ -67,7 +67,7 @@ void BeginEntry() {
 // The context that error boxes show while loading: the line being read.
 void SetLoadContext(const SourceFile& f, int32_t lineNo, const std::string& line) {
   CurrentSourceFile = f.debugName;
-  ErrorContext = GetMessageText(801) + " " + std::to_string(lineNo) + " in " +
+  ErrorContext = GetMessageText(Err::LineCaption) + " " + std::to_string(lineNo) + " in " +
                  f.debugName + ": \r\n" + line;
 }
 
@@ -132,7 +132,7 @@ bool StopAt(LoadStop& stop, const std::string& caption, const std::string& text)
 // "Zeile <n>: <directive>", the text of the include and header boxes; n
 // counts the lines of the main file read so far.
 std::string DirectiveLineText(const std::string& line) {
-  return GetMessageText(801) + " " + std::to_string(PhysicalLineNumber) + ": " + line;
+  return GetMessageText(Err::LineCaption) + " " + std::to_string(PhysicalLineNumber) + ": " + line;
 }
 
 // "$I name" or "$I name=prefix": reads the file into the entries that follow.
@@ -150,9 +150,9 @@ bool IncludeFile(SourceFile& f, const std::string& line, LoadStop& stop) {
   inc.isMain = false;
   inc.depth = f.depth + 1;
   if (inc.depth > kMaxIncludeDepth)
-    return StopAt(stop, GetMessageText(904), DirectiveLineText(line));
+    return StopAt(stop, GetMessageText(Err::IncludeNested), DirectiveLineText(line));
   if (!ReadPhysicalLines(inc.debugName, inc.lines))
-    return StopAt(stop, GetMessageText(903), DirectiveLineText(line));
+    return StopAt(stop, GetMessageText(Err::IncludeNotFound), DirectiveLineText(line));
   return ReadFileLines(inc, stop);
 }
 
@@ -161,7 +161,7 @@ bool LoadHeader(SourceFile& f, const std::string& line, LoadStop& stop) {
   std::string path = FindIncludeFile(Trim(line.substr(3)));
   std::vector<std::string> lines;
   if (!ReadPhysicalLines(path, lines))
-    return StopAt(stop, GetMessageText(913), DirectiveLineText(line));
+    return StopAt(stop, GetMessageText(Err::HeaderNotFound), DirectiveLineText(line));
   for (std::string h : lines) {
     h = Trim(h);
     if (!h.empty() && (h[0] == '\'' || h[0] == '{')) h.clear();
@@ -177,7 +177,8 @@ bool LoadHeader(SourceFile& f, const std::string& line, LoadStop& stop) {
       h = Trim(UpperCaseAscii(name)) + "=" + Trim(value) + ";";
     }
     TildeConstantTable += h;
-    if (h.rfind("$H ", 0) == 0) return StopAt(stop, kIncludeCaption, GetMessageText(914));
+    if (h.rfind("$H ", 0) == 0)
+      return StopAt(stop, kIncludeCaption, GetMessageText(Err::HeaderNested));
   }
   return true;
 }
@@ -214,7 +215,8 @@ bool ReadFileLines(SourceFile& f, LoadStop& stop) {
     }
     if (UpperCaseAscii(line.substr(0, 4)) == "REM ") line.clear();
     if (line.size() > kMaxLineLength)
-      return StopAt(stop, f.isMain ? kMainCaption : kIncludeCaption, GetMessageText(902));
+      return StopAt(stop, f.isMain ? kMainCaption : kIncludeCaption,
+                    GetMessageText(Err::LineTooLong));
     ++f.counter;
     if (f.isMain) PhysicalLineNumber = f.counter;
     LineDebugInfo[CurrentLine] = Tdebuginfo{f.debugName, f.counter, 0};
@@ -321,7 +323,8 @@ bool ReplaceTildeConstants(std::string& line, LoadStop& stop) {
     if (count >= kMaxTildeReplacements || line.size() > 16 * kMaxLineLength)
       return StopAt(stop, kMainCaption, "Endlose Ersetzung der Tilde-Konstanten: " + name);
     size_t hit = name.empty() ? std::string::npos : TildeConstantTable.find(";" + name + "=");
-    if (hit == std::string::npos) return StopAt(stop, kMainCaption, GetMessageText(260) + name);
+    if (hit == std::string::npos)
+      return StopAt(stop, kMainCaption, GetMessageText(Err::HeaderDefinitionMissing) + name);
     size_t valueStart = hit + name.size() + 2;
     size_t valueEnd = TildeConstantTable.find(';', valueStart);
     std::string value = TildeConstantTable.substr(valueStart, valueEnd - valueStart);

@@ -15,7 +15,6 @@
 #include "core/system_text.h"
 #include "core/text_helpers.h"
 #include "exec/debug_output.h"
-#include "exec/interpret.h"
 
 namespace {
 std::string ReadText(TInterpretState& state, char terminator) {

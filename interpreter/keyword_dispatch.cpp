@@ -21,7 +21,6 @@
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "exec/debug_output.h"
-#include "exec/interpret.h"
 #include "interpreter/prepared_lines.h"
 #include "exec/split_statement.h"
 #include "interpreter/trace.h"

@@ -54,9 +54,10 @@ namespace {
 std::string ChooseProgramFile() {
   for (;;) {
     std::string text = "Tolmic-Source (*.tms, *.tmsx, *.tolmic)|*.TMS;*.TMSX;*.TOLMIC|All (*.*)|*.*";
-    const std::string title = "Tolvane-" + GetMessageText(800);
+    const std::string title = "Tolvane-" + GetMessageText(Err::LoadFileTitle);
     if (!RunOpenFileDialog(nullptr, text, title, 0)) {
-      ShowMessageBox(nullptr, GetMessageText(802), "Tolvane", MB_OK | MB_ICONERROR);
+      ShowMessageBox(nullptr, GetMessageText(Err::UsageInterpreter), "Tolvane",
+                     MB_OK | MB_ICONERROR);
       ExitProcess(2);
     }
     std::string chosen = Trim(text);
@@ -87,21 +88,21 @@ void LoadProgram() {
   TildeConstantTable.clear();
   MainWindow = nullptr;
   SourceFileName.clear();
-  StartProcText.clear();
+  StartProcName.clear();
 
   std::vector<std::string> args;
   for (int i = 1; i < __argc; ++i) args.emplace_back(__argv[i]);
 
   std::string filePart;
   if (!args.empty()) {
-    SplitProgramArgument(args[0], filePart, StartProcText);
+    SplitProgramArgument(args[0], filePart, StartProcName);
     if (!filePart.empty() && !CanOpenForReading(filePart)) {
       filePart.clear();
-      StartProcText.clear();
+      StartProcName.clear();
     }
   }
   MainFileName = args.empty() ? std::string() : args[0];
-  if (filePart.empty() && StartProcText.empty()) {
+  if (filePart.empty() && StartProcName.empty()) {
     filePart = ChooseProgramFile();
     // Errors and logs name the chosen file.
     MainFileName = filePart;
@@ -128,10 +129,10 @@ void LoadProgram() {
   SetRunTimeDefaults();
 
   int32_t startLine = 0;
-  if (!StartProcText.empty()) {
-    startLine = FindStartProcedure(StartProcText);
+  if (!StartProcName.empty()) {
+    startLine = FindStartProcedure(StartProcName);
     if (startLine == 0) {
-      RaiseError(Err::ProcedureNotFound, StartProcText);
+      RaiseError(Err::ProcedureNotFound, StartProcName);
     } else {
       std::vector<std::string> startArgs(args.begin() + 1, args.end());
       ParamCount = FillStartArguments(startArgs, params);

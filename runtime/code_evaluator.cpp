@@ -60,11 +60,6 @@ struct TStopTable {
 };
 constexpr TStopTable OperandStops;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNameChar(char c) {
-  return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-
 bool IsDeclarationStatement() {
   return CurrentStatementCode == STMT_DECLARE || CurrentStatementCode == STMT_PARAMETERS;
 }

@@ -36,7 +36,6 @@
 #include "core/whole_array_assignment.h"
 #include "core/with_state.h"
 #include "exec/control_state.h"
-#include "exec/interpret.h"
 #include "runtime/code_evaluator.h"
 #include "runtime/code_executor.h"
 #include "runtime/code_program.h"

@@ -17,7 +17,7 @@
 #include "core/variables.h"
 #include "exec/control_state.h"
 #include "exec/frame_return.h"
-#include "exec/interpret.h"
+#include "exec/program_setup.h"
 #include "runtime/code_executor.h"
 #include "runtime/code_program.h"
 #include "runtime/code_statements.h"

@@ -26,7 +26,6 @@
 #include "core/scrambler.h"
 #include "core/whole_file.h"
 #include "core/text_helpers.h"
-#include "exec/interpret.h"
 #include "exec/program_queues.h"
 #include "exec/source_reader.h"
 #include "exec/program_setup.h"
@@ -141,8 +140,9 @@ void ReadCodeProgram(const std::string& bytes, size_t offset) {
       offset < bytes.size() ? bytes.substr(offset, CodeHeaderSize) : std::string();
   const std::string headerCaption = readHeader.size() > 1 ? readHeader.substr(1, 10) : "";
   if (result == TCodeReadResult::NotCompiledCode)
-    StopLoader(GetMessageText(905), headerCaption, 1);
-  if (result == TCodeReadResult::WrongVersion) StopLoader(GetMessageText(916), headerCaption, 1);
+    StopLoader(GetMessageText(Err::NotACodeFile), headerCaption, 1);
+  if (result == TCodeReadResult::WrongVersion)
+    StopLoader(GetMessageText(Err::WrongRuntimeVersion), headerCaption, 1);
 
   CodeScrambled = code.Scrambled;
   ErrorProcLine = 0;
@@ -159,7 +159,8 @@ void ReadCodeProgram(const std::string& bytes, size_t offset) {
   DecodeProgramLines();
   CodeEndPosition = static_cast<int32_t>(code.EndPosition);
   if (result == TCodeReadResult::Damaged) StopDamagedProgram();
-  if (result == TCodeReadResult::LineTooLong) StopLoader(GetMessageText(902), LoaderCaption, 1);
+  if (result == TCodeReadResult::LineTooLong)
+    StopLoader(GetMessageText(Err::LineTooLong), LoaderCaption, 1);
   if (!LineTargetsValid()) StopDamagedProgram();
 }
 
@@ -218,14 +219,14 @@ void LoadCodeProgram() {
   }
   if (!found && args.empty()) {
     std::string text = "Tolmic-Code (*.tmc)|*.TMC|All (*.*)|*.*";
-    if (RunOpenFileDialog(nullptr, text, "Tolvane-" + GetMessageText(800), 0)) {
+    if (RunOpenFileDialog(nullptr, text, "Tolvane-" + GetMessageText(Err::LoadFileTitle), 0)) {
       ProgramFileName = Trim(text);
       shownName = ProgramFileName;
       codeOffset = 0;
       found = true;
     }
   }
-  if (!found) StopLoader(GetMessageText(803), "Tolvane", 2);
+  if (!found) StopLoader(GetMessageText(Err::UsageRuntime), "Tolvane", 2);
   LoadedProgramFile = ProgramFileName;
 
   std::string bytes;

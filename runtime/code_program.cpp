@@ -10,11 +10,11 @@
 #include "core/error_reporting.h"
 #include "core/head_lines.h"
 #include "core/message_box.h"
+#include "core/message_table.h"
 #include "core/process_state.h"
 #include "core/program_lines.h"
 
 std::string ProgramFileName;
-std::string StartProcName;
 bool CodeScrambled = false;
 int32_t CodeEndPosition = 0;
 
@@ -36,7 +36,7 @@ void StopLoader(const std::string& text, const std::string& caption, int exitCod
   std::abort();
 }
 
-void StopDamagedProgram() { StopLoader(GetMessageText(906), "T O L M A R", 1); }
+void StopDamagedProgram() { StopLoader(GetMessageText(Err::ProgramFileDamaged), "T O L M A R", 1); }
 
 bool IsProgramLine(int64_t line) {
   return line >= 1 && line <= LineCount && size_t(line) < ProgramLines.size();

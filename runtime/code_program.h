@@ -1,7 +1,6 @@
-// The compiled program as the runtime holds it: the file it came from, the
-// start procedure named on the command line, whether its lines are kept
-// scrambled, where its code ended in the file, and the one way every part of
-// the runtime reads a program line.
+// The compiled program as the runtime holds it: the file it came from,
+// whether its lines are kept scrambled, where its code ended in the file,
+// and the one way every part of the runtime reads a program line.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,8 +8,6 @@
 // The compiled-code file, or the runtime's own executable for a linked
 // program.
 extern std::string ProgramFileName;
-// The procedure after "|" in the first command-line argument; empty for none.
-extern std::string StartProcName;
 // The lines in ProgramLines are held scrambled with the line key.
 extern bool CodeScrambled;
 // File position just after the last line record read.

@@ -72,7 +72,7 @@ void ReportDbaseWarning() {
 
 DbfTable* RequireCurrentTable() {
   DbfTable* table = CurrentTable();
-  if (!table) RaiseError(618, "");
+  if (!table) RaiseError(Err::NoTableOpen, "");
   return table;
 }
 

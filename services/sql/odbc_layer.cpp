@@ -234,7 +234,7 @@ int32_t OdbcExecute(const std::string& sql, int64_t mode) {
     }
     if (!writer.WriteRow(values) && !warned) {
       warned = true;
-      RaiseWarning(507, "");
+      RaiseWarning(Err::WarnResultSetTooLarge, "");
     }
     ++SqlRowCount;
   }

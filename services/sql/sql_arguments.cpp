@@ -19,7 +19,9 @@ namespace {
 constexpr int ErrSqlStatement = 279;   // "Fehler in SQL-Anweisung!"
 constexpr int ErrNotDeclared = 215;
 
-bool IsNameChar(unsigned char c) {
+// A character of a variable name inside an SQL statement: letters of
+// Windows-1252 above 0xC0 count too.
+bool IsSqlVarNameChar(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
          c == '_' || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
 }
@@ -87,13 +89,13 @@ bool SubstituteSqlVariables(const std::string& text, std::string& result) {
         const char type = GetVarType(name);
         done = !name.empty() && (type == '$' || IsNumberType(static_cast<unsigned char>(type)));
         if (!done) break;
-      } else if (IsNameChar(c)) {
+      } else if (IsSqlVarNameChar(c)) {
         name += static_cast<char>(c);
       } else {
         break;
       }
     }
-    if (!done || name.empty() || !IsNameChar(static_cast<unsigned char>(name[0]))) {
+    if (!done || name.empty() || !IsSqlVarNameChar(static_cast<unsigned char>(name[0]))) {
       RaiseError(ErrSqlStatement, "");
       return false;
     }

@@ -14,6 +14,7 @@
 #include "compiler/compiler_state.h"
 #include "core/compiled_code_file.h"
 #include "core/text_helpers.h"
+#include "exec/program_setup.h"
 #include "exec/source_reader.h"
 #include "exec_fixture.h"
 #include "runtime/code_evaluator.h"

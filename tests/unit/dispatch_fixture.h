@@ -13,7 +13,6 @@
 #include "core/upcalls.h"
 #include "eval_fixture.h"
 #include "exec/control_state.h"
-#include "exec/interpret.h"
 #include "exec/source_reader.h"
 #include "exec/upcall_setup.h"
 
