@@ -181,9 +181,9 @@ void FnSysList(TFunctionCall& call) {
     else if (type == TypeChar::Long) SetLongResult(0);
     else SetIntResult(0);
   };
-  int32_t listIndex = 0;
-  for (int32_t i = 1; i <= ArrayCount && listIndex == 0; ++i)
-    if (ArrayTable[size_t(i)].Name == name) listIndex = i;
+  // The oldest array of the name.
+  int32_t listIndex = FindArrayNewest(name);
+  for (int32_t i = listIndex; i > 0; i = OlderArrayOfName(i)) listIndex = i;
   const bool known = type == TypeChar::String || type == TypeChar::Int || type == TypeChar::Long ||
                      type == TypeChar::Float;
   if (listIndex == 0 || !known || ArrayTable[size_t(listIndex)].TypeChar != type) {

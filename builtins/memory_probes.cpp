@@ -82,9 +82,8 @@ int64_t AddressOfName(TFunctionCall& call, std::string name) {
     TArrInfo info;
     const std::string written = name;
     ParseIndex(call.Params, name, info);
-    for (int32_t a = ArrayCount; a >= 1; --a) {
+    if (const int32_t a = FindArrayNewest(name); a > 0) {
       TVarArr& array = ArrayTable[size_t(a)];
-      if (array.Name != name) continue;
       if (array.TypeChar == TypeChar::Hash) {
         RaiseError(Err::HashArrayNotAllowed, "");
         return 0;

@@ -2,11 +2,17 @@
 #include "core/arrays.h"
 
 #include "core/call_frames.h"
+#include "core/name_index.h"
 #include "core/values.h"
 #include "core/variables.h"
 
 std::vector<TVarArr> ArrayTable(1);
 int32_t ArrayCount = 0;
+
+namespace {
+// The live entries of ArrayTable by name.
+TNameIndex ArrayIndex;
+}  // namespace
 
 int32_t AddArray(const std::string& upperName, char typeChar, bool isDynamic) {
   ++ArrayCount;
@@ -18,6 +24,7 @@ int32_t AddArray(const std::string& upperName, char typeChar, bool isDynamic) {
   entry.TypeChar = typeChar;
   entry.IsDynamic = isDynamic;
   entry.Storage = std::make_shared<TArrStorage>();
+  ArrayIndex.Add(entry.Name, ArrayCount);
   return ArrayCount;
 }
 
@@ -26,19 +33,29 @@ int32_t AppendArray(TVarArr&& entry) {
   NoteVarTableChanged();
   ArrayTable.resize(size_t(ArrayCount) + 1);
   ArrayTable[size_t(ArrayCount)] = std::move(entry);
+  ArrayIndex.Add(ArrayTable[size_t(ArrayCount)].Name, ArrayCount);
   return ArrayCount;
 }
 
-int32_t FindArrayNewest(const std::string& upperName) {
-  for (int32_t i = ArrayCount; i >= 1; --i)
-    if (ArrayTable[size_t(i)].Name == upperName) return i;
-  return 0;
+int32_t FindArrayNewest(const std::string& upperName) { return ArrayIndex.Newest(upperName); }
+
+int32_t OlderArrayOfName(int32_t index) { return ArrayIndex.Older(index); }
+
+void RenameArray(int32_t index, const std::string& upperName) {
+  ArrayTable[size_t(index)].Name = upperName;
+  // A dead entry (one a deeper frame handed back) is in no lookup.
+  if (index <= ArrayCount) ArrayIndex.Rename(index, upperName);
+  NoteVarTableChanged();
 }
 
+void RemoveArraysAbove(int32_t arrayMark) {
+  for (; ArrayCount > arrayMark; --ArrayCount) ArrayIndex.Remove(ArrayCount);
+}
+
+void ClearArrayIndex() { ArrayIndex.Clear(); }
+
 bool ArrayDeclaredInFrame(const std::string& upperName) {
-  for (int32_t i = FrameArrayMark() + 1; i <= ArrayCount; ++i)
-    if (ArrayTable[size_t(i)].Name == upperName) return true;
-  return false;
+  return FindArrayNewest(upperName) > FrameArrayMark();
 }
 
 int32_t GetArrayLength(const TVarArr& array) {

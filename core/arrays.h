@@ -51,8 +51,21 @@ extern int32_t ArrayCount;
 int32_t AddArray(const std::string& upperName, char typeChar, bool isDynamic);
 // Appends a prepared entry (its storage already made) and returns its index.
 int32_t AppendArray(TVarArr&& entry);
-// Newest array of that name (upper-cased), 0 if none.
+// Newest array of that name (upper-cased), 0 if none; answered by an index
+// by name, like FindVarNewest.
 int32_t FindArrayNewest(const std::string& upperName);
+// The next older live array of the same name as the live entry index, 0 if
+// none.
+int32_t OlderArrayOfName(int32_t index);
+// Gives the entry index a new name (an array handed back by RETURN loses
+// its own).
+void RenameArray(int32_t index, const std::string& upperName);
+// Takes the arrays above arrayMark out of the lookups by name and sets
+// ArrayCount back to the mark (CutTablesBack; their storage is released
+// there first).
+void RemoveArraysAbove(int32_t arrayMark);
+// Empties the index by name of the arrays (ResetVariableTables).
+void ClearArrayIndex();
 // The same, remembered with the table shape it was found in (see
 // FindVarRemembered).
 inline int32_t FindArrayRemembered(const std::string& upperName, TVarLookup& memo) {

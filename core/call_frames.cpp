@@ -16,10 +16,7 @@ void GrowCallStack() { CallStack.resize(size_t(CallDepth) + 1); }
 void UndoCallFrameVariables() {
   if (CallDepth < 1) return;
   const TProc& frame = CallStack[size_t(CallDepth)];
-  if (VarCount > frame.VarMark || ArrayCount > frame.ArrayMark)
-    FreeVariables(frame.VarMark + 1, VarCount, frame.ArrayMark + 1, ArrayCount);
-  VarCount = frame.VarMark;
-  ArrayCount = frame.ArrayMark;
+  CutTablesBack(frame.VarMark, frame.ArrayMark);
   // Entries are only added above the marks while the frame runs, and only
   // entries above them renamed: the tables are back to the shape they had
   // at the frame's entry.

@@ -50,9 +50,8 @@ void ChangeIntegerVariable(TInterpretState& state, int sign) {
   // A variable of another type is reported, and the search goes on with
   // older variables of the name.
   bool found = false;
-  for (int32_t i = VarCount; i >= 1; --i) {
+  for (int32_t i = FindVarNewest(key); i > 0; i = OlderVarOfName(i)) {
     TVar& var = VarTable[size_t(i)];
-    if (var.Name != key) continue;
     found = true;
     if (!var.Cell) continue;
     if (var.TypeChar == TypeChar::Int || var.TypeChar == TypeChar::Long) {

@@ -2,6 +2,8 @@
 // reference names, member reads in expressions and the constructor call.
 #include "core/member_access.h"
 
+#include <algorithm>
+
 #include "core/arrays.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
@@ -17,8 +19,11 @@
 #include "core/with_state.h"
 
 int32_t FindOlderVar(const std::string& scrambledName, int32_t below) {
-  for (int32_t i = below - 1; i >= 1; --i)
-    if (size_t(i) < VarTable.size() && VarTable[size_t(i)].Name == scrambledName) return i;
+  // Below a live variable of the name, its index chain answers.
+  if (below >= 1 && below <= VarCount && VarTable[size_t(below)].Name == scrambledName)
+    return OlderVarOfName(below);
+  for (int32_t i = std::min(below, VarCount + 1) - 1; i >= 1; --i)
+    if (VarTable[size_t(i)].Name == scrambledName) return i;
   return 0;
 }
 

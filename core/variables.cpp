@@ -8,6 +8,7 @@
 #include "core/error_reporting.h"
 #include "core/low_cells.h"
 #include "core/message_table.h"
+#include "core/name_index.h"
 #include "core/scrambler.h"
 #include "core/short_text_copy.h"
 #include "core/string_append.h"
@@ -21,6 +22,11 @@ std::vector<TVar> VarTable(1);
 int32_t VarCount = 0;
 uint32_t VarTableShape = 1;
 uint32_t LastVarTableShape = 1;
+
+namespace {
+// The live entries of VarTable by scrambled name.
+TNameIndex VarIndex;
+}  // namespace
 
 void UpcaseVarName(std::string& name) { UpcaseNameInPlace(name); }
 
@@ -60,18 +66,14 @@ void CutSubscript(std::string& name) {
 }
 
 int32_t FindArrayOfTypeNewest(const std::string& upperName, char typeChar) {
-  for (int32_t i = ArrayCount; i >= 1; --i) {
-    const TVarArr& a = ArrayTable[size_t(i)];
-    if (a.TypeChar == typeChar && a.Name == upperName) return i;
-  }
+  for (int32_t i = FindArrayNewest(upperName); i > 0; i = OlderArrayOfName(i))
+    if (ArrayTable[size_t(i)].TypeChar == typeChar) return i;
   return 0;
 }
 
 int32_t FindVarOfTypeNewest(const std::string& scrambledName, char typeChar) {
-  for (int32_t i = VarCount; i >= 1; --i) {
-    const TVar& v = VarTable[size_t(i)];
-    if (v.TypeChar == typeChar && v.Name == scrambledName) return i;
-  }
+  for (int32_t i = FindVarNewest(scrambledName); i > 0; i = OlderVarOfName(i))
+    if (VarTable[size_t(i)].TypeChar == typeChar) return i;
   return 0;
 }
 
@@ -101,6 +103,7 @@ int32_t AddScrambledVariable(const std::string& scrambledName, char typeChar) {
     var.ShapeAfter = VarTableShape;
   }
   var.Cell = cell;
+  VarIndex.Add(var.Name, VarCount);
   return VarCount;
 }
 
@@ -121,35 +124,16 @@ void ResetVariableValue(TVar& var) {
   }
 }
 
-namespace {
+int32_t FindVarNewest(const std::string& scrambledName) { return VarIndex.Newest(scrambledName); }
 
-// Names are short: they are compared here, without a library call.
-bool SameName(const std::string& name, const std::string& wanted) {
-  const size_t n = wanted.size();
-  if (name.size() != n) return false;
-  const char* p = name.data();
-  const char* q = wanted.data();
-  size_t k = 0;
-  while (k < n && p[k] == q[k]) ++k;
-  return k == n;
-}
-
-}  // namespace
-
-int32_t FindVarNewest(const std::string& scrambledName) {
-  for (int32_t i = VarCount; i >= 1; --i)
-    if (SameName(VarTable[size_t(i)].Name, scrambledName)) return i;
-  return 0;
-}
+int32_t OlderVarOfName(int32_t index) { return VarIndex.Older(index); }
 
 bool VarDeclaredInFrame(const std::string& upperName) {
   return ScrambledVarInFrame(ScrambleName(upperName));
 }
 
 bool ScrambledVarInFrame(const std::string& scrambled) {
-  for (int32_t i = FrameVarMark() + 1; i <= VarCount; ++i)
-    if (SameName(VarTable[size_t(i)].Name, scrambled)) return true;
-  return false;
+  return FindVarNewest(scrambled) > FrameVarMark();
 }
 
 void FindVariable(std::string& text, TFindeVar& result) {
@@ -179,25 +163,25 @@ void FindVariable(std::string& text, TFindeVar& result) {
     result.Name = Trim(item.substr(0, b));
     UpcaseVarName(result.Name);
     result.IsArray = true;
-    for (int32_t i = FrameArrayMark() + 1; i <= ArrayCount; ++i) {
-      const TVarArr& a = ArrayTable[size_t(i)];
-      if (a.Name == result.Name) {
-        result.TypeChar = a.TypeChar;
-        result.Index = i;
-        return;
-      }
+    // The oldest entry of the name in the current frame.
+    const int32_t mark = FrameArrayMark();
+    int32_t found = FindArrayNewest(result.Name);
+    if (found > mark) {
+      for (int32_t i = OlderArrayOfName(found); i > mark; i = OlderArrayOfName(i)) found = i;
+      result.TypeChar = ArrayTable[size_t(found)].TypeChar;
+      result.Index = found;
+      return;
     }
   } else {
     result.Name = item;
     UpcaseVarName(result.Name);
-    const std::string scrambled = ScrambleName(result.Name);
-    for (int32_t i = FrameVarMark() + 1; i <= VarCount; ++i) {
-      const TVar& v = VarTable[size_t(i)];
-      if (v.Name == scrambled) {
-        result.TypeChar = v.TypeChar;
-        result.Index = i;
-        return;
-      }
+    const int32_t mark = FrameVarMark();
+    int32_t found = FindVarNewest(ScrambleName(result.Name));
+    if (found > mark) {
+      for (int32_t i = OlderVarOfName(found); i > mark; i = OlderVarOfName(i)) found = i;
+      result.TypeChar = VarTable[size_t(found)].TypeChar;
+      result.Index = found;
+      return;
     }
   }
   RaiseError(Err::VarNotDeclared, result.Name);
@@ -254,4 +238,20 @@ void FreeVariables(int32_t firstVar, int32_t lastVar, int32_t firstArray, int32_
   // last entry that holds them.
   for (int32_t i = firstArray; i <= lastArray && size_t(i) < ArrayTable.size(); ++i)
     ArrayTable[size_t(i)].Storage.reset();
+}
+
+void CutTablesBack(int32_t varMark, int32_t arrayMark) {
+  if (VarCount > varMark || ArrayCount > arrayMark)
+    FreeVariables(varMark + 1, VarCount, arrayMark + 1, ArrayCount);
+  // Newest first: each entry taken out is the newest of its name.
+  for (; VarCount > varMark; --VarCount) VarIndex.Remove(VarCount);
+  RemoveArraysAbove(arrayMark);
+}
+
+void ResetVariableTables() {
+  while (CallDepth > 0) UndoCallFrameVariables();
+  CutTablesBack(0, 0);
+  VarIndex.Clear();
+  ClearArrayIndex();
+  NoteVarTableChanged();
 }

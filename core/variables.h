@@ -70,7 +70,13 @@ int32_t AddScrambledVariable(const std::string& scrambledName, char typeChar);
 void ResetVariableValue(TVar& var);
 
 // Newest simple variable whose scrambled name equals scrambledName, 0 if none.
+// An index by name answers it: the cost is the same however many entries
+// the frames above it hold.
 int32_t FindVarNewest(const std::string& scrambledName);
+// The next older live variable of the same name as the live entry index, 0
+// if none: with FindVarNewest it walks every variable of one name, newest
+// first.
+int32_t OlderVarOfName(int32_t index);
 
 // Names the tables' shape (the names and types of the live entries of
 // VarTable and ArrayTable): an index FindVarNewest or FindArrayNewest gave
@@ -132,3 +138,11 @@ bool IsAreaMemberRefUpper(const std::string& upperText);
 // Releases what the variables firstVar..lastVar and the arrays
 // firstArray..lastArray own. Names stay; the caller sets the counts back.
 void FreeVariables(int32_t firstVar, int32_t lastVar, int32_t firstArray, int32_t lastArray);
+
+// Ends the variables above varMark and the arrays above arrayMark: releases
+// what they own, takes them out of the lookups by name and sets the counts
+// back to the marks. The only way entries leave the tables.
+void CutTablesBack(int32_t varMark, int32_t arrayMark);
+
+// Undoes every call frame and empties both tables (a fresh start).
+void ResetVariableTables();

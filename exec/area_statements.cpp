@@ -88,9 +88,8 @@ TDimOutcome DimArea(Bereich& area, const TDimSize& dim) {
 
 void DimArray(const std::string& arrayName, const TDimSize& dim) {
   int32_t index = 0;
-  for (int32_t i = ArrayCount; i >= 1 && index == 0; --i)
-    if (ArrayTable[size_t(i)].Name == arrayName && ArrayTable[size_t(i)].TypeChar == TypeChar::Area)
-      index = i;
+  for (int32_t i = FindArrayNewest(arrayName); i > 0 && index == 0; i = OlderArrayOfName(i))
+    if (ArrayTable[size_t(i)].TypeChar == TypeChar::Area) index = i;
   if (index == 0) {
     RaiseError(Err::VarNotDeclared, arrayName);
     return;
@@ -189,9 +188,8 @@ void DisposeArea(Bereich& area) {
 // DISPOSE of a simple variable; false when no variable of the name exists.
 bool DisposeVariable(const TLeseVar& item) {
   const std::string key = ScrambleName(item.Name);
-  for (int32_t v = VarCount; v >= 1; --v) {
+  for (int32_t v = FindVarNewest(key); v > 0; v = OlderVarOfName(v)) {
     TVar& var = VarTable[size_t(v)];
-    if (var.Name != key) continue;
     if (!var.Cell) continue;
     switch (var.TypeChar) {
       case TypeChar::Area: DisposeArea(var.Cell->Area); return true;

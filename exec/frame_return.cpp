@@ -81,10 +81,8 @@ void StoreReturnValue(TInterpretState& state) {
   if (r.AreaKind == 'b' || r.AreaKind == 's' || r.AreaKind == 'o') HandBackArea(p, r);
   if (r.ValueType == VT_WHOLEARRAY && CallDepth > 0 && r.IntValue > 0 &&
       size_t(r.IntValue) < ArrayTable.size()) {
-    TVarArr& array = ArrayTable[size_t(r.IntValue)];
-    array.Name = "*";
-    array.IsBorrowed = true;
-    NoteVarTableChanged();
+    RenameArray(r.IntValue, "*");
+    ArrayTable[size_t(r.IntValue)].IsBorrowed = true;
   }
 }
 

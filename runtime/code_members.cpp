@@ -39,9 +39,9 @@ void SearchVariables(TMemberSearch& search, const std::string& reference, size_t
                      bool super) {
   const std::string objectPart = reference.substr(0, dot);
   const std::string key = ScrambleName(objectPart);
-  for (int32_t i = VarCount; i >= 1 && !search.Found; --i) {
+  for (int32_t i = FindVarNewest(key); i > 0 && !search.Found; i = OlderVarOfName(i)) {
     const TVar& var = VarTable[size_t(i)];
-    if (var.Name != key || var.TypeChar != TypeChar::Area || !var.Cell) continue;
+    if (var.TypeChar != TypeChar::Area || !var.Cell) continue;
     const Bereich& area = var.Cell->Area;
     TMemberQuery query;
     query.StructIndex = area.StructIndex;

@@ -52,13 +52,7 @@ class CodeEvalTest : public CompilerTest {
     CompilerTest::TearDown();
   }
 
-  static void ResetTables() {
-    while (CallDepth > 0) UndoCallFrameVariables();
-    FreeVariables(1, VarCount, 1, ArrayCount);
-    VarCount = 0;
-    NoteVarTableChanged();
-    ArrayCount = 0;
-  }
+  static void ResetTables() { ResetVariableTables(); }
 
   // Compiles the source and loads its coded lines. Unprotected, program line
   // 1 is a "$P-" line; protected, the lines stay scrambled as the runtime

@@ -187,6 +187,61 @@ TEST_F(EvalTest, LocalsHideGlobalsAcrossAFrame) {
   EXPECT_EQ(Eval("x%").IntValue, 1);
 }
 
+// Forty frames deep, locals of one name at every other level and of another
+// type at every fifth: each lookup by name finds what a search from the
+// newest entry down finds, the frame-bound ones only the current frame's,
+// and every frame undone gives the older entries back.
+TEST_F(EvalTest, LookupsByNameThroughManyFrames) {
+  Var("n% = -1");
+  Declare("FLOAT v");
+  Declare("a%[1]");
+  const int32_t globals = VarCount;
+  for (int level = 1; level <= 40; ++level) {
+    PushCallFrame(level % 3 == 0 ? 0 : 1);
+    if (level % 2 == 0) Var("n% = " + std::to_string(level));
+    if (level % 5 == 0) {
+      Declare("INT v");
+      Declare("a%[1]");
+    }
+    ASSERT_EQ(ErrorNumber, 0) << level;
+    const int newestEven = level - level % 2;
+    EXPECT_EQ(Eval("n%").IntValue, newestEven > 0 ? newestEven : -1) << level;
+    EXPECT_EQ(GetVarType("V"), level >= 5 ? '%' : '!') << level;
+    EXPECT_TRUE(IsVarOfType("v", '!')) << level;  // the global beneath the locals
+    EXPECT_EQ(VarDeclaredInFrame("N%"), level % 2 == 0) << level;
+    EXPECT_EQ(ArrayDeclaredInFrame("A%"), level % 5 == 0) << level;
+    std::string item = "n%";
+    TFindeVar found;
+    FindVariable(item, found);
+    if (level % 2 == 0) {
+      EXPECT_EQ(found.Index, VarCount - (level % 5 == 0 ? 1 : 0)) << level;
+    } else {
+      EXPECT_EQ(ErrorNumber, Err::VarNotDeclared) << level;
+      ErrorNumber = 0;
+    }
+  }
+  // The frame's array handed back under another name: its name finds the
+  // older array, which CLEAR reaches.
+  const int32_t newest = FindArrayNewest("A%");
+  RenameArray(newest, "*");
+  EXPECT_EQ(FindArrayNewest("A%"), newest - 1);
+  EXPECT_EQ(FindArrayNewest("*"), newest);
+  EXPECT_EQ(OlderArrayOfName(newest), 0);
+  for (int level = 40; level >= 1; --level) {
+    UndoCallFrameVariables();
+    const int newestEven = (level - 1) - (level - 1) % 2;
+    EXPECT_EQ(Eval("n%").IntValue, newestEven > 0 ? newestEven : -1) << level;
+    EXPECT_EQ(GetVarType("v"), level - 1 >= 5 ? '%' : '!') << level;
+  }
+  EXPECT_EQ(VarCount, globals);
+  EXPECT_EQ(FindArrayNewest("*"), 0);
+  EXPECT_EQ(FindArrayNewest("A%"), 1);
+  // A name the frames used, declared again where their entries stood.
+  Declare("x%, n$");
+  EXPECT_EQ(FindVarNewest(ScrambleName("N%")), 1);
+  EXPECT_EQ(OlderVarOfName(1), 0);
+}
+
 TEST_F(EvalTest, FindVariableTakesListItems) {
   Declare("x%, y%, a$[]");
   std::string text = "x, y";

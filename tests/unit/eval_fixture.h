@@ -38,13 +38,7 @@ class EvalTest : public ::testing::Test {
     ErrorNumber = 0;
   }
 
-  static void ResetTables() {
-    while (CallDepth > 0) UndoCallFrameVariables();
-    FreeVariables(1, VarCount, 1, ArrayCount);
-    VarCount = 0;
-    NoteVarTableChanged();
-    ArrayCount = 0;
-  }
+  static void ResetTables() { ResetVariableTables(); }
 
   // Evaluates text; the pending error is ErrorNumber afterwards.
   const TRPar& Eval(const std::string& text, char terminator = TermRest,

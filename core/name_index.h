@@ -1,0 +1,42 @@
+// An index by name over a table whose entries are added at its top and
+// taken off its top (the variable and array tables, cut back when a call
+// frame ends): for each name its newest live entry, and for each entry the
+// next older live entry of the same name. A lookup costs the same however
+// many entries lie above the one it finds.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class TNameIndex {
+ public:
+  // Newest live entry of that name, 0 if none.
+  int32_t Newest(const std::string& name) const {
+    const auto it = newest_.find(name);
+    return it == newest_.end() ? 0 : it->second;
+  }
+  // The next older live entry of the name of the live entry index, 0 if none.
+  int32_t Older(int32_t index) const { return older_[size_t(index)]; }
+
+  // Enters the entry index under name; index lies above every live entry.
+  void Add(const std::string& name, int32_t index);
+  // Takes the live entry index out (the newest of its name or an older one).
+  void Remove(int32_t index);
+  // Moves the live entry index from its name to newName.
+  void Rename(int32_t index, const std::string& newName);
+  // Takes every entry out.
+  void Clear();
+
+ private:
+  using TNewest = std::unordered_map<std::string, int32_t>;
+  // Puts the entry index into the chain of the slot, in index order.
+  void Link(TNewest::value_type& slot, int32_t index);
+
+  TNewest newest_;
+  // By entry: the next older live entry of the same name, and the slot of
+  // the entry's name (kept after the entry dies: the same name entered
+  // there again finds its slot without hashing).
+  std::vector<int32_t> older_;
+  std::vector<TNewest::value_type*> slot_;
+};
