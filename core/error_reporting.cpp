@@ -21,6 +21,7 @@ std::string ErrorText;
 int32_t ErrorLine = 0;
 std::string ErrorFile;
 int32_t LastReportKind = 0;
+uint32_t RaisedErrorCount = 0;
 
 namespace {
 
@@ -138,6 +139,7 @@ DebugLineSink DebugLineOutput = SendToDebugOutput;
 std::string GetMessageText(int32_t number) { return LookupMessageText(number); }
 
 void RaiseError(int32_t number, const std::string& detail) {
+  ++RaisedErrorCount;
   RecordProblem(number, detail);
   if (Settings.ErrorLevel > -2) ShowError(LookupMessageText(number) + detail);
 }

@@ -13,6 +13,10 @@ extern int32_t ErrorLine;       // source line (compiled code: the line index)
 extern std::string ErrorFile;   // source file at the time of the problem
 // Kind of the last report: 0 none, 1 warning or hint, 2 error.
 extern int32_t LastReportKind;
+// Errors raised so far, pending or not: a handler compares it around an
+// argument to learn that reading the argument failed even when an earlier
+// error is still pending.
+extern uint32_t RaisedErrorCount;
 
 // Record the problem when none is pending, then report it by the error level
 // (Settings.ErrorLevel; below -1 nothing is reported). Each returns unless

@@ -16,8 +16,6 @@ constexpr int Any = 0;
 constexpr int String = 1;        // the value must be a string or wide string
 constexpr int RawString = 9;     // as String; a leading literal keeps its escapes
 constexpr int Reference = 11;    // a simple "%" or "&" variable: its cell address
-constexpr int BlockOrNone = 12;  // as Any; a "#" variable without a block reads as
-                                 // address 0 and size 0 without error 243
 constexpr int WholeArray = 20;   // an array name followed by "[]"
 }  // namespace EvalMode
 

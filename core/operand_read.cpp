@@ -20,7 +20,7 @@
 
 namespace {
 
-void ReadArea(const Bereich& area, bool blockless = false) {
+void ReadArea(const Bereich& area) {
   TRPar& r = EvalResult;
   r.ValueType = area.Kind == 'o' ? VT_OBJECT : VT_LONG;
   r.AreaKind = area.Kind;
@@ -29,7 +29,7 @@ void ReadArea(const Bereich& area, bool blockless = false) {
     r.IntValue = 0;
     r.Int64Value = 0;
     r.AreaSize = 0;
-    if (!blockless) RaiseError(Err::AreaNotDimensioned, "");
+    RaiseError(Err::AreaNotDimensioned, "");
     return;
   }
   r.IntValue = static_cast<int32_t>(area.Address);
@@ -110,7 +110,7 @@ void ReadSimpleVariable(int32_t index, int mode) {
         r.ValueType = var.TypeChar == TypeChar::Int ? VT_INT : VT_LONG;
       }
       break;
-    case TypeChar::Area: ReadArea(cell.Area, mode == EvalMode::BlockOrNone); break;
+    case TypeChar::Area: ReadArea(cell.Area); break;
     default: break;
   }
 }

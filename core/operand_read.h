@@ -6,8 +6,7 @@
 #include "core/evaluator.h"
 
 // The simple variable at VarTable[index]; in mode 11 a "%" or "&" variable
-// yields the address of its value cell with value type 11; in mode 12 a "#"
-// variable without a block is no error.
+// yields the address of its value cell with value type 11.
 void ReadSimpleVariable(int32_t index, int mode);
 // The element of ArrayTable[index] that info selects (dynamic arrays have
 // their Count refreshed first).

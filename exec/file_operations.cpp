@@ -88,30 +88,30 @@ void StmtErase(TInterpretState& state) {
   }
 }
 
-// BLOCKWRITE #n or name, area[, offset, count]: an area without a block
-// reads as size 0, so any non-empty write from it is error 207.
+// BLOCKWRITE #n or name, area[, offset, count]. An area argument whose
+// reading raised an error (a "#" variable without a block is error 243)
+// writes nothing: no file is created or emptied.
 void StmtBlockWrite(TInterpretState& state) {
   StatementHandled = true;
   TakeIoResult();
   int32_t number = 0;
   const std::string name = ReadFileNumberOrName(state.Params, ',', number);
   int32_t offset = 0, count = 0;
-  uint32_t address = 0;
-  int32_t areaSize = 0;
-  if (PosTopLevel(',', StatementArgs) > 0) {
-    EvalParam(state.Params, ',', EvalMode::BlockOrNone);
-    address = static_cast<uint32_t>(EvalResult.IntValue);
-    areaSize = EvalResult.AreaSize;
+  const bool withRange = PosTopLevel(',', StatementArgs) > 0;
+  const uint32_t errorsBefore = RaisedErrorCount;
+  EvalParam(state.Params, withRange ? ',' : TermRest, EvalMode::Any);
+  const bool areaFailed = RaisedErrorCount != errorsBefore;
+  const uint32_t address = static_cast<uint32_t>(EvalResult.IntValue);
+  const int32_t areaSize = EvalResult.AreaSize;
+  if (withRange) {
     EvalParam(state.Params, ',', EvalMode::Any);
     offset = EvalResult.IntValue;
     EvalParam(state.Params, TermRest, EvalMode::Any);
     count = EvalResult.IntValue;
   } else {
-    EvalParam(state.Params, TermRest, EvalMode::BlockOrNone);
-    address = static_cast<uint32_t>(EvalResult.IntValue);
-    areaSize = EvalResult.AreaSize;
     count = areaSize;
   }
+  if (areaFailed) return;
   // Nothing outside the area is ever read: negative parts count as beyond it.
   if (offset < 0 || count < 0 || int64_t(areaSize) < int64_t(offset) + count) {
     RaiseError(Err::AreaBounds, "");

@@ -1,6 +1,7 @@
 // Packing a table: the live records and their memos are written to new files
-// beside the table, which replace the old files by rename once complete, so
-// a failure at any step leaves the old table and memo file as they were.
+// beside the table, which replace the old files by rename once complete
+// (under the names the old files have on disk), so a failure at any step
+// leaves the old table and memo file as they were.
 #include <windows.h>
 
 #include <cstring>
@@ -39,6 +40,20 @@ int32_t CopyMemo(BufferedFile& from, BufferedFile& to, int32_t start) {
     if (at + 1 == block.size() && BufWrite(to, -1, tail.data(), 1) != 1) return 0;
     return static_cast<int32_t>(newStart);
   }
+}
+
+// The name the file has in its folder, with its letters as the folder holds
+// them (a table another program made as "m.dbf" is opened as "m.DBF"), in
+// the folder the given path names; the path itself when no file is found.
+// The packed files take these names, so the table keeps its files' names.
+std::string NameOnDisk(const std::string& path) {
+  if (path.find_first_of("*?") != std::string::npos) return path;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(path.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return path;
+  FindClose(search);
+  const size_t slash = path.find_last_of("\\/:");
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + found.cFileName;
 }
 
 // Moves each file to its new name; on a failure the moves done are undone.
@@ -108,19 +123,21 @@ void DbfTable::PackTable() {
   if (ok) {
     BufCloseFile(file_);
     if (hasMemo_) BufCloseFile(memo_);
+    const std::string tableOnDisk = NameOnDisk(fileName_);
+    const std::string memoOnDisk = hasMemo_ ? NameOnDisk(memoFileName_) : std::string();
     std::vector<std::pair<std::string, std::string>> moves;
-    if (hasMemo_) moves.push_back({newMemo, memoFileName_});
-    moves.push_back({newTable, fileName_});
+    if (hasMemo_) moves.push_back({newMemo, memoOnDisk});
+    moves.push_back({newTable, tableOnDisk});
     // The old files step aside first, so that both new ones take their
     // places or neither does.
     const std::string oldTable = DbfReplaceExtension(fileName_, ".DB~");
     const std::string oldMemo = DbfReplaceExtension(fileName_, ".DT~");
-    std::vector<std::pair<std::string, std::string>> aside = {{fileName_, oldTable}};
-    if (hasMemo_) aside.push_back({memoFileName_, oldMemo});
+    std::vector<std::pair<std::string, std::string>> aside = {{tableOnDisk, oldTable}};
+    if (hasMemo_) aside.push_back({memoOnDisk, oldMemo});
     ok = MoveAll(aside);
     if (ok && !MoveAll(moves)) {
-      MoveAll({{oldTable, fileName_}});
-      if (hasMemo_) MoveAll({{oldMemo, memoFileName_}});
+      MoveAll({{oldTable, tableOnDisk}});
+      if (hasMemo_) MoveAll({{oldMemo, memoOnDisk}});
       ok = false;
     }
     if (ok) {

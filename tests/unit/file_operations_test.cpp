@@ -93,20 +93,40 @@ TEST_F(FileOperations, BlockWriteChecksTheAreaBeforeWriting) {
   EXPECT_EQ(ErrorNumber, 301);
 }
 
-// An area never DIMensioned has size 0: a non-empty write is error 207 and
-// writes nothing; the whole (empty) area is written without error.
-TEST_F(FileOperations, BlockWriteFromAnAreaWithoutBlock) {
+// An area never DIMensioned is error 243 when read, as everywhere else, and
+// BLOCKWRITE then writes nothing in any form: no file is created or
+// emptied, and nothing goes to a numbered file. An error pending from
+// before stays the pending one and stops the write as well.
+TEST_F(FileOperations, BlockWriteFromAnAreaWithoutBlockWritesNothing) {
   Declare("z#");
-  Stmt(StmtBlockWrite, "\"z.bin\", z#, 0, 1");
-  EXPECT_EQ(ErrorNumber, 207);
-  EXPECT_FALSE(Exists("z.bin"));
+  WriteAll("kept.bin", "alt");
+  Stmt(StmtAssign, "#1, \"num.bin\"");
+  Stmt(StmtOpenRw, "#1");
+  const struct {
+    const char* args;
+    int32_t pendingBefore;
+  } cases[] = {
+      {"\"z.bin\", z#, 0, 1", 0}, {"\"z.bin\", z#", 0},     {"\"kept.bin\", z#, 0, 0", 0},
+      {"\"kept.bin\", z#", 0},    {"#1, z#, 0, 1", 0},       {"#1, z#", 0},
+      {"\"z.bin\", z#", 999},     {"\"kept.bin\", z#, 0, 0", 999},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    ErrorNumber = c.pendingBefore;
+    Stmt(StmtBlockWrite, c.args);
+    EXPECT_EQ(ErrorNumber, c.pendingBefore ? c.pendingBefore : 243);
+    EXPECT_FALSE(Exists("z.bin"));
+    EXPECT_EQ(ReadAll("kept.bin"), "alt");
+  }
   ErrorNumber = 0;
-  Stmt(StmtBlockWrite, "\"y.bin\", z#");
-  EXPECT_EQ(ErrorNumber, 0);
-  EXPECT_EQ(ReadAll("y.bin"), "");
-  // Read anywhere else, the area is still error 243.
-  Eval("z# + 0");
-  EXPECT_EQ(ErrorNumber, 243);
+  Stmt(StmtPutByte, "#1, 90");
+  Stmt(StmtClose, "#1");
+  EXPECT_EQ(ReadAll("num.bin"), "Z");
+  // A plain number as the area has size 0: only an empty write passes.
+  Declare("n&");
+  Stmt(StmtBlockWrite, "\"n.bin\", n&, 0, 1");
+  EXPECT_EQ(ErrorNumber, 207);
+  EXPECT_FALSE(Exists("n.bin"));
 }
 
 TEST_F(FileOperations, BlockReadFillsThePartOfTheArea) {
