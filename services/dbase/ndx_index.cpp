@@ -244,12 +244,16 @@ bool NdxIndex::EnterPage(int32_t page, Page& into) {
   return true;
 }
 
-bool NdxIndex::Search(const std::string& key, bool after) {
+void NdxIndex::ClearPosition() {
   atEnd_ = false;
   currentRecord_ = 0;
   currentKey_.clear();
   levels_.clear();
   steps_ = 0;
+}
+
+bool NdxIndex::Search(const std::string& key, bool after) {
+  ClearPosition();
   Page p;
   int32_t page = root_;
   bool equal = false;

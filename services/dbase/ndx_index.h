@@ -114,6 +114,8 @@ class NdxIndex {
   static void SetInt(uint8_t* at, int32_t value);
   int Compare(const uint8_t* pageKey, const std::string& key) const;
 
+  // Forgets the position before a descent from the root.
+  void ClearPosition();
   // Descends from the root to the first key not below key, or with after
   // set to the place after the last key equal to it; pushes the levels.
   // Returns whether the key at that place equals key.

@@ -85,11 +85,7 @@ bool NdxIndex::LastGroup(int32_t page, std::string& group) {
 // each, a binary search. Where the keys are in another order the record is
 // simply not found here.
 bool NdxIndex::DescendToRecord(const std::string& key, int32_t record) {
-  atEnd_ = false;
-  currentRecord_ = 0;
-  currentKey_.clear();
-  levels_.clear();
-  steps_ = 0;
+  ClearPosition();
   Page p;
   int32_t page = root_;
   for (;;) {

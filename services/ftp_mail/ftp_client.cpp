@@ -37,31 +37,25 @@ struct TWinInetFtp {
   bool Loaded = false;
 };
 
-template <typename T>
-void Bind(HMODULE library, T& entry, const char* name, bool& all) {
-  entry = reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-  if (!entry) all = false;
-}
-
 const TWinInetFtp& Net() {
   static TWinInetFtp e = [] {
     TWinInetFtp n;
     HMODULE library = LoadSystemLibrary("wininet.dll");
     if (!library) return n;
     bool all = true;
-    Bind(library, n.Open, "InternetOpenA", all);
-    Bind(library, n.Connect, "InternetConnectA", all);
-    Bind(library, n.Close, "InternetCloseHandle", all);
-    Bind(library, n.SetOption, "InternetSetOptionA", all);
-    Bind(library, n.LastResponse, "InternetGetLastResponseInfoA", all);
-    Bind(library, n.Command, "FtpCommandA", all);
-    Bind(library, n.SetDir, "FtpSetCurrentDirectoryA", all);
-    Bind(library, n.MakeDir, "FtpCreateDirectoryA", all);
-    Bind(library, n.RemoveDir, "FtpRemoveDirectoryA", all);
-    Bind(library, n.Delete, "FtpDeleteFileA", all);
-    Bind(library, n.Rename, "FtpRenameFileA", all);
-    Bind(library, n.Get, "FtpGetFileA", all);
-    Bind(library, n.Put, "FtpPutFileA", all);
+    BindLibraryEntry(library, n.Open, "InternetOpenA", all);
+    BindLibraryEntry(library, n.Connect, "InternetConnectA", all);
+    BindLibraryEntry(library, n.Close, "InternetCloseHandle", all);
+    BindLibraryEntry(library, n.SetOption, "InternetSetOptionA", all);
+    BindLibraryEntry(library, n.LastResponse, "InternetGetLastResponseInfoA", all);
+    BindLibraryEntry(library, n.Command, "FtpCommandA", all);
+    BindLibraryEntry(library, n.SetDir, "FtpSetCurrentDirectoryA", all);
+    BindLibraryEntry(library, n.MakeDir, "FtpCreateDirectoryA", all);
+    BindLibraryEntry(library, n.RemoveDir, "FtpRemoveDirectoryA", all);
+    BindLibraryEntry(library, n.Delete, "FtpDeleteFileA", all);
+    BindLibraryEntry(library, n.Rename, "FtpRenameFileA", all);
+    BindLibraryEntry(library, n.Get, "FtpGetFileA", all);
+    BindLibraryEntry(library, n.Put, "FtpPutFileA", all);
     n.Loaded = all;
     return n;
   }();

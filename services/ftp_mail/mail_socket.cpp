@@ -22,13 +22,6 @@
 
 namespace {
 
-template <typename T>
-void Bind(HMODULE library, T& entry, const char* name, bool& all) {
-  entry = library ? reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(library, name)))
-                  : nullptr;
-  if (!entry) all = false;
-}
-
 struct TCrypt {
   decltype(&CertGetCertificateChain) GetChain = nullptr;
   decltype(&CertVerifyCertificateChainPolicy) VerifyPolicy = nullptr;
@@ -68,10 +61,10 @@ bool SetUpMailTls() {
   auto init = reinterpret_cast<INIT_SECURITY_INTERFACE_A>(
       reinterpret_cast<void*>(GetProcAddress(secur, "InitSecurityInterfaceA")));
   bool all = init != nullptr;
-  Bind(crypt, t.Crypt.GetChain, "CertGetCertificateChain", all);
-  Bind(crypt, t.Crypt.VerifyPolicy, "CertVerifyCertificateChainPolicy", all);
-  Bind(crypt, t.Crypt.FreeChain, "CertFreeCertificateChain", all);
-  Bind(crypt, t.Crypt.FreeCert, "CertFreeCertificateContext", all);
+  BindLibraryEntry(crypt, t.Crypt.GetChain, "CertGetCertificateChain", all);
+  BindLibraryEntry(crypt, t.Crypt.VerifyPolicy, "CertVerifyCertificateChainPolicy", all);
+  BindLibraryEntry(crypt, t.Crypt.FreeChain, "CertFreeCertificateChain", all);
+  BindLibraryEntry(crypt, t.Crypt.FreeCert, "CertFreeCertificateContext", all);
   if (!all) return false;
   t.Sspi = init();
   if (!t.Sspi) return false;
