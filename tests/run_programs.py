@@ -73,7 +73,8 @@ Set-up (all optional):
                                  expectations each time: (1) by TOLMIC.EXE;
                                  (2) compiled by TOLMCOMP.EXE (-c) and run by
                                  TOLMRT32.EXE with the .tmc in place of the .tms
-                                 in the first argument; (3) linked by
+                                 in the first argument; (3) that .tmc (as the
+                                 compiler left it) linked by
                                  TOLMCOMP.EXE -link -c with BUILD/TOLMRT32.EXE
                                  into prog.exe and run with the arguments after
                                  the first (skipped when the first argument
@@ -683,12 +684,55 @@ def copy_fixtures(spec, folder, work):
             shutil.copy2(src, dst)
 
 
+# The environment of a run under Wine, as scripts/wine-run sets it up (X
+# server, prefix, persistent wineserver), by build tree. The runs start the
+# Wine loader directly with it: the runner takes the prefix locks and the
+# time limit on itself, and a shell script around every one of the many runs
+# cost more processor time than the programs.
+WINE_ENVIRONMENTS = {}
+WINE_ENVIRONMENTS_LOCK = threading.Lock()
+
+
+def wine_environment(build):
+    with WINE_ENVIRONMENTS_LOCK:
+        if build not in WINE_ENVIRONMENTS:
+            env = dict(os.environ, WINEPREFIX=os.path.join(build, 'wineprefix'))
+            text = subprocess.run([WINE_RUN, '--print-env'], env=env, stdin=subprocess.DEVNULL,
+                                  capture_output=True, check=True).stdout.decode()
+            WINE_ENVIRONMENTS[build] = dict(line.split('=', 1) for line in text.splitlines()
+                                            if '=' in line)
+        return WINE_ENVIRONMENTS[build]
+
+
+def run_under_wine(cmd, work, env, timeout):
+    """Runs cmd (a Windows program and its arguments) under Wine in work;
+    returns (exit status, standard output, standard error), with status 124
+    when it ran past timeout seconds and was killed. The program writes into
+    files: Wine's helper processes (services, explorer), started on demand,
+    outlive it and would hold pipes open."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        proc = subprocess.Popen([env['WINELOADER']] + cmd, cwd=work, env=env,
+                                stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+        try:
+            rc = proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            proc.terminate()
+            try:
+                proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+            rc = 124
+        out.seek(0)
+        err.seek(0)
+        return rc, out.read(), err.read()
+
+
 def launch(spec, exe, args, work, top, build, env_extra=(), name='report'):
     """Runs exe with args in the working directory through the launcher;
     returns (report, launcher exit status, launcher output, standard output)."""
     report_path = os.path.join(top, name + '.txt')
-    prefix = os.path.join(build, 'wineprefix')
-    cmd = [WINE_RUN, os.path.join(build, 'tests', 'tmrun.exe'), '--report', win_path(report_path)]
+    cmd = [os.path.join(build, 'tests', 'tmrun.exe'), '--report', win_path(report_path)]
     for caption, answer in spec.answers:
         cmd += ['--answer', to_unicode(with_dir(caption, work) + '=' + with_dir(answer, work))]
     cmd += ['--', win_path(exe)] + args
@@ -698,18 +742,12 @@ def launch(spec, exe, args, work, top, build, env_extra=(), name='report'):
         env.pop(proxy, None)
     for var, text in list(spec.env) + list(env_extra):
         env[var] = to_unicode(with_dir(text, work))
-    env['WINEPREFIX'] = prefix
-    env['TOLMIC_TIMEOUT'] = str(spec.timeout)
-    env['TOLMIC_LOCK_HELD'] = '1'
+    env.update(wine_environment(build))
     for attempt in (1, 2):
         if os.path.exists(report_path):
             os.remove(report_path)
-        try:
-            proc = subprocess.run(cmd, cwd=work, env=env, stdin=subprocess.DEVNULL,
-                                  capture_output=True, timeout=spec.timeout + 120)
-            rc, output, stdout = proc.returncode, proc.stdout + proc.stderr, proc.stdout
-        except subprocess.TimeoutExpired as e:
-            rc, output, stdout = 124, (e.stdout or b'') + (e.stderr or b''), e.stdout or b''
+        rc, stdout, stderr = run_under_wine(cmd, work, env, spec.timeout)
+        output = stdout + stderr
         report = Report(report_path)
         # Wine now and then fails to create a process on a loaded machine
         # (CreateProcess error 1359), or the launcher itself ends before it
@@ -806,13 +844,52 @@ def prepare_step(spec, build, work, top, args, name, env_extra=()):
     return faults + ['  ' + t for t in text[-15:]]
 
 
-def run_threeway(tms_path, spec, build, top, raw_args, run=None, env_extra=()):
+def folder_state(work):
+    """Size and change time of every file below work, by relative path."""
+    state = {}
+    for folder, _, names in os.walk(work):
+        for name in names:
+            path = os.path.join(folder, name)
+            st = os.stat(path)
+            state[os.path.relpath(path, work)] = (st.st_size, st.st_mtime_ns)
+    return state
+
+
+def files_made(work, before):
+    """The files below work that are new or changed since before
+    (folder_state), with their bytes."""
+    made = {}
+    for rel, state in folder_state(work).items():
+        if before.get(rel) != state:
+            with open(os.path.join(work, rel), 'rb') as f:
+                made[rel] = f.read()
+    return made
+
+
+def put_files(work, files):
+    for rel, data in files.items():
+        path = os.path.join(work, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'wb') as f:
+            f.write(data)
+
+
+def run_threeway(tms_path, spec, build, top, raw_args, run=None, env_extra=(), made=None):
     """The three runs of a THREEWAY program; differences labelled by run.
     run(label, exe, args, work) runs the program of one way (default: checked
-    against the expectations); env_extra goes to every step."""
+    against the expectations); env_extra goes to every step.
+
+    The compiler runs once: the linked way links the .tmc the runtime way's
+    compile made, copied before the runtime ran. made (a dict) keeps what the
+    compiler and linker made, by way; a second call with the same dict (the
+    second pass of the differential run, in the same folders) puts those
+    files in place of running them again, as they do not depend on the
+    executors' test switch."""
     if run is None:
         run = lambda label, exe, args, work: run_checked(spec, exe, args, work, top, build,
                                                          env_extra)
+    if made is None:
+        made = {}
     faults = []
     source = os.path.basename(tms_path)
     code = os.path.splitext(source)[0] + '.tmc'
@@ -822,6 +899,18 @@ def run_threeway(tms_path, spec, build, top, raw_args, run=None, env_extra=()):
     def args_in(work):
         return [to_unicode(with_dir(a, work)) for a in raw_args]
 
+    def prepared(way, work, steps):
+        """Runs the compiler steps of a way in work, or puts what an earlier
+        run of them made; their differences."""
+        if way in made:
+            put_files(work, made[way])
+            return []
+        before = folder_state(work)
+        faults = steps()
+        if not faults:
+            made[way] = files_made(work, before)
+        return faults
+
     work = fresh_work(tms_path, spec, top, 'interpreter')
     faults += ['[interpreter] ' + f for f in
                run('interpreter', os.path.join(build, 'TOLMIC.EXE'), args_in(work), work)]
@@ -830,7 +919,9 @@ def run_threeway(tms_path, spec, build, top, raw_args, run=None, env_extra=()):
     args = args_in(work)
     if args:
         args[0] = re.sub(r'\.tms(?=\||$)', '.tmc', args[0], flags=re.I)
-    steps = prepare_step(spec, build, work, top, [source, '-c'], 'compile-rt', env_extra)
+    steps = prepared('runtime', work, lambda: prepare_step(spec, build, work, top,
+                                                           [source, '-c'], 'compile-rt',
+                                                           env_extra))
     if not steps:
         steps = run('runtime', runtime, args, work)
     faults += ['[runtime] ' + f for f in steps]
@@ -839,10 +930,18 @@ def run_threeway(tms_path, spec, build, top, raw_args, run=None, env_extra=()):
         return faults
     work = fresh_work(tms_path, spec, top, 'linked')
     runtime_env = [('TMR_RUNTIME', win_path(runtime))]
-    steps = prepare_step(spec, build, work, top, [source, '-c'], 'compile-ln', env_extra)
-    if not steps:
-        steps = prepare_step(spec, build, work, top, [code, '-link', '-c'], 'link',
-                             runtime_env + list(env_extra))
+
+    def compile_and_link():
+        if 'runtime' in made:
+            put_files(work, made['runtime'])
+            steps = []
+        else:
+            steps = prepare_step(spec, build, work, top, [source, '-c'], 'compile-ln', env_extra)
+        if not steps:
+            steps = prepare_step(spec, build, work, top, [code, '-link', '-c'], 'link',
+                                 runtime_env + list(env_extra))
+        return steps
+    steps = prepared('linked', work, compile_and_link)
     if not steps:
         steps = run('linked', os.path.join(work, linked), args_in(work)[1:], work)
     faults += ['[linked] ' + f for f in steps]
@@ -870,6 +969,7 @@ VARYING = {
     # standard output at no fixed point of the run (after RUN ends the
     # program, too).
     'threeway/file_queries.tms',
+    'system/registry_round_trip.tms',
     'system/run_ends_program.tms',
     'system/writeini_registry.tms',
     # The compiler scrambles every compiled-code file with a fresh key.
@@ -953,11 +1053,13 @@ def run_differential(tms_path, spec, exe, build, top, raw_args, same=False):
     passes with the prepared form on."""
     name = '/'.join(tms_path.replace(os.sep, '/').split('/')[-2:])
     modes = [('on', PREPARED_ON), ('off', PREPARED_ON if same else PREPARED_OFF)]
+    made = {}
     if name in VARYING:
         faults = []
         for mode, env in modes:
             if spec.threeway:
-                steps = run_threeway(tms_path, spec, build, top, raw_args, env_extra=env)
+                steps = run_threeway(tms_path, spec, build, top, raw_args, env_extra=env,
+                                     made=made)
             else:
                 work = fresh_work(tms_path, spec, top, 'work')
                 args = [to_unicode(with_dir(a, work)) for a in raw_args]
@@ -975,7 +1077,7 @@ def run_differential(tms_path, spec, exe, build, top, raw_args, same=False):
             seen[label] = observe(spec, exe, args, work, top, build, env, made)
             return []
         if spec.threeway:
-            steps = run_threeway(tms_path, spec, build, top, raw_args, run, env)
+            steps = run_threeway(tms_path, spec, build, top, raw_args, run, env, made)
         else:
             work = fresh_work(tms_path, spec, top, 'work')
             steps = run('interpreter', exe, [to_unicode(with_dir(a, work)) for a in raw_args],
@@ -1075,15 +1177,10 @@ def run_one(tms_path, build, keep, differential=None):
 
 
 def prepare_prefix(build):
-    """Creates the Wine prefix (once per build tree, some seconds) before the
-    programs start, so that time does not count against their timeouts."""
-    prefix = os.path.join(build, 'wineprefix')
-    tmrun = os.path.join(build, 'tests', 'tmrun.exe')
-    if os.path.exists(os.path.join(prefix, '.tolmic-ready')) or not os.path.exists(tmrun):
-        return
-    env = dict(os.environ, WINEPREFIX=prefix)
-    subprocess.run([WINE_RUN, tmrun], env=env, stdin=subprocess.DEVNULL,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    """Creates the Wine prefix (once per build tree, some seconds) and starts
+    the X server and the wineserver before the programs start, so that time
+    does not count against their timeouts."""
+    wine_environment(build)
 
 
 def collect(paths):
