@@ -692,16 +692,27 @@ def copy_fixtures(spec, folder, work):
 WINE_ENVIRONMENTS = {}
 WINE_ENVIRONMENTS_LOCK = threading.Lock()
 
+# The Wine prefix of the runs, a folder of the build tree (--prefix). One
+# wineserver serves all programs of a prefix, one request at a time: the
+# differential entries have a prefix of their own, so that the suite's
+# entries are not all queued at one server.
+PREFIX_NAME = 'wineprefix'
+
+
+def wine_prefix(build):
+    return os.path.join(build, PREFIX_NAME)
+
 
 def wine_environment(build):
+    prefix = wine_prefix(build)
     with WINE_ENVIRONMENTS_LOCK:
-        if build not in WINE_ENVIRONMENTS:
-            env = dict(os.environ, WINEPREFIX=os.path.join(build, 'wineprefix'))
+        if prefix not in WINE_ENVIRONMENTS:
+            env = dict(os.environ, WINEPREFIX=prefix)
             text = subprocess.run([WINE_RUN, '--print-env'], env=env, stdin=subprocess.DEVNULL,
                                   capture_output=True, check=True).stdout.decode()
-            WINE_ENVIRONMENTS[build] = dict(line.split('=', 1) for line in text.splitlines()
-                                            if '=' in line)
-        return WINE_ENVIRONMENTS[build]
+            WINE_ENVIRONMENTS[prefix] = dict(line.split('=', 1) for line in text.splitlines()
+                                             if '=' in line)
+        return WINE_ENVIRONMENTS[prefix]
 
 
 def run_under_wine(cmd, work, env, timeout):
@@ -771,7 +782,7 @@ def run_in_prefix(spec, exe, args, work, top, build, env_extra, inspect):
     HTTP server; inspect(report, stdout, windows_dir) looks at what it left
     while the lock is still held. Returns (report, launcher status, launcher
     output, what inspect returned)."""
-    prefix = os.path.join(build, 'wineprefix')
+    prefix = wine_prefix(build)
     windows_dir = os.path.join(prefix, 'drive_c', 'windows')
     uses_log = bool(spec.log or spec.no_log)
     with PrefixLock(prefix, spec.alone or uses_log):
@@ -821,7 +832,7 @@ def prepare_step(spec, build, work, top, args, name, env_extra=()):
     exe = os.path.join(build, 'TOLMCOMP.EXE')
     earlier = []
     for attempt in (1, 2):
-        with PrefixLock(os.path.join(build, 'wineprefix'), False):
+        with PrefixLock(wine_prefix(build), False):
             report, rc, output, _ = launch(spec, exe, args, work, top, build, env_extra, name)
         # A report without an exit line means the launcher itself did not
         # finish; that once happened on a loaded machine and is tried once
@@ -1208,6 +1219,7 @@ def shard_of(text):
 
 
 def main():
+    global BUILD_DIR, PREFIX_NAME
     parser = argparse.ArgumentParser(description='Runs the .tms program tests under Wine.')
     parser.add_argument('--build', default=os.path.join(REPO, 'build'),
                         help='build tree with TOLMIC.EXE and tests/tmrun.exe (default: build)')
@@ -1225,12 +1237,15 @@ def main():
                         help='K/N: only the K-th of N equal parts of the programs (in name '
                         'order, every N-th from the K-th on), so that a large area runs as '
                         'several entries at once')
+    parser.add_argument('--prefix', default=PREFIX_NAME,
+                        help='the Wine prefix, a folder of the build tree (default %s)'
+                        % PREFIX_NAME)
     parser.add_argument('paths', nargs='+', help='area folders or single .tms files')
     opts = parser.parse_args()
     sys.stdout.reconfigure(errors='backslashreplace')
     build = os.path.abspath(opts.build)
-    global BUILD_DIR
     BUILD_DIR = win_path(build)
+    PREFIX_NAME = opts.prefix
     programs = collect(opts.paths)
     if opts.shard:
         k, n = opts.shard
