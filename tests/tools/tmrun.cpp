@@ -96,6 +96,14 @@ void Press(HWND box, int id) {
 
 std::set<HWND> seen;
 
+// The child's top-level dialog windows (class #32770) as the hook reports
+// them when they are created; the box watcher looks at these alone. Without
+// the hook (hooked false) it enumerates every top-level window instead, which
+// with many programs on one desktop costs the wineserver many requests.
+CRITICAL_SECTION candidateLock;
+std::set<HWND> candidates;
+bool hooked = false;
+
 // Runs the steps of a "steps:" answer on the dialog, one after the other.
 void RunSteps(HWND box, const std::string& steps) {
   size_t start = 0;
@@ -222,9 +230,25 @@ BOOL CALLBACK OnWindow(HWND hwnd, LPARAM) {
   return TRUE;
 }
 
+void LookAtCandidates() {
+  EnterCriticalSection(&candidateLock);
+  std::vector<HWND> windows(candidates.begin(), candidates.end());
+  LeaveCriticalSection(&candidateLock);
+  for (HWND w : windows) {
+    if (!IsWindow(w)) {
+      EnterCriticalSection(&candidateLock);
+      candidates.erase(w);
+      LeaveCriticalSection(&candidateLock);
+    } else {
+      OnWindow(w, 0);
+    }
+  }
+}
+
 DWORD WINAPI WatchBoxes(LPVOID) {
   while (childRunning) {
-    EnumWindows(OnWindow, 0);
+    if (hooked) LookAtCandidates();
+    else EnumWindows(OnWindow, 0);
     // Forget closed windows so a new box that reuses a handle is seen.
     for (auto it = seen.begin(); it != seen.end();)
       it = IsWindow(*it) ? std::next(it) : seen.erase(it);
@@ -329,6 +353,7 @@ std::string WatchAtLimit(HANDLE process, HANDLE thread, uintptr_t address) {
 
 int main(int argc, char** argv) {
   InitializeCriticalSection(&reportLock);
+  InitializeCriticalSection(&candidateLock);
   double limitSeconds = 0;
   uintptr_t watchAddress = 0;
   size_t memoryCap = 0;
@@ -380,7 +405,8 @@ int main(int argc, char** argv) {
   }
   childPid = pi.dwProcessId;
   Report("STARTED " + std::to_string(childPid));
-  if (WatchWindows(childPid)) Report("WATCHING windows");
+  hooked = WatchWindows(childPid);
+  if (hooked) Report("WATCHING windows");
   HANDLE watcher = CreateThread(nullptr, 0, WatchBoxes, nullptr, 0, nullptr);
 
   DWORD exitCode = 0;
@@ -409,8 +435,14 @@ int main(int argc, char** argv) {
     switch (ev.dwDebugEventCode) {
       case OUTPUT_DEBUG_STRING_EVENT: {
         std::string text = ReadDebugString(pi.hProcess, ev.u.DebugString);
-        if (text.rfind(kHookPrefix, 0) == 0) {
-          std::string window = text.substr(sizeof kHookPrefix - 1);
+        if (text.rfind(kHookPrefix, 0) == 0 && text.size() >= sizeof kHookPrefix - 1 + 16) {
+          const std::string handle = text.substr(sizeof kHookPrefix - 1, 16);
+          std::string window = text.substr(sizeof kHookPrefix - 1 + 16);
+          if (window.rfind("#32770\t", 0) == 0) {
+            EnterCriticalSection(&candidateLock);
+            candidates.insert(reinterpret_cast<HWND>(static_cast<uintptr_t>(strtoull(handle.c_str(), nullptr, 16))));
+            LeaveCriticalSection(&candidateLock);
+          }
           size_t tab = window.find('\t');
           Report("WINDOW " + Escape(window.substr(0, tab)) + "\t" +
                  (tab == std::string::npos ? "" : Escape(window.substr(tab + 1))));
