@@ -48,9 +48,9 @@ TEST(TextureBmp, ReadsBothHeadersAndRefusesWhatIsNoFullTexture) {
   std::vector<unsigned char> text(100, 'a');
   EXPECT_FALSE(ParseTextureBmp(text.data(), text.size(), image));
   // An offset beyond the file, and a width so large the rows overflow it.
-  std::vector<unsigned char> far = good;
-  Put32(far, 10, 0xFFFFFFF0u);
-  EXPECT_FALSE(ParseTextureBmp(far.data(), far.size(), image));
+  std::vector<unsigned char> distant = good;
+  Put32(distant, 10, 0xFFFFFFF0u);
+  EXPECT_FALSE(ParseTextureBmp(distant.data(), distant.size(), image));
   std::vector<unsigned char> wide = good;
   Put32(wide, 18, 0x7FFFFFFF);
   EXPECT_FALSE(ParseTextureBmp(wide.data(), wide.size(), image));
