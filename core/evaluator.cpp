@@ -1,5 +1,6 @@
-// EvalParam: one expression off the front of StatementArgs into EvalResult.
-// Operands are read one after another; after each, an operator may follow,
+// EvalParam: one expression off the front of StatementArgs into EvalResult,
+// read in the spelling of the running executor (ExecutorSyntax: source or
+// coded text). Operands are read one after another; after each, an operator may follow,
 // which first reduces the waiting entries of at least its precedence and
 // then waits on the operator stack with its left operand. Brackets, function
 // arguments and subscripts are evaluated by nested calls that move the
@@ -15,7 +16,6 @@
 #include "core/member_access.h"
 #include "core/settings.h"
 #include "core/arrays.h"
-#include "core/call_forms.h"
 #include "core/error_reporting.h"
 #include "core/eval_scratch.h"
 #include "core/function_args.h"
@@ -23,7 +23,6 @@
 #include "core/upcalls.h"
 #include "core/message_table.h"
 #include "core/number_operand.h"
-#include "core/old_function_names.h"
 #include "core/operand_read.h"
 #include "core/operators.h"
 #include "core/prepared_expression.h"
@@ -44,38 +43,35 @@ namespace {
 std::deque<EvalScratch> Scratch;
 
 // An expression is abandoned (operator stack full, nesting too deep) by
-// marking every evaluation now running at or below the current level: each
-// of them drops its waiting operators and its text when control comes back
-// to it. Evaluations started later, at any level, run normally.
+// marking every evaluation now running at or below the current level, when
+// the syntax abandons the enclosing evaluations: each of them drops its
+// waiting operators and its text when control comes back to it.
+// Evaluations started later, at any level, run normally.
 int32_t AbandonedUpTo = 0;
 
 bool IsAbandoned() { return AbandonedUpTo >= EvalNesting; }
 
-void AbandonExpression() {
-  AbandonedUpTo = EvalNesting;
+void AbandonExpression(const TExpressionSyntax& x) {
+  if (x.AbandonsEnclosing) AbandonedUpTo = EvalNesting;
   OperatorTop = OperatorBase;
   StatementArgs.clear();
   EvalResult.Clear();
 }
 
-// Room left on the native stack below which no further nesting starts: the
-// evaluation also nests through function handlers and nested executor runs.
-constexpr uintptr_t StackReserve = 1u << 20;
+// Whether an evaluation that abandons its enclosing ones was abandoned.
+bool Abandoned(const TExpressionSyntax& x) { return x.AbandonsEnclosing && IsAbandoned(); }
 
-bool NativeStackLow() {
+// The room left on the native stack is below the syntax's reserve: the
+// evaluation also nests through function handlers and nested executor runs.
+bool NativeStackLow(uintptr_t reserve) {
   const uintptr_t bottom = NativeStackBottom();
   if (bottom == 0) return false;
   char probe = 0;
-  return reinterpret_cast<uintptr_t>(&probe) < bottom + StackReserve;
+  return reinterpret_cast<uintptr_t>(&probe) < bottom + reserve;
 }
 
-void RaiseNotDeclared(const std::string& operand) {
-  if (!IsDeclarationKeyword(StatementKeyword)) RaiseError(Err::VarNotDeclared, operand);
-}
-
-// Locale upper-casing of a system-variable operand, in place.
-void LocaleUpperInPlace(std::string& text) {
-  if (!text.empty()) CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
+void RaiseNotDeclared(const TExpressionSyntax& x) {
+  if (!x.InDeclaration()) RaiseError(Err::VarNotDeclared, OperandName);
 }
 
 // Clears what the subscripts left in EvalResult, keeping the operand's delimiter.
@@ -86,8 +82,9 @@ void ClearKeepingDelimiter() {
 }
 
 // Whether the operand of `length` characters at the front of text, which
-// begins with "(", is "()" with blanks around.
-bool IsEmptyBracket(const std::string& text, size_t length) {
+// begins with "(", is "()" (with blanks around where blanks may stand).
+bool IsEmptyBracket(const std::string& text, size_t length, bool blanks) {
+  if (!blanks) return length == 2 && text[1] == ')';
   size_t i = 1;
   while (i < length && static_cast<unsigned char>(text[i]) <= ' ') ++i;
   if (i >= length || text[i] != ')') return false;
@@ -110,38 +107,10 @@ void ReadBracket(const TParStack& params, EvalScratch& s, size_t length, int mod
   StatementArgs.swap(s.Rest);
 }
 
-// A function call: StatementArgs begins with the operand name(args) of
-// `length` characters; afterwards it holds the text after the operand.
-void ReadFunctionCall(const TParStack& params, EvalScratch& s, size_t length) {
-  s.Rest.assign(StatementArgs, length, std::string::npos);
-  StatementArgs.resize(length);
-  TrimInPlace(StatementArgs);
-  if (!StatementArgs.empty()) StatementArgs.pop_back();  // the closing bracket
-  const int open = PosTopLevel('(', StatementArgs);
-  if (open == 0) {
-    StatementArgs.swap(s.Rest);
-    RaiseError(Err::FunctionArgMissing, "");
-    return;
-  }
-  s.Name.assign(StatementArgs, 0, size_t(open - 1));
-  if (!s.Name.empty() && s.Name[0] == '@') s.Name.erase(0, 1);
-  for (char& c : s.Name)
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-  TrimInPlace(s.Name);
-  StatementArgs.erase(0, size_t(open));
-  TrimInPlace(StatementArgs);
-  RewriteOldFunctionName(s.Name, StatementArgs);
-  const int32_t savedBase = OperatorBase;
-  OperatorBase = OperatorTop;
-  Upcalls.CallFunction(params, s.Name);
-  OperatorBase = savedBase;
-  StatementArgs.swap(s.Rest);
-  if (EvalResult.ValueType == VT_INT) EvalResult.Int64Value = EvalResult.IntValue;
-}
-
 // Recognises and reads a plain operand (neither bracket nor call), which
-// s.Operand holds trimmed. Returns true for a string literal.
-bool ReadPlainOperand(const TParStack& params, EvalScratch& s, int mode) {
+// s.Operand holds. Returns true for a string literal.
+bool ReadPlainOperand(const TParStack& params, const TExpressionSyntax& x, EvalScratch& s,
+                      int mode) {
   std::string& op = s.Operand;
   TRPar& r = EvalResult;
   if (op.empty()) return false;  // an empty list item has no value
@@ -161,23 +130,23 @@ bool ReadPlainOperand(const TParStack& params, EvalScratch& s, int mode) {
   const char first = op[0];
   if (first == '!' || first == '$' || first == '%' || first == '&') {
     r.Text = op;
-    LocaleUpperInPlace(r.Text);
+    if (x.UpcaseSystemVar) x.UpcaseSystemVar(r.Text);
     r.ValueType = first == '$' ? VT_STRING : first == '%' ? VT_INT : first == '&' ? VT_LONG : VT_FLOAT;
-    Upcalls.GetSystemVar(params);
+    x.RunSystemVar(params, mode);
     return false;
   }
   if (ReadNumberOperand(op)) return false;
   const size_t n = op.size();
   if (n >= 2 && op[n - 1] == ']' && op[n - 2] == '[') {  // a whole array
     op.resize(n - 2);
-    TrimInPlace(op);
+    if (x.Blanks) TrimInPlace(op);
     UpcaseVarName(op);
     const int32_t index = FindArrayNewest(op);
     if (index > 0) {
       r.IntValue = index;
       r.ValueType = VT_WHOLEARRAY;
     } else {
-      RaiseNotDeclared(OperandName);
+      RaiseNotDeclared(x);
     }
     return false;
   }
@@ -187,67 +156,76 @@ bool ReadPlainOperand(const TParStack& params, EvalScratch& s, int mode) {
     ParseIndex(params, op, s.Info);
     OperatorBase = savedBase;
     ClearKeepingDelimiter();
-    if (IsAbandoned()) return false;
+    if (Abandoned(x)) return false;
     UpcaseVarName(op);
     const int32_t index = FindArrayNewest(op);
     if (index > 0) ReadArrayElement(index, s.Info);
-    else RaiseNotDeclared(OperandName);
+    else RaiseNotDeclared(x);
     return false;
   }
-  UpcaseVarName(op);
+  x.UpcaseMember(op);
   if (IsAreaMemberRefUpper(op)) {
     r.Text = op;
-    GetMemberValue(params, mode);
+    x.RunMember(params, mode);
     return false;
   }
   s.Key = op;
   ScrambleText(s.Key, NameScrambleKey);
   const int32_t index = FindVarNewest(s.Key);
   if (index > 0) ReadSimpleVariable(index, mode);
-  else RaiseNotDeclared(OperandName);
+  else RaiseNotDeclared(x);
   return false;
+}
+
+// The sign before an operand, taken off; returns whether it negates. An
+// operand cannot begin with an operator or a colon either: each such
+// operator is reported and skipped, so list statements always advance.
+bool TakeSign(const TExpressionSyntax& x) {
+  bool negate = false;
+  if (!StatementArgs.empty() && (StatementArgs[0] == '-' || StatementArgs[0] == '+')) {
+    negate = StatementArgs[0] == '-';
+    StatementArgs.erase(0, 1);
+    if (x.Blanks) TrimInPlace(StatementArgs);
+  }
+  while (!StatementArgs.empty()) {
+    const size_t stray = x.StrayOperatorLength(StatementArgs);
+    if (stray == 0) break;
+    RaiseError(Err::BadOperator, "");
+    StatementArgs.erase(0, stray);
+    if (x.Blanks) TrimInPlace(StatementArgs);
+  }
+  return negate;
 }
 
 // Steps of one operand: sign, operand end, recognition, normalisation,
 // negation, type check and the end-of-expression test. Returns whether an
 // operator may follow; literal tells whether it was a string literal.
-bool ReadOperand(const TParStack& params, char t, int& mode, bool& literal) {
+bool ReadOperand(const TParStack& params, const TExpressionSyntax& x, char t, int& mode,
+                 bool& literal) {
   EvalScratch& s = ScratchAt(EvalNesting);
   TRPar& r = EvalResult;
+  bool negate = x.SignBeforeMissingTest && TakeSign(x);
   r.Clear();
-  TrimInPlace(StatementArgs);
+  if (x.Blanks) TrimInPlace(StatementArgs);
   if (TakeMissingArgument(t)) return false;
-  bool negate = false;
-  if (!StatementArgs.empty() && (StatementArgs[0] == '-' || StatementArgs[0] == '+')) {
-    negate = StatementArgs[0] == '-';
-    StatementArgs.erase(0, 1);
-    TrimInPlace(StatementArgs);
-  }
-  // An operand cannot begin with an operator or a colon: each such
-  // character is reported and skipped, so list statements always advance.
-  while (!StatementArgs.empty() && IsOperatorStart(StatementArgs[0])) {
-    RaiseError(Err::BadOperator, "");
-    StatementArgs.erase(0, 1);
-    TrimInPlace(StatementArgs);
-  }
+  if (!x.SignBeforeMissingTest) negate = TakeSign(x);
 
-  const int e = FindOperandEnd(StatementArgs, t);
-  const size_t length = size_t(e - 1);
+  const size_t length = size_t(x.OperandEnd(StatementArgs, t) - 1);
   bool mayFollow = length < StatementArgs.size() &&
                    (t == TermRest || StatementArgs[length] != t) && t != TermOneOperand;
 
   if (length > 0 && StatementArgs[0] == '(') {
-    if (IsEmptyBracket(StatementArgs, length)) StatementArgs.clear();
+    if (IsEmptyBracket(StatementArgs, length, x.Blanks)) StatementArgs.clear();
     else ReadBracket(params, s, length, mode);
-  } else if (!StatementArgs.empty() && (StatementArgs[0] == '@' || IsFunctionCall(StatementArgs))) {
-    ReadFunctionCall(params, s, length);
+  } else if (x.CallAtFront(StatementArgs, length)) {
+    x.EvalCallText(params, s, length);
   } else {
     s.Operand.assign(StatementArgs, 0, length);
-    TrimInPlace(s.Operand);
+    if (x.Blanks) TrimInPlace(s.Operand);
     OperandName = s.Operand;
     StatementArgs.erase(0, length);
     if (t == TermOneOperand) {
-      TrimInPlace(StatementArgs);
+      if (x.Blanks) TrimInPlace(StatementArgs);
       if (!StatementArgs.empty()) {
         r.Delimiter = StatementArgs[0];
         StatementArgs.erase(0, 1);
@@ -261,27 +239,28 @@ bool ReadOperand(const TParStack& params, char t, int& mode, bool& literal) {
       r.Delimiter = t;
       if (!StatementArgs.empty() && StatementArgs[0] == t) StatementArgs.erase(0, 1);
     }
-    if (!s.Operand.empty() && s.Operand.back() == ')') {
+    if (x.DropsClosingBracket && !s.Operand.empty() && s.Operand.back() == ')') {
       s.Operand.pop_back();
-      TrimInPlace(s.Operand);
+      if (x.Blanks) TrimInPlace(s.Operand);
     }
-    literal = ReadPlainOperand(params, s, mode);
+    literal = ReadPlainOperand(params, x, s, mode);
   }
-  if (IsAbandoned()) return false;
+  if (Abandoned(x)) return false;
 
   NormalizeResultInPlace(r);
   if (mode == EvalMode::RawString) mode = EvalMode::String;
   if (negate) NegateResult(r);
-  TrimInPlace(StatementArgs);
+  if (x.Blanks) TrimInPlace(StatementArgs);
   if (!ResultFitsMode(r.ValueType, mode)) RaiseError(Err::WrongParamType, OperandName);
 
+  // Source text was trimmed here: a blank is a character of coded text,
+  // which ends the expression when it is the terminator.
   if (StatementArgs.empty()) return false;
   const char c = StatementArgs[0];
-  if (c == ',' || c == ';' ||
-      (c == t && t != TermListItem && t != TermOneOperand && t != TermRest)) {
+  if (c == ',' || c == ';' || (c == t && t != TermListItem && t != TermOneOperand)) {
     r.Delimiter = c;
     StatementArgs.erase(0, 1);
-    TrimInPlace(StatementArgs);
+    if (x.Blanks) TrimInPlace(StatementArgs);
     return false;
   }
   return mayFollow;
@@ -320,37 +299,39 @@ bool EvalParam(const TParStack& params, char t, int mode) {
     bool literal = false;
     if (EvalRunningCallArgument(params, t, mode, literal)) return literal;
   }
-  if (CompiledCodeMode && Upcalls.CodeEvalParam) return Upcalls.CodeEvalParam(params, t, mode);
+  const TExpressionSyntax& x = *ExecutorSyntax;
   const TEvalLevel level;
-  if (EvalNesting > MaxEvalNesting || NativeStackLow()) {
+  if (EvalNesting > MaxEvalNesting || NativeStackLow(x.StackReserve)) {
     RaiseError(Err::NestingTooDeep, "");
-    AbandonExpression();
+    AbandonExpression(x);
     return false;
   }
-  bool firstLiteral = false;
+  bool resultLiteral = false;
   bool first = true;
   for (;;) {
     bool literal = false;
-    const bool mayFollow = ReadOperand(params, t, mode, literal);
-    if (IsAbandoned()) {
-      AbandonExpression();
+    const bool mayFollow = ReadOperand(params, x, t, mode, literal);
+    if (Abandoned(x)) {
+      AbandonExpression(x);
       return false;
     }
-    if (first) firstLiteral = literal;
+    if (first || x.LiteralOfLast) resultLiteral = literal;
     first = false;
-    if (!mayFollow) break;
-    const TOperator* op = ReadOperator(StatementArgs);
-    if (!op) break;
-    StatementArgs.erase(0, op->Length);
-    while (OperatorTop > OperatorBase && OperatorStack[OperatorTop].Precedence >= op->Precedence)
+    const TOperator* operation = nullptr;
+    uint8_t precedence = 0;
+    size_t length = 0;
+    if (!mayFollow || !x.ReadOperator(StatementArgs, operation, precedence, length)) break;
+    StatementArgs.erase(0, length);
+    while (OperatorTop > OperatorBase && OperatorStack[OperatorTop].Precedence >= precedence)
       ApplyOperator();
-    if (!PushValue(op)) {
-      AbandonExpression();
+    if (!PushValue(operation)) {
+      AbandonExpression(x);
       return false;
     }
+    OperatorStack[OperatorTop].Precedence = precedence;
   }
   FinishExpression(t, ApplyOperator);
-  return firstLiteral;
+  return resultLiteral;
 }
 
 bool EnterPreparedEvaluation(int32_t depth) {

@@ -42,11 +42,11 @@ void EvalArgument(TFunctionCall& call, char terminator, int mode, bool numberWan
 bool EvalRunningCallArgument(const TParStack& params, char t, int mode, bool& literal) {
   TFunctionCall& call = *ArgumentCall;
   if (!EvalPreparedCallArgument(call, params, t, mode, false)) return false;
-  // The interpreter's evaluator tells whether the first operand was a
-  // string literal, the runtime's whether the last one was.
+  // EvalParam tells whether the first operand was a string literal, or in
+  // coded text the last one.
   const TPreparedExpression& argument = call.Prepared->Arguments[call.NextArgument - 1];
   const TPreparedOperand& told =
-      CompiledCodeMode ? argument.Operands.back() : argument.Operands.front();
+      ExecutorSyntax->LiteralOfLast ? argument.Operands.back() : argument.Operands.front();
   literal = told.Kind == PreparedOperandKind::Text;
   return true;
 }

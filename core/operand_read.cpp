@@ -9,7 +9,7 @@
 #include "core/arrays.h"
 #include "core/error_reporting.h"
 #include "core/eval_scratch.h"
-#include "core/upcalls.h"
+#include "core/expression_syntax.h"
 #include "core/hashes.h"
 #include "core/message_table.h"
 #include "core/prepared_items.h"
@@ -174,7 +174,7 @@ void AddSubscriptValue(TArrInfo& info) {
 
 void ParseIndex(const TParStack& params, std::string& name, TArrInfo& info) {
   if (StatementItems && EvalStatementSubscripts(params, name, info)) return;
-  if (CompiledCodeMode && Upcalls.CodeParseIndex) return Upcalls.CodeParseIndex(params, name, info);
+  const bool blanks = ExecutorSyntax->Blanks;
   const char savedDelimiter = EvalResult.Delimiter;
   ResetArrayInfo(info);
   const size_t open = name.find('[');
@@ -186,8 +186,10 @@ void ParseIndex(const TParStack& params, std::string& name, TArrInfo& info) {
   // The subscript runs from after the first "[" to before the last character.
   size_t first = open + 1;
   size_t last = name.size() > first ? name.size() - 1 : first;
-  while (first < last && static_cast<unsigned char>(name[first]) <= ' ') ++first;
-  while (last > first && static_cast<unsigned char>(name[last - 1]) <= ' ') --last;
+  if (blanks) {
+    while (first < last && static_cast<unsigned char>(name[first]) <= ' ') ++first;
+    while (last > first && static_cast<unsigned char>(name[last - 1]) <= ' ') --last;
+  }
   if (first == last) {
     info.Index1 = info.Index2 = info.Index3 = -1;
     info.NoIndex = true;
@@ -196,13 +198,18 @@ void ParseIndex(const TParStack& params, std::string& name, TArrInfo& info) {
     scratch.IndexArgs.swap(StatementArgs);
     StatementArgs.assign(name, first, last - first);
     StatementArgs.push_back(',');
+    const int32_t savedBase = OperatorBase;
+    OperatorBase = OperatorTop;
     while (!StatementArgs.empty()) {
+      const size_t before = StatementArgs.size();
       EvalParam(params, ',', EvalMode::Any);
       AddSubscriptValue(info);
+      if (StatementArgs.size() >= before) break;  // nothing taken: give up
     }
+    OperatorBase = savedBase;
     StatementArgs.swap(scratch.IndexArgs);
   }
   name.resize(open);
-  TrimInPlace(name);
+  if (blanks) TrimInPlace(name);
   EvalResult.Delimiter = savedDelimiter;
 }

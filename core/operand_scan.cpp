@@ -5,7 +5,7 @@
 
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
-#include "core/upcalls.h"
+#include "core/expression_syntax.h"
 #include "core/message_table.h"
 #include "core/number_operand.h"
 #include "core/statement_state.h"
@@ -96,9 +96,8 @@ int FindOperandEnd(const std::string& s, char terminator) {
 }
 
 void SkipPastDelimiter(char delimiter) {
-  if (CompiledCodeMode && Upcalls.CodeSkipPastDelimiter) return Upcalls.CodeSkipPastDelimiter(delimiter);
   EvalResult.Delimiter = ' ';
-  StatementArgs = Trim(StatementArgs);
+  if (ExecutorSyntax->Blanks) StatementArgs = Trim(StatementArgs);
   if (StatementArgs.empty()) {
     RaiseError(Err::TooFewParams, "");
     return;

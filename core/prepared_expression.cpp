@@ -1277,7 +1277,7 @@ bool EvalPreparedSubscripts(const TPreparedOperand& op, const TParStack& params,
   EvalResult.Delimiter = delimiter;
   // Cut back to the array's name as ParseIndex cuts it.
   name.resize(name.find('['));
-  if (!CompiledCodeMode) TrimInPlace(name);
+  if (ExecutorSyntax->Blanks) TrimInPlace(name);
   return true;
 }
 
@@ -1371,11 +1371,11 @@ bool EvalPreparedArgument(const TPreparedOperand& call, size_t& next, const TPar
                           char terminator, int mode, bool numberWanted) {
   const size_t count = call.Arguments.size();
   const std::string& list = call.ArgumentList;
-  // The argument StatementArgs begins with; the interpreter's evaluator
-  // reads past blanks before it (a handler that skips an argument leaves
-  // them).
+  // The argument StatementArgs begins with; where blanks may stand, the
+  // evaluator reads past them before it (a handler that skips an argument
+  // leaves them).
   size_t blanks = 0;
-  if (!CompiledCodeMode)
+  if (ExecutorSyntax->Blanks)
     while (blanks < StatementArgs.size() && static_cast<unsigned char>(StatementArgs[blanks]) <= ' ')
       ++blanks;
   const size_t length = StatementArgs.size() - blanks;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/evaluator.h"
+#include "core/expression_syntax.h"
 #include "core/member_access.h"
 #include "core/operators.h"
 #include "core/plain_member.h"
@@ -38,71 +39,6 @@
 // executors down the text path, so that tests/run_programs.py --differential
 // can compare the two paths. Read once.
 bool PreparedFormsEnabled();
-
-struct TPreparedOperand;
-
-// What an executor's system-variable reader finds in an operand.
-enum class SystemVarReading : uint8_t {
-  NotOne,
-  Refused,   // one of a form left to the text path
-  Number,    // its value is always a number, and reading it runs no program code
-  Value,     // its value may be a text
-  RunsCode,  // reading it may run program code (a window procedure)
-};
-
-// What an executor's call reader finds in an operand.
-enum class CallReading : uint8_t {
-  NotACall,
-  Refused,    // a call of a form left to the text path
-  Generic,    // a call that always takes its arguments from the text
-  Procedure,  // a call that may run a user procedure: its arguments are prepared
-  Builtin,    // a built-in function's call: its arguments are prepared
-  Method,     // a call that may run a method: its arguments are prepared
-};
-
-// How an executor's expression text is written: where an operand ends, how
-// an operator reads and whether blanks may stand around operands; and how
-// it calls a function.
-struct TExpressionSyntax {
-  // As FindOperandEnd: the 1-based position after the operand at the front.
-  int (*OperandEnd)(const std::string& text, char terminator);
-  // Reads the operator at the front of text: its operation, the precedence
-  // it waits with and the characters it takes. False when none stands there
-  // or it is one the prepared form leaves to the text path.
-  bool (*ReadOperator)(const std::string& text, const TOperator*& operation,
-                       uint8_t& precedence, size_t& length);
-  // Whether the operand is %(n), &(n) or !(n) with n written as digits: the
-  // type of the value it reads (VT_INT, VT_LONG or VT_FLOAT), the slot and
-  // the digits as written.
-  bool (*ReadParamSlot)(const std::string& operand, uint8_t& type, int32_t& slot,
-                        std::string& digits);
-  // Whether the operand (op.Written) is a function call as the executor's
-  // evaluator reads one: its name or function code, line target and the
-  // argument text the evaluator hands the call go into op (Key, Code,
-  // Target, Text); for a Procedure or Builtin, arguments gets the argument
-  // list to prepare.
-  CallReading (*ReadCall)(TPreparedOperand& op, std::string& arguments);
-  // Makes the call of op as the executor's evaluator does at the operand's
-  // own evaluation level, its value into EvalResult. False when the
-  // expression was abandoned meanwhile (the evaluator's rule).
-  bool (*RunCall)(const TPreparedOperand& op, const TParStack& params);
-  bool Blanks;  // source text: blanks around operands and operators
-  // Whether the operand (op.Written) is a system variable, a DEF constant or
-  // a number written with a base prefix, as the executor's evaluator reads
-  // one: the text its evaluator hands the system-variable step goes into
-  // op.Text, the type it presets into op.ValueType.
-  SystemVarReading (*ReadSystemVar)(TPreparedOperand& op);
-  // The executor's system-variable step and member step: each reads the
-  // operand in EvalResult.Text into EvalResult, as its evaluator calls it.
-  void (*RunSystemVar)(const TParStack& params, int mode);
-  void (*RunMember)(const TParStack& params, int mode);
-  // Upper-cases a member reference as the executor's evaluator does before
-  // handing it to the member step.
-  void (*UpcaseMember)(std::string& text);
-};
-
-// The interpreter's source text.
-extern const TExpressionSyntax SourceSyntax;
 
 // A parameter slot's number written as one or two digits, below the number
 // of slots.

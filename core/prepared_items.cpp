@@ -13,10 +13,8 @@
 TPreparedItems* StatementItems = nullptr;
 int32_t StatementItemsNesting = 0;
 
-void TPreparedItems::Reset(const std::string& list, const TExpressionSyntax& syntax,
-                           bool literalOfLast) {
+void TPreparedItems::Reset(const std::string& list, const TExpressionSyntax& syntax) {
   Syntax = &syntax;
-  LiteralOfLast = literalOfLast;
   List = list;
   Items.clear();
   Targets.clear();
@@ -95,7 +93,7 @@ bool EvalStatementItem(const TParStack& params, char t, int mode, bool& literal)
   WritePendingResultTexts();
   if (!anyValue && !ResultFitsMode(EvalResult.ValueType, EvalMode::String))
     RaiseError(Err::WrongParamType, OperandName);
-  literal = IsStringLiteral(items->LiteralOfLast ? e.Operands.back() : e.Operands.front());
+  literal = IsStringLiteral(items->Syntax->LiteralOfLast ? e.Operands.back() : e.Operands.front());
   if (atEnd) {
     StatementArgs.clear();
     if (t == TermListItem) {
@@ -117,8 +115,8 @@ bool EvalStatementItem(const TParStack& params, char t, int mode, bool& literal)
 bool EvalStatementSubscripts(const TParStack& params, std::string& name, TArrInfo& info) {
   TPreparedItems* items = StatementItems;
   if (!items || EvalNesting != StatementItemsNesting) return false;
-  // The statement's own syntax: blanks count in compiled code only.
-  if (items->Syntax->Blanks == CompiledCodeMode) return false;
+  // Only a form read in the spelling the evaluator reads stands for it.
+  if (items->Syntax != ExecutorSyntax) return false;
   const TPreparedTarget* target = TargetNamed(*items, name);
   return target && target->Usable &&
          EvalPreparedSubscripts(target->Subscripts, params, name, info);

@@ -33,9 +33,6 @@ struct TPreparedTarget {
 
 struct TPreparedItems {
   const TExpressionSyntax* Syntax = &SourceSyntax;
-  // EvalParam tells whether the first operand of the expression was a
-  // string literal; the runtime's coded evaluator tells it of the last.
-  bool LiteralOfLast = false;
   std::string List;  // the argument text as the handler receives it
   // Each in its own block: an item stays where it is while code the
   // statement runs reads further items of the same line.
@@ -43,7 +40,7 @@ struct TPreparedItems {
   std::vector<std::unique_ptr<TPreparedTarget>> Targets;
 
   // Starts over with another argument text.
-  void Reset(const std::string& list, const TExpressionSyntax& syntax, bool literalOfLast);
+  void Reset(const std::string& list, const TExpressionSyntax& syntax);
 };
 
 // The items of the statement now running, set by the executor before its

@@ -1,7 +1,8 @@
-// The interpreter's syntax of prepared expressions: its operator reader, its
-// reading of the parameter functions, of function calls and of system
-// variables in source text. Kept apart from the engine, since the calls
-// reach the function dispatcher and, through it, every built-in function.
+// The interpreter's source text as the evaluator and the prepared form read
+// it: its operator reader, its reading of the parameter functions, of
+// function calls and of system variables, and the call of a function read
+// from the text. Kept apart from the engine, since the calls reach the
+// function dispatcher and, through it, every built-in function.
 #include "core/prepared_expression.h"
 
 #include <windows.h>
@@ -9,6 +10,9 @@
 #include "core/call_forms.h"
 #include "core/eval_scratch.h"
 #include "core/evaluator.h"
+#include "core/message_table.h"
+#include "core/error_reporting.h"
+#include "core/statement_state.h"
 #include "core/function_dispatch.h"
 #include "core/member_access.h"
 #include "core/old_function_names.h"
@@ -100,12 +104,74 @@ SystemVarReading SourceReadSystemVar(TPreparedOperand& op) {
 
 void SourceSystemVar(const TParStack& params, int) { Upcalls.GetSystemVar(params); }
 
+bool SourceCallAtFront(const std::string& text, size_t) {
+  return !text.empty() && (text[0] == '@' || IsFunctionCall(text));
+}
+
+// A function call: StatementArgs begins with the operand name(args) of
+// `length` characters; afterwards it holds the text after the operand.
+void SourceCallText(const TParStack& params, EvalScratch& s, size_t length) {
+  s.Rest.assign(StatementArgs, length, std::string::npos);
+  StatementArgs.resize(length);
+  TrimInPlace(StatementArgs);
+  if (!StatementArgs.empty()) StatementArgs.pop_back();  // the closing bracket
+  const int open = PosTopLevel('(', StatementArgs);
+  if (open == 0) {
+    StatementArgs.swap(s.Rest);
+    RaiseError(Err::FunctionArgMissing, "");
+    return;
+  }
+  s.Name.assign(StatementArgs, 0, size_t(open - 1));
+  if (!s.Name.empty() && s.Name[0] == '@') s.Name.erase(0, 1);
+  for (char& c : s.Name)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  TrimInPlace(s.Name);
+  StatementArgs.erase(0, size_t(open));
+  TrimInPlace(StatementArgs);
+  RewriteOldFunctionName(s.Name, StatementArgs);
+  const int32_t savedBase = OperatorBase;
+  OperatorBase = OperatorTop;
+  Upcalls.CallFunction(params, s.Name);
+  OperatorBase = savedBase;
+  StatementArgs.swap(s.Rest);
+  if (EvalResult.ValueType == VT_INT) EvalResult.Int64Value = EvalResult.IntValue;
+}
+
+// The system's locale upper-casing, in place.
+void LocaleUpperInPlace(std::string& text) {
+  if (!text.empty()) CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
+}
+
+size_t SourceStrayOperator(const std::string& text) { return IsOperatorStart(text[0]) ? 1 : 0; }
+
+bool SourceInDeclaration() { return IsDeclarationKeyword(StatementKeyword); }
+
 }  // namespace
 
 const TExpressionSyntax SourceSyntax = {
-    FindOperandEnd, SourceOperator,      SourceParamSlot, SourceReadCall, RunSourceCall,
-    true,           SourceReadSystemVar, SourceSystemVar, GetMemberValue,
-    UpcaseVarName};
+    .OperandEnd = FindOperandEnd,
+    .ReadOperator = SourceOperator,
+    .ReadParamSlot = SourceParamSlot,
+    .ReadCall = SourceReadCall,
+    .RunCall = RunSourceCall,
+    .Blanks = true,
+    .ReadSystemVar = SourceReadSystemVar,
+    .RunSystemVar = SourceSystemVar,
+    .RunMember = GetMemberValue,
+    .UpcaseMember = UpcaseVarName,
+    .CallAtFront = SourceCallAtFront,
+    .EvalCallText = SourceCallText,
+    .UpcaseSystemVar = LocaleUpperInPlace,
+    .StrayOperatorLength = SourceStrayOperator,
+    .InDeclaration = SourceInDeclaration,
+    .SignBeforeMissingTest = false,
+    .DropsClosingBracket = true,
+    .LiteralOfLast = false,
+    .AbandonsEnclosing = true,
+    .StackReserve = uintptr_t(1) << 20,
+};
+
+const TExpressionSyntax* ExecutorSyntax = &SourceSyntax;
 
 void PrepareLet(TPreparedLet& let, const std::string& args) {
   PrepareLet(let, args, args.find('='), SourceSyntax);

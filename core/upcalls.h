@@ -6,7 +6,7 @@
 // calls through this one table. The programs fill it at start-up in one place
 // each: InstallUpcalls (exec/upcall_setup.cpp) for the interpreter and the
 // runtime, after which the interpreter puts in its activation loop
-// (InstallInterpreterUpcalls) and the runtime its compiled-code forms
+// (InstallInterpreterUpcalls) and the runtime its executor of compiled code
 // (InstallCodeUpcalls), and the compiler's start for the compiler. An entry
 // left at its start value does what its comment says.
 #pragma once
@@ -17,7 +17,6 @@
 
 #include "core/values.h"
 
-struct TArrInfo;
 struct TFunctionCall;
 struct TInterpretState;
 
@@ -81,13 +80,9 @@ struct TUpcalls {
   // Runs an activation from the program's source lines (the interpreter's
   // loop), for InterpretIn. Null: nothing runs.
   bool (*RunSourceActivation)(TInterpretState& state, int32_t startLine) = nullptr;
-  // The code forms of the evaluator services that handlers call: while
-  // CompiledCodeMode is set and an entry is filled, EvalParam,
-  // SkipPastDelimiter, ParseIndex and CallSubProc run it in place of their
-  // own work.
-  bool (*CodeEvalParam)(const TParStack& params, char terminator, int mode) = nullptr;
-  void (*CodeSkipPastDelimiter)(char separator) = nullptr;
-  void (*CodeParseIndex)(const TParStack& params, std::string& name, TArrInfo& info) = nullptr;
+  // The family dispatchers' SUBPROC fall-back in compiled code: while
+  // CompiledCodeMode is set and the entry is filled, CallSubProc runs it in
+  // place of its own search.
   bool (*CodeSubProc)(const TParStack& callerParams, const std::string& name) = nullptr;
 };
 

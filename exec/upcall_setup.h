@@ -5,5 +5,5 @@
 
 // Every entry the interpreter has: the executor, the function and
 // system-variable dispatch, the DLL calls and the end of the program. The
-// runtime puts its compiled-code forms in afterwards.
+// runtime puts its executor of compiled code in afterwards.
 void InstallUpcalls();

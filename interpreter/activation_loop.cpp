@@ -46,7 +46,7 @@ void RunFallbacks(TInterpretState& state, const TPreparedLine& line) {
     const int32_t savedNesting = StatementItemsNesting;
     if (PreparedFormsEnabled()) {
       TPreparedItems& items = line.CallItems;
-      if (!SameText(items.List, StatementArgs)) items.Reset(StatementArgs, SourceSyntax, false);
+      if (!SameText(items.List, StatementArgs)) items.Reset(StatementArgs, SourceSyntax);
       BeginStatementItems(&items);
     }
     EvalParam(state.Params, TermRest, EvalMode::Any);

@@ -199,7 +199,7 @@ void PlanDispatch(TPreparedLine& p) {
   p.Direct = true;
   if (p.BracketFault != 0) return;
   p.HasItems = !p.Args.empty();
-  if (p.HasItems) p.Items.Reset(p.Args, SourceSyntax, false);
+  if (p.HasItems) p.Items.Reset(p.Args, SourceSyntax);
   if (p.Handler == StmtLet && !p.Early) PrepareLet(p.Let, p.Args);
   if (p.Handler == StmtParameters && !p.Early) PrepareParameters(p.Parameters, p.Args);
   const TStatementHandler e = p.Handler ? nullptr : p.Early;

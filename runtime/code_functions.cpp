@@ -36,7 +36,7 @@
 #include "core/whole_array_assignment.h"
 #include "core/with_state.h"
 #include "exec/control_state.h"
-#include "runtime/code_evaluator.h"
+#include "runtime/coded_syntax.h"
 #include "runtime/code_executor.h"
 #include "runtime/code_program.h"
 #include "runtime/code_sysvars.h"
@@ -196,7 +196,7 @@ bool RunProcedureCall(const TParStack& callerParams, TFind find, bool keepsPrefi
 
 // A function imported by name: "NAME" and the arguments.
 void CallImportedByName(TFunctionCall& call) {
-  EvalCodeParam(call.Params, FirstArgDelimiter(StatementArgs), EvalMode::String);
+  EvalParam(call.Params, FirstArgDelimiter(StatementArgs), EvalMode::String);
   std::string name = EvalResult.Text;
   if (!name.empty()) CharUpperBuffA(name.data(), static_cast<DWORD>(name.size()));
   const int64_t address =

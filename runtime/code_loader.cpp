@@ -32,6 +32,7 @@
 #include "gui/file_dialogs.h"
 #include "runtime/code_executor.h"
 #include "runtime/code_program.h"
+#include "runtime/coded_syntax.h"
 #include "runtime/line_targets.h"
 
 namespace {
@@ -241,6 +242,7 @@ void LoadCodeProgram() {
   DllFunctionTable = new TNumTable();
   SetRunTimeDefaults();
   CompiledCodeMode = true;
+  ExecutorSyntax = &CodedSyntax;
 
   // The hidden lists of the older DIM$ and LIST$ statements, which compiled
   // code reaches as _SYSLIST$[] and its kin, exist from the start.

@@ -16,7 +16,7 @@
 #include "core/text_helpers.h"
 #include "core/variables.h"
 #include "core/with_state.h"
-#include "runtime/code_evaluator.h"
+#include "runtime/coded_syntax.h"
 #include "runtime/code_sysvars.h"
 
 namespace {
@@ -63,7 +63,7 @@ std::string SearchElement(TMemberSearch& search, const TParStack& params,
   TArrInfo info;
   const int32_t savedBase = OperatorBase;
   OperatorBase = OperatorTop;
-  if (!EvalMemberSubscripts(params, name, info)) ParseCodeIndex(params, name, info);
+  if (!EvalMemberSubscripts(params, name, info)) ParseIndex(params, name, info);
   OperatorBase = savedBase;
   name = Trim(name);
   if (info.IndexCount > 3) {

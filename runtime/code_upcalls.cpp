@@ -1,20 +1,12 @@
-// Filling the upcall table with the runtime's code forms.
+// Filling the upcall table with the runtime's entries.
 #include "runtime/code_upcalls.h"
 
 #include "core/upcalls.h"
-#include "runtime/code_evaluator.h"
 #include "runtime/code_executor.h"
 #include "runtime/code_functions.h"
 
-void InstallCodeEvaluatorUpcalls() {
-  Upcalls.CodeEvalParam = EvalCodeParam;
-  Upcalls.CodeSkipPastDelimiter = SkipCodePastDelimiter;
-  Upcalls.CodeParseIndex = ParseCodeIndex;
-  Upcalls.CodeSubProc = CallCodeSubProc;
-}
-
 void InstallCodeUpcalls() {
-  InstallCodeEvaluatorUpcalls();
+  Upcalls.CodeSubProc = CallCodeSubProc;
   // Nested activations that core starts (callbacks, the SUBCLASSPROC,
   // constructors) enter the code executor itself, which keeps the
   // interrupted statement's state as the callers and TCodeActivation need.

@@ -1,13 +1,9 @@
-// The runtime's entries of the upcall table: the code forms of the evaluator
-// services, the executor of compiled code and its callback dispatcher, put in
-// after the interpreter's entries (InstallUpcalls).
+// The runtime's entries of the upcall table: the executor of compiled code,
+// its callback dispatcher and the SUBPROC fall-back of the family
+// dispatchers, put in after the interpreter's entries (InstallUpcalls).
 #pragma once
 
-// Routes EvalParam, SkipPastDelimiter, ParseIndex and the family dispatchers'
-// SUBPROC fall-back to the code forms while CompiledCodeMode is set.
-void InstallCodeEvaluatorUpcalls();
-
-// All of the runtime's entries: the evaluator's code forms, every executor
-// activation of the shared code run by ExecuteCode, and native callbacks run
-// with CallbackRunning set.
+// Every executor activation of the shared code run by ExecuteCode, native
+// callbacks run with CallbackRunning set, and the family dispatchers'
+// SUBPROC fall-back in compiled code.
 void InstallCodeUpcalls();

@@ -19,7 +19,7 @@
 #include "core/variables.h"
 #include "runtime/code_program.h"
 #include "runtime/code_statements.h"
-#include "runtime/prepared_code_expression.h"
+#include "runtime/coded_syntax.h"
 
 std::vector<TPreparedCodeLine*> CodeLineForms;
 TPreparedCodeLine GeneralCodeLine;
@@ -110,7 +110,7 @@ TPreparedCodeLine* PreparedCodeLineFor(int32_t line, const std::string& text) {
         p->Shape = LineShape::General;
         p->Code = text.empty() ? STMT_NO_ACTION : static_cast<uint8_t>(text[0]);
         p->HasItems = text.size() > 1;
-        if (p->HasItems) p->Items.Reset(text.substr(1), CodedSyntax, true);
+        if (p->HasItems) p->Items.Reset(text.substr(1), CodedSyntax);
       }
       form = p.get();
       Prepared.push_back(std::move(p));

@@ -1,6 +1,7 @@
 // The runtime's main block: the start-up settings it shares with the
-// interpreter under its own title, the code forms of the evaluator and the
-// executor, then the loader, which never returns.
+// interpreter under its own title, the executor of compiled code in the
+// upcall table, then the loader (which sets the coded syntax of
+// expressions), which never returns.
 #include "runtime/runtime_startup.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 // Test fixture for the evaluator of compiled code: a source program is
 // compiled by the compiler's own passes and its coded lines are loaded as the
-// runtime holds them (CompiledCodeMode on, the code evaluator installed);
+// runtime holds them (CompiledCodeMode on, the coded syntax in use);
 // empty variable tables, error level -3 (a test reads the pending error
 // back) and default settings.
 #pragma once
@@ -17,10 +17,10 @@
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
-#include "runtime/code_evaluator.h"
+#include "runtime/coded_syntax.h"
 #include "runtime/code_executor.h"
+#include "runtime/code_functions.h"
 #include "runtime/code_program.h"
-#include "runtime/code_upcalls.h"
 
 class CodeEvalTest : public CompilerTest {
  protected:
@@ -33,15 +33,14 @@ class CodeEvalTest : public CompilerTest {
     OperatorTop = OperatorBase = 0;
     StatementKeyword.clear();
     CurrentStatementCode = 162;  // PRINT
-    InstallCodeEvaluatorUpcalls();
+    Upcalls.CodeSubProc = CallCodeSubProc;
+    ExecutorSyntax = &CodedSyntax;
   }
   void TearDown() override {
     CompiledCodeMode = false;
     CodeScrambled = false;
-    Upcalls.CodeEvalParam = nullptr;
-    Upcalls.CodeSkipPastDelimiter = nullptr;
-    Upcalls.CodeParseIndex = nullptr;
     Upcalls.CodeSubProc = nullptr;
+    ExecutorSyntax = &SourceSyntax;
     ProgramLines.assign(1, std::string());
     LineDebugInfo.assign(1, Tdebuginfo{});
     LineCount = 0;
@@ -87,7 +86,7 @@ class CodeEvalTest : public CompilerTest {
                          int mode = EvalMode::Any) {
     ErrorNumber = 0;
     StatementArgs = coded;
-    literal_ = EvalCodeParam(params_, terminator, mode);
+    literal_ = EvalParam(params_, terminator, mode);
     return EvalResult;
   }
 

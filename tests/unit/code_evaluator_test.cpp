@@ -1,7 +1,8 @@
-// Unit tests of the evaluator of compiled code: operators by code and
+// Unit tests of the evaluator reading compiled code: operators by code and
 // precedence, literals and numbers, variables, array and hash elements, the
 // terminators and modes, the operand scanner over binary operands, subscripts
-// and the skip to the next argument.
+// and the skip to the next argument, and where the coded spelling is read
+// otherwise than the source spelling.
 #include <gtest/gtest.h>
 
 #include "core/settings.h"
@@ -100,7 +101,7 @@ TEST_F(CodeEvalTest, EveryEvaluationTakesTextOrStops) {
     LastItemFlag = 0;
     for (int i = 0; i < 10 && !StatementArgs.empty(); ++i) {
       const size_t before = StatementArgs.size();
-      EvalCodeParam(params_, TermListItem, EvalMode::Any);
+      EvalParam(params_, TermListItem, EvalMode::Any);
       ASSERT_LT(StatementArgs.size(), before) << ::testing::PrintToString(text);
     }
     EXPECT_TRUE(StatementArgs.empty()) << ::testing::PrintToString(text);
@@ -111,12 +112,12 @@ TEST_F(CodeEvalTest, EveryEvaluationTakesTextOrStops) {
 TEST_F(CodeEvalTest, ArgumentsEndAtTheirTerminator) {
   StatementArgs = Coded("1 + 2, \"a,b\", (3, 4)");
   ErrorNumber = 0;
-  EvalCodeParam(params_, ',', EvalMode::Any);
+  EvalParam(params_, ',', EvalMode::Any);
   EXPECT_EQ(EvalResult.Text, "3");
   EXPECT_EQ(EvalResult.Delimiter, ',');
-  EXPECT_TRUE(EvalCodeParam(params_, ',', EvalMode::Any));  // a literal
+  EXPECT_TRUE(EvalParam(params_, ',', EvalMode::Any));  // a literal
   EXPECT_EQ(EvalResult.Text, "a,b");
-  EXPECT_FALSE(EvalCodeParam(params_, TermRest, EvalMode::Any));
+  EXPECT_FALSE(EvalParam(params_, TermRest, EvalMode::Any));
   EXPECT_TRUE(StatementArgs.empty());
   EXPECT_EQ(ErrorNumber, 0);
 
@@ -131,13 +132,13 @@ TEST_F(CodeEvalTest, ArgumentsEndAtTheirTerminator) {
 TEST_F(CodeEvalTest, ListItemsAndSingleOperands) {
   StatementArgs = Coded("1, 2 + 3; 4");
   LastItemFlag = 0;
-  EvalCodeParam(params_, TermListItem, EvalMode::Any);
+  EvalParam(params_, TermListItem, EvalMode::Any);
   EXPECT_EQ(EvalResult.Text, "1");
   EXPECT_EQ(LastItemFlag, 0);
-  EvalCodeParam(params_, TermListItem, EvalMode::Any);
+  EvalParam(params_, TermListItem, EvalMode::Any);
   EXPECT_EQ(EvalResult.Text, "5");
   EXPECT_EQ(EvalResult.Delimiter, ';');
-  EvalCodeParam(params_, TermListItem, EvalMode::Any);
+  EvalParam(params_, TermListItem, EvalMode::Any);
   EXPECT_EQ(EvalResult.Text, "4");
   EXPECT_EQ(LastItemFlag, 1);
   EXPECT_EQ(EvalResult.Delimiter, ' ');
@@ -253,12 +254,12 @@ TEST_F(CodeEvalTest, HashElementsTakeTheLaterOfTwoEqualKeys) {
   EXPECT_EQ(EvalCoded("h[\"K\"]").Text, "second");
 }
 
-TEST_F(CodeEvalTest, ParseCodeIndexReadsSubscripts) {
+TEST_F(CodeEvalTest, ParseIndexReadsCodedSubscripts) {
   Coded("1");
   TArrInfo info;
   std::string name = "a[1,2+1,\"x\"]";
   EvalResult.Delimiter = ';';
-  ParseCodeIndex(params_, name, info);
+  ParseIndex(params_, name, info);
   EXPECT_EQ(name, "a");
   EXPECT_EQ(info.Index1, 1);
   EXPECT_EQ(info.Index2, 3);
@@ -268,13 +269,13 @@ TEST_F(CodeEvalTest, ParseCodeIndexReadsSubscripts) {
   EXPECT_EQ(EvalResult.Delimiter, ';');  // kept
 
   name = "a[]";
-  ParseCodeIndex(params_, name, info);
+  ParseIndex(params_, name, info);
   EXPECT_TRUE(info.NoIndex);
   EXPECT_EQ(info.Index1, -1);
 
   name = "a";
   ErrorNumber = 0;
-  ParseCodeIndex(params_, name, info);
+  ParseIndex(params_, name, info);
   EXPECT_EQ(ErrorNumber, Err::BadVarName);
 }
 
@@ -320,17 +321,17 @@ TEST_F(CodeEvalTest, CallsAndDefReferencesWithAwkwardTargets) {
   EXPECT_EQ(StatementArgs, "9");
 }
 
-TEST_F(CodeEvalTest, SkipCodePastDelimiter) {
+TEST_F(CodeEvalTest, SkipPastDelimiterInCodedText) {
   Coded("1");
   StatementArgs = std::string("@\xFF") + kTargetWithSeparators + "1),rest";
   EvalResult.Delimiter = ',';
-  SkipCodePastDelimiter(',');
+  SkipPastDelimiter(',');
   EXPECT_EQ(StatementArgs, "rest");
   EXPECT_EQ(EvalResult.Delimiter, ' ');
-  SkipCodePastDelimiter(',');
+  SkipPastDelimiter(',');
   EXPECT_TRUE(StatementArgs.empty());
   ErrorNumber = 0;
-  SkipCodePastDelimiter(',');
+  SkipPastDelimiter(',');
   EXPECT_EQ(ErrorNumber, Err::TooFewParams);
 }
 
@@ -345,6 +346,46 @@ TEST_F(CodeEvalTest, SharedServicesRouteToTheCodeForms) {
   StatementArgs = std::string("$\xFE") + kTargetWithSeparators + ",y";
   SkipPastDelimiter(',');
   EXPECT_EQ(StatementArgs, "y");
+}
+
+// One operand loop reads both spellings; where source and coded text are
+// read differently, their tables say so. The same plain text under each.
+TEST_F(CodeEvalTest, OneLoopReadsEachSpellingByItsTable) {
+  const struct {
+    const char* Text;
+    char Terminator;
+    const TExpressionSyntax* Syntax;
+    int Error;
+    int32_t Value;
+    const char* Rest;
+    bool Literal;
+  } cases[] = {
+      // The sign is taken before the test for a missing argument in coded text.
+      {"-,5", ',', &SourceSyntax, 0, 0, "5", false},
+      {"-,5", ',', &CodedSyntax, Err::TooFewParams, 0, "5", false},
+      // Source text drops the ")" that ends an argument list.
+      {"6)", TermRest, &SourceSyntax, 0, 6, "", false},
+      {"6)", TermRest, &CodedSyntax, Err::VarNotDeclared, 0, "", false},
+      // Blanks stand around operands in source text only: in coded text a
+      // blank is the terminator " ", here before the operand.
+      {" 7 ", TermRest, &SourceSyntax, 0, 7, "", false},
+      {" 7 ", TermRest, &CodedSyntax, Err::TooFewParams, 0, "7 ", false},
+      // EvalParam tells of the first operand's literal, in coded text the last's.
+      {"1+\"x\"", TermRest, &SourceSyntax, 0, 0, "", false},
+      {"1+\"x\"", TermRest, &CodedSyntax, 0, 0, "", true},
+      {"\"x\"+1", TermRest, &SourceSyntax, 0, 1, "", true},
+      {"\"x\"+1", TermRest, &CodedSyntax, 0, 1, "", false},
+  };
+  Coded("1");
+  for (const auto& c : cases) {
+    ExecutorSyntax = c.Syntax;
+    const TRPar& r = EvalCoded(c.Text, c.Terminator);
+    const std::string label = std::string(c.Text) + (c.Syntax == &SourceSyntax ? " source" : " coded");
+    EXPECT_EQ(ErrorNumber, c.Error) << label;
+    EXPECT_EQ(r.IntValue, c.Value) << label;
+    EXPECT_EQ(StatementArgs, c.Rest) << label;
+    EXPECT_EQ(literal_, c.Literal) << label;
+  }
 }
 
 }  // namespace

@@ -203,6 +203,7 @@ TEST_F(CodeExecTest, NestedActivationsRunThroughTheActivationHook) {
   const int32_t head = FindCodeStartProcedure("TWICE");
   ASSERT_GT(head, 0);
   CompiledCodeMode = true;
+  ExecutorSyntax = &CodedSyntax;
   CallInterpretedProc(TParStack{}, 0, head);
   const int64_t value = NormalizeResult(EvalResult).Int64Value;
   // A native callback bound to the procedure: the callback runner.
@@ -210,6 +211,7 @@ TEST_F(CodeExecTest, NestedActivationsRunThroughTheActivationHook) {
   const int64_t viaCallback = Upcalls.CallbackDispatch(1, 0, nullptr);
   CallbackSlots[1][0] = TCallbackSlot{};
   CompiledCodeMode = false;
+  ExecutorSyntax = &SourceSyntax;
   Upcalls.Interpret = InterpretIn;
   EXPECT_EQ(value, 42);
   EXPECT_EQ(viaCallback, 42);

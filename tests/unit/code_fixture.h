@@ -14,14 +14,15 @@
 #include "compiler/compiler_state.h"
 #include "core/compiled_code_file.h"
 #include "core/text_helpers.h"
+#include "core/upcalls.h"
 #include "exec/program_setup.h"
 #include "exec/source_reader.h"
 #include "exec_fixture.h"
-#include "runtime/code_evaluator.h"
+#include "runtime/coded_syntax.h"
 #include "runtime/code_executor.h"
+#include "runtime/code_functions.h"
 #include "runtime/code_loader.h"
 #include "runtime/code_program.h"
-#include "runtime/code_upcalls.h"
 
 // A loader box: its text, caption and the exit code it ends with.
 struct LoaderStopped {
@@ -129,10 +130,12 @@ class CodeLoadTest : public ExecTest {
     ASSERT_EQ(Load(bytes).Text, "");
     ErrorNumber = 0;
     ErrorText.clear();
-    InstallCodeEvaluatorUpcalls();
+    Upcalls.CodeSubProc = CallCodeSubProc;
     CompiledCodeMode = true;
+    ExecutorSyntax = &CodedSyntax;
     ExecuteCode(TParStack{}, startLine);
     CompiledCodeMode = false;
+    ExecutorSyntax = &SourceSyntax;
   }
 
   // Compiles the source lines (joined with CR LF) and runs them.

@@ -28,7 +28,7 @@ TEST_F(CodeEvalTest, UserFunctionGetsAFreshParameterBlock) {
   EXPECT_EQ(ErrorNumber, 0);
   EXPECT_EQ(r.Int64Value, 35);
   // The calling statement goes on with its own parameters and next argument.
-  EvalCodeParam(params_, TermRest, EvalMode::Any);
+  EvalParam(params_, TermRest, EvalMode::Any);
   EXPECT_EQ(EvalResult.IntValue, 99);
   EXPECT_EQ(CallDepth, 0);
 }
@@ -43,7 +43,7 @@ TEST_F(CodeEvalTest, UserFunctionArgumentWithDotIsTheCallersWithObject) {
   WithPrefix = "W#";
   ErrorNumber = 0;
   StatementArgs = coded;
-  EvalCodeParam(params_, TermRest, EvalMode::Any);
+  EvalParam(params_, TermRest, EvalMode::Any);
   // No W# exists: the member reference W#.Q$ is reported as undeclared.
   EXPECT_EQ(ErrorNumber, Err::VarNotDeclared);
   EXPECT_EQ(ErrorText, "W#.Q$");
@@ -180,7 +180,7 @@ TEST_F(CodeMethodTest, MethodRunsWithTheObjectAsCurrentObject) {
   EXPECT_EQ(r.Int64Value, 45);
   EXPECT_TRUE(WithPrefix.empty());
   // A method reference gives its PROC line and the object part.
-  EvalCodeParam(params_, TermRest, EvalMode::Any);
+  EvalParam(params_, TermRest, EvalMode::Any);
   EXPECT_EQ(EvalResult.IntValue, 2);
   EvalCoded("p#.x%");
   EXPECT_EQ(ErrorNumber, Err::MemberNotAccessible);

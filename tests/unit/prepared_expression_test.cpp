@@ -469,7 +469,7 @@ TEST_F(PreparedLetTest, TargetSubscriptsReadAsFromTheText) {
     const Outcome want = TextPath(c.Text, c.Target);
     const std::vector<std::string> wantTexts = texts();
     TPreparedItems items;
-    items.Reset(c.Text, SourceSyntax, false);
+    items.Reset(c.Text, SourceSyntax);
     for (int pass = 0; pass < 2; ++pass) {
       Declare();
       Start(c.Text);
@@ -483,7 +483,7 @@ TEST_F(PreparedLetTest, TargetSubscriptsReadAsFromTheText) {
   }
   // The subscripts were prepared once, by the name as written.
   TPreparedItems items;
-  items.Reset("hh[t$ $ a%, \"y\"] = a%", SourceSyntax, false);
+  items.Reset("hh[t$ $ a%, \"y\"] = a%", SourceSyntax);
   Declare();
   Start("hh[t$ $ a%, \"y\"] = a%");
   BeginStatementItems(&items);
@@ -696,7 +696,7 @@ TEST_F(PreparedLetTest, StatementItemsReadAsFromTheText) {
   for (const ItemsCase& c : cases) {
     const std::vector<Read> want = run(c, nullptr);
     TPreparedItems items;
-    items.Reset(c.Text, SourceSyntax, false);
+    items.Reset(c.Text, SourceSyntax);
     for (int pass = 0; pass < 2; ++pass) {
       const std::vector<Read> got = run(c, &items);
       ASSERT_EQ(got.size(), want.size());
@@ -722,7 +722,7 @@ TEST_F(PreparedLetTest, StatementItemsReadAsFromTheText) {
   }
   // The forms are prepared where the reads began.
   TPreparedItems items;
-  items.Reset("a%, b%; f!", SourceSyntax, false);
+  items.Reset("a%, b%; f!", SourceSyntax);
   Declare();
   Start("a%, b%; f!");
   BeginStatementItems(&items);
@@ -732,7 +732,7 @@ TEST_F(PreparedLetTest, StatementItemsReadAsFromTheText) {
   ASSERT_EQ(items.Items.size(), 3u);
   EXPECT_TRUE(items.Items[2]->Expression.Usable);
   // So are the corners of a rectangle, each read up to its own stop.
-  items.Reset("a%, b% - a% + 1, 2", SourceSyntax, false);
+  items.Reset("a%, b% - a% + 1, 2", SourceSyntax);
   Start("a%, b% - a% + 1, 2");
   BeginStatementItems(&items);
   for (const char t : {',', '-', ',', TermRest}) EvalParam(params_, t, EvalMode::Any);
