@@ -4,4 +4,5 @@
 std::string StatementArgs;
 std::string StatementKeyword;
 bool StatementHandled = false;
+int32_t StatementLineTarget = -1;
 bool ProgramStopped = false;

@@ -4,7 +4,6 @@
 #include "runtime/code_executor.h"
 
 #include <array>
-#include <cstring>
 #include <deque>
 #include <string>
 
@@ -27,9 +26,9 @@
 #include "exec/builtin_structures.h"
 #include "exec/debug_output.h"
 #include "exec/interpret.h"
+#include "exec/line_engine.h"
 #include "gui/message_pump.h"
 #include "gui/window_capture.h"
-#include "runtime/code_program.h"
 #include "runtime/code_statements.h"
 #include "runtime/prepared_code_lines.h"
 
@@ -43,7 +42,6 @@ using TCodeRunner = void (*)(TInterpretState&);
 struct TCodeEntry {
   TCodeRunner Run = nullptr;  // null: the code does nothing
   const char* Keyword = "";   // the keyword handlers see in StatementKeyword
-  size_t KeywordLength = 0;
 };
 
 using TCodeTable = std::array<TCodeEntry, 256>;
@@ -74,21 +72,12 @@ TCodeTable BuildCodeTable() {
 #include "core/codes/statements.def"
 #define CODE_RUNNER(id, runner) t[STMT_##id].Run = runner;
 #include "core/codes/code_runners.def"
-  for (TCodeEntry& entry : t) entry.KeywordLength = std::strlen(entry.Keyword);
   return t;
 }
 
 const TCodeTable& CodeTable() {
   static const TCodeTable table = BuildCodeTable();
   return table;
-}
-
-// StatementKeyword names the entry's keyword; mostly it does already.
-void SetStatementKeyword(const TCodeEntry& entry) {
-  if (StatementKeyword.size() == entry.KeywordLength &&
-      std::memcmp(StatementKeyword.data(), entry.Keyword, entry.KeywordLength) == 0)
-    return;
-  StatementKeyword.assign(entry.Keyword, entry.KeywordLength);
 }
 
 // The trace of the statement about to run: its line index.
@@ -119,35 +108,12 @@ void PumpAfterStatement(uint8_t& countdown) {
 void RunCodeStatement(TInterpretState& state, uint8_t& pumpCountdown) {
   ++CurrentLine;
   StartStatementOutsideHandlers();
-  // A line of a hot shape runs from the form prepared on its first run; on
-  // a pass it cannot take (a variable missing or of another type), and for
-  // every other line, the handler reads the coded text. Only handlers read
-  // StatementKeyword, and no prepared form does.
-  TPreparedCodeLine* prepared = KnownPreparedCodeLine(CurrentLine);
-  const std::string* line = nullptr;
-  if (!prepared) {
-    line = &FetchProgramLine(CurrentLine);
-    prepared = PreparedCodeLineFor(CurrentLine, *line);
-  }
+  const TPreparedStatement& line = CodeLineForm(CurrentLine);
   StatementHandled = false;
-  if (prepared) CurrentStatementCode = prepared->Code;
-  else CurrentStatementCode = line->empty() ? STMT_NO_ACTION : static_cast<uint8_t>((*line)[0]);
+  CurrentStatementCode = line.Code;
   if (LastMenuItem == 255) LastMenuItem = 254;
   TraceCodeLine();
-
-  if (!prepared || !RunPreparedCodeLine(*prepared, state)) {
-    WritePendingResultTexts();
-    if (!line) line = &FetchProgramLine(CurrentLine);
-    const TCodeEntry& entry = CodeTable()[CurrentStatementCode];
-    if (line->size() <= 1) StatementArgs.clear();
-    else CopyShortText(StatementArgs, line->data() + 1, line->size() - 1);
-    if (entry.Run) {
-      SetStatementKeyword(entry);
-      BeginStatementItems(prepared && prepared->HasItems ? &prepared->Items : nullptr);
-      entry.Run(state);
-      StatementItems = nullptr;
-    }
-  }
+  RunPreparedLine(line, state, CodeTable()[line.Code].Run);
   if (ProgramStopped || state.LeaveActivation) return;
   PumpAfterStatement(pumpCountdown);
   if (!ErrorProcRunning && Settings.OnError && ErrorNumber > 0) EnterCodeErrorProc(state);
@@ -201,6 +167,8 @@ class TCodeActivation {
 };
 
 }  // namespace
+
+const char* CodeKeyword(uint8_t code) { return CodeTable()[code].Keyword; }
 
 void RunCodeProcedure(TInterpretState& state, int32_t headLine) {
   // As ExecuteCodeIn, with the interrupted statement's state kept by the

@@ -15,6 +15,10 @@ extern uint8_t CurrentStatementCode;
 // pumped after every statement.
 extern bool CallbackRunning;
 
+// The keyword handlers see in StatementKeyword while a line of the code
+// runs: the first keyword of the code in the statement list.
+const char* CodeKeyword(uint8_t code);
+
 // Runs the lines after startLine with a copy of params until the program's
 // end, PROGEND or END, or RETURN or ENDPROC of a frame of kind 1. Returns
 // ProgramStopped. The outermost run reports a C++ exception that escapes a
