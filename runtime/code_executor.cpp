@@ -4,7 +4,6 @@
 #include "runtime/code_executor.h"
 
 #include <array>
-#include <deque>
 #include <string>
 
 #include "core/settings.h"
@@ -19,7 +18,6 @@
 #include "core/function_args.h"
 #include "core/procedures.h"
 #include "core/reused_blocks.h"
-#include "core/short_text_copy.h"
 #include "core/structures.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
@@ -32,7 +30,6 @@
 #include "runtime/code_statements.h"
 #include "runtime/prepared_code_lines.h"
 
-uint8_t CurrentStatementCode = 0;
 bool CallbackRunning = false;
 
 namespace {
@@ -128,42 +125,14 @@ void RunCodeActivation(TInterpretState& state) {
 
 int32_t ExecuteNesting = 0;
 
-// The argument text of the statement each nesting level interrupted; kept
-// from run to run so that saving it allocates nothing once it has grown.
-std::string& SavedArgsAt(int32_t nesting) {
-  static std::deque<std::string> saved;
-  while (saved.size() <= size_t(nesting)) saved.emplace_back();
-  return saved[size_t(nesting)];
-}
-
-// Counts the activation and gives the statement it interrupted (a call in
-// an expression whose rest is still to be evaluated) its code, argument text
-// and flags back, also when an exception leaves it.
-class TCodeActivation {
- public:
-  TCodeActivation()
-      : savedCode_(CurrentStatementCode),
-        savedHandled_(StatementHandled),
-        savedIndex_(ArrayAssignIndex),
-        savedArgs_(SavedArgsAt(ExecuteNesting)) {
-    CopyShortText(savedArgs_, StatementArgs);
-    ++ExecuteNesting;
-  }
-  ~TCodeActivation() {
-    --ExecuteNesting;
-    CurrentStatementCode = savedCode_;
-    StatementHandled = savedHandled_;
-    ArrayAssignIndex = savedIndex_;
-    StatementArgs.swap(savedArgs_);
-  }
-  TCodeActivation(const TCodeActivation&) = delete;
-  TCodeActivation& operator=(const TCodeActivation&) = delete;
-
- private:
-  uint8_t savedCode_;
-  bool savedHandled_;
-  int32_t savedIndex_;
-  std::string& savedArgs_;
+// Counts the activations of the executor, also when an exception leaves
+// one. The state of the statement a nested run interrupts is kept by the
+// call that starts it (TStatementSave).
+struct TNesting {
+  TNesting() { ++ExecuteNesting; }
+  ~TNesting() { --ExecuteNesting; }
+  TNesting(const TNesting&) = delete;
+  TNesting& operator=(const TNesting&) = delete;
 };
 
 }  // namespace
@@ -171,16 +140,13 @@ class TCodeActivation {
 const char* CodeKeyword(uint8_t code) { return CodeTable()[code].Keyword; }
 
 void RunCodeProcedure(TInterpretState& state, int32_t headLine) {
-  // As ExecuteCodeIn, with the interrupted statement's state kept by the
-  // caller. A call made while no activation runs reports what escapes it.
+  // As ExecuteCodeIn; a call made while no activation runs reports what
+  // escapes it.
   if (ExecuteNesting == 0) {
     ExecuteCodeIn(state, headLine);
     return;
   }
-  struct TNesting {
-    TNesting() { ++ExecuteNesting; }
-    ~TNesting() { --ExecuteNesting; }
-  } nesting;
+  const TNesting nesting;
   state.LeaveActivation = false;
   CurrentLine = headLine;
   ProgramStopped = false;
@@ -190,7 +156,7 @@ void RunCodeProcedure(TInterpretState& state, int32_t headLine) {
 
 bool ExecuteCodeIn(TInterpretState& state, int32_t startLine) {
   const bool outermost = ExecuteNesting == 0;
-  TCodeActivation activation;
+  const TNesting nesting;
   return StartActivation(state, startLine, outermost, RunCodeActivation);
 }
 
