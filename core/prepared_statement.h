@@ -1,19 +1,52 @@
-// The prepared forms of one program line, the same for both executors: each
+// The prepared form of one program line, the same for both executors: each
 // keeps one of these beside every line it has run (with what its own
-// dispatch needs around it) and runs the forms with the shared code of
+// dispatch needs around it); the line engine (exec/line_engine.h) makes it
+// and runs the line from it with the shared code of
 // core/prepared_expression.*, core/prepared_parameters.* and
 // core/prepared_items.*.
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "core/prepared_expression.h"
 #include "core/prepared_items.h"
 #include "core/prepared_parameters.h"
 
+struct TInterpretState;
+
+// A statement handler, or an executor's runner of a statement code.
+using TStatementHandler = void (*)(TInterpretState&);
+
+// How a line runs, decided once from its statement code by the list of
+// prepared lines (core/codes/prepared_lines.def, where each shape is
+// described); General for a line of any other code and for one whose form
+// could not be made.
+enum class LineShape : uint8_t {
+  General,
+  Assignment,
+  Parameters,
+  Condition,
+  Value,
+  LoopHead,
+  BlockEnd,
+};
+
 struct TPreparedStatement {
+  LineShape Shape = LineShape::General;
+  uint8_t Code = 0;  // the statement code; 0 for a line no keyword names
+  // The line target decoded with the form (compiled code), -1 for none: the
+  // handler takes it from here (TakeLineTarget), not from the arguments.
+  int32_t Target = -1;
+  // What the statement starts from: its keyword in StatementKeyword, its
+  // argument text in StatementArgs (after the line target when that was
+  // decoded).
+  std::string Keyword;
+  std::string Args;
   // An assignment of a number or text to a simple variable or a number
   // element, read once.
   TPreparedLet Let;
-  // The whole argument text as one expression, read once: the condition of
-  // IF, IFNOT, ELSEIF, WHILE, WHILENOT and UNTIL, the value of RETURN.
+  // The whole argument text as one expression, read once: a condition, or
+  // the value of RETURN.
   TPreparedExpression Expression;
   // The item list of PARAMETERS, read once.
   TPreparedParameters Parameters;

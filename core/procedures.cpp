@@ -18,6 +18,7 @@
 #include "core/message_table.h"
 #include "core/program_lines.h"
 #include "core/reused_blocks.h"
+#include "core/statement_record.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
@@ -33,42 +34,8 @@ TArgumentSlots::TArgumentSlots() {
   block_->ClearAll();
 }
 
-TNestedActivation::TNestedActivation() {
-  block_->Params.ClearAll();
-  block_->LeaveActivation = false;
-  block_->ValueTextsToCaller = false;
-}
-
 void RunNestedActivation(TInterpretState& state, int32_t startLine) {
   if (Upcalls.Interpret) Upcalls.Interpret(state, startLine);
-}
-
-TNestedSave::TNestedSave()
-    : Line(CurrentLine),
-      Depth(CallDepth),
-      Params(ParamCount),
-      Keyword(texts_->Keyword),
-      Prefix(texts_->Prefix),
-      Object(texts_->Object),
-      LastItem(LastItemFlag),
-      Ifs(IfDepth),
-      Selects(SelectDepth) {
-  TNestedTexts& texts = *texts_;
-  CopyShortText(texts.Keyword, StatementKeyword);
-  CopyShortText(texts.Prefix, WithPrefix);
-  CopyShortText(texts.Object, MethodObject);
-}
-
-void TNestedSave::Restore() const {
-  CurrentLine = Line;
-  CallDepth = Depth;
-  ParamCount = Params;
-  CopyShortText(StatementKeyword, Keyword);
-  CopyShortText(WithPrefix, Prefix);
-  CopyShortText(MethodObject, Object);
-  LastItemFlag = LastItem;
-  IfDepth = Ifs;
-  SelectDepth = Selects;
 }
 
 void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v) {
@@ -275,18 +242,18 @@ namespace {
 // The run of a function or method call after its frame is pushed: the
 // arguments off StatementArgs, evaluated with the caller's parameters (one
 // that begins with "." completed by the caller's WITH object), become the
-// parameters of a nested activation from CurrentLine; then the caller gets
-// its state back.
-void RunNestedCall(const TParStack& callerParams, const TNestedSave& saved,
+// parameters of a nested activation from CurrentLine; the caller gets its
+// state back from `saved` when the call is over.
+void RunNestedCall(const TParStack& callerParams, TStatementSave& saved,
                    bool reportStructureValues = true,
                    const TPreparedOperand* prepared = nullptr) {
   StatementHandled = true;
-  TNestedActivation activation;
-  activation->ValueTextsToCaller = prepared != nullptr;
-  ParamCount = ReadCallArguments(callerParams, activation->Params, saved.Prefix,
+  TInterpretState& activation = saved.Activation();
+  activation.ValueTextsToCaller = prepared != nullptr;
+  ParamCount = ReadCallArguments(callerParams, activation.Params, saved.CallerPrefix(),
                                  reportStructureValues, prepared);
-  RunNestedActivation(*activation, CurrentLine);
-  saved.Restore();
+  saved.ArgumentsRead();
+  RunNestedActivation(activation, CurrentLine);
 }
 
 }  // namespace
@@ -294,18 +261,17 @@ void RunNestedCall(const TParStack& callerParams, const TNestedSave& saved,
 void CallUserFunction(const TParStack& callerParams, int32_t headLine, const std::string& name,
                       const TPreparedOperand* prepared) {
   if (RefuseDeepNesting()) return;
-  const TNestedSave saved;
+  TStatementSave saved;
   PushProcFrame(1);
   // A method is looked up first, while the calling line is still current, so
   // that an error of the lookup names that line.
   if (headLine != -1) CurrentLine = headLine;
   if (headLine == -1) {
-    StatementArgs = SpellCallerMembers(StatementArgs, saved.Prefix);
+    StatementArgs = SpellCallerMembers(StatementArgs, saved.CallerPrefix());
     EvalResult.Clear();
     EvalResult.Text = name + "@";
     GetMemberValue(callerParams, EvalMode::Any);
     if (EvalResult.IntValue <= 0 || EvalResult.ValueType == VT_NONE) {
-      saved.Restore();
       EvalResult.Clear();
       return;
     }
@@ -318,7 +284,7 @@ void CallUserFunction(const TParStack& callerParams, int32_t headLine, const std
 
 void CallObjectMethod(const TParStack& callerParams, int32_t headLine, const std::string& objectName) {
   if (RefuseDeepNesting()) return;
-  const TNestedSave saved;
+  TStatementSave saved;
   PushProcFrame(1);
   CurrentLine = headLine;
   WithPrefix = objectName;
@@ -329,32 +295,30 @@ void CallObjectMethod(const TParStack& callerParams, int32_t headLine, const std
 
 void CallInterpretedProc(const TParStack& block, int32_t paramCount, int32_t headLine) {
   if (RefuseDeepNesting()) return;
-  const TNestedSave saved;
+  TStatementSave saved;
   PushProcFrame(1);
   CurrentLine = headLine;
   StatementHandled = true;
   ParamCount = paramCount;
-  TReusedBlock<TInterpretState> activation;
-  activation->Params = block;
-  activation->LeaveActivation = false;
-  activation->ValueTextsToCaller = false;
-  RunNestedActivation(*activation, CurrentLine);
-  saved.Restore();
+  TInterpretState& activation = saved.Activation();
+  activation.Params = block;
+  saved.ArgumentsRead();
+  RunNestedActivation(activation, CurrentLine);
 }
 
 bool CallSubProc(const TParStack& callerParams, const std::string& name) {
   if (CompiledCodeMode && Upcalls.CodeSubProc) return Upcalls.CodeSubProc(callerParams, name);
   if (RefuseDeepNesting()) return true;
-  const TNestedSave saved;
+  TStatementSave saved;
   PushProcFrame(1);
   const int32_t head = FindHeadLine(THeadKind::SubProc, name);
   if (head != 0) {
     CurrentLine = head;
-    TNestedActivation activation;
-    ParamCount = ReadCallArguments(callerParams, activation->Params, std::string());
-    RunNestedActivation(*activation, CurrentLine);
+    TInterpretState& activation = saved.Activation();
+    ParamCount = ReadCallArguments(callerParams, activation.Params, std::string());
+    saved.ArgumentsRead();
+    RunNestedActivation(activation, CurrentLine);
   }
-  saved.Restore();
   return head != 0;
 }
 

@@ -97,55 +97,9 @@ class TArgumentSlots {
   TReusedBlock<TParStack> block_;
 };
 
-// The state of a nested activation, from a pool of reused states: its
-// parameter block empty, every slot, as a fresh block for a call is. A call
-// reads its arguments into that block, which the activation then runs on
-// without a copy (InterpretIn).
-class TNestedActivation {
- public:
-  TNestedActivation();
-  TInterpretState& operator*() { return *block_; }
-  TInterpretState* operator->() { return &*block_; }
-
- private:
-  TReusedBlock<TInterpretState> block_;
-};
-
 // Runs a nested activation of the executor on state from startLine, when
 // there is an executor.
 void RunNestedActivation(TInterpretState& state, int32_t startLine);
-
-// The texts a nested activation keeps for its caller, in a record reused
-// at each nesting level: once warm, saving and restoring them copies into
-// storage that is already there.
-struct TNestedTexts {
-  std::string Keyword;
-  std::string Prefix;
-  std::string Object;
-};
-
-// The executor state that a nested activation keeps for its caller: taken
-// when constructed, put back by Restore.
-struct TNestedSave {
-  TNestedSave();
-  TNestedSave(const TNestedSave&) = delete;
-  TNestedSave& operator=(const TNestedSave&) = delete;
-  void Restore() const;
-
- private:
-  TReusedBlock<TNestedTexts> texts_;
-
- public:
-  int32_t Line;
-  int32_t Depth;
-  int32_t Params;
-  const std::string& Keyword;  // StatementKeyword
-  const std::string& Prefix;   // WithPrefix
-  const std::string& Object;   // MethodObject
-  uint8_t LastItem;
-  int32_t Ifs;
-  int32_t Selects;
-};
 
 // The deepest nesting of call frames (procedure calls, GOSUB, nested
 // activations): far beyond any real program, and low enough that a program

@@ -1,8 +1,7 @@
-// The start of an activation, which both executors share (StartActivation);
-// Interpret, which runs source lines in a nested or outermost activation
-// through the interpreter's loop (Upcalls) and gives the interrupted
-// statement its state back; and the state that describes the statement being
-// run. The runtime enters its own executor directly (ExecuteCodeIn).
+// The start of an activation, which both executors share (StartActivation),
+// and Interpret, which runs source lines in a nested or outermost activation
+// through the interpreter's loop (Upcalls). The runtime enters its own
+// executor directly (ExecuteCodeIn).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,9 +13,6 @@
 
 struct TInterpretState;
 
-// The trimmed text of the current statement as stored, before any rewriting
-// (trace output).
-extern std::string CurrentStatementText;
 // Number of Interpret activations now running; 1 inside the main program.
 extern int32_t InterpretNesting;
 
@@ -26,13 +22,11 @@ extern int32_t InterpretNesting;
 // params, until the program runs off its end, ProgramStopped is set or RETURN
 // or ENDPROC undo a kind-1 frame (LeaveActivation). Returns ProgramStopped.
 //
-// A nested run (a procedure called from an expression, a SUBPROC, a method,
-// a SUBCLASSPROC or a native callback) restores at its end, with one guard,
-// CurrentLine, ParamCount, StatementKeyword, StatementArgs, StatementHandled,
-// LastItemFlag, IfDepth, SelectDepth, ErrorContext, CurrentSourceFile,
-// CurrentStatementText and ArrayAssignIndex as they were at its entry.
-// CallDepth and LoopDepth belong to the call frame that the starter pushes
-// before the run and that RETURN or ENDPROC undoes.
+// The call that starts a nested run (a procedure called from an
+// expression, a SUBPROC, a method, a SUBCLASSPROC or a native callback)
+// keeps the state of the statement it interrupts and gives it back when the
+// run is over (TStatementSave, core/statement_record.h). LoopDepth belongs
+// to the call frame that the call pushes and RETURN or ENDPROC undoes.
 //
 // The outermost run catches any C++ exception that escapes a statement and
 // reports it as a fatal error (exit code 2).

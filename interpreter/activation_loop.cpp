@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core/settings.h"
-#include "core/short_text_copy.h"
 #include "core/activation.h"
 #include "core/call_forms.h"
 #include "core/error_context.h"
@@ -23,6 +22,7 @@
 #include "core/upcalls.h"
 #include "exec/debug_output.h"
 #include "exec/interpret.h"
+#include "exec/line_engine.h"
 #include "exec/split_statement.h"
 #include "exec/upcall_setup.h"
 #include "gui/message_pump.h"
@@ -62,7 +62,8 @@ void RunStatement(TInterpretState& state) {
   ++CurrentLine;
   StartStatementOutsideHandlers();
   const TPreparedLine& line = PreparedLine(CurrentLine);
-  if (!line.RunsPrepared || TraceEnabled || Settings.DebugMode == 2) WritePendingResultTexts();
+  const bool traced = TraceEnabled || Settings.DebugMode == 2;
+  if (traced) WritePendingResultTexts();
   if (line.HasPosition) {
     // Mostly the file of the line before.
     if (!SameText(CurrentSourceFile, line.FileName)) CurrentSourceFile.assign(line.FileName);
@@ -76,23 +77,12 @@ void RunStatement(TInterpretState& state) {
   }
 
   StatementHandled = false;
-  // A statement that runs from its prepared form puts its texts into
-  // StatementArgs and StatementKeyword only when it reads them.
-  if (!line.RunsPrepared) {
-    CopyShortText(StatementArgs, line.Args);
-    CopyShortText(StatementKeyword, line.Keyword);
-  }
   // Only the trace output reads the statement text, and only in the trace
   // step of this same statement.
-  if (TraceEnabled || Settings.DebugMode == 2) CurrentStatementText.assign(line.Text);
-  if (line.BracketFault != 0) CheckBrackets(StatementArgs);
-
-  if (line.Direct) {
-    DispatchPrepared(state, line);
-  } else {
-    StatementItems = nullptr;
-    DispatchStatement(state);
-  }
+  if (traced) CurrentStatementText.assign(line.Text);
+  if (line.BracketFault != 0) CheckBrackets(line.Args);
+  if (line.Direct) RunDirectLineSteps(state, line);
+  RunPreparedLine(line, state, line.Runner);
   if (ProgramStopped || state.LeaveActivation) return;
 
   if (!StatementHandled) RunFallbacks(state, line);

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/settings.h"
@@ -17,10 +18,10 @@
 #include "core/evaluator.h"
 #include "core/message_box.h"
 #include "core/old_statements.h"
-#include "core/prepared_parameters.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "exec/debug_output.h"
+#include "exec/line_engine.h"
 #include "interpreter/prepared_lines.h"
 #include "exec/split_statement.h"
 #include "interpreter/trace.h"
@@ -35,11 +36,12 @@ struct TKeyword {
   const char* Name;
   size_t Length;
   THandler Handler;
+  uint8_t Code;
 };
 
 constexpr TKeyword EarlyTests[] = {
 #define STATEMENT(id, name, code, handler)
-#define EARLY_STATEMENT(id, name, code, handler) {name, sizeof(name) - 1, handler},
+#define EARLY_STATEMENT(id, name, code, handler) {name, sizeof(name) - 1, handler, code},
 #include "core/codes/statements.def"
 };
 
@@ -53,7 +55,7 @@ enum EarlyIndex {
 };
 
 constexpr TKeyword HandlerChain[] = {
-#define STATEMENT(id, name, code, handler) {name, sizeof(name) - 1, handler},
+#define STATEMENT(id, name, code, handler) {name, sizeof(name) - 1, handler, code},
 #define EARLY_STATEMENT(id, name, code, handler)
 #include "core/codes/statements.def"
 };
@@ -99,12 +101,6 @@ void ExecuteText(const TParStack& params) {
 
 bool IsLabelLine() {
   return !StatementKeyword.empty() && StatementArgs.empty() && StatementKeyword.back() == ':';
-}
-
-// The statements whose whole argument text is their condition.
-bool IsConditionHandler(TStatementHandler handler) {
-  return handler == StmtIf || handler == StmtIfNot || handler == StmtElseIf ||
-         handler == StmtWhile || handler == StmtWhileNot || handler == StmtUntil;
 }
 
 bool IsCommentKeyword() {
@@ -163,14 +159,10 @@ void DispatchStatement(TInterpretState& state) {
 }
 
 void PlanDispatch(TPreparedLine& p) {
+  PrepareTextLine(p);
+  p.Code = 0;
   p.Direct = false;
-  p.Early = nullptr;
-  p.Handler = nullptr;
-  p.Let.Usable = false;
-  p.Expression.Usable = false;
-  p.Parameters.Usable = false;
-  p.RunsPrepared = false;
-  p.HasItems = false;
+  p.Runner = DispatchStatement;
   // Switched off, every line takes the full dispatch and the text path.
   if (!PreparedFormsEnabled()) return;
   const std::string& k = p.Keyword;
@@ -185,46 +177,32 @@ void PlanDispatch(TPreparedLine& p) {
   std::string cut = p.Args;
   CutTrailingComment(cut);
   if (cut != p.Args) return;
+  // The one test or handler the keyword reaches; a keyword of two of them
+  // takes the full dispatch, which tries each.
+  const TKeyword* reached = nullptr;
   for (int i = EARLY_REM; i < EARLY_COUNT; ++i) {
     if (!KeywordIs(k, EarlyTests[i])) continue;
-    if (p.Early) return;  // two tests of one keyword: the full dispatch runs both
-    p.Early = EarlyTests[i].Handler;
+    if (reached) return;
+    reached = &EarlyTests[i];
   }
   for (const TKeyword& entry : HandlerChain) {
     if (KeywordIs(k, entry)) {
-      p.Handler = entry.Handler;
+      if (reached) return;
+      reached = &entry;
       break;
     }
   }
   p.Direct = true;
+  p.Runner = reached ? reached->Handler : nullptr;
   if (p.BracketFault != 0) return;
-  p.HasItems = !p.Args.empty();
-  if (p.HasItems) p.Items.Reset(p.Args, SourceSyntax);
-  if (p.Handler == StmtLet && !p.Early) PrepareLet(p.Let, p.Args);
-  if (p.Handler == StmtParameters && !p.Early) PrepareParameters(p.Parameters, p.Args);
-  const TStatementHandler e = p.Handler ? nullptr : p.Early;
-  if (IsConditionHandler(e) || (e == StmtReturn && !p.Args.empty()))
-    PrepareExpression(p.Expression, p.Args);
-  p.RunsPrepared = p.Let.Usable ||
-                   ((IsConditionHandler(e) || e == StmtReturn) && p.Expression.Usable) ||
-                   e == StmtFor || e == StmtEndFor || e == StmtWend || e == StmtEndIf ||
-                   e == StmtElse;
+  static const TLineSpelling sourceSpelling{SourceSyntax, nullptr};
+  PrepareLineForm(p, reached ? reached->Code : 0, sourceSpelling);
 }
 
-void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {
-  // A nested activation may prepare other lines meanwhile: the handlers are
-  // taken first.
-  const TStatementHandler early = p.Early;
-  const TStatementHandler handler = p.Handler;
-  // A statement that runs from its prepared form has its texts put into
-  // StatementArgs and StatementKeyword only when something reads them.
-  if (p.RunsPrepared) {
-    StatementPreparedArgs = &p.Args;
-    StatementPreparedKeyword = &p.Keyword;
-  }
+void RunDirectLineSteps(TInterpretState& state, const TPreparedLine& line) {
   // Both steps mostly have nothing to do: their tests come first here.
   if (TraceEnabled || Settings.DebugMode == 2) {
-    TakeStatementTexts();
+    PutLineTexts(line);
     TraceStatement(state);
   }
   if (LastMenuItem == 255) {
@@ -232,25 +210,4 @@ void DispatchPrepared(TInterpretState& state, const TPreparedLine& p) {
     WritePendingResultTexts();
     ShowAboutBoxWhenAsked();
   }
-  BeginStatementItems(p.HasItems ? &p.Items : nullptr);
-  if (early) {
-    if (p.Expression.Usable) StatementPrepared = &p.Expression;
-    early(state);
-    StatementPrepared = nullptr;
-  } else if (handler == StmtLet && p.Let.Usable && !StatementHandled) {
-    if (RunPreparedLet(p.Let, state.Params)) {
-      StatementPreparedArgs = nullptr;
-      StatementPreparedKeyword = nullptr;
-      StatementItems = nullptr;
-      return;
-    }
-    TakeStatementTexts();
-  }
-  StatementPreparedArgs = nullptr;
-  StatementPreparedKeyword = nullptr;
-  if (!StatementHandled) {
-    if (handler == StmtParameters && p.Parameters.Usable) RunPreparedParameters(p.Parameters, state.Params);
-    else if (handler) handler(state);
-  }
-  StatementItems = nullptr;
 }

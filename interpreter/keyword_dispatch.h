@@ -12,12 +12,16 @@ struct TPreparedLine;
 
 void DispatchStatement(TInterpretState& state);
 
-// The dispatch of a prepared line whose keyword the executor's own steps
-// leave as it is: the same tests and handler as DispatchStatement, found
-// once by PlanDispatch instead of by comparing keywords on every run.
-void DispatchPrepared(TInterpretState& state, const TPreparedLine& line);
-// Fills in the dispatch fields of a prepared line from its keyword and rest.
+// Fills in the dispatch of a prepared line from its keyword and rest: a
+// keyword that the executor's own steps leave as it is (Direct) runs the
+// one test or handler it reaches, found once instead of by comparing
+// keywords on every run, from the line's prepared form in the shape of its
+// statement code (exec/line_engine.h); any other line runs the whole
+// dispatch (DispatchStatement) on its texts.
 void PlanDispatch(TPreparedLine& line);
+// The executor's own steps that a Direct line still takes before its
+// statement runs: the trace output and the about box.
+void RunDirectLineSteps(TInterpretState& state, const TPreparedLine& line);
 
 // The older statement forms (core/old_statements.h): rewrites
 // StatementKeyword and StatementArgs into an "@" call, a LET or a SETSIZE

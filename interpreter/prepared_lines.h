@@ -1,7 +1,7 @@
 // The work of preparing a program line, done on the line's first run and kept
 // beside it: the trimmed text, its keyword and rest, what the bracket check
-// finds, the error context, the handlers its keyword reaches and, for an
-// assignment of a numeric expression, its prepared reading. Program
+// finds, the error context, the test or handler its keyword reaches and the
+// line's prepared form (exec/line_engine.h). Program
 // lines do not change while the program runs; each run of a program starts
 // from unprepared lines.
 #pragma once
@@ -11,11 +11,9 @@
 
 #include "core/prepared_statement.h"
 
-struct TInterpretState;
-using TStatementHandler = void (*)(TInterpretState&);
-
-// A line's prepared forms (TPreparedStatement) with what the executor's
-// dispatch of the line needs.
+// A line's prepared form (TPreparedStatement, whose keyword and argument
+// text are the line's as SplitStatement makes them) with what the
+// interpreter's dispatch of the line needs.
 struct TPreparedLine : TPreparedStatement {
   // What the preparation was made from.
   bool Ready = false;
@@ -26,22 +24,14 @@ struct TPreparedLine : TPreparedStatement {
   int32_t SourceLine = 0;
   // What the statement starts from on every run.
   std::string Text;     // trimmed
-  std::string Keyword;  // upper-cased; "REM" for an empty line
-  std::string Args;
   std::string Context;  // ErrorContext, when the line has a source position
   int BracketFault = 0;  // the error the bracket check raises, 0 for none
   // Direct dispatch: the keyword takes none of the executor's own rewriting
   // steps (directives, EXECUTE, one-line conditionals, labels, comments,
-  // older forms), so its first-phase test and its handler are known.
+  // older forms), so the test or handler it reaches is known: Runner. Any
+  // other line's Runner is the whole keyword dispatch (DispatchStatement).
   bool Direct = false;
-  TStatementHandler Early = nullptr;    // the first-phase test it matches
-  TStatementHandler Handler = nullptr;  // the handler of the chain it matches
-  // The statement runs from its prepared form: a prepared LET or condition,
-  // or a loop or block statement that evaluates only afresh. It reads no
-  // texts of EvalResult that an earlier prepared statement may have left
-  // unwritten (see core/values.h), and its own texts reach StatementArgs
-  // and StatementKeyword only when it takes them (TakeStatementTexts).
-  bool RunsPrepared = false;
+  TStatementHandler Runner = nullptr;
   // The statement read as a function call by the executor's fall-back (a
   // method called as a statement), prepared as a statement's items are.
   mutable TPreparedItems CallItems;

@@ -33,14 +33,6 @@ constexpr TCodedRelation CodedRelations[] = {
     {'#', "<>"}, {'L', "<="}, {'G', ">="}, {'=', "=="}, {'l', "<<"}, {'r', ">>"},
 };
 
-// The condition of the statement: true when the 32-bit form is not 0. It is
-// the rest of StatementArgs, or, when given, its prepared form.
-bool EvalCondition(const TParStack& params, const TPreparedExpression* prepared = nullptr) {
-  if (prepared) EvalReadyExpression(*prepared, params);
-  else EvalParam(params, TermRest, EvalMode::Any);
-  return EvalResult.IntValue != 0;
-}
-
 inline void GrowIfArrays() {
   if (IfBranchTaken.size() <= size_t(IfDepth)) [[unlikely]]
     IfBranchTaken.resize(size_t(IfDepth) + 1);
@@ -56,13 +48,13 @@ void GrowSelectArrays() {
   SelectFloat.resize(n);
 }
 
-void OpenIf(TInterpretState& state, bool wanted, int32_t target, const TPreparedExpression* prepared) {
+void OpenIf(TInterpretState& state, bool wanted) {
   StatementHandled = true;
   ++IfDepth;
   GrowIfArrays();
   IfBranchTaken[size_t(IfDepth)] = 0;
-  if (!prepared) target = TakeLineTarget(true);
-  const bool taken = EvalCondition(state.Params, prepared) == wanted;
+  const int32_t target = TakeLineTarget(true);
+  const bool taken = EvalStatementCondition(state.Params) == wanted;
   GrowIfArrays();
   if (taken) IfBranchTaken[size_t(IfDepth)] = 1;
   else CurrentLine = target;
@@ -70,7 +62,7 @@ void OpenIf(TInterpretState& state, bool wanted, int32_t target, const TPrepared
 
 void SkipNextLineUnless(TInterpretState& state, bool wanted) {
   StatementHandled = true;
-  if (EvalCondition(state.Params) != wanted) ++CurrentLine;
+  if (EvalStatementCondition(state.Params) != wanted) ++CurrentLine;
 }
 
 bool SelectOpen() {
@@ -112,17 +104,17 @@ CaseRelation TakeRelation() {
   return CaseRelationFromText(std::string_view(written).substr(0, n));
 }
 
-void OpenConditionLoop(TInterpretState& state, bool wanted, bool needsCondition, int32_t target,
-                       const TPreparedExpression* prepared) {
+void OpenConditionLoop(TInterpretState& state, bool wanted, bool needsCondition) {
   StatementHandled = true;
-  if (!prepared) target = TakeLineTarget(true);
-  if (needsCondition && !prepared && StatementArgs.empty()) {
+  const int32_t target = TakeLineTarget(true);
+  // A prepared condition is never empty.
+  if (needsCondition && !StatementPrepared && StatementArgs.empty()) {
     // A loop without a condition does not run.
     RaiseError(Err::TooFewParams, "");
     CurrentLine = target;
     return;
   }
-  const bool pass = EvalCondition(state.Params, prepared) == wanted;
+  const bool pass = EvalStatementCondition(state.Params) == wanted;
   OpenPlainLoop();
   if (pass) return;
   CurrentLine = target;
@@ -211,22 +203,15 @@ void AdvanceCounting(int32_t target, bool writeVariable) {
 
 }  // namespace
 
-void CodeIf(TInterpretState& state) { OpenIf(state, true, 0, nullptr); }
+void CodeIf(TInterpretState& state) { OpenIf(state, true); }
 
-void CodeIfNot(TInterpretState& state) { OpenIf(state, false, 0, nullptr); }
+void CodeIfNot(TInterpretState& state) { OpenIf(state, false); }
 
-void CodeIfPrepared(TInterpretState& state, bool wanted, int32_t target,
-                    const TPreparedExpression& condition) {
-  OpenIf(state, wanted, target, &condition);
-}
-
-void CodeElseIf(TInterpretState& state) { CodeElseIfPrepared(state, 0, nullptr); }
-
-void CodeElseIfPrepared(TInterpretState& state, int32_t target, const TPreparedExpression* condition) {
+void CodeElseIf(TInterpretState& state) {
   StatementHandled = true;
   GrowIfArrays();
-  if (!condition) target = TakeLineTarget(true);
-  if (!IfBranchTaken[size_t(IfDepth)] && EvalCondition(state.Params, condition)) {
+  const int32_t target = TakeLineTarget(true);
+  if (!IfBranchTaken[size_t(IfDepth)] && EvalStatementCondition(state.Params)) {
     GrowIfArrays();
     IfBranchTaken[size_t(IfDepth)] = 1;
     return;
@@ -297,14 +282,9 @@ void CodeCase(TInterpretState& state) { SkipNextLineUnless(state, true); }
 
 void CodeCaseNot(TInterpretState& state) { SkipNextLineUnless(state, false); }
 
-void CodeWhile(TInterpretState& state) { OpenConditionLoop(state, true, true, 0, nullptr); }
+void CodeWhile(TInterpretState& state) { OpenConditionLoop(state, true, true); }
 
-void CodeWhileNot(TInterpretState& state) { OpenConditionLoop(state, false, false, 0, nullptr); }
-
-void CodeWhilePrepared(TInterpretState& state, bool wanted, int32_t target,
-                       const TPreparedExpression& condition) {
-  OpenConditionLoop(state, wanted, wanted, target, &condition);
-}
+void CodeWhileNot(TInterpretState& state) { OpenConditionLoop(state, false, false); }
 
 void CodeWend(TInterpretState&) { LoopEnd(Err::WhileMissing); }
 
@@ -343,19 +323,11 @@ void CodeWhileLoop(TInterpretState& state) {
 }
 
 void CodeFor(TInterpretState& state) {
-  const int32_t target = TakeLineTarget(true);
-  CodeForPrepared(state, target, nullptr);
-}
-
-void CodeForPrepared(TInterpretState& state, int32_t target, const std::string* rest) {
   StatementHandled = true;
-  const bool resumes = EnterCountingHead();
-  if (rest) {
+  const int32_t target = TakeLineTarget(true);
+  if (!EnterCountingHead()) {
     // The head's text is read only when the loop starts.
-    if (resumes) StatementArgs.clear();
-    else StatementArgs.assign(*rest);
-  }
-  if (!resumes) {
+    TakeStatementTexts();
     const int32_t var = TakeLoopVariable(IsLoopIntegerType, Err::IntVarExpected);
     if (var == 0) {
       --LoopDepth;

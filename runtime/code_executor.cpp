@@ -4,8 +4,6 @@
 #include "runtime/code_executor.h"
 
 #include <array>
-#include <cstring>
-#include <deque>
 #include <string>
 
 #include "core/settings.h"
@@ -20,20 +18,18 @@
 #include "core/function_args.h"
 #include "core/procedures.h"
 #include "core/reused_blocks.h"
-#include "core/short_text_copy.h"
 #include "core/structures.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
 #include "exec/builtin_structures.h"
 #include "exec/debug_output.h"
 #include "exec/interpret.h"
+#include "exec/line_engine.h"
 #include "gui/message_pump.h"
 #include "gui/window_capture.h"
-#include "runtime/code_program.h"
 #include "runtime/code_statements.h"
 #include "runtime/prepared_code_lines.h"
 
-uint8_t CurrentStatementCode = 0;
 bool CallbackRunning = false;
 
 namespace {
@@ -43,7 +39,6 @@ using TCodeRunner = void (*)(TInterpretState&);
 struct TCodeEntry {
   TCodeRunner Run = nullptr;  // null: the code does nothing
   const char* Keyword = "";   // the keyword handlers see in StatementKeyword
-  size_t KeywordLength = 0;
 };
 
 using TCodeTable = std::array<TCodeEntry, 256>;
@@ -74,21 +69,12 @@ TCodeTable BuildCodeTable() {
 #include "core/codes/statements.def"
 #define CODE_RUNNER(id, runner) t[STMT_##id].Run = runner;
 #include "core/codes/code_runners.def"
-  for (TCodeEntry& entry : t) entry.KeywordLength = std::strlen(entry.Keyword);
   return t;
 }
 
 const TCodeTable& CodeTable() {
   static const TCodeTable table = BuildCodeTable();
   return table;
-}
-
-// StatementKeyword names the entry's keyword; mostly it does already.
-void SetStatementKeyword(const TCodeEntry& entry) {
-  if (StatementKeyword.size() == entry.KeywordLength &&
-      std::memcmp(StatementKeyword.data(), entry.Keyword, entry.KeywordLength) == 0)
-    return;
-  StatementKeyword.assign(entry.Keyword, entry.KeywordLength);
 }
 
 // The trace of the statement about to run: its line index.
@@ -119,35 +105,12 @@ void PumpAfterStatement(uint8_t& countdown) {
 void RunCodeStatement(TInterpretState& state, uint8_t& pumpCountdown) {
   ++CurrentLine;
   StartStatementOutsideHandlers();
-  // A line of a hot shape runs from the form prepared on its first run; on
-  // a pass it cannot take (a variable missing or of another type), and for
-  // every other line, the handler reads the coded text. Only handlers read
-  // StatementKeyword, and no prepared form does.
-  TPreparedCodeLine* prepared = KnownPreparedCodeLine(CurrentLine);
-  const std::string* line = nullptr;
-  if (!prepared) {
-    line = &FetchProgramLine(CurrentLine);
-    prepared = PreparedCodeLineFor(CurrentLine, *line);
-  }
+  const TPreparedStatement& line = CodeLineForm(CurrentLine);
   StatementHandled = false;
-  if (prepared) CurrentStatementCode = prepared->Code;
-  else CurrentStatementCode = line->empty() ? STMT_NO_ACTION : static_cast<uint8_t>((*line)[0]);
+  CurrentStatementCode = line.Code;
   if (LastMenuItem == 255) LastMenuItem = 254;
   TraceCodeLine();
-
-  if (!prepared || !RunPreparedCodeLine(*prepared, state)) {
-    WritePendingResultTexts();
-    if (!line) line = &FetchProgramLine(CurrentLine);
-    const TCodeEntry& entry = CodeTable()[CurrentStatementCode];
-    if (line->size() <= 1) StatementArgs.clear();
-    else CopyShortText(StatementArgs, line->data() + 1, line->size() - 1);
-    if (entry.Run) {
-      SetStatementKeyword(entry);
-      BeginStatementItems(prepared && prepared->HasItems ? &prepared->Items : nullptr);
-      entry.Run(state);
-      StatementItems = nullptr;
-    }
-  }
+  RunPreparedLine(line, state, CodeTable()[line.Code].Run);
   if (ProgramStopped || state.LeaveActivation) return;
   PumpAfterStatement(pumpCountdown);
   if (!ErrorProcRunning && Settings.OnError && ErrorNumber > 0) EnterCodeErrorProc(state);
@@ -162,57 +125,28 @@ void RunCodeActivation(TInterpretState& state) {
 
 int32_t ExecuteNesting = 0;
 
-// The argument text of the statement each nesting level interrupted; kept
-// from run to run so that saving it allocates nothing once it has grown.
-std::string& SavedArgsAt(int32_t nesting) {
-  static std::deque<std::string> saved;
-  while (saved.size() <= size_t(nesting)) saved.emplace_back();
-  return saved[size_t(nesting)];
-}
-
-// Counts the activation and gives the statement it interrupted (a call in
-// an expression whose rest is still to be evaluated) its code, argument text
-// and flags back, also when an exception leaves it.
-class TCodeActivation {
- public:
-  TCodeActivation()
-      : savedCode_(CurrentStatementCode),
-        savedHandled_(StatementHandled),
-        savedIndex_(ArrayAssignIndex),
-        savedArgs_(SavedArgsAt(ExecuteNesting)) {
-    CopyShortText(savedArgs_, StatementArgs);
-    ++ExecuteNesting;
-  }
-  ~TCodeActivation() {
-    --ExecuteNesting;
-    CurrentStatementCode = savedCode_;
-    StatementHandled = savedHandled_;
-    ArrayAssignIndex = savedIndex_;
-    StatementArgs.swap(savedArgs_);
-  }
-  TCodeActivation(const TCodeActivation&) = delete;
-  TCodeActivation& operator=(const TCodeActivation&) = delete;
-
- private:
-  uint8_t savedCode_;
-  bool savedHandled_;
-  int32_t savedIndex_;
-  std::string& savedArgs_;
+// Counts the activations of the executor, also when an exception leaves
+// one. The state of the statement a nested run interrupts is kept by the
+// call that starts it (TStatementSave).
+struct TNesting {
+  TNesting() { ++ExecuteNesting; }
+  ~TNesting() { --ExecuteNesting; }
+  TNesting(const TNesting&) = delete;
+  TNesting& operator=(const TNesting&) = delete;
 };
 
 }  // namespace
 
+const char* CodeKeyword(uint8_t code) { return CodeTable()[code].Keyword; }
+
 void RunCodeProcedure(TInterpretState& state, int32_t headLine) {
-  // As ExecuteCodeIn, with the interrupted statement's state kept by the
-  // caller. A call made while no activation runs reports what escapes it.
+  // As ExecuteCodeIn; a call made while no activation runs reports what
+  // escapes it.
   if (ExecuteNesting == 0) {
     ExecuteCodeIn(state, headLine);
     return;
   }
-  struct TNesting {
-    TNesting() { ++ExecuteNesting; }
-    ~TNesting() { --ExecuteNesting; }
-  } nesting;
+  const TNesting nesting;
   state.LeaveActivation = false;
   CurrentLine = headLine;
   ProgramStopped = false;
@@ -222,7 +156,7 @@ void RunCodeProcedure(TInterpretState& state, int32_t headLine) {
 
 bool ExecuteCodeIn(TInterpretState& state, int32_t startLine) {
   const bool outermost = ExecuteNesting == 0;
-  TCodeActivation activation;
+  const TNesting nesting;
   return StartActivation(state, startLine, outermost, RunCodeActivation);
 }
 

@@ -5,15 +5,18 @@
 #pragma once
 #include <cstdint>
 
+#include "core/statement_state.h"
 #include "core/values.h"
 
 struct TInterpretState;
 
-// The statement code of the line being run; 39 for an empty line.
-extern uint8_t CurrentStatementCode;
 // A procedure called back from native code is running: messages are then
 // pumped after every statement.
 extern bool CallbackRunning;
+
+// The keyword handlers see in StatementKeyword while a line of the code
+// runs: the first keyword of the code in the statement list.
+const char* CodeKeyword(uint8_t code);
 
 // Runs the lines after startLine with a copy of params until the program's
 // end, PROGEND or END, or RETURN or ENDPROC of a frame of kind 1. Returns
@@ -27,7 +30,7 @@ bool ExecuteCodeIn(TInterpretState& state, int32_t startLine);
 // Runs a procedure's body from headLine on state (whose parameter block
 // the call filled) as a nested activation, until RETURN or ENDPROC undo its
 // kind-1 frame. The caller has pushed the frame and keeps, and gives back,
-// the state of the statement it interrupted.
+// the state of the statement it interrupted (TStatementSave).
 void RunCodeProcedure(TInterpretState& state, int32_t headLine);
 
 // A call of a user procedure as a statement (code 255): a kind-0 frame, up

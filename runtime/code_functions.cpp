@@ -30,6 +30,7 @@
 #include "core/program_lines.h"
 #include "core/reused_blocks.h"
 #include "core/short_text_copy.h"
+#include "core/statement_record.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
@@ -73,98 +74,6 @@ constexpr THandlerTable MakeParamTable() {
 }
 constexpr THandlerTable ParamHandlers = MakeParamTable();
 
-// The state of the calling statement that a nested activation gives back
-// when it ends: the executor's position and depths, the statement's code,
-// keyword, argument text and flags, and the WITH object. One record per
-// nesting level, kept for reuse: once warm, saving the texts copies into
-// storage that is already there.
-struct TCallerState {
-  int32_t Line = 0;
-  int32_t Depth = 0;
-  int32_t Params = 0;
-  int32_t Ifs = 0;
-  int32_t Selects = 0;
-  int32_t ArrayIndex = 0;
-  uint8_t LastItem = 0;
-  uint8_t StatementCode = 0;
-  bool Handled = false;
-  std::string Keyword;
-  std::string Prefix;  // WithPrefix
-  std::string Object;  // MethodObject
-  std::string Args;    // StatementArgs once the arguments are read
-  // The nested activation that runs the procedure: the call reads its
-  // arguments straight into its parameter block.
-  TInterpretState Activation;
-};
-
-// Takes the calling statement's state when made; the statement's argument
-// text and flags as the arguments left them come back when the activation
-// ends, also when an exception leaves it, the rest with Restore.
-class TCallerSave {
- public:
-  TCallerSave() {
-    TCallerState& s = *state_;
-    s.Line = CurrentLine;
-    s.Depth = CallDepth;
-    s.Params = ParamCount;
-    s.Ifs = IfDepth;
-    s.Selects = SelectDepth;
-    s.LastItem = LastItemFlag;
-    s.StatementCode = CurrentStatementCode;
-    CopyShortText(s.Keyword, StatementKeyword);
-    CopyShortText(s.Prefix, WithPrefix);
-    CopyShortText(s.Object, MethodObject);
-  }
-  ~TCallerSave() {
-    if (!argsTaken_) return;
-    const TCallerState& s = *state_;
-    StatementHandled = s.Handled;
-    ArrayAssignIndex = s.ArrayIndex;
-    CopyShortText(StatementArgs, s.Args);
-  }
-  TCallerSave(const TCallerSave&) = delete;
-  TCallerSave& operator=(const TCallerSave&) = delete;
-
-  const std::string& Prefix() { return state_->Prefix; }
-
-  // The nested activation's state, its parameter block empty, every slot,
-  // as a fresh block for a call is.
-  TInterpretState& Activation() {
-    TInterpretState& a = state_->Activation;
-    a.Params.ClearAll();
-    a.LeaveActivation = false;
-    a.ValueTextsToCaller = false;
-    return a;
-  }
-
-  // The statement's argument text and flags after the arguments are read.
-  void TakeArgs() {
-    TCallerState& s = *state_;
-    s.Handled = StatementHandled;
-    s.ArrayIndex = ArrayAssignIndex;
-    CopyShortText(s.Args, StatementArgs);
-    argsTaken_ = true;
-  }
-
-  void Restore() {
-    const TCallerState& s = *state_;
-    CurrentLine = s.Line;
-    CallDepth = s.Depth;
-    ParamCount = s.Params;
-    CopyShortText(StatementKeyword, s.Keyword);
-    CopyShortText(WithPrefix, s.Prefix);
-    CopyShortText(MethodObject, s.Object);
-    LastItemFlag = s.LastItem;
-    IfDepth = s.Ifs;
-    SelectDepth = s.Selects;
-    CurrentStatementCode = s.StatementCode;
-  }
-
- private:
-  TReusedBlock<TCallerState> state_;
-  bool argsTaken_ = false;
-};
-
 // The procedure at headLine run as a function, its frame (kind 1) pushed and
 // the calling statement's state kept: the arguments, read from StatementArgs
 // or the prepared call with the caller's parameters, become the parameters
@@ -175,7 +84,7 @@ template <typename TFind>
 bool RunProcedureCall(const TParStack& callerParams, TFind find, bool keepsPrefix,
                       const TPreparedOperand* prepared) {
   if (RefuseDeepNesting()) return true;
-  TCallerSave saved;
+  TStatementSave saved;
   CopyShortText(WithPrefix, EvalResult.Text);
   CopyShortText(MethodObject, EvalResult.Text);
   PushProcFrame(1);
@@ -185,12 +94,11 @@ bool RunProcedureCall(const TParStack& callerParams, TFind find, bool keepsPrefi
     activation.ValueTextsToCaller = prepared != nullptr;
     static const std::string NoPrefix;
     ParamCount = ReadCallArguments(callerParams, activation.Params,
-                                   keepsPrefix ? saved.Prefix() : NoPrefix, true, prepared);
+                                   keepsPrefix ? saved.CallerPrefix() : NoPrefix, true, prepared);
     CurrentLine = headLine;
-    saved.TakeArgs();
+    saved.ArgumentsRead();
     RunCodeProcedure(activation, headLine);
   }
-  saved.Restore();
   return headLine > 0;
 }
 

@@ -10,6 +10,7 @@
 #include "core/evaluator.h"
 #include "core/head_lines.h"
 #include "core/message_table.h"
+#include "core/prepared_expression.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
@@ -24,7 +25,12 @@
 
 namespace {
 
-bool HasArgumentText() { return StatementArgs.compare(" ") > 0; }
+// Whether the statement has an argument text (more than a blank), also
+// when its prepared line has not put the text into StatementArgs.
+bool HasArgumentText() {
+  const std::string& args = StatementPreparedArgs ? *StatementPreparedArgs : StatementArgs;
+  return args.compare(" ") > 0;
+}
 
 // Moves CurrentLine to the label line, so the line after it runs next. Only
 // label lines are searched: the text of any other line may begin with the
@@ -49,6 +55,7 @@ void FinishCodeFrameUndo(TInterpretState& state, int32_t kind) {
 }  // namespace
 
 int32_t TakeLineTarget(bool remove) {
+  if (StatementLineTarget >= 0) return StatementLineTarget;
   if (StatementArgs.size() < 4) StopDamagedProgram();
   const uint32_t target = DecodeTarget(StatementArgs, 0);
   if (!IsProgramLine(target)) StopDamagedProgram();
@@ -79,10 +86,6 @@ void CallCodeProc(TInterpretState& state) {
 
 void CodeReturn(TInterpretState& state) {
   RunReturn(state, HasArgumentText(), !StartProcName.empty(), FinishCodeFrameUndo);
-}
-
-void CodeReturnPrepared(TInterpretState& state) {
-  RunReturn(state, true, !StartProcName.empty(), FinishCodeFrameUndo);
 }
 
 void CodeEndProc(TInterpretState& state) {

@@ -3,12 +3,11 @@
 // targets. Each works on the running activation.
 #pragma once
 #include <cstdint>
-#include <string>
 
 struct TInterpretState;
-struct TPreparedExpression;
 
-// The line target that follows the statement code: the first four bytes of
+// The line target that follows the statement code: the one the statement's
+// prepared line decoded (StatementLineTarget), else the first four bytes of
 // StatementArgs, removed when `remove` is set.
 int32_t TakeLineTarget(bool remove);
 
@@ -38,16 +37,3 @@ void CodeBreak(TInterpretState& state);
 void CodeWhileLoop(TInterpretState& state);
 void CodeFor(TInterpretState& state);
 void CodeForEach(TInterpretState& state);
-
-// The same statements of a prepared line: the line target is already
-// decoded and the condition prepared (see core/prepared_expression.h), its names found.
-// IF with wanted false is IFNOT, WHILE with wanted false WHILENOT.
-void CodeIfPrepared(TInterpretState& state, bool wanted, int32_t target,
-                    const TPreparedExpression& condition);
-void CodeElseIfPrepared(TInterpretState& state, int32_t target, const TPreparedExpression* condition);
-void CodeWhilePrepared(TInterpretState& state, bool wanted, int32_t target,
-                       const TPreparedExpression& condition);
-// RETURN of a prepared line whose value is prepared (StatementPrepared).
-void CodeReturnPrepared(TInterpretState& state);
-// FOR whose text after the target is rest (null: still in StatementArgs).
-void CodeForPrepared(TInterpretState& state, int32_t target, const std::string* rest);

@@ -8,8 +8,8 @@
 void InstallCodeUpcalls() {
   Upcalls.CodeSubProc = CallCodeSubProc;
   // Nested activations that core starts (callbacks, the SUBCLASSPROC,
-  // constructors) enter the code executor itself, which keeps the
-  // interrupted statement's state as the callers and TCodeActivation need.
+  // constructors) enter the code executor itself; the calls that start
+  // them keep the interrupted statement's state.
   Upcalls.Interpret = ExecuteCodeIn;
   Upcalls.CallbackDispatch = RunCodeCallbackProc;
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/procedures.h"
 #include "core/reused_blocks.h"
 #include "core/scrambler.h"
+#include "core/statement_record.h"
 #include "core/variables.h"
 #include "core/stack_room.h"
 #include "core/with_state.h"
@@ -204,41 +206,71 @@ TEST_F(DispatchTest, CallsGiveTheTablesShapesThatStandForOneTableEach) {
 
 // A DLL named in a DEF function is loaded once and stays loaded: a counter
 // kept inside it goes on counting.
-// Saves made one inside the other each give back what was current when
-// they were made, texts included, whatever the inner calls changed.
-TEST_F(DispatchTest, NestedSavesRestoreTheirOwnState) {
+// Records pushed one inside the other each give back what was current when
+// they were pushed, texts included, whatever the inner calls changed; the
+// argument text and flags as the call left them once it had read its
+// arguments (a call that never got that far leaves them as they are), and
+// all of it also when an exception leaves the call.
+TEST_F(DispatchTest, StatementRecordsGiveBackTheirOwnState) {
   StatementKeyword = "LET";
+  StatementArgs = "a, b";
   WithPrefix = "OUTER#.";
   MethodObject = "OUTER#";
   CurrentLine = 10;
+  ParamCount = 2;
   {
-    const TNestedSave outer;
+    TStatementSave outer;
+    StatementArgs = "b";
+    StatementHandled = true;
+    outer.ArgumentsRead();
     StatementKeyword = "A somewhat longer keyword text than sixteen";
     WithPrefix.clear();
     MethodObject = "INNER#";
     CurrentLine = 20;
+    ParamCount = 3;
+    StatementArgs = "x";
     {
-      const TNestedSave inner;
+      TStatementSave inner;
       StatementKeyword = "RETURN";
       WithPrefix = "X.";
       MethodObject.clear();
       CurrentLine = 30;
-      EXPECT_EQ(inner.Prefix, "");
-      EXPECT_EQ(outer.Prefix, "OUTER#.");
-      inner.Restore();
+      StatementArgs = "left by the inner call";
+      EXPECT_EQ(inner.CallerPrefix(), "");
+      EXPECT_EQ(outer.CallerPrefix(), "OUTER#.");
     }
     EXPECT_EQ(StatementKeyword, "A somewhat longer keyword text than sixteen");
     EXPECT_EQ(WithPrefix, "");
     EXPECT_EQ(MethodObject, "INNER#");
     EXPECT_EQ(CurrentLine, 20);
-    outer.Restore();
+    EXPECT_EQ(StatementArgs, "left by the inner call");
+    try {
+      TStatementSave thrown;
+      thrown.ArgumentsRead();
+      CurrentLine = 40;
+      ParamCount = 7;
+      StatementKeyword = "PRINT";
+      StatementArgs.clear();
+      throw std::runtime_error("left");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(CurrentLine, 20);
+    EXPECT_EQ(ParamCount, 3);
+    EXPECT_EQ(StatementKeyword, "A somewhat longer keyword text than sixteen");
+    EXPECT_EQ(StatementArgs, "left by the inner call");
+    StatementHandled = false;
   }
   EXPECT_EQ(StatementKeyword, "LET");
   EXPECT_EQ(WithPrefix, "OUTER#.");
   EXPECT_EQ(MethodObject, "OUTER#");
   EXPECT_EQ(CurrentLine, 10);
+  EXPECT_EQ(ParamCount, 2);
+  EXPECT_EQ(StatementArgs, "b");
+  EXPECT_TRUE(StatementHandled);
   WithPrefix.clear();
   MethodObject.clear();
+  StatementArgs.clear();
+  ParamCount = 0;
 }
 
 // A block keeps its place and content while deeper calls take many more

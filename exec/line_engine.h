@@ -1,0 +1,51 @@
+// The line engine of both executors: a program line read once into its
+// prepared form (core/prepared_statement.h), in the shape that the list of
+// prepared lines (core/codes/prepared_lines.def) gives its statement code,
+// and the run of the line's statement from that form. Each executor keeps
+// the forms beside its lines and makes its own steps around the run (the
+// trace, the error context, message pumping, the error procedure).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/prepared_statement.h"
+
+struct TInterpretState;
+
+// How an executor writes its lines.
+struct TLineSpelling {
+  const TExpressionSyntax& Syntax;
+  // The line target at the front of a statement's argument text in compiled
+  // code: the line it names, or -1 when it names none (a damaged file, which
+  // the handler reports when the line runs). Null for source text, whose
+  // lines carry no targets.
+  int32_t (*ReadTarget)(const std::string& args);
+};
+
+// A line that runs from its texts alone: p.Keyword and p.Args as they
+// stand, no prepared form and no items, the shape General.
+void PrepareTextLine(TPreparedStatement& p);
+
+// Reads p afresh for a statement of the given code whose keyword and
+// argument text p.Keyword and p.Args hold: its shape from the list, its
+// form read once in the executor's spelling, the items of its argument
+// text. A listed line whose form cannot be made runs as any other line.
+// With the prepared forms switched off (PreparedFormsEnabled) every line
+// runs from its texts alone.
+void PrepareLineForm(TPreparedStatement& p, uint8_t code, const TLineSpelling& spelling);
+
+// Puts the line's keyword and argument text into StatementKeyword and
+// StatementArgs.
+void PutLineTexts(const TPreparedStatement& p);
+
+// Runs the line's statement from its form; run is the executor's runner of
+// the line's code (null: nothing takes the statement, StatementHandled
+// stays false for the executor's fall-backs). A General or Parameters line
+// begins with the pending texts of the last result written and its texts in
+// place; the other shapes read no texts of the last result and have their
+// texts put into StatementArgs and StatementKeyword only when they take
+// them (TakeStatementTexts). A condition or value reaches the handler as
+// StatementPrepared, a decoded line target as StatementLineTarget; an
+// assignment or a PARAMETERS list runs without the handler while its form
+// can.
+void RunPreparedLine(const TPreparedStatement& p, TInterpretState& state, TStatementHandler run);
