@@ -86,13 +86,15 @@ bool GrowAreaArray(TVarArr& a, size_t position) {
   return allocated;
 }
 
-// Writes the value in EvalResult into a typed member at address.
-void WriteMember(const TStruktVar& member, uint64_t address, const std::string& target) {
+// Writes the value in EvalResult into a typed member (its type and size)
+// at address, which lies in the instance's block.
+void WriteMember(char memberType, int32_t memberSize, uint32_t block, uint64_t address,
+                 const std::string& target) {
   const TRPar& r = EvalResult;
   unsigned char bytes[8];
   const void* from = bytes;
   size_t count = 0;
-  switch (member.MemberType) {
+  switch (memberType) {
     case TypeChar::Float: std::memcpy(bytes, &r.FloatValue, count = 8); break;
     case TypeChar::Int: {
       const uint16_t v = uint16_t(uint32_t(r.IntValue));
@@ -102,12 +104,12 @@ void WriteMember(const TStruktVar& member, uint64_t address, const std::string& 
     case TypeChar::Long: std::memcpy(bytes, &r.IntValue, count = 4); break;
     case TypeChar::Quad: std::memcpy(bytes, &r.Int64Value, count = 8); break;
     case TypeChar::Area:  // raw characters, no terminator
-      count = std::min(r.Text.size(), size_t(member.Size));
+      count = std::min(r.Text.size(), size_t(memberSize));
       from = r.Text.data();
       break;
     case TypeChar::String: {
-      count = std::min(r.Text.size(), size_t(member.Size > 0 ? member.Size - 1 : 0));
-      if (!IsWritableRange(address, count + 1)) {
+      count = std::min(r.Text.size(), size_t(memberSize > 0 ? memberSize - 1 : 0));
+      if (!IsWritableInBlock(block, address, count + 1)) {
         RaiseError(Err::AreaBounds, target);
         return;
       }
@@ -118,7 +120,7 @@ void WriteMember(const TStruktVar& member, uint64_t address, const std::string& 
     }
     default: return;
   }
-  if (!IsWritableRange(address, count)) {
+  if (!IsWritableInBlock(block, address, count)) {
     RaiseError(Err::AreaBounds, target);
     return;
   }
@@ -207,6 +209,24 @@ void EvalMemberValue(const TParStack& params, const TPreparedExpression* value, 
   if (textWanted) WritePendingResultTexts();
 }
 
+// The typed member m (no method) of the instance at block, named by its
+// object part base and its name, takes the value.
+void AssignTypedMember(const TParStack& params, const std::string& base, const std::string& member,
+                       int32_t m, uint32_t block, const std::string& upperTarget,
+                       const TPreparedExpression* value) {
+  if (MemberTable[size_t(m)].Visibility != '+' && base != MethodObject) {
+    RaiseError(Err::MemberNotAccessible, member);
+    return;
+  }
+  const bool text = MemberTable[size_t(m)].MemberType == TypeChar::String ||
+                    MemberTable[size_t(m)].MemberType == TypeChar::Area;
+  EvalMemberValue(params, value, text);
+  // Read after the value: the value may have run code that added members.
+  const TStruktVar& target = MemberTable[size_t(m)];
+  WriteMember(target.MemberType, target.Size, block, uint64_t(block) + uint64_t(target.Offset),
+              upperTarget);
+}
+
 // AssignMember once the instance is found.
 void AssignLocatedMember(const TParStack& params, const TMemberTarget& found,
                          const std::string& upperTarget, const TPreparedExpression* value) {
@@ -218,17 +238,7 @@ void AssignLocatedMember(const TParStack& params, const TMemberTarget& found,
   if (std::strchr("!$%&#\xB2", suffix) != nullptr && suffix != 0) {
     const int32_t m = FindMemberIndex(structIndex, member);
     if (m != 0 && MemberTable[size_t(m)].MemberType != TypeChar::Method) {
-      if (MemberTable[size_t(m)].Visibility != '+' && base != MethodObject) {
-        RaiseError(Err::MemberNotAccessible, member);
-        return;
-      }
-      const bool text = MemberTable[size_t(m)].MemberType == TypeChar::String ||
-                        MemberTable[size_t(m)].MemberType == TypeChar::Area;
-      EvalMemberValue(params, value, text);
-      // Read after the value: the value may have run code that added
-      // members.
-      const TStruktVar target = MemberTable[size_t(m)];
-      WriteMember(target, address + uint64_t(target.Offset), upperTarget);
+      AssignTypedMember(params, base, member, m, uint32_t(address), upperTarget, value);
       return;
     }
   } else {
@@ -276,16 +286,12 @@ bool RunPreparedMemberLet(TPlainMember& member, const TPreparedExpression& value
   // the name is the one; the member must be there, else the search goes on.
   const Bereich* area = FindPlainMemberBlock(member);
   if (!area || !PreparedExpressionReady(value)) return false;
-  const int32_t m = FindMemberIndex(area->StructIndex, member.Query.Member);
+  TMemberQuery& q = member.Query;
+  const int32_t m = FindMemberIndex(area->StructIndex, q.Member, q.Known);
   if (m == 0 || MemberTable[size_t(m)].MemberType == TypeChar::Method) return false;
-  TMemberTarget found;
-  found.Base = member.Query.ObjectPart;
-  found.Member = member.Query.Member;
-  found.StructIndex = area->StructIndex;
-  found.Address = area->Address;
   StatementHandled = true;
   CopyShortText(StatementArgs, valueText);
-  AssignLocatedMember(params, found, member.Target, &value);
+  AssignTypedMember(params, q.ObjectPart, q.Member, m, area->Address, member.Target, &value);
   return true;
 }
 
@@ -306,10 +312,14 @@ bool PrepareElementMemberTarget(TElementMember& member, const std::string& writt
   if (!IsNameOfType(array, TypeChar::Area) || !IsTypedMemberName(parts.Member) ||
       !PrepareSubscripts(member.Subscripts, parts.Base, syntax))
     return false;
+  // The site's object part is the base as written: the visibility check
+  // compares it with the running object.
+  if (!PrepareElementMemberSite(member.Site, array + parts.Base.substr(open), parts.Member))
+    return false;
+  member.Site.Query.ObjectPart = parts.Base;
   member.Target = std::move(target);
-  member.Array = std::move(array);
   member.Parts = std::move(parts);
-  member.Parts.NotFoundName = member.Array;
+  member.Parts.NotFoundName = member.Site.Array;
   return true;
 }
 
@@ -317,23 +327,30 @@ bool RunPreparedElementMemberLet(TElementMember& member, const TPreparedExpressi
                                  const std::string& valueText, const TParStack& params) {
   // The newest array of the name holds memory areas: the target is a
   // member's, as LET tells one, and LocateAreaElement finds that array.
-  const int32_t array = FindArrayRemembered(member.Array, member.Lookup);
-  if (array == 0 || ArrayTable[size_t(array)].TypeChar != TypeChar::Area ||
-      !PreparedExpressionReady(value))
-    return false;
-  std::string name = member.Parts.Base;
+  TElementMemberSite& site = member.Site;
+  const int32_t array = FindSiteArray(site);
+  if (array == 0 || !PreparedExpressionReady(value)) return false;
   TArrInfo info;
   const int32_t savedBase = OperatorBase;
   OperatorBase = OperatorTop;
-  const bool read = EvalPreparedSubscripts(member.Subscripts, params, name, info);
+  const bool read = EvalPreparedIndexes(member.Subscripts, params, info);
   OperatorBase = savedBase;
   if (!read) return false;
   StatementHandled = true;
   CopyShortText(StatementArgs, valueText);
+  int32_t m = 0;
+  if (const Bereich* area = FindSiteElement(site, array, info, m)) {
+    AssignTypedMember(params, site.Query.ObjectPart, site.Query.Member, m, area->Address,
+                      member.Target, &value);
+    return true;
+  }
+  // As LocateMemberTarget and AssignMember go on from the subscripts: they
+  // find what is wrong and report it.
+  WritePendingResultTexts();
   int32_t arrayIndex = 0;
   size_t pos = 0;
   TMemberTarget found = member.Parts;
-  const bool located = LocateElementAt(member.Array, info, true, arrayIndex, pos);
+  const bool located = LocateElementAt(site.Array, info, true, arrayIndex, pos);
   if (TakeElementInstance(located, arrayIndex, pos, found))
     AssignLocatedMember(params, found, member.Target, &value);
   return true;

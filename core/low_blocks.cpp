@@ -1,7 +1,9 @@
 // The low-block allocator: blocks up to 64 KiB come from power-of-two size
 // classes carved out of regions reserved below 2 GiB; larger blocks get a
 // low reservation of their own. A register of the live blocks (start ->
-// size and capacity) lets resize and free refuse every other address.
+// size and capacity) lets resize and free refuse every other address; a
+// table of live blocks known by their start answers the range checks of a
+// block whose start the caller knows without searching the register.
 #include "core/low_blocks.h"
 
 #include <windows.h>
@@ -29,6 +31,37 @@ struct TLowBlock {
 
 std::map<uint32_t, TLowBlock> LiveBlocks;
 std::vector<uint32_t> FreeLists[LargestClass + 1];
+
+// Live blocks known by their start, one slot per start (the smallest blocks
+// are 16 bytes apart): a slot holds a block of the register until that
+// block is freed, resized or moved, or another block takes the slot.
+struct TKnownBlock {
+  uint32_t Start = 0;  // 0: empty
+  uint32_t Capacity = 0;
+  int64_t Size = 0;
+};
+constexpr size_t KnownBlockSlots = size_t(1) << 14;
+TKnownBlock KnownBlocks[KnownBlockSlots];
+
+TKnownBlock& KnownSlot(uint32_t start) { return KnownBlocks[(start >> 4) & (KnownBlockSlots - 1)]; }
+
+void ForgetKnownBlock(uint32_t start) {
+  TKnownBlock& known = KnownSlot(start);
+  if (known.Start == start) known.Start = 0;
+}
+
+// The live block that starts at `start`, from its slot or else from the
+// register (which then fills the slot); nullptr when none does.
+const TKnownBlock* KnownLiveBlock(uint32_t start) {
+  TKnownBlock& known = KnownSlot(start);
+  if (known.Start == start && start != 0) return &known;
+  const auto it = LiveBlocks.find(start);
+  if (it == LiveBlocks.end()) return nullptr;
+  known.Start = start;
+  known.Capacity = uint32_t(it->second.Capacity);
+  known.Size = it->second.Size;
+  return &known;
+}
 char* RegionNext = nullptr;
 char* RegionCommitted = nullptr;
 char* RegionEnd = nullptr;
@@ -147,6 +180,7 @@ uint32_t AllocateLowBlock(int64_t size) {
 uint32_t ResizeLowBlock(uint32_t block, int64_t size) {
   auto it = LiveBlocks.find(block);
   if (it == LiveBlocks.end() || size < 0 || size > 0x7FFFFFFF) return 0;
+  ForgetKnownBlock(block);
   if (size <= it->second.Capacity) {
     it->second.Size = size;
     return block;
@@ -164,6 +198,7 @@ uint32_t ResizeLowBlock(uint32_t block, int64_t size) {
 bool FreeLowBlock(uint32_t block) {
   auto it = LiveBlocks.find(block);
   if (it == LiveBlocks.end()) return false;
+  ForgetKnownBlock(block);
   const TLowBlock info = it->second;
   LiveBlocks.erase(it);
   GiveBack(block, info);
@@ -200,4 +235,23 @@ bool IsReadableRange(uint64_t address, uint64_t length) {
   if (live && address + length <= uint64_t(live->first) + uint64_t(live->second.Capacity))
     return true;
   return PagesCommitted(address, length, IsReadableProtection);
+}
+
+bool IsReadableInBlock(uint32_t block, uint64_t address, uint64_t length) {
+  // A live block holding the range's start is the one the register would
+  // find for it: blocks never overlap.
+  if (length != 0 && address >= block) {
+    const TKnownBlock* known = KnownLiveBlock(block);
+    if (known && address + length <= uint64_t(block) + known->Capacity) return true;
+  }
+  return IsReadableRange(address, length);
+}
+
+bool IsWritableInBlock(uint32_t block, uint64_t address, uint64_t length) {
+  if (length != 0 && address >= block) {
+    const TKnownBlock* known = KnownLiveBlock(block);
+    if (known && address < uint64_t(block) + known->Capacity)
+      return address + length <= uint64_t(block) + uint64_t(known->Size);
+  }
+  return IsWritableRange(address, length);
 }

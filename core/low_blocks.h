@@ -36,3 +36,10 @@ bool IsInsideLiveBlock(uint64_t address, uint64_t length);
 // Whether length bytes from address may be read: inside a live block's
 // storage, or else committed memory that is not guarded or inaccessible.
 bool IsReadableRange(uint64_t address, uint64_t length);
+
+// IsReadableRange and IsWritableRange for a range the caller expects in the
+// block that starts at `block` (a memory area's own block, a member at its
+// offset): the same answers, found without a search of the register while
+// that block is live and holds the range's start.
+bool IsReadableInBlock(uint32_t block, uint64_t address, uint64_t length);
+bool IsWritableInBlock(uint32_t block, uint64_t address, uint64_t length);

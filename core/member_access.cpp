@@ -139,6 +139,12 @@ void GetMemberValue(const TParStack& params, int mode) {
       }
       const Bereich& area = ArrayTable[size_t(arrayIndex)].Storage->PtrArr[pos];
       if (area.Address == 0) {
+        // An element without a block gives 0, as in compiled code.
+        EvalResult.Clear();
+        EvalResult.Delimiter = delimiter;
+        EvalResult.ValueType = VT_LONG;
+        EvalResult.AreaKind = area.Kind;
+        EvalResult.AreaStruct = area.StructIndex;
         RaiseError(Err::AreaNotDimensioned, "");
         return;
       }

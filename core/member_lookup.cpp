@@ -118,6 +118,30 @@ bool FindMemberGroup(int32_t structIndex, const std::string& group, int32_t& sta
   return false;
 }
 
+int32_t FindMemberIndex(int32_t structIndex, const std::string& member, TKnownMember& known) {
+  if (known.Struct == structIndex && known.Cleared == StructTablesCleared && known.Member != 0)
+    return known.Member;
+  const int32_t m = FindMemberIndex(structIndex, member);
+  if (m != 0) known = TKnownMember{structIndex, m, StructTablesCleared};
+  return m;
+}
+
+void ReadFoundMember(const TMemberQuery& q, int32_t m) {
+  const char delimiter = EvalResult.Delimiter;
+  EvalResult.Clear();
+  EvalResult.Delimiter = delimiter;
+  const TStruktVar& member = MemberTable[size_t(m)];
+  CheckVisibility(q, member);
+  const uint64_t address = q.BlockAddress + uint64_t(member.Offset);
+  // An area may stand for any address (P# = 4096): memory that cannot be
+  // read is refused instead of read.
+  if (!IsReadableInBlock(uint32_t(q.BlockAddress), address, uint64_t(member.Size))) {
+    RaiseError(Err::AreaBounds, q.Member);
+    return;
+  }
+  ReadMemberValue(q, member, address);
+}
+
 bool LookupMember(TMemberQuery& q) {
   const char delimiter = EvalResult.Delimiter;
   EvalResult.Clear();
@@ -125,6 +149,13 @@ bool LookupMember(TMemberQuery& q) {
   if (q.StructIndex < 1 || q.StructIndex > StructCount) return false;
   const TStruktur& s = StructTable[size_t(q.StructIndex)];
   if (!HasTypeSuffix(q.Member)) return LookupGroup(q);
+  if (!q.Super && q.Member.back() != '@') {
+    // A typed member that is no method: the last of its name.
+    const int32_t m = FindMemberIndex(q.StructIndex, q.Member, q.Known);
+    if (m == 0) return false;
+    ReadFoundMember(q, m);
+    return true;
+  }
   for (int32_t m = s.LastMember; m >= s.FirstMember && m > 0; --m) {
     const TStruktVar& member = MemberTable[size_t(m)];
     if (member.Name != q.Member) continue;
@@ -140,15 +171,7 @@ bool LookupMember(TMemberQuery& q) {
       r.Text = q.ObjectPart;
       return true;
     }
-    CheckVisibility(q, member);
-    const uint64_t address = q.BlockAddress + uint64_t(member.Offset);
-    // An area may stand for any address (P# = 4096): memory that cannot be
-    // read is refused instead of read.
-    if (!IsReadableRange(address, uint64_t(member.Size))) {
-      RaiseError(Err::AreaBounds, q.Member);
-      return true;
-    }
-    ReadMemberValue(q, member, address);
+    ReadFoundMember(q, m);
     return true;
   }
   return false;

@@ -7,6 +7,15 @@
 #include <cstdint>
 #include <string>
 
+// A typed member found before, for a lookup made again and again (a
+// prepared line's member): the structure it was found in, its MemberTable
+// index, and the structure tables' state then (StructTablesCleared).
+struct TKnownMember {
+  int32_t Struct = 0;
+  int32_t Member = 0;
+  uint32_t Cleared = 0;
+};
+
 // What the lookup is asked for.
 struct TMemberQuery {
   int32_t StructIndex = 0;     // StructTable index of the instance's structure
@@ -19,6 +28,8 @@ struct TMemberQuery {
   // Name of the object whose method runs; protected and private members are
   // read only through it. Empty: MethodObject (core/with_state.h) is used.
   const std::string* RunningObject = nullptr;
+  // The member this query found last, for the next lookup with it.
+  TKnownMember Known;
 };
 
 // Looks the member up in the structure from its last member to its first
@@ -44,6 +55,14 @@ bool LookupMember(TMemberQuery& query);
 // MemberTable index of the typed member in the structure, searched from the
 // last member to the first; 0 if none.
 int32_t FindMemberIndex(int32_t structIndex, const std::string& member);
+// The same, answered from `known` when it holds that structure's answer,
+// which is kept there otherwise (structures never change once declared).
+int32_t FindMemberIndex(int32_t structIndex, const std::string& member, TKnownMember& known);
+
+// LookupMember once it found the typed member m (no method) of the
+// query's structure: EvalResult cleared (its delimiter kept), the
+// visibility check, the range check and the value.
+void ReadFoundMember(const TMemberQuery& query, int32_t m);
 
 // The member group "NAME" (members NAME!...) of the structure: start offset,
 // length and the index of its last member; false if none.

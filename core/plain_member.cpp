@@ -35,6 +35,7 @@ bool Split(TPlainMember& member, const std::string& reference) {
   member.Query.ObjectPart = std::move(base);
   member.Query.Member = std::move(name);
   member.Query.Mode = EvalMode::Any;
+  member.Query.Known = TKnownMember{};
   return true;
 }
 

@@ -238,6 +238,9 @@ SystemVarReading ReadMemberForm(TPreparedOperand& op, const TExpressionSyntax& s
     TPreparedOperand element;
     if (!PrepareSubscripts(element, op.Text.substr(0, dot), syntax)) return SystemVarReading::Refused;
     op.Parts = std::move(element.Parts);
+    auto site = std::make_shared<TElementMemberSite>();
+    if (PrepareElementMemberSite(*site, op.Text.substr(0, dot), op.Text.substr(dot + 1)))
+      op.ElementMember = std::move(site);
   } else {
     // One "." (with the WITH prefix in front, when that has none) and no
     // embedded structure: both executors' steps split the text there.
@@ -798,6 +801,7 @@ bool ReadPlainMember(const TPreparedOperand& op) {
 
 void ReadByStep(const TPreparedOperand& op) {
   if (op.PlainMember && ReadPlainMember(op)) return;
+  if (op.ElementMember && ReadElementMember(op, *EvaluationParams)) return;
   TRPar& r = EvalResult;
   CopyShortText(r.Text, op.Text);
   r.ValueType = op.ValueType;
@@ -1281,9 +1285,43 @@ bool EvalPreparedSubscripts(const TPreparedOperand& op, const TParStack& params,
   return true;
 }
 
+bool EvalPreparedIndexes(const TPreparedOperand& op, const TParStack& params, TArrInfo& info) {
+  for (const TPreparedExpression& part : op.Parts)
+    if (!ReadyToEvaluate(part) || !EnterPreparedEvaluation(part.Depth + 1)) return false;
+  const char delimiter = EvalResult.Delimiter;
+  ResetArrayInfo(info);
+  const TParStack* const outer = EvaluationParams;
+  for (const TPreparedExpression& part : op.Parts) {
+    EvaluationParams = &params;
+    if (part.General) {
+      if (!EvaluateOnItsOwn(part)) {
+        EvalResult.Clear();
+        AddSubscriptValue(info);
+        break;
+      }
+      AddSubscriptValue(info);
+      continue;
+    }
+    // A number, as evaluating the rest of a statement leaves it.
+    EvaluateTop(part, params);
+    const int32_t n = ++info.IndexCount;
+    if (n == 1) info.Index1 = EvalResult.IntValue;
+    else if (n == 2) info.Index2 = EvalResult.IntValue;
+    else if (n == 3) info.Index3 = EvalResult.IntValue;
+  }
+  EvaluationParams = outer;
+  EvalResult.Delimiter = delimiter;
+  return true;
+}
+
 const TPreparedOperand* MemberSubscripts = nullptr;
 
 bool EvalMemberSubscripts(const TParStack& params, std::string& name, TArrInfo& info) {
+  if (const TSubscriptsRead* read = MemberSubscriptsRead) {
+    MemberSubscriptsRead = nullptr;
+    TakeSubscriptsRead(*read, name, info);
+    return true;
+  }
   const TPreparedOperand* op = MemberSubscripts;
   if (!op) return false;
   // One reading: what the subscripts' evaluation reads in turn is its own.

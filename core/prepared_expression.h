@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "core/element_member.h"
 #include "core/evaluator.h"
 #include "core/expression_syntax.h"
 #include "core/member_access.h"
@@ -92,6 +93,9 @@ struct TPreparedOperand {
   // the lookup both executors' steps come to, made ready (see
   // core/plain_member.h).
   std::shared_ptr<TPlainMember> PlainMember;
+  // A member of an array's element ("R#[I%].X!"): its array and member
+  // found ready (see core/element_member.h).
+  std::shared_ptr<TElementMemberSite> ElementMember;
   // A simple variable or an element after a call in the same expression:
   // its variable or array looked up again when it is read, as the code the
   // call ran may have changed what the name stands for.
@@ -156,10 +160,9 @@ struct TPreparedExpression {
 // core/area_assignment.h).
 struct TElementMember {
   std::string Target;           // upper-cased, as the errors name it
-  std::string Array;            // the array's name
+  TElementMemberSite Site;      // the array, object part and member
   TMemberTarget Parts;          // object part, member, and the array's name for error 215
   TPreparedOperand Subscripts;  // the subscripts: its parts
-  TVarLookup Lookup;
 };
 
 struct TPreparedLet {
@@ -208,6 +211,14 @@ bool PrepareSubscripts(TPreparedOperand& op, const std::string& written,
 // name is not found now or the room is lacking.
 bool EvalPreparedSubscripts(const TPreparedOperand& op, const TParStack& params,
                             std::string& name, TArrInfo& info);
+
+// The subscripts of an element of an array that is no hash array, from
+// their prepared form (see PrepareSubscripts), as ParseIndex evaluates
+// them, but a number's texts waiting (EvalResultTextsPending) and no key
+// made: EvalResult left with the last one's value and its delimiter as it
+// was. False, having done nothing, when a name is not found now or the
+// room is lacking.
+bool EvalPreparedIndexes(const TPreparedOperand& op, const TParStack& params, TArrInfo& info);
 
 // The member of an array's element that a member step reads now, whose
 // subscripts are prepared (its parts); null otherwise.

@@ -255,7 +255,10 @@ int32_t FindStructFirst(const std::string& upperName) {
   return 0;
 }
 
+uint32_t StructTablesCleared = 0;
+
 void ClearStructures() {
+  ++StructTablesCleared;
   StructTable.assign(1, TStruktur{});
   StructCount = 0;
   MemberTable.assign(1, TStruktVar{});

@@ -51,3 +51,7 @@ int32_t FindStructFirst(const std::string& upperName);
 
 // Empties both tables (a new program run; tests).
 void ClearStructures();
+
+// Counts the times the tables were emptied: a structure and member index
+// found while it keeps its value still name the same declaration.
+extern uint32_t StructTablesCleared;

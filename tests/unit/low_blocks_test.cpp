@@ -74,6 +74,52 @@ TEST(LowBlocks, WritableRangeIsBoundedByTheBlockOrByCommittedMemory) {
   VirtualFree(high, 0, MEM_RELEASE);
 }
 
+// The checks of a range in a block whose start the caller knows answer as
+// the register does, also after the block was resized, moved or freed and
+// for a start that is no block (an address inside another block).
+TEST(LowBlocks, RangeChecksInAKnownBlockAnswerAsTheRegister) {
+  uint32_t block = AllocateLowBlock(20);  // room for 32
+  const uint32_t large = AllocateLowBlock(70000);
+  ASSERT_NE(block, 0u);
+  ASSERT_NE(large, 0u);
+  auto same = [&](const char* when) {
+    struct Case {
+      uint32_t start;
+      uint64_t address, length;
+    };
+    const Case cases[] = {{block, block, 4},           {block, block + 16, 4},
+                          {block, block + 18, 4},      {block, block + 30, 4},
+                          {block, block + 4, 0},       {block + 4, block + 4, 8},
+                          {block + 4, block + 20, 8},  {large, large, 4},
+                          {large, large + 69996, 4},   {large, large + 69998, 4},
+                          {large, large + 73724, 8},   {0, 8, 4}};
+    for (const Case& c : cases) {
+      EXPECT_EQ(IsReadableInBlock(c.start, c.address, c.length), IsReadableRange(c.address, c.length))
+          << when << " read " << c.address - c.start << "+" << c.length;
+      EXPECT_EQ(IsWritableInBlock(c.start, c.address, c.length), IsWritableRange(c.address, c.length))
+          << when << " write " << c.address - c.start << "+" << c.length;
+    }
+  };
+  same("fresh");
+  EXPECT_TRUE(IsWritableInBlock(block, block + 16, 4));
+  EXPECT_FALSE(IsWritableInBlock(block, block + 18, 4));
+  EXPECT_TRUE(IsReadableInBlock(block, block + 18, 4));
+  ASSERT_EQ(ResizeLowBlock(block, 8), block);  // in place: the size bounds writes
+  same("shrunk");
+  EXPECT_FALSE(IsWritableInBlock(block, block + 8, 4));
+  const uint32_t old = block;
+  block = ResizeLowBlock(block, 100);  // moved to a larger class
+  ASSERT_NE(block, old);
+  EXPECT_EQ(IsWritableInBlock(old, old, 4), IsWritableRange(old, 4));
+  same("moved");
+  FreeLowBlock(large);  // its own reservation is given back
+  same("large freed");
+  EXPECT_FALSE(IsReadableInBlock(large, large, 4));
+  EXPECT_FALSE(IsWritableInBlock(large, large, 4));
+  FreeLowBlock(block);
+  same("freed");
+}
+
 TEST(AreaRecords, CopiesNeverShareABlock) {
   Bereich source;
   ASSERT_TRUE(CreateElementBlock('s', 12, 3, source));

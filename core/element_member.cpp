@@ -1,0 +1,101 @@
+// Members of the elements of memory-area arrays in prepared lines: the
+// site read once, the element and member found on each run, and the
+// handing of subscripts already read to the executor's member step.
+#include "core/element_member.h"
+
+#include <cstring>
+
+#include "core/arrays.h"
+#include "core/eval_scratch.h"
+#include "core/operators.h"
+#include "core/prepared_expression.h"
+#include "core/short_text_copy.h"
+#include "core/text_helpers.h"
+
+const TSubscriptsRead* MemberSubscriptsRead = nullptr;
+
+bool PrepareElementMemberSite(TElementMemberSite& site, const std::string& objectPart,
+                              const std::string& member) {
+  const size_t open = objectPart.find('[');
+  if (open == std::string::npos || objectPart.back() != ']' || member.empty()) return false;
+  const std::string array = objectPart.substr(0, open);
+  // A name every executor's upper-casing leaves as it is: the array the
+  // steps look for is the one found here.
+  if (!IsNameOfType(array, TypeChar::Area) || UpcasedVarName(array) != array) return false;
+  // A typed member, also one of an embedded structure ("POS!X!").
+  if (std::strchr("!$%&#", member.back()) == nullptr) return false;
+  for (size_t i = 0; i + 1 < member.size(); ++i)
+    if (!IsNameChar(member[i]) && member[i] != '!') return false;
+  site = TElementMemberSite{};
+  site.Array = array;
+  site.Query.ObjectPart = objectPart;
+  site.Query.Member = member;
+  site.Query.Mode = EvalMode::Any;
+  site.Query.IsElement = true;
+  return true;
+}
+
+int32_t FindSiteArray(TElementMemberSite& site) {
+  const int32_t index = FindArrayRemembered(site.Array, site.Lookup);
+  return index != 0 && ArrayTable[size_t(index)].TypeChar == TypeChar::Area ? index : 0;
+}
+
+const Bereich* FindSiteElement(TElementMemberSite& site, int32_t array, const TArrInfo& info,
+                               int32_t& member) {
+  const TVarArr& a = ArrayTable[size_t(array)];
+  if (info.IndexCount > 3 || info.Index1 < 0 || info.Index2 < 0 || info.Index3 < 0 || !a.Storage)
+    return nullptr;
+  if (!a.IsDynamic && (info.Index1 > a.Bound1 || info.Index2 > a.Bound2 || info.Index3 > a.Bound3))
+    return nullptr;
+  const int64_t b1 = int64_t(a.Bound1) + 1, b2 = int64_t(a.Bound2) + 1;
+  const int64_t position = b1 * b2 * info.Index3 + b1 * info.Index2 + info.Index1;
+  if (position >= int64_t(a.Storage->PtrArr.size())) return nullptr;
+  const Bereich& area = a.Storage->PtrArr[size_t(position)];
+  if (area.Address == 0) return nullptr;
+  member = FindMemberIndex(area.StructIndex, site.Query.Member, site.Query.Known);
+  return member != 0 ? &area : nullptr;
+}
+
+bool ReadElementMember(const TPreparedOperand& op, const TParStack& params) {
+  TElementMemberSite& site = *op.ElementMember;
+  const int32_t array = FindSiteArray(site);
+  if (array == 0) return false;
+  TArrInfo info;
+  const int32_t savedBase = OperatorBase;
+  OperatorBase = OperatorTop;
+  const bool read = EvalPreparedIndexes(op, params, info);
+  OperatorBase = savedBase;
+  if (!read) return false;
+  int32_t member = 0;
+  if (const Bereich* area = FindSiteElement(site, array, info, member)) {
+    site.Query.StructIndex = area->StructIndex;
+    site.Query.BlockAddress = area->Address;
+    ReadFoundMember(site.Query, member);
+    return true;
+  }
+  // The step finds what is wrong and reports it, from the subscripts read.
+  TSubscriptsRead subscripts;
+  subscripts.Info = info;
+  subscripts.Value = EvalResult;
+  subscripts.Texts = EvalResultTextsPending;
+  EvalResultTextsPending = PendingTexts::None;
+  TRPar& r = EvalResult;
+  CopyShortText(r.Text, op.Text);
+  r.ValueType = op.ValueType;
+  const TSubscriptsRead* const saved = MemberSubscriptsRead;
+  MemberSubscriptsRead = &subscripts;
+  op.ReadStep(params, EvalMode::Any);
+  MemberSubscriptsRead = saved;
+  return true;
+}
+
+void TakeSubscriptsRead(const TSubscriptsRead& read, std::string& name, TArrInfo& info) {
+  info = read.Info;
+  const char delimiter = EvalResult.Delimiter;
+  EvalResult = read.Value;
+  EvalResult.Delimiter = delimiter;
+  EvalResultTextsPending = read.Texts;
+  WritePendingResultTexts();
+  name.resize(name.find('['));
+  if (!CompiledCodeMode) TrimInPlace(name);
+}
