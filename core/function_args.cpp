@@ -7,7 +7,7 @@
 #include "core/evaluator.h"
 #include "core/function_results.h"
 #include "core/operators.h"
-#include "core/prepared_expression.h"
+#include "core/expr/entry_points.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/values.h"

@@ -10,7 +10,7 @@
 #include "core/member_lookup.h"
 #include "core/message_table.h"
 #include "core/operators.h"
-#include "core/prepared_expression.h"
+#include "core/expr/entry_points.h"
 #include "core/procedures.h"
 #include "core/scrambler.h"
 #include "core/structures.h"

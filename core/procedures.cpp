@@ -12,7 +12,7 @@
 #include "core/evaluator.h"
 #include "core/head_lines.h"
 #include "core/member_access.h"
-#include "core/prepared_expression.h"
+#include "core/expr/entry_points.h"
 #include "core/stack_room.h"
 #include "core/upcalls.h"
 #include "core/message_table.h"

@@ -11,7 +11,7 @@
 #include "core/evaluator.h"
 #include "core/hashes.h"
 #include "core/message_table.h"
-#include "core/prepared_expression.h"
+#include "core/expr/entry_points.h"
 #include "core/statement_state.h"
 #include "core/string_append.h"
 #include "core/text_helpers.h"

@@ -18,7 +18,7 @@
 #include "core/evaluator.h"
 #include "core/message_table.h"
 #include "core/procedures.h"
-#include "core/prepared_expression.h"
+#include "core/expr/entry_points.h"
 #include "core/process_state.h"
 #include "core/short_text_copy.h"
 #include "core/statement_state.h"

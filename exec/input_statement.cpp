@@ -11,7 +11,7 @@
 #include "core/arrays.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
-#include "core/eval_scratch.h"
+#include "core/expr/scratch.h"
 #include "core/evaluator.h"
 #include "core/hashes.h"
 #include "core/message_table.h"

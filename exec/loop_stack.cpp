@@ -5,7 +5,7 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/message_table.h"
-#include "core/prepared_expression.h"
+#include "core/expr/entry_points.h"
 #include "core/procedures.h"
 #include "core/settings.h"
 #include "core/statement_state.h"

@@ -4,7 +4,7 @@
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
-#include "core/eval_scratch.h"
+#include "core/expr/scratch.h"
 #include "core/evaluator.h"
 #include "core/message_table.h"
 #include "core/statement_state.h"

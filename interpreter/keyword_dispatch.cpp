@@ -14,7 +14,7 @@
 #include "core/activation.h"
 #include "core/declarations.h"
 #include "core/codes/handlers.h"
-#include "core/eval_scratch.h"
+#include "core/expr/scratch.h"
 #include "core/evaluator.h"
 #include "core/message_box.h"
 #include "core/old_statements.h"

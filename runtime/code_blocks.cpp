@@ -19,7 +19,7 @@
 #include "exec/loop_stack.h"
 #include "exec/select_value.h"
 #include "runtime/code_statements.h"
-#include "core/prepared_expression.h"
+#include "core/expr/entry_points.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "core/head_lines.h"
 #include "core/imported_functions.h"
 #include "core/message_table.h"
-#include "core/prepared_expression.h"
+#include "core/expr/entry_points.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
 #include "core/reused_blocks.h"

@@ -10,7 +10,7 @@
 #include "core/evaluator.h"
 #include "core/head_lines.h"
 #include "core/message_table.h"
-#include "core/prepared_expression.h"
+#include "core/expr/entry_points.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"

@@ -11,7 +11,7 @@
 #include "core/member_lookup.h"
 #include "core/message_table.h"
 #include "core/operators.h"
-#include "core/prepared_expression.h"
+#include "core/expr/entry_points.h"
 #include "core/scrambler.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"

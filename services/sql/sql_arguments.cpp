@@ -8,7 +8,7 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/function_args.h"
-#include "core/operand_read.h"
+#include "core/expr/operand_read.h"
 #include "core/scrambler.h"
 #include "core/settings.h"
 #include "core/values.h"

@@ -3,12 +3,13 @@
 // function calls and of system variables, and the call of a function read
 // from the text. Kept apart from the engine, since the calls reach the
 // function dispatcher and, through it, every built-in function.
-#include "core/prepared_expression.h"
+#include "core/expr/let.h"
+#include "core/expr/entry_points.h"
 
 #include <windows.h>
 
 #include "core/call_forms.h"
-#include "core/eval_scratch.h"
+#include "core/expr/scratch.h"
 #include "core/evaluator.h"
 #include "core/message_table.h"
 #include "core/error_reporting.h"
