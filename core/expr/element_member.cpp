@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "core/arrays.h"
+#include "core/expr/entry_points.h"
 #include "core/expr/scratch.h"
 #include "core/operators.h"
-#include "core/expr/entry_points.h"
 #include "core/short_text_copy.h"
 #include "core/text_helpers.h"
 

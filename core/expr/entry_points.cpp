@@ -1,11 +1,12 @@
 // Entering a run of a prepared form: the checks before it (room, nesting,
 // names found), the value at the top of an evaluation, and the forms a
 // statement, a call's argument or a subscript is evaluated from.
+#include "core/expr/entry_points.h"
+
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/expr/engine.h"
 #include "core/expr/form.h"
-#include "core/expr/entry_points.h"
 #include "core/expr/scratch.h"
 #include "core/message_table.h"
 #include "core/operators.h"
@@ -26,8 +27,8 @@ namespace PreparedEngine {
 // Whether the expression can run now: the room it needs, its names found.
 bool ReadyToEvaluate(const TPreparedExpression& e) {
   if (!e.Usable) return false;
-  // The text path would reduce entries of the enclosing expression, or fill
-  // the operator stack: it runs then.
+  // An expression nested in another's waiting entries, or one that could
+  // fill the operator stack, is not run from its form.
   if (OperatorTop != OperatorBase || OperatorTop + e.StackNeed > OperatorStackSize) return false;
   return Resolve(e) && EnterPreparedEvaluation(e.Depth);
 }
@@ -36,8 +37,8 @@ void EvaluateTop(const TPreparedExpression& e, const TParStack& params) {
   EvaluationParams = &params;
   EvalResult.Clear();
   if (e.General) {
-    // At the level the evaluator's own evaluation of the text would run:
-    // calls made from here, and lends of string variables, see that level.
+    // One evaluation level deeper: calls made from here, and lends of
+    // string variables, see that level.
     // Numbers alone depend on no level.
     const TEvalLevel level;
     EvaluateWhole(e);
@@ -68,7 +69,7 @@ bool EvalPreparedSubscripts(const TPreparedOperand& op, const TParStack& params,
   EvaluationParams = &params;
   for (const TPreparedExpression& part : op.Parts) {
     if (!EvaluateOnItsOwn(part)) {
-      // As the text path's abandoned evaluation: nothing more is read.
+      // An abandoned evaluation: nothing more is read.
       EvalResult.Clear();
       AddSubscriptValue(info);
       break;

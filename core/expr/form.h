@@ -117,7 +117,7 @@ struct TPreparedExpression {
   // system variable may also change what it reports).
   bool MayRaise = false;
   // Its operands are read as whole values (texts, calls or the joining
-  // operator): every step is the text path's own.
+  // operator), each with its texts, sign and type check.
   bool General = false;
   bool EndsInCall = false;     // its last operand is a call, which sets OperandName and the delimiter
   // A text literal with escapes stands in it: a reading that keeps escapes

@@ -2,8 +2,8 @@
 #include "core/expr/items.h"
 
 #include "core/error_reporting.h"
-#include "core/expr/scratch.h"
 #include "core/evaluator.h"
+#include "core/expr/scratch.h"
 #include "core/message_table.h"
 #include "core/short_text_copy.h"
 #include "core/statement_state.h"

@@ -1,13 +1,14 @@
 // LET read once and run from its reading: the target found, the value's
 // prepared form run, the value stored as LET stores it.
+#include "core/expr/let.h"
+
 #include "core/area_assignment.h"
 #include "core/arrays.h"
 #include "core/assignment.h"
 #include "core/evaluator.h"
 #include "core/expr/engine.h"
-#include "core/expr/form.h"
-#include "core/expr/let.h"
 #include "core/expr/entry_points.h"
+#include "core/expr/form.h"
 #include "core/expr/scratch.h"
 #include "core/scrambler.h"
 #include "core/statement_state.h"
@@ -22,12 +23,11 @@ namespace {
 
 // Whether the expression reads nothing but numbers and simple variables
 // with operators that raise no error: evaluating it changes nothing a
-// program can see once the text path has run the statement again.
+// program can see, so it may run before the statement is given up.
 bool IsQuiet(const TPreparedExpression& e) { return !e.ReadsElements && !e.MayRaise; }
 
-// A string variable gets the value as the text path assigns a single list
-// item: a value that begins with the variable's own long text only appends
-// to it.
+// A string variable gets the value as a single list item: a value that
+// begins with the variable's own long text only appends to it.
 void AssignTextValue(const TPreparedLet& let, int32_t index, const TParStack& params) {
   StatementHandled = true;
   TStringAppendScope append(VarTable[size_t(index)].Cell->Str);
@@ -106,20 +106,20 @@ bool RunPreparedLet(const TPreparedLet& let, const TParStack& params) {
     const char type = VarTable[size_t(index)].TypeChar;
     if (!IsNumberTypeChar(type) || !ReadyToEvaluate(let.Value)) return false;
     EvaluateTop(let.Value, params);
-    // As the text path leaves them: the statement taken, its text used up.
+    // The statement taken, its text used up.
     StatementHandled = true;
     StatementArgs.clear();
     StoreResult(index, type);
     return true;
   }
   // An element: its position first, from indexes that change nothing, so
-  // that a position the text path refuses is left to it to report.
+  // that a position out of range is left to the handler to report.
   const int32_t array = FindNumberArray(let.Key, let.Lookup);
   if (array == 0) return false;
   if (!ReadyToEvaluate(let.Value)) return false;
   for (const TPreparedExpression& index : let.Indexes)
     if (!Resolve(index) || !EnterPreparedEvaluation(index.Depth + 1)) return false;
-  // The text path keeps the delimiter it finds through its subscripts.
+  // The delimiter stays as it was before the subscripts.
   const char delimiter = EvalResult.Delimiter;
   TArrInfo info;
   EvaluationParams = &params;

@@ -4,15 +4,15 @@
 
 #include <cstdint>
 
-#include "core/settings.h"
-#include "core/short_text_copy.h"
 #include "core/arrays.h"
 #include "core/error_reporting.h"
+#include "core/expr/items.h"
 #include "core/expr/scratch.h"
 #include "core/expr/syntax.h"
 #include "core/hashes.h"
 #include "core/message_table.h"
-#include "core/expr/items.h"
+#include "core/settings.h"
+#include "core/short_text_copy.h"
 #include "core/statement_state.h"
 #include "core/string_append.h"
 #include "core/text_helpers.h"

@@ -8,8 +8,8 @@
 
 #include "core/evaluator.h"
 #include "core/expr/engine.h"
-#include "core/expr/form.h"
 #include "core/expr/entry_points.h"
+#include "core/expr/form.h"
 #include "core/expr/scratch.h"
 #include "core/expr/syntax.h"
 #include "core/number_operand.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/expr/form.h"
-#include "core/expr/let.h"
 #include "core/expr/items.h"
+#include "core/expr/let.h"
 #include "core/expr/parameters.h"
 
 struct TInterpretState;

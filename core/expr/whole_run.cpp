@@ -1,14 +1,15 @@
 // Running a prepared expression of whole values: texts, string variables,
-// calls, system variables and members as the evaluator reads them, every
-// operand and operator with the evaluator's own steps; only the texts of
-// plain numbers wait until something needs them.
+// elements of string and hash arrays, calls, system variables and members,
+// each operand with its sign, its texts and its type check, combined by
+// precedence on the operator stack; only the texts of plain numbers wait
+// until something needs them.
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/expr/engine.h"
+#include "core/expr/entry_points.h"
 #include "core/expr/form.h"
 #include "core/expr/items.h"
 #include "core/expr/operand_read.h"
-#include "core/expr/entry_points.h"
 #include "core/message_table.h"
 #include "core/number_operand.h"
 #include "core/operators.h"
@@ -61,15 +62,15 @@ bool LoadCall(const TPreparedOperand& op) {
   return goesOn;
 }
 
-// A name looked up where it is read and gone since the run began: reported
-// as the evaluator reports a name not declared.
+// A name looked up where it is read and gone since the run began: error
+// VarNotDeclared, unless the statement declares names.
 void RaiseLateNotDeclared() {
   const std::string& keyword =
       StatementPreparedKeyword ? *StatementPreparedKeyword : StatementKeyword;
   if (!IsDeclarationKeyword(keyword)) RaiseError(Err::VarNotDeclared, OperandName);
 }
 
-// A simple variable named after a call, read as the evaluator reads a name:
+// A simple variable named after a call, read by its name where it stands:
 // looked up now, in whatever type it has now. The run made sure it was
 // declared before the call; the call's frame is gone again, so it mostly
 // still is.
@@ -93,8 +94,7 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
   switch (op.Kind) {
     case PreparedOperandKind::Text:
       CopyShortText(OperandName, op.Written);
-      // The escapes by the setting in force now, as the evaluator reads
-      // a literal.
+      // The escapes expanded by the setting in force now.
       if (op.Escaped && Settings.Escape > 0) ExpandEscapes(op.Text, r.Text);
       else CopyShortText(r.Text, op.Text);
       r.ValueType = VT_STRING;
@@ -179,8 +179,7 @@ void WriteEntryTexts(TOperatorEntry& e, PendingTexts kind) {
 
 // One reduction step of a whole-value expression: two plain numbers are
 // combined on their number forms; any other pair gets its texts first and
-// is combined as the evaluator combines it. The texts of a number result
-// wait.
+// is combined with them. The texts of a number result wait.
 void ReduceWhole(PendingTexts* waiting, PendingTexts& texts) {
   TOperatorEntry& l = OperatorStack[OperatorTop];
   TRPar& r = EvalResult;
@@ -194,7 +193,7 @@ void ReduceWhole(PendingTexts* waiting, PendingTexts& texts) {
       WriteResultTextsNow();
     }
     if (l.Lend || r.Lend) {
-      // A lent text: the evaluator's own step, texts and all.
+      // A lent text: the operator's full step, texts and all.
       ApplyOperator();
       texts = PendingTexts::None;
       return;
@@ -226,15 +225,16 @@ void PushWholeValue(const TPreparedOperator& o) {
 
 namespace PreparedEngine {
 
-// A whole-value expression: operands pushed and combined as the text path
-// does; only the texts of plain numbers wait until something needs them.
+// A whole-value expression: each operand read, then pushed with the
+// operator after it once the entries of at least its precedence are
+// reduced; only the texts of plain numbers wait until something needs them.
 bool EvaluateWhole(const TPreparedExpression& e) {
   PendingTexts waiting[MaxOperands];
   PendingTexts texts = PendingTexts::None;
   const size_t n = e.Operands.size();
   for (size_t i = 0;; ++i) {
     if (!LoadWholeOperand(e.Operands[i], texts)) {
-      // As the evaluator drops an abandoned expression.
+      // An abandoned expression drops its waiting operators and its text.
       OperatorTop = OperatorBase;
       StatementArgs.clear();
       EvalResult.Clear();
@@ -257,8 +257,8 @@ bool EvaluateWhole(const TPreparedExpression& e) {
 }
 
 // The content of a bracket of whole values or a hash subscript, evaluated
-// as the evaluator evaluates it on its own: one level deeper, with the
-// operator-stack base raised, its texts written. False when the expression
+// on its own: one level deeper, with the operator-stack base raised, its
+// texts written. False when the expression
 // was abandoned meanwhile.
 bool EvaluateOnItsOwn(const TPreparedExpression& content) {
   const int32_t savedBase = OperatorBase;
