@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/prepared_expression.h"
+#include "core/expr/let.h"
 #include "core/values.h"
 
 void AssignAreaVariable(const TParStack& params, int32_t varIndex);

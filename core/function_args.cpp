@@ -5,9 +5,9 @@
 
 #include "core/activation.h"
 #include "core/evaluator.h"
+#include "core/expr/entry_points.h"
 #include "core/function_results.h"
 #include "core/operators.h"
-#include "core/prepared_expression.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/values.h"

@@ -2,16 +2,16 @@
 // FOREACH. Each keeps one entry of the loop stack, marked active, for the
 // whole loop; its head starts the loop when it is new and advances it when
 // its loop end has sent execution back.
-#include "core/settings.h"
 #include "core/activation.h"
 #include "core/arrays.h"
 #include "core/codes/handlers.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/expr/entry_points.h"
 #include "core/hashes.h"
 #include "core/message_table.h"
-#include "core/prepared_expression.h"
+#include "core/settings.h"
 #include "core/statement_state.h"
 #include "core/string_append.h"
 #include "core/text_helpers.h"

@@ -6,16 +6,16 @@
 #include <new>
 
 #include "builtins/numbered_files.h"
-#include "core/settings.h"
 #include "core/activation.h"
 #include "core/arrays.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
-#include "core/eval_scratch.h"
 #include "core/evaluator.h"
+#include "core/expr/scratch.h"
 #include "core/hashes.h"
 #include "core/message_table.h"
 #include "core/scrambler.h"
+#include "core/settings.h"
 #include "core/statement_state.h"
 #include "core/string_append.h"
 #include "core/text_helpers.h"

@@ -1,5 +1,5 @@
 // The line engine of both executors: a program line read once into its
-// prepared form (core/prepared_statement.h), in the shape that the list of
+// prepared form (core/expr/statement_forms.h), in the shape that the list of
 // prepared lines (core/codes/prepared_lines.def) gives its statement code,
 // and the run of the line's statement from that form. Each executor keeps
 // the forms beside its lines and makes its own steps around the run (the
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/prepared_statement.h"
+#include "core/expr/statement_forms.h"
 
 struct TInterpretState;
 

@@ -7,8 +7,8 @@
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/expr/entry_points.h"
 #include "core/message_table.h"
-#include "core/prepared_expression.h"
 #include "core/statement_state.h"
 #include "exec/loop_stack.h"
 

@@ -10,23 +10,23 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/settings.h"
 #include "core/activation.h"
-#include "core/declarations.h"
 #include "core/codes/handlers.h"
-#include "core/eval_scratch.h"
+#include "core/declarations.h"
 #include "core/evaluator.h"
+#include "core/expr/scratch.h"
 #include "core/message_box.h"
 #include "core/old_statements.h"
+#include "core/settings.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "exec/debug_output.h"
 #include "exec/line_engine.h"
-#include "interpreter/prepared_lines.h"
 #include "exec/split_statement.h"
-#include "interpreter/trace.h"
 #include "gui/main_window.h"
 #include "gui/window_capture.h"
+#include "interpreter/prepared_lines.h"
+#include "interpreter/trace.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/prepared_statement.h"
+#include "core/expr/statement_forms.h"
 
 // A line's prepared form (TPreparedStatement, whose keyword and argument
 // text are the line's as SplitStatement makes them) with what the

@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/settings.h"
 #include "core/activation.h"
 #include "core/call_frames.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/expr/entry_points.h"
 #include "core/message_table.h"
+#include "core/settings.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
@@ -19,7 +20,6 @@
 #include "exec/loop_stack.h"
 #include "exec/select_value.h"
 #include "runtime/code_statements.h"
-#include "core/prepared_expression.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/expr/entry_points.h"
 #include "core/function_dispatch.h"
 #include "core/head_lines.h"
 #include "core/imported_functions.h"
 #include "core/message_table.h"
-#include "core/prepared_expression.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
 #include "core/reused_blocks.h"
@@ -37,10 +37,10 @@
 #include "core/whole_array_assignment.h"
 #include "core/with_state.h"
 #include "exec/control_state.h"
-#include "runtime/coded_syntax.h"
 #include "runtime/code_executor.h"
 #include "runtime/code_program.h"
 #include "runtime/code_sysvars.h"
+#include "runtime/coded_syntax.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include "core/arrays.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/expr/entry_points.h"
 #include "core/member_lookup.h"
 #include "core/message_table.h"
 #include "core/operators.h"
-#include "core/prepared_expression.h"
 #include "core/scrambler.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 #include "core/with_state.h"
-#include "runtime/coded_syntax.h"
 #include "runtime/code_sysvars.h"
+#include "runtime/coded_syntax.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "core/codes/code_names.h"
 #include "core/compiled_code_file.h"
-#include "core/eval_scratch.h"
+#include "core/expr/entry_points.h"
+#include "core/expr/scratch.h"
 #include "core/number_operand.h"
 #include "core/operators.h"
-#include "core/prepared_expression.h"
 #include "core/procedures.h"
 #include "core/statement_state.h"
 #include "core/system_vars.h"

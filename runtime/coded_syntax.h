@@ -6,7 +6,7 @@
 #pragma once
 #include <string>
 
-#include "core/expression_syntax.h"
+#include "core/expr/syntax.h"
 
 extern const TExpressionSyntax CodedSyntax;
 

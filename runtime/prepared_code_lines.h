@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/prepared_statement.h"
+#include "core/expr/statement_forms.h"
 #include "core/program_lines.h"
 
 // Per program line: null until the line first ran, then its form.

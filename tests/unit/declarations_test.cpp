@@ -1,7 +1,7 @@
 // Unit tests of DECLARE, VAR, PARAMETERS and CLEAR and of the declaration
 // item syntax, at error level -3 with the pending error read back.
+#include "core/expr/parameters.h"
 #include "core/message_table.h"
-#include "core/prepared_parameters.h"
 #include "core/text_helpers.h"
 #include "eval_fixture.h"
 

@@ -2,12 +2,12 @@
 // reference into variable and member, made once (and again when the WITH
 // prefix changes), and the block of the variable found by a remembered
 // lookup.
-#include "core/plain_member.h"
+#include "core/expr/plain_member.h"
 
 #include <cstring>
 
 #include "core/evaluator.h"
-#include "core/prepared_expression.h"
+#include "core/expr/entry_points.h"
 #include "core/scrambler.h"
 #include "core/text_helpers.h"
 #include "core/values.h"

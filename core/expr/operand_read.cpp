@@ -1,18 +1,18 @@
 // Reading simple variables, array elements and hash elements, and parsing
 // the subscripts of element operands.
-#include "core/operand_read.h"
+#include "core/expr/operand_read.h"
 
 #include <cstdint>
 
-#include "core/settings.h"
-#include "core/short_text_copy.h"
 #include "core/arrays.h"
 #include "core/error_reporting.h"
-#include "core/eval_scratch.h"
-#include "core/expression_syntax.h"
+#include "core/expr/items.h"
+#include "core/expr/scratch.h"
+#include "core/expr/syntax.h"
 #include "core/hashes.h"
 #include "core/message_table.h"
-#include "core/prepared_items.h"
+#include "core/settings.h"
+#include "core/short_text_copy.h"
 #include "core/statement_state.h"
 #include "core/string_append.h"
 #include "core/text_helpers.h"

@@ -1,14 +1,14 @@
 // Members of the elements of memory-area arrays in prepared lines: the
 // site read once, the element and member found on each run, and the
 // handing of subscripts already read to the executor's member step.
-#include "core/element_member.h"
+#include "core/expr/element_member.h"
 
 #include <cstring>
 
 #include "core/arrays.h"
-#include "core/eval_scratch.h"
+#include "core/expr/entry_points.h"
+#include "core/expr/scratch.h"
 #include "core/operators.h"
-#include "core/prepared_expression.h"
 #include "core/short_text_copy.h"
 #include "core/text_helpers.h"
 

@@ -1,9 +1,9 @@
-// Prepared list items: see prepared_items.h.
-#include "core/prepared_items.h"
+// Prepared list items: see core/expr/items.h.
+#include "core/expr/items.h"
 
 #include "core/error_reporting.h"
-#include "core/eval_scratch.h"
 #include "core/evaluator.h"
+#include "core/expr/scratch.h"
 #include "core/message_table.h"
 #include "core/short_text_copy.h"
 #include "core/statement_state.h"

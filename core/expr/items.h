@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/evaluator.h"
-#include "core/prepared_expression.h"
+#include "core/expr/entry_points.h"
 
 struct TPreparedItem {
   size_t Start = 0;      // where in the argument text the item begins

@@ -5,7 +5,7 @@
 
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
-#include "core/expression_syntax.h"
+#include "core/expr/syntax.h"
 #include "core/message_table.h"
 #include "core/number_operand.h"
 #include "core/statement_state.h"

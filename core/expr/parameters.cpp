@@ -1,5 +1,5 @@
-// PARAMETERS from its item list read once: see prepared_parameters.h.
-#include "core/prepared_parameters.h"
+// PARAMETERS from its item list read once: see core/expr/parameters.h.
+#include "core/expr/parameters.h"
 
 #include <new>
 

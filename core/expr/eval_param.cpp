@@ -13,26 +13,26 @@
 #include <cstring>
 #include <deque>
 
-#include "core/member_access.h"
-#include "core/settings.h"
 #include "core/arrays.h"
 #include "core/error_reporting.h"
-#include "core/eval_scratch.h"
+#include "core/expr/entry_points.h"
+#include "core/expr/items.h"
+#include "core/expr/operand_read.h"
+#include "core/expr/scratch.h"
 #include "core/function_args.h"
 #include "core/function_results.h"
-#include "core/upcalls.h"
+#include "core/member_access.h"
 #include "core/message_table.h"
 #include "core/number_operand.h"
-#include "core/operand_read.h"
 #include "core/operators.h"
-#include "core/prepared_expression.h"
-#include "core/prepared_items.h"
 #include "core/procedures.h"
 #include "core/scrambler.h"
+#include "core/settings.h"
 #include "core/stack_room.h"
 #include "core/statement_state.h"
 #include "core/string_escapes.h"
 #include "core/text_helpers.h"
+#include "core/upcalls.h"
 #include "core/variables.h"
 
 std::string OperandName;

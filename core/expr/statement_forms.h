@@ -1,16 +1,15 @@
 // The prepared form of one program line, the same for both executors: each
 // keeps one of these beside every line it has run (with what its own
 // dispatch needs around it); the line engine (exec/line_engine.h) makes it
-// and runs the line from it with the shared code of
-// core/prepared_expression.*, core/prepared_parameters.* and
-// core/prepared_items.*.
+// and runs the line from it with the engine of core/expr/.
 #pragma once
 #include <cstdint>
 #include <string>
 
-#include "core/prepared_expression.h"
-#include "core/prepared_items.h"
-#include "core/prepared_parameters.h"
+#include "core/expr/form.h"
+#include "core/expr/items.h"
+#include "core/expr/let.h"
+#include "core/expr/parameters.h"
 
 struct TInterpretState;
 
@@ -51,7 +50,7 @@ struct TPreparedStatement {
   // The item list of PARAMETERS, read once.
   TPreparedParameters Parameters;
   // The items of the argument text, read as the handler first evaluates
-  // each (see core/prepared_items.h); they grow while the line runs.
+  // each (see core/expr/items.h); they grow while the line runs.
   mutable TPreparedItems Items;
   bool HasItems = false;
 };

@@ -1,0 +1,89 @@
+// What the files of the prepared engine share among themselves: the steps
+// of reading (core/expr/reading.cpp), of finding the names a form reads
+// (core/expr/names.cpp), of running numbers (core/expr/number_run.cpp) and
+// whole values (core/expr/whole_run.cpp), and of entering a run
+// (core/expr/entry_points.cpp). Nothing outside core/expr/ includes it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/evaluator.h"
+#include "core/expr/form.h"
+#include "core/expr/syntax.h"
+#include "core/operators.h"
+#include "core/values.h"
+#include "core/variables.h"
+
+namespace PreparedEngine {
+
+// The most operands an expression is read with; a longer one is read again
+// when it runs.
+constexpr size_t MaxOperands = 32;
+
+// --- Reading
+// A name of ASCII letters, digits and "_" with an optional numeric type
+// character, and a simple string variable's name.
+bool IsNumberName(const std::string& name);
+bool IsTextName(const std::string& name);
+// Reads op.Written as an operand at the depth given; false when it is of a
+// form the prepared reading leaves.
+bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32_t depth);
+// The expression's list of names, made once its operands stay where they are.
+void ListNames(TPreparedExpression& e);
+
+// --- Finding the names
+// The newest array of the name when it holds what an element operand of the
+// kind reads (or numbers), else 0.
+int32_t FindElementArray(const std::string& upperName, TVarLookup& memo, PreparedOperandKind kind);
+int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo);
+// Finds every variable and array the expression names, before anything is
+// evaluated. False when one is not declared or not of the type read now.
+bool Resolve(const TPreparedExpression& e);
+
+// --- Running
+// Which number forms an evaluation makes. A value that waits for an operator
+// or serves as an index needs only its float and 64-bit forms (the 32-bit
+// form of every value here is the low half of its 64-bit form).
+enum class Forms : uint8_t { Operand, Full, FullWithText };
+
+// The parameter block of the running evaluation.
+extern const TParStack* EvaluationParams;
+
+int32_t Low32(int64_t v);
+// The value in EvalResult as the next subscript of an array that is no hash
+// array: no key text is made.
+void AddIndex(TArrInfo& info);
+// A system variable or member read by the executor's own step.
+void ReadByStep(const TPreparedOperand& op);
+// An element operand's value in EvalResult: its subscripts, then the element.
+void ReadElement(const TPreparedOperand& op);
+// The operand's value in EvalResult, before its sign, with the number forms
+// asked for (never the texts).
+void LoadOperand(const TPreparedOperand& op, Forms forms);
+// A number expression's value in EvalResult with the forms asked for.
+void Evaluate(const TPreparedExpression& e, Forms forms);
+// A whole-value expression: false when it was abandoned meanwhile.
+bool EvaluateWhole(const TPreparedExpression& e);
+// The content of a bracket of whole values or a subscript, evaluated on its
+// own one level deeper, its texts written; false when abandoned.
+bool EvaluateOnItsOwn(const TPreparedExpression& content);
+// Whether the expression can run now: the room it needs, its names found.
+bool ReadyToEvaluate(const TPreparedExpression& e);
+// The expression's value into EvalResult at the top of an evaluation.
+void EvaluateTop(const TPreparedExpression& e, const TParStack& params);
+
+// EvalResult waits on the operator stack with op at the given precedence,
+// as the evaluators push a value that is no text: its number forms only.
+// The caller has made sure of the room.
+inline void PushNumberResult(const TOperator* op, uint8_t precedence) {
+  TOperatorEntry& e = OperatorStack[++OperatorTop];
+  e.FloatValue = EvalResult.FloatValue;
+  e.Int64Value = EvalResult.Int64Value;
+  e.ValueType = EvalResult.ValueType;
+  e.Lend = nullptr;
+  e.Operator = op;
+  e.Precedence = precedence;
+}
+
+}  // namespace PreparedEngine

@@ -1,0 +1,218 @@
+// Entering a run of a prepared form: the checks before it (room, nesting,
+// names found), the value at the top of an evaluation, and the forms a
+// statement, a call's argument or a subscript is evaluated from.
+#include "core/expr/entry_points.h"
+
+#include "core/error_reporting.h"
+#include "core/evaluator.h"
+#include "core/expr/engine.h"
+#include "core/expr/form.h"
+#include "core/expr/scratch.h"
+#include "core/message_table.h"
+#include "core/operators.h"
+#include "core/short_text_copy.h"
+#include "core/statement_state.h"
+#include "core/string_append.h"
+#include "core/text_helpers.h"
+#include "core/values.h"
+
+using namespace PreparedEngine;
+
+const TPreparedExpression* StatementPrepared = nullptr;
+const std::string* StatementPreparedArgs = nullptr;
+const std::string* StatementPreparedKeyword = nullptr;
+
+namespace PreparedEngine {
+
+// Whether the expression can run now: the room it needs, its names found.
+bool ReadyToEvaluate(const TPreparedExpression& e) {
+  if (!e.Usable) return false;
+  // An expression nested in another's waiting entries, or one that could
+  // fill the operator stack, is not run from its form.
+  if (OperatorTop != OperatorBase || OperatorTop + e.StackNeed > OperatorStackSize) return false;
+  return Resolve(e) && EnterPreparedEvaluation(e.Depth);
+}
+
+void EvaluateTop(const TPreparedExpression& e, const TParStack& params) {
+  EvaluationParams = &params;
+  EvalResult.Clear();
+  if (e.General) {
+    // One evaluation level deeper: calls made from here, and lends of
+    // string variables, see that level.
+    // Numbers alone depend on no level.
+    const TEvalLevel level;
+    EvaluateWhole(e);
+    return;
+  }
+  // The texts of the value wait until something may read them; a negated
+  // single operand keeps its own text, written now.
+  if (e.Operands.size() == 1 && e.Operands[0].Negate) {
+    Evaluate(e, Forms::FullWithText);
+  } else {
+    Evaluate(e, Forms::Full);
+    EvalResultTextsPending =
+        e.Operands.size() == 1 ? PendingTexts::Normalised : PendingTexts::AfterOperator;
+  }
+  EvalResult.Delimiter = e.LastDelimiter;
+  if (!SameText(OperandName, e.LastName)) CopyShortText(OperandName, e.LastName);
+}
+
+}  // namespace PreparedEngine
+
+bool EvalPreparedSubscripts(const TPreparedOperand& op, const TParStack& params,
+                            std::string& name, TArrInfo& info) {
+  for (const TPreparedExpression& part : op.Parts)
+    if (!ReadyToEvaluate(part) || !EnterPreparedEvaluation(part.Depth + 1)) return false;
+  const char delimiter = EvalResult.Delimiter;
+  ResetArrayInfo(info);
+  const TParStack* const outer = EvaluationParams;
+  EvaluationParams = &params;
+  for (const TPreparedExpression& part : op.Parts) {
+    if (!EvaluateOnItsOwn(part)) {
+      // An abandoned evaluation: nothing more is read.
+      EvalResult.Clear();
+      AddSubscriptValue(info);
+      break;
+    }
+    AddSubscriptValue(info);
+  }
+  EvaluationParams = outer;
+  EvalResult.Delimiter = delimiter;
+  // Cut back to the array's name as ParseIndex cuts it.
+  name.resize(name.find('['));
+  if (ExecutorSyntax->Blanks) TrimInPlace(name);
+  return true;
+}
+
+bool EvalPreparedIndexes(const TPreparedOperand& op, const TParStack& params, TArrInfo& info) {
+  for (const TPreparedExpression& part : op.Parts)
+    if (!ReadyToEvaluate(part) || !EnterPreparedEvaluation(part.Depth + 1)) return false;
+  const char delimiter = EvalResult.Delimiter;
+  ResetArrayInfo(info);
+  const TParStack* const outer = EvaluationParams;
+  for (const TPreparedExpression& part : op.Parts) {
+    EvaluationParams = &params;
+    if (part.General) {
+      if (!EvaluateOnItsOwn(part)) {
+        EvalResult.Clear();
+        AddSubscriptValue(info);
+        break;
+      }
+      AddSubscriptValue(info);
+      continue;
+    }
+    // A number, as evaluating the rest of a statement leaves it.
+    EvaluateTop(part, params);
+    const int32_t n = ++info.IndexCount;
+    if (n == 1) info.Index1 = EvalResult.IntValue;
+    else if (n == 2) info.Index2 = EvalResult.IntValue;
+    else if (n == 3) info.Index3 = EvalResult.IntValue;
+  }
+  EvaluationParams = outer;
+  EvalResult.Delimiter = delimiter;
+  return true;
+}
+
+const TPreparedOperand* MemberSubscripts = nullptr;
+
+bool EvalMemberSubscripts(const TParStack& params, std::string& name, TArrInfo& info) {
+  if (const TSubscriptsRead* read = MemberSubscriptsRead) {
+    MemberSubscriptsRead = nullptr;
+    TakeSubscriptsRead(*read, name, info);
+    return true;
+  }
+  const TPreparedOperand* op = MemberSubscripts;
+  if (!op) return false;
+  // One reading: what the subscripts' evaluation reads in turn is its own.
+  MemberSubscripts = nullptr;
+  // The subscripts are those of the reference's element.
+  const size_t object = op->Text.find("].") + 1;
+  if (name.size() != object || op->Text.compare(0, object, name) != 0) return false;
+  return EvalPreparedSubscripts(*op, params, name, info);
+}
+
+bool EvalPreparedExpression(const TPreparedExpression& e, const TParStack& params) {
+  if (!ReadyToEvaluate(e)) return false;
+  EvaluateTop(e, params);
+  return true;
+}
+
+bool EvalPreparedArgument(const TPreparedOperand& call, size_t& next, const TParStack& params,
+                          char terminator, int mode, bool numberWanted) {
+  const size_t count = call.Arguments.size();
+  const std::string& list = call.ArgumentList;
+  // The argument StatementArgs begins with; where blanks may stand, the
+  // evaluator reads past them before it (a handler that skips an argument
+  // leaves them).
+  size_t blanks = 0;
+  if (ExecutorSyntax->Blanks)
+    while (blanks < StatementArgs.size() && static_cast<unsigned char>(StatementArgs[blanks]) <= ' ')
+      ++blanks;
+  const size_t length = StatementArgs.size() - blanks;
+  if (length > list.size()) return false;
+  const size_t start = list.size() - length;
+  size_t i = next;
+  while (i < count && call.ArgumentStarts[i] < start) ++i;
+  if (i >= count || call.ArgumentStarts[i] != start ||
+      !SameShortBytes(StatementArgs.data() + blanks, list.data() + start, length))
+    return false;
+  const bool last = i + 1 == count;
+  if (terminator != (last ? ')' : ',')) return false;
+  const TPreparedExpression& argument = call.Arguments[i];
+  if (mode == EvalMode::RawString && argument.HasEscapes) return false;
+  const bool anyValue = mode == EvalMode::Any;
+  if (!anyValue && (!IsSingleOperand(argument) ||
+                    (mode != EvalMode::String && mode != EvalMode::RawString)))
+    return false;
+  if (!EvalPreparedExpression(argument, params)) return false;
+  next = i + 1;
+  if (!numberWanted) WritePendingResultTexts();
+  if (!anyValue && !ResultFitsMode(EvalResult.ValueType, EvalMode::String))
+    RaiseError(Err::WrongParamType, OperandName);
+  // The terminator is taken off with the argument; the last one's ")" was
+  // never in the text.
+  if (last) {
+    StatementArgs.clear();
+    if (!argument.EndsInCall) EvalResult.Delimiter = ')';
+  } else {
+    const size_t after = call.ArgumentStarts[i + 1];
+    CopyShortText(StatementArgs, call.ArgumentList.data() + after, call.ArgumentList.size() - after);
+    EvalResult.Delimiter = ',';
+  }
+  return true;
+}
+
+bool PreparedExpressionReady(const TPreparedExpression& e) { return ReadyToEvaluate(e); }
+
+bool IsSingleOperand(const TPreparedExpression& e) {
+  return e.Operands.size() == 1 && e.Operands[0].Kind != PreparedOperandKind::Bracket &&
+         e.Operands[0].Kind != PreparedOperandKind::WholeBracket;
+}
+
+void EvalReadyExpression(const TPreparedExpression& e, const TParStack& params) {
+  EvaluateTop(e, params);
+}
+
+void TakeStatementTexts() {
+  if (StatementPreparedArgs) StatementArgs.assign(*StatementPreparedArgs);
+  if (StatementPreparedKeyword) StatementKeyword.assign(*StatementPreparedKeyword);
+  StatementPreparedArgs = nullptr;
+  StatementPreparedKeyword = nullptr;
+}
+
+bool EvalStatementCondition(const TParStack& params) {
+  EvalStatementValue(params);
+  return EvalResult.IntValue != 0;
+}
+
+void EvalStatementValue(const TParStack& params) {
+  // Taken at once: the statement may run others before it is done.
+  const TPreparedExpression* prepared = StatementPrepared;
+  StatementPrepared = nullptr;
+  if (prepared && EvalPreparedExpression(*prepared, params)) {
+    StatementArgs.clear();
+  } else {
+    TakeStatementTexts();
+    EvalParam(params, TermRest, EvalMode::Any);
+  }
+}

@@ -1,0 +1,150 @@
+// The entry points of the prepared form (core/expr/form.h): reading an
+// expression, a list item or a subscript once, and running what was read,
+// for the executors, the statement handlers and the evaluator. Both
+// executors keep their forms beside their lines (core/expr/statement_forms.h).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/evaluator.h"
+#include "core/expr/form.h"
+#include "core/expr/syntax.h"
+#include "core/values.h"
+
+// Whether the executors build and run prepared forms at all. A test switch:
+// TOLMIC_PREPARED=0 in the environment at start-up sends every line of both
+// executors down the text path, so that tests/run_programs.py --differential
+// can compare the two paths. Read once.
+bool PreparedFormsEnabled();
+
+// A parameter slot's number written as one or two digits, below the number
+// of slots.
+bool ReadSlotDigits(const std::string& digits, int32_t& slot);
+
+// --- Reading
+// Whether name is a simple variable's name of the type character given:
+// ASCII letters, digits and "_", not beginning with a digit.
+bool IsNameOfType(const std::string& name, char type);
+
+// Whether op reads as a number operand, its forms into v. EvalResult, which
+// the reading writes, is left as it was.
+bool ReadNumberForms(const std::string& op, TRPar& v);
+
+// Reads text (the rest of a statement after any target) as a prepared
+// expression; Usable stays false when it holds anything else.
+void PrepareExpression(TPreparedExpression& e, const std::string& text,
+                       const TExpressionSyntax& syntax = SourceSyntax);
+
+// Reads the subscripts of an array name written with them ("name[...]"),
+// each as an expression of its own, into op's parts, as ParseIndex reads
+// them: the text between the first "[" and the last character, trimmed
+// where blanks are insignificant. False when one is of a form left to the
+// text path, may run program code, or is missing (an empty subscript or
+// list item: the text path reports it).
+bool PrepareSubscripts(TPreparedOperand& op, const std::string& written,
+                       const TExpressionSyntax& syntax);
+
+// Whether a handler's terminator also ends an item at its own character,
+// besides "," and ";": the "-" and ">" between the corners of the
+// coordinate forms, the "=" of area writes and INI entries, and ";".
+inline bool IsItemStop(char t) { return t == '-' || t == '>' || t == '=' || t == ';'; }
+
+// Reads one item of a statement's list off the front of text, up to a
+// top-level "," or ";", the stop character (IsItemStop; TermListItem for
+// none) or the end: how many characters it took (the separator is not
+// among them); e stays unusable when the item holds anything the form
+// leaves to the text path.
+size_t PrepareListItem(TPreparedExpression& e, const std::string& text,
+                       const TExpressionSyntax& syntax, char stop = TermListItem);
+
+// --- Running
+// ParseIndex's evaluation of the subscripts of name into info from their
+// prepared form (see PrepareSubscripts): each value added with
+// AddSubscriptValue, EvalResult left with the last and its delimiter as it
+// was, the name cut back to the array's. False, having done nothing, when a
+// name is not found now or the room is lacking.
+bool EvalPreparedSubscripts(const TPreparedOperand& op, const TParStack& params,
+                            std::string& name, TArrInfo& info);
+
+// The subscripts of an element of an array that is no hash array, from
+// their prepared form (see PrepareSubscripts), as ParseIndex evaluates
+// them, but a number's texts waiting (EvalResultTextsPending) and no key
+// made: EvalResult left with the last one's value and its delimiter as it
+// was. False, having done nothing, when a name is not found now or the
+// room is lacking.
+bool EvalPreparedIndexes(const TPreparedOperand& op, const TParStack& params, TArrInfo& info);
+
+// The member of an array's element that a member step reads now, whose
+// subscripts are prepared (its parts); null otherwise.
+extern const TPreparedOperand* MemberSubscripts;
+
+// ParseIndex(params, name, info) for the element whose member the step
+// reads, from the prepared subscripts (see EvalPreparedSubscripts). False,
+// having done nothing, when there are none for that name.
+bool EvalMemberSubscripts(const TParStack& params, std::string& name, TArrInfo& info);
+
+// Evaluates the expression into EvalResult, as the text path's evaluation of
+// the rest of the statement would leave it; params is the parameter block
+// the parameter functions read. False, having done nothing, when
+// a name is not a declared variable or array of a number type now or the
+// evaluation could not nest: the caller then takes the text path.
+bool EvalPreparedExpression(const TPreparedExpression& e, const TParStack& params);
+
+// The two steps of EvalPreparedExpression, for a caller with work to do
+// between them that runs no program code: whether the expression can run now
+// (its names found), and its evaluation once it can.
+bool PreparedExpressionReady(const TPreparedExpression& e);
+void EvalReadyExpression(const TPreparedExpression& e, const TParStack& params);
+
+// Whether the expression is one operand that is no bracket: a text
+// expected of it is checked on that operand alone, as the text path checks
+// each operand it reads.
+bool IsSingleOperand(const TPreparedExpression& e);
+
+// Evaluates the argument of a prepared call of a built-in function that
+// StatementArgs begins with, argument next or a later one (a handler may
+// skip one, as IF does), which the handler reads with the terminator and
+// mode given, as the text path reads it off StatementArgs: EvalResult
+// (texts written), the delimiter and StatementArgs after it; next then
+// follows it. False, having done nothing, when the prepared form cannot
+// stand for the text: StatementArgs not beginning where an argument does,
+// another terminator than the text would give, a mode other than any value
+// or a text (a text only of a single operand, whose type the text path
+// checks operand by operand), or names not found.
+// numberWanted: the handler takes only the number forms of the value at
+// once, so the texts of a number may wait (see WritePendingResultTexts);
+// formatting a float for nothing costs more than the rest of a call.
+bool EvalPreparedArgument(const TPreparedOperand& call, size_t& next, const TParStack& params,
+                          char terminator, int mode, bool numberWanted = false);
+
+// The prepared form of the current statement's whole argument text, when
+// the executor has one: a condition statement evaluates it in place of its
+// text. Set by the executor before the statement's handler runs, cleared
+// after it.
+extern const TPreparedExpression* StatementPrepared;
+
+// The statement's argument text and keyword, when the executor has not put
+// them into StatementArgs and StatementKeyword, for a statement that runs
+// from its prepared form; null otherwise. Set and cleared like
+// StatementPrepared.
+extern const std::string* StatementPreparedArgs;
+extern const std::string* StatementPreparedKeyword;
+
+// Puts the statement's texts into StatementArgs and StatementKeyword where
+// the executor left them out: the text path and the trace read them there.
+void TakeStatementTexts();
+
+// Evaluates the statement's argument text as its condition, through
+// StatementPrepared when it runs, else the text path; true when the 32-bit
+// form of the value is not 0.
+bool EvalStatementCondition(const TParStack& params);
+
+// Evaluates the statement's argument text as its value, through
+// StatementPrepared when it runs, else the text path.
+void EvalStatementValue(const TParStack& params);
+
+// The evaluator's checks on entering an evaluation with `depth` levels
+// nested below it, without running one: the nesting it may reach, the room
+// on the native stack, and the state an entered evaluation leaves behind.
+// False when an evaluation now would fail on its nesting.
+bool EnterPreparedEvaluation(int32_t depth);

@@ -1,0 +1,149 @@
+// The prepared form of an expression: its operands and operators as read
+// once from the text of either executor, with what a run needs to know of
+// them. An operand is a number, a variable, an element, a bracket, a
+// parameter slot, a system variable, a member, a text literal, a string or
+// memory-area variable or a call; at the top level of an expression its
+// values may be whole (texts, calls), deeper down only numbers. Reading is
+// core/expr/reading.cpp, running core/expr/number_run.cpp and
+// core/expr/whole_run.cpp, the entry points core/expr/entry_points.h.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/expr/element_member.h"
+#include "core/expr/plain_member.h"
+#include "core/operators.h"
+#include "core/values.h"
+#include "core/variables.h"
+
+enum class PreparedOperandKind : uint8_t {
+  Number, Variable, Element, Bracket, ParamSlot,
+  // A system variable whose value is a number and whose reading runs no
+  // program code; a number member of a memory-area variable.
+  SystemNumber, MemberNumber,
+  Text, TextVariable, Call,  // at the top level only
+  TextElement,               // an element of a string array: at the top level only
+  WholeBracket,              // a bracket holding whole values: at the top level only
+  // An element whose subscripts hold whole values (a hash array's keys, or
+  // texts and calls in any array's subscripts), each read on its own as the
+  // evaluator reads a subscript: at the top level only.
+  KeyedElement,
+  SystemValue, MemberValue,  // the other system variables and members: at the top level only
+  AreaVariable,              // a memory-area variable, its block's address: at the top level only
+};
+
+struct TPreparedExpression;
+
+struct TPreparedOperand {
+  PreparedOperandKind Kind = PreparedOperandKind::Number;
+  bool Negate = false;            // written with a leading "-"
+  std::string Written;            // the operand as the evaluator names it
+  std::string Key;                // a variable: upper-cased and scrambled; an element: the array's upper-case name
+  mutable TVarLookup Lookup;      // where the variable or array was found last
+  mutable int32_t Found = 0;      // the variable or array the last run found
+  std::vector<TPreparedExpression> Parts;  // an element: its indexes; a bracket: its content
+  // A number: its forms; a parameter slot: the type read; a system
+  // variable: the type its first character presets.
+  uint8_t ValueType = VT_NONE;
+  int32_t IntValue = 0;           // a parameter slot: its number
+  int64_t Int64Value = 0;
+  float SingleValue = 0;
+  double FloatValue = 0;
+  // A text literal: its text. A call: the argument text its evaluator hands
+  // the call. A system variable or member: the text its evaluator hands the
+  // step that reads it.
+  std::string Text;
+  // A text literal holding "\": its escapes are expanded by the setting in
+  // force each time it is read.
+  bool Escaped = false;
+  // A system variable or member: the executor's step that reads it, and
+  // whether reading it may run program code (as a call may).
+  void (*ReadStep)(const TParStack& params, int mode) = nullptr;
+  bool RunsCode = false;
+  // A member of a "#" variable written without subscripts ("P#.X!", ".X!"):
+  // the lookup both executors' steps come to, made ready (see
+  // core/expr/plain_member.h).
+  std::shared_ptr<TPlainMember> PlainMember;
+  // A member of an array's element ("R#[I%].X!"): its array and member
+  // found ready (see core/expr/element_member.h).
+  std::shared_ptr<TElementMemberSite> ElementMember;
+  // A simple variable or an element after a call in the same expression:
+  // its variable or array looked up again when it is read, as the code the
+  // call ran may have changed what the name stands for.
+  bool LateLookup = false;
+  // A call: the executor's function code and line target, how it runs, and
+  // its arguments each read whole (when every one could be) with the list
+  // they were read from and where each begins in it.
+  uint8_t Code = 0;
+  int32_t Target = 0;
+  bool (*RunCall)(const TPreparedOperand& op, const TParStack& params) = nullptr;
+  bool ArgumentsPrepared = false;
+  bool CallsBuiltin = false;
+  bool CallsMethod = false;
+  std::vector<TPreparedExpression> Arguments;
+  std::string ArgumentList;
+  std::vector<size_t> ArgumentStarts;
+};
+
+// Operand 0, then operator i before operand i + 1.
+struct TPreparedOperator {
+  const TOperator* Operation = nullptr;
+  uint8_t Precedence = 0;
+};
+
+struct TPreparedExpression {
+  TPreparedExpression() = default;
+  TPreparedExpression(TPreparedExpression&&) = default;
+  TPreparedExpression& operator=(TPreparedExpression&&) = default;
+  // Names points into the operands: a copy would point into the original.
+  TPreparedExpression(const TPreparedExpression&) = delete;
+  TPreparedExpression& operator=(const TPreparedExpression&) = delete;
+
+  bool Usable = false;
+  std::vector<TPreparedOperand> Operands;
+  std::vector<TPreparedOperator> Operators;
+  std::string LastName;     // OperandName after an evaluation: its last plain operand
+  char LastDelimiter = ' ';  // EvalResult.Delimiter after it: ")" after a closing bracket
+  int32_t Depth = 0;        // evaluations nested below this one (brackets, indexes)
+  int32_t StackNeed = 0;    // operator-stack entries it may hold at once
+  // Every variable and element operand at any depth, in reading order: the
+  // names a run looks up before it evaluates anything.
+  std::vector<const TPreparedOperand*> Names;
+  mutable uint32_t ResolvedShape = 0;  // the table shape the names were last found in
+  bool ReadsElements = false;  // an element read may raise an error
+  // An operator, call, system variable or member may raise an error (a
+  // system variable may also change what it reports).
+  bool MayRaise = false;
+  // Its operands are read as whole values (texts, calls or the joining
+  // operator), each with its texts, sign and type check.
+  bool General = false;
+  bool EndsInCall = false;     // its last operand is a call, which sets OperandName and the delimiter
+  // A text literal with escapes stands in it: a reading that keeps escapes
+  // (raw text) is left to the text path.
+  bool HasEscapes = false;
+};
+
+// The kinds that name a variable or array themselves, by what they read.
+inline bool IsWholeVariableKind(PreparedOperandKind kind) {
+  // A simple variable read whole: a string or a memory area.
+  return kind == PreparedOperandKind::TextVariable || kind == PreparedOperandKind::AreaVariable;
+}
+inline bool IsMemberKind(PreparedOperandKind kind) {
+  return kind == PreparedOperandKind::MemberNumber || kind == PreparedOperandKind::MemberValue;
+}
+inline bool IsElementKind(PreparedOperandKind kind) {
+  return kind == PreparedOperandKind::Element || kind == PreparedOperandKind::TextElement ||
+         kind == PreparedOperandKind::KeyedElement;
+}
+inline bool NamesItself(PreparedOperandKind kind) {
+  return kind == PreparedOperandKind::Variable || IsElementKind(kind) ||
+         IsWholeVariableKind(kind) || IsMemberKind(kind);
+}
+// Whether the operand is read by an executor's step: a system variable or
+// a member.
+inline bool IsStepKind(PreparedOperandKind kind) {
+  return IsMemberKind(kind) || kind == PreparedOperandKind::SystemNumber ||
+         kind == PreparedOperandKind::SystemValue;
+}

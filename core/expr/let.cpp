@@ -1,0 +1,142 @@
+// LET read once and run from its reading: the target found, the value's
+// prepared form run, the value stored as LET stores it.
+#include "core/expr/let.h"
+
+#include "core/area_assignment.h"
+#include "core/arrays.h"
+#include "core/assignment.h"
+#include "core/evaluator.h"
+#include "core/expr/engine.h"
+#include "core/expr/entry_points.h"
+#include "core/expr/form.h"
+#include "core/expr/scratch.h"
+#include "core/scrambler.h"
+#include "core/statement_state.h"
+#include "core/string_append.h"
+#include "core/text_helpers.h"
+#include "core/values.h"
+#include "core/variables.h"
+
+using namespace PreparedEngine;
+
+namespace {
+
+// Whether the expression reads nothing but numbers and simple variables
+// with operators that raise no error: evaluating it changes nothing a
+// program can see, so it may run before the statement is given up.
+bool IsQuiet(const TPreparedExpression& e) { return !e.ReadsElements && !e.MayRaise; }
+
+// A string variable gets the value as a single list item: a value that
+// begins with the variable's own long text only appends to it.
+void AssignTextValue(const TPreparedLet& let, int32_t index, const TParStack& params) {
+  StatementHandled = true;
+  TStringAppendScope append(VarTable[size_t(index)].Cell->Str);
+  LastItemFlag = 0;
+  EvaluateTop(let.Value, params);
+  // As a list item that ends the text leaves them.
+  LastItemFlag = 1;
+  char& delimiter = EvalResult.Delimiter;
+  if (delimiter != ',' && delimiter != ';') delimiter = ' ';
+  StatementArgs.clear();
+  append.Disarm();
+  // The evaluation may have run code that added variables: the table is
+  // read anew.
+  TValueCell* cell = VarTable[size_t(index)].Cell;
+  if (!cell || append.StoreAppended(cell->Str)) return;
+  BeforeStringVariableWrite(cell->Str);
+  WritePendingResultTexts();
+  cell->Str.Assign(EvalResult.Text);
+}
+
+}  // namespace
+
+void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,
+                const TExpressionSyntax& syntax) {
+  let = TPreparedLet{};
+  if (equals == std::string::npos) return;
+  std::string target(args, 0, equals);
+  if (syntax.Blanks) TrimInPlace(target);
+  if (target.empty()) return;
+  if (target.back() == ']') {
+    TPreparedOperand element;
+    element.Written = target;
+    if (!PrepareOperand(element, syntax, 0) || element.Kind != PreparedOperandKind::Element)
+      return;
+    for (const TPreparedExpression& index : element.Parts)
+      if (!IsQuiet(index)) return;
+    let.IsElement = true;
+    let.Key = element.Key;
+    let.Indexes = std::move(element.Parts);
+    for (TPreparedExpression& index : let.Indexes) ListNames(index);
+  } else if (PrepareMemberTarget(let.Member, target)) {
+    let.IsMember = true;
+  } else if (PrepareElementMemberTarget(let.ElementMember, target, syntax)) {
+    let.IsElementMember = true;
+  } else {
+    let.IsText = IsTextName(target);
+    if (!let.IsText && !IsNumberName(target)) return;
+    let.Key = target;
+    UpcaseVarName(let.Key);
+    ScrambleText(let.Key, NameScrambleKey);
+  }
+  PrepareExpression(let.Value, args.substr(equals + 1), syntax);
+  let.Usable = let.Value.Usable;
+  if (let.IsMember || let.IsElementMember) {
+    let.ValueText = args.substr(equals + 1);
+    if (syntax.Blanks) TrimInPlace(let.ValueText);
+  }
+}
+
+bool RunPreparedLet(const TPreparedLet& let, const TParStack& params) {
+  if (!let.Usable) return false;
+  if (let.IsMember) return RunPreparedMemberLet(let.Member, let.Value, let.ValueText, params);
+  if (let.IsElementMember)
+    return RunPreparedElementMemberLet(let.ElementMember, let.Value, let.ValueText, params);
+  if (let.IsText) {
+    const int32_t index = FindVarRemembered(let.Key, let.Lookup);
+    if (index == 0) return false;
+    const TVar& var = VarTable[size_t(index)];
+    if (var.TypeChar != TypeChar::String || !var.Cell || !ReadyToEvaluate(let.Value)) return false;
+    AssignTextValue(let, index, params);
+    return true;
+  }
+  if (!let.IsElement) {
+    const int32_t index = FindVarRemembered(let.Key, let.Lookup);
+    if (index == 0) return false;
+    const char type = VarTable[size_t(index)].TypeChar;
+    if (!IsNumberTypeChar(type) || !ReadyToEvaluate(let.Value)) return false;
+    EvaluateTop(let.Value, params);
+    // The statement taken, its text used up.
+    StatementHandled = true;
+    StatementArgs.clear();
+    StoreResult(index, type);
+    return true;
+  }
+  // An element: its position first, from indexes that change nothing, so
+  // that a position out of range is left to the handler to report.
+  const int32_t array = FindNumberArray(let.Key, let.Lookup);
+  if (array == 0) return false;
+  if (!ReadyToEvaluate(let.Value)) return false;
+  for (const TPreparedExpression& index : let.Indexes)
+    if (!Resolve(index) || !EnterPreparedEvaluation(index.Depth + 1)) return false;
+  // The delimiter stays as it was before the subscripts.
+  const char delimiter = EvalResult.Delimiter;
+  TArrInfo info;
+  EvaluationParams = &params;
+  for (const TPreparedExpression& index : let.Indexes) {
+    EvalResult.Clear();
+    Evaluate(index, Forms::Operand);
+    AddIndex(info);
+  }
+  int32_t error = 0;
+  const int64_t pos = ElementPositionOf(ArrayTable[size_t(array)], info, error);
+  if (pos < 0) {
+    EvalResult.Delimiter = delimiter;
+    return false;
+  }
+  EvaluateTop(let.Value, params);
+  StatementHandled = true;
+  StatementArgs.clear();
+  StoreElementValue(array, pos);
+  return true;
+}

@@ -1,0 +1,85 @@
+// Finding the variables and arrays a prepared form names before it runs,
+// remembered while the tables keep their shape.
+#include "core/arrays.h"
+#include "core/expr/engine.h"
+#include "core/expr/form.h"
+#include "core/member_access.h"
+#include "core/values.h"
+#include "core/variables.h"
+
+using namespace PreparedEngine;
+
+namespace {
+
+// Whether an array of the type character holds what an element operand of
+// the kind reads: numbers, strings, or for subscripts read on their own
+// either of them or a hash array's texts (read by the evaluator's own step).
+bool ArrayFits(PreparedOperandKind kind, char type) {
+  switch (kind) {
+    case PreparedOperandKind::Element: return IsNumberTypeChar(type);
+    case PreparedOperandKind::TextElement: return type == TypeChar::String;
+    default: return type == TypeChar::Hash || type == TypeChar::String || IsNumberTypeChar(type);
+  }
+}
+
+}  // namespace
+
+namespace PreparedEngine {
+
+// The newest array of the name when it holds what an element operand of the
+// kind reads, else 0.
+int32_t FindElementArray(const std::string& upperName, TVarLookup& memo,
+                         PreparedOperandKind kind) {
+  const int32_t index = FindArrayRemembered(upperName, memo);
+  return index != 0 && ArrayFits(kind, ArrayTable[size_t(index)].TypeChar) ? index : 0;
+}
+
+// The newest array of the name when it holds numbers, else 0.
+int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo) {
+  return FindElementArray(upperName, memo, PreparedOperandKind::Element);
+}
+
+// Finds every variable and array the expression names, before anything is
+// evaluated. False when one is not declared or not of a number type now.
+// While the tables keep their shape, what was found stays right.
+bool Resolve(const TPreparedExpression& e) {
+  if (e.ResolvedShape == VarTableShape) return true;
+  for (const TPreparedOperand* op : e.Names) {
+    if (op->LateLookup && IsMemberKind(op->Kind)) {
+      if (!IsAreaMemberRefUpper(op->Text)) return false;
+      continue;
+    }
+    if (op->LateLookup) {
+      // Read in its type of the moment; it must be declared now, so that an
+      // undeclared name is reported by the text path.
+      const int32_t index = IsElementKind(op->Kind)
+                                ? FindElementArray(op->Key, op->Lookup, op->Kind)
+                                : FindVarRemembered(op->Key, op->Lookup);
+      if (index == 0) return false;
+      continue;
+    }
+    if (op->Kind == PreparedOperandKind::Variable || IsWholeVariableKind(op->Kind)) {
+      const int32_t index = FindVarRemembered(op->Key, op->Lookup);
+      if (index == 0) return false;
+      const TVar& var = VarTable[size_t(index)];
+      const bool fits = op->Kind == PreparedOperandKind::Variable ? IsNumberTypeChar(var.TypeChar)
+                        : op->Kind == PreparedOperandKind::TextVariable
+                            ? var.TypeChar == TypeChar::String
+                            : var.TypeChar == TypeChar::Area;
+      if (!fits || !var.Cell) return false;
+      op->Found = index;
+    } else if (IsMemberKind(op->Kind)) {
+      // Read as a member while its name is a memory-area variable (or array)
+      // now, as the evaluator tells one.
+      if (!IsAreaMemberRefUpper(op->Text)) return false;
+    } else {
+      const int32_t index = FindElementArray(op->Key, op->Lookup, op->Kind);
+      if (index == 0) return false;
+      op->Found = index;
+    }
+  }
+  e.ResolvedShape = VarTableShape;
+  return true;
+}
+
+}  // namespace PreparedEngine

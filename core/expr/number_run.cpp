@@ -1,0 +1,287 @@
+// Running a prepared expression of numbers: its operands read with the
+// evaluator's own steps (variables, elements, parameter slots, system
+// variables and members) and combined by precedence on the operator stack,
+// with only the number forms a value needs.
+#include "core/evaluator.h"
+#include "core/expr/engine.h"
+#include "core/expr/entry_points.h"
+#include "core/expr/form.h"
+#include "core/expr/items.h"
+#include "core/expr/operand_read.h"
+#include "core/member_access.h"
+#include "core/member_lookup.h"
+#include "core/number_operand.h"
+#include "core/operators.h"
+#include "core/short_text_copy.h"
+#include "core/statement_state.h"
+#include "core/values.h"
+#include "core/variables.h"
+
+using namespace PreparedEngine;
+
+namespace {
+
+// Negates the number forms, as NegateResult does for a number.
+void NegateNumber(TRPar& r) {
+  r.IntValue = int32_t(0u - uint32_t(r.IntValue));
+  r.Int64Value = int64_t(0u - uint64_t(r.Int64Value));
+  r.SingleValue = -r.SingleValue;
+  r.FloatValue = -r.FloatValue;
+}
+
+}  // namespace
+
+namespace PreparedEngine {
+
+// The parameter block of the running evaluation.
+const TParStack* EvaluationParams = nullptr;
+
+int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+
+// The value in EvalResult as the next subscript, as AddSubscriptValue takes
+// it for an array that is no hash array: no key text is made.
+void AddIndex(TArrInfo& info) {
+  const int32_t n = ++info.IndexCount;
+  const int32_t value = Low32(EvalResult.Int64Value);
+  if (n == 1) info.Index1 = value;
+  else if (n == 2) info.Index2 = value;
+  else info.Index3 = value;
+}
+
+}  // namespace PreparedEngine
+
+namespace {
+
+// A nested evaluation: it never reduces what its caller left waiting.
+void EvaluateNested(const TPreparedExpression& e, Forms forms) {
+  const int32_t savedBase = OperatorBase;
+  OperatorBase = OperatorTop;
+  Evaluate(e, forms);
+  OperatorBase = savedBase;
+}
+
+// The float and 64-bit forms of the number just read in the form its type
+// names, as DeriveNumberForms makes them.
+void DeriveOperandForms(TRPar& r) {
+  switch (r.ValueType) {
+    case VT_INT:
+    case VT_LONG:
+      r.FloatValue = r.IntValue;
+      r.Int64Value = r.IntValue;
+      break;
+    case VT_INT64: r.FloatValue = static_cast<double>(r.Int64Value); break;
+    case VT_FLOAT: r.Int64Value = DoubleToInt64(r.FloatValue); break;
+    case VT_SINGLE:
+      r.FloatValue = r.SingleValue;
+      r.Int64Value = DoubleToInt64(r.SingleValue);
+      break;
+    default: DeriveNumberForms(r); break;
+  }
+}
+
+// A simple variable's value in EvalResult, as ReadSimpleVariable reads a
+// number, with the forms an operand needs.
+void ReadNumberVariable(int32_t index) {
+  const TVar& var = VarTable[size_t(index)];
+  const TValueCell& cell = *var.Cell;
+  TRPar& r = EvalResult;
+  r.AreaSize = 0;
+  switch (var.TypeChar) {
+    case TypeChar::Float:
+      r.ValueType = VT_FLOAT;
+      r.FloatValue = cell.Float;
+      r.Int64Value = DoubleToInt64(cell.Float);
+      break;
+    case TypeChar::Quad:
+      r.ValueType = VT_INT64;
+      r.Int64Value = cell.Quad;
+      r.FloatValue = static_cast<double>(cell.Quad);
+      break;
+    case TypeChar::Single:
+      r.ValueType = VT_SINGLE;
+      r.SingleValue = cell.Single;
+      r.FloatValue = cell.Single;
+      r.Int64Value = DoubleToInt64(cell.Single);
+      break;
+    default:  // "%" and "&"
+      r.ValueType = var.TypeChar == TypeChar::Int ? VT_INT : VT_LONG;
+      r.IntValue = cell.Int;
+      r.Int64Value = cell.Int;
+      r.FloatValue = cell.Int;
+      break;
+  }
+}
+
+// A system variable or member read by the executor's own step, handed the
+// operand as its evaluator hands it over: its text and preset type.
+// The member a plain member operand names, when the newest variable of its
+// name holds a block whose structure has the member: both executors' steps
+// then come to the member lookup with this query (their searches differ
+// only when that variable is not the one). False otherwise, EvalResult
+// cleared or untouched, for the step to search.
+bool ReadPlainMember(const TPreparedOperand& op) {
+  TPlainMember& plain = *op.PlainMember;
+  const Bereich* area = FindPlainMemberBlock(plain);
+  if (!area) return false;
+  TMemberQuery& q = plain.Query;
+  q.StructIndex = area->StructIndex;
+  q.BlockAddress = area->Address;
+  q.Super = false;
+  return LookupMember(q);
+}
+
+}  // namespace
+
+namespace PreparedEngine {
+
+void ReadByStep(const TPreparedOperand& op) {
+  if (op.PlainMember && ReadPlainMember(op)) return;
+  if (op.ElementMember && ReadElementMember(op, *EvaluationParams)) return;
+  TRPar& r = EvalResult;
+  CopyShortText(r.Text, op.Text);
+  r.ValueType = op.ValueType;
+  if (!op.Parts.empty()) {
+    // A member of an array's element: the step reads the prepared
+    // subscripts (see EvalMemberSubscripts).
+    const TPreparedOperand* const saved = MemberSubscripts;
+    MemberSubscripts = &op;
+    op.ReadStep(*EvaluationParams, EvalMode::Any);
+    MemberSubscripts = saved;
+    return;
+  }
+  if (!op.RunsCode) {
+    op.ReadStep(*EvaluationParams, EvalMode::Any);
+    return;
+  }
+  // As around a call: code run meanwhile starts with none of this
+  // statement's prepared forms or texts, and its own prepared evaluations
+  // leave this one's parameter block as it was.
+  const TParStack* params = EvaluationParams;
+  const TPreparedExpression* statementPrepared = StatementPrepared;
+  const std::string* statementArgs = StatementPreparedArgs;
+  const std::string* statementKeyword = StatementPreparedKeyword;
+  StatementPrepared = nullptr;
+  StatementPreparedArgs = nullptr;
+  StatementPreparedKeyword = nullptr;
+  op.ReadStep(*params, EvalMode::Any);
+  EvaluationParams = params;
+  StatementPrepared = statementPrepared;
+  StatementPreparedArgs = statementArgs;
+  StatementPreparedKeyword = statementKeyword;
+}
+
+// An element operand's value in EvalResult as the evaluator reads it: its
+// subscripts, then the element.
+void ReadElement(const TPreparedOperand& op) {
+  TRPar& r = EvalResult;
+  TArrInfo info;
+  for (const TPreparedExpression& part : op.Parts) {
+    EvaluateNested(part, Forms::Operand);
+    AddIndex(info);
+  }
+  // As after the subscripts: an element that is not there leaves the
+  // cleared record with its empty type.
+  r.IntValue = 0;
+  r.Int64Value = 0;
+  r.SingleValue = 0;
+  r.FloatValue = 0;
+  ReadArrayElement(op.Found, info);
+}
+
+// The operand's value in EvalResult as the evaluator reads it, before its
+// sign, with the number forms asked for (never the texts).
+void LoadOperand(const TPreparedOperand& op, Forms forms) {
+  TRPar& r = EvalResult;
+  switch (op.Kind) {
+    case PreparedOperandKind::Number:
+      r.ValueType = op.ValueType;
+      r.IntValue = op.IntValue;
+      r.Int64Value = op.Int64Value;
+      r.SingleValue = op.SingleValue;
+      r.FloatValue = op.FloatValue;
+      return;
+    case PreparedOperandKind::Variable:
+      if (forms == Forms::Operand) {
+        ReadNumberVariable(op.Found);
+        return;
+      }
+      ReadSimpleVariable(op.Found, EvalMode::Any);
+      break;
+    case PreparedOperandKind::Element: {
+      ReadElement(op);
+      if (forms == Forms::Operand) {
+        DeriveOperandForms(r);
+        return;
+      }
+      break;
+    }
+    case PreparedOperandKind::Bracket:
+      EvaluateNested(op.Parts[0], forms == Forms::Operand ? Forms::Operand : Forms::Full);
+      return;
+    case PreparedOperandKind::ParamSlot: {
+      // As the parameter function reads its slot; a 32-bit result is then
+      // read by its 32-bit form.
+      const TParStack& p = *EvaluationParams;
+      const size_t n = size_t(op.IntValue);
+      r.ValueType = op.ValueType;
+      r.Int64Value = p.Int64s[n];
+      r.IntValue = Low32(p.Int64s[n]);
+      r.FloatValue = p.Floats[n];
+      break;
+    }
+    case PreparedOperandKind::SystemNumber:
+    case PreparedOperandKind::MemberNumber:
+      ReadByStep(op);
+      break;
+    case PreparedOperandKind::Text:
+    case PreparedOperandKind::TextVariable:
+    case PreparedOperandKind::AreaVariable:
+    case PreparedOperandKind::TextElement:
+    case PreparedOperandKind::WholeBracket:
+    case PreparedOperandKind::KeyedElement:
+    case PreparedOperandKind::Call:
+    case PreparedOperandKind::SystemValue:
+    case PreparedOperandKind::MemberValue:
+      return;  // read by LoadWholeOperand
+  }
+  DeriveNumberForms(r);
+}
+
+void Evaluate(const TPreparedExpression& e, Forms forms) {
+  TRPar& r = EvalResult;
+  const size_t n = e.Operands.size();
+  if (n == 1) {
+    const TPreparedOperand& op = e.Operands[0];
+    LoadOperand(op, forms);
+    // The evaluator's own steps for an operand: its texts, then its sign.
+    if (forms == Forms::FullWithText) {
+      NormalizeResultInPlace(r);
+      if (op.Negate) NegateResult(r);
+    } else if (op.Negate) {
+      NegateNumber(r);
+    }
+    return;
+  }
+  for (size_t i = 0;; ++i) {
+    const TPreparedOperand& op = e.Operands[i];
+    LoadOperand(op, Forms::Operand);
+    if (op.Negate) NegateNumber(r);
+    if (i + 1 == n) break;
+    const TPreparedOperator& o = e.Operators[i];
+    while (OperatorTop > OperatorBase && OperatorStack[OperatorTop].Precedence >= o.Precedence) {
+      CombineNumberOperands(OperatorStack[OperatorTop], r);
+      --OperatorTop;
+    }
+    PushNumberResult(o.Operation, o.Precedence);
+  }
+  // The last step of the reduction makes the forms asked for.
+  while (OperatorTop > OperatorBase + 1) {
+    CombineNumberOperands(OperatorStack[OperatorTop], r);
+    --OperatorTop;
+  }
+  if (forms == Forms::Operand) CombineNumberOperands(OperatorStack[OperatorTop], r);
+  else CombineOperands(OperatorStack[OperatorTop], r, forms == Forms::FullWithText);
+  --OperatorTop;
+}
+
+}  // namespace PreparedEngine

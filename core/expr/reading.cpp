@@ -1,0 +1,653 @@
+// Reading an expression's text once into its prepared form (see
+// core/expr/form.h), with the scanners of the executor's syntax: numbers,
+// variables, elements, brackets, parameter slots, system variables,
+// members, and at the top level texts, string variables and calls.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/evaluator.h"
+#include "core/expr/engine.h"
+#include "core/expr/entry_points.h"
+#include "core/expr/form.h"
+#include "core/expr/scratch.h"
+#include "core/expr/syntax.h"
+#include "core/number_operand.h"
+#include "core/operators.h"
+#include "core/scrambler.h"
+#include "core/text_helpers.h"
+#include "core/values.h"
+#include "core/variables.h"
+
+using namespace PreparedEngine;
+
+bool PreparedFormsEnabled() {
+  static const bool enabled = [] {
+    const char* value = std::getenv("TOLMIC_PREPARED");
+    return !(value && std::strcmp(value, "0") == 0);
+  }();
+  return enabled;
+}
+
+// Whether op reads as a number operand, its forms into v. EvalResult, which
+// the reading writes, is left as it was.
+bool ReadNumberForms(const std::string& op, TRPar& v) {
+  TRPar& r = EvalResult;
+  const uint8_t type = r.ValueType;
+  const int64_t int64Value = r.Int64Value;
+  const double floatValue = r.FloatValue;
+  r.ValueType = VT_NONE;
+  r.Int64Value = 0;
+  r.FloatValue = 0;
+  const bool isNumber = ReadNumberOperand(op);
+  v.ValueType = r.ValueType;
+  v.Int64Value = r.Int64Value;
+  v.FloatValue = r.FloatValue;
+  r.ValueType = type;
+  r.Int64Value = int64Value;
+  r.FloatValue = floatValue;
+  return isNumber;
+}
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+
+}  // namespace
+
+bool IsNameOfType(const std::string& name, char type) {
+  const size_t n = name.size();
+  if (n < 2 || name[n - 1] != type || !IsNameStart(name[0])) return false;
+  for (size_t i = 1; i + 1 < n; ++i)
+    if (!IsNameChar(name[i])) return false;
+  return true;
+}
+
+namespace PreparedEngine {
+
+// A name of ASCII letters, digits and "_" with an optional numeric type
+// character: nothing in it can make the evaluator read it as anything but
+// a simple variable or an array name (no member, call, literal or system
+// variable).
+bool IsNumberName(const std::string& name) {
+  if (name.empty() || !IsNameStart(name[0])) return false;
+  size_t n = name.size();
+  if (IsNumberTypeChar(name[n - 1])) --n;
+  for (size_t i = 1; i < n; ++i)
+    if (!IsNameChar(name[i])) return false;
+  return true;
+}
+
+// A simple string variable: the name ends in "$".
+bool IsTextName(const std::string& name) { return IsNameOfType(name, TypeChar::String); }
+
+}  // namespace PreparedEngine
+
+namespace {
+
+// Limits of what is prepared: longer or deeper expressions are read
+// again when they run.
+constexpr int32_t MaxDepth = 8;
+constexpr size_t MaxKeys = 8;
+
+bool CanRaise(const TOperator* op) {
+  switch (op->Id) {
+    case OpId::Divide:
+    case OpId::IntDivide:
+    case OpId::Mod:
+    case OpId::Power:
+    case OpId::PercentRatio: return true;
+    default: return false;
+  }
+}
+
+// The position of the bracket closing the one at `open`, npos when it has
+// none.
+size_t ClosingBracket(const std::string& text, size_t open) {
+  int depth = 0;
+  for (size_t i = open; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '(' || c == '[') ++depth;
+    else if ((c == ')' || c == ']') && --depth == 0) return i;
+  }
+  return std::string::npos;
+}
+
+bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
+                    const TExpressionSyntax& syntax, int32_t depth);
+
+// A nested expression read whole from text: a bracket's content or one index.
+bool PrepareWholeBracket(TPreparedOperand& op, const TExpressionSyntax& syntax,
+                         bool numbersToo = false);
+bool PrepareKeyedElement(TPreparedOperand& op, std::string subscripts,
+                        const TExpressionSyntax& syntax);
+bool NamesAny(const TPreparedOperand& op);
+
+bool MayRunCode(const TPreparedOperand& op);
+
+bool ReadPart(TPreparedOperand& op, std::string& text, char terminator,
+              const TExpressionSyntax& syntax, int32_t depth) {
+  op.Parts.emplace_back();
+  return ReadExpression(op.Parts.back(), text, terminator, syntax, depth);
+}
+
+// A call's argument list read into op's arguments, each a prepared
+// expression of its own, as the evaluator reads them one after another; false
+// when one is of a form left to the text path (the call then reads them all
+// from the text).
+bool PrepareArguments(TPreparedOperand& op, const std::string& list,
+                      const TExpressionSyntax& syntax) {
+  op.ArgumentList = list;
+  std::string rest = list;
+  for (;;) {
+    if (syntax.Blanks) TrimInPlace(rest);
+    if (rest.empty()) return true;
+    // One that begins with "." is completed by the caller's WITH object
+    // first; one past the parameter slots is never read.
+    if (rest[0] == '.' || op.Arguments.size() + 1 >= size_t(ParamSlots)) return false;
+    op.ArgumentStarts.push_back(list.size() - rest.size());
+    op.Arguments.emplace_back();
+    if (!ReadExpression(op.Arguments.back(), rest, ',', syntax, 0)) return false;
+    ListNames(op.Arguments.back());
+    // A "," with nothing after it is followed by one more, empty, argument.
+    if (syntax.Blanks) TrimInPlace(rest);
+    const size_t start = op.ArgumentStarts.back();
+    const std::string taken = Trim(list.substr(start, list.size() - rest.size() - start));
+    if (rest.empty() && !taken.empty() && taken.back() == ',') return false;
+  }
+}
+
+// A call operand at the top level of an expression.
+void PrepareCall(TPreparedOperand& op, CallReading reading, const std::string& arguments,
+                 const TExpressionSyntax& syntax) {
+  op.Kind = PreparedOperandKind::Call;
+  op.RunCall = syntax.RunCall;
+  op.CallsBuiltin = reading == CallReading::Builtin;
+  op.CallsMethod = reading == CallReading::Method;
+  if (reading == CallReading::Procedure || reading == CallReading::Builtin ||
+      reading == CallReading::Method) {
+    op.ArgumentsPrepared = PrepareArguments(op, arguments, syntax);
+    if (!op.ArgumentsPrepared) {
+      op.Arguments.clear();
+      op.ArgumentStarts.clear();
+      op.ArgumentList.clear();
+    }
+  }
+}
+
+// A system variable or member, read by the executor's step: a number may
+// stand anywhere a number may; a text, or one whose reading may run program
+// code, only at the top level, as a call.
+bool PrepareStep(TPreparedOperand& op, SystemVarReading reading,
+                 void (*step)(const TParStack&, int), PreparedOperandKind number,
+                 PreparedOperandKind value, int32_t depth) {
+  if (reading == SystemVarReading::Refused) return false;
+  op.ReadStep = step;
+  if (reading == SystemVarReading::Number) {
+    op.Kind = number;
+    return true;
+  }
+  if (depth > 0) return false;
+  op.Kind = value;
+  op.RunsCode = reading == SystemVarReading::RunsCode;
+  return true;
+}
+
+// A member of a memory-area variable written "name#.member", of an element
+// of a memory-area array "name#[subscripts].member", or under WITH
+// ".member", with the member's type character ("!" also joins an embedded
+// structure's name to its member's): its text as both evaluators hand it
+// to their member step, and whether its value is a number. An element's
+// subscripts, which hold no "." (so that both evaluators split the text
+// at the same "]."), are prepared into op's parts (see
+// EvalMemberSubscripts). ".SUPER.", methods and embedded structures are
+// left to the text path. Whether the name is a memory area is found on
+// every run (see Resolve).
+SystemVarReading ReadMemberForm(TPreparedOperand& op, const TExpressionSyntax& syntax) {
+  const std::string& w = op.Written;
+  const size_t dot = w.find('.');
+  if (dot == std::string::npos) return SystemVarReading::NotOne;
+  const size_t n = w.size();
+  const bool withForm = dot == 0;
+  size_t nameEnd = dot;  // where the variable's or array's name ends
+  if (!withForm && w[dot - 1] == ']') {
+    nameEnd = w.find('[');
+    if (nameEnd == std::string::npos || ClosingBracket(w, nameEnd) != dot - 1)
+      return SystemVarReading::Refused;
+  }
+  if ((!withForm && (nameEnd < 2 || w[nameEnd - 1] != '#' || !IsNameStart(w[0]))) ||
+      n < dot + 3 || !IsNameStart(w[dot + 1]))
+    return SystemVarReading::Refused;
+  for (size_t i = 1; i + 1 < nameEnd; ++i)
+    if (!IsNameChar(w[i])) return SystemVarReading::Refused;
+  for (size_t i = dot + 2; i + 1 < n; ++i)
+    if (!IsNameChar(w[i]) && w[i] != '!') return SystemVarReading::Refused;
+  op.Text = w;
+  syntax.UpcaseMember(op.Text);
+  if (nameEnd != dot) {
+    TPreparedOperand element;
+    if (!PrepareSubscripts(element, op.Text.substr(0, dot), syntax)) return SystemVarReading::Refused;
+    op.Parts = std::move(element.Parts);
+    auto site = std::make_shared<TElementMemberSite>();
+    if (PrepareElementMemberSite(*site, op.Text.substr(0, dot), op.Text.substr(dot + 1)))
+      op.ElementMember = std::move(site);
+  } else {
+    // One "." (with the WITH prefix in front, when that has none) and no
+    // embedded structure: both executors' steps split the text there.
+    auto plain = std::make_shared<TPlainMember>();
+    if (PreparePlainMember(*plain, op.Text)) op.PlainMember = std::move(plain);
+  }
+  switch (w[n - 1]) {
+    case '%':
+    case '&':
+    case '!': return SystemVarReading::Number;
+    case '$':
+    case '#': return SystemVarReading::Value;
+    default: return SystemVarReading::Refused;
+  }
+}
+
+}  // namespace
+
+namespace PreparedEngine {
+
+bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32_t depth) {
+  const std::string& w = op.Written;
+  std::string digits;
+  if (depth == 0) {
+    // As the evaluator tells them: a call, else a text literal or a plain
+    // operand.
+    if (w[0] != '(') {
+      std::string arguments;
+      const CallReading reading = syntax.ReadCall(op, arguments);
+      if (reading == CallReading::Refused) return false;
+      if (reading != CallReading::NotACall &&
+          !syntax.ReadParamSlot(w, op.ValueType, op.IntValue, digits)) {
+        PrepareCall(op, reading, arguments, syntax);
+        return true;
+      }
+      op.Key.clear();
+      op.Text.clear();
+    }
+    const size_t n = w.size();
+    if (n >= 2 && w.front() == '"' && w.back() == '"') {
+      op.Kind = PreparedOperandKind::Text;
+      op.Escaped = w.find('\\') != std::string::npos;
+      op.Text.assign(w, 1, n - 2);
+      return true;
+    }
+    const bool area = IsNameOfType(w, TypeChar::Area);
+    if (area || IsTextName(w)) {
+      op.Kind = area ? PreparedOperandKind::AreaVariable : PreparedOperandKind::TextVariable;
+      op.Key = w;
+      UpcaseVarName(op.Key);
+      ScrambleText(op.Key, NameScrambleKey);
+      return true;
+    }
+    if (w[0] == '(' && PrepareWholeBracket(op, syntax)) return true;
+  }
+  // A text literal stands only at the top level or in a hash array's key.
+  if (w.find('"') != std::string::npos && (depth > 0 || w.back() != ']')) return false;
+  if (syntax.ReadParamSlot(w, op.ValueType, op.IntValue, digits)) {
+    // The call evaluates its argument, the slot's number, on its own.
+    op.Kind = PreparedOperandKind::ParamSlot;
+    op.Written = digits;
+    return true;
+  }
+  const char first = w[0];
+  if (first == '(') {
+    // The evaluator reads the content up to its closing bracket on its own.
+    if (ClosingBracket(w, 0) != w.size() - 1 || depth >= MaxDepth) return false;
+    std::string inner(w, 1, w.size() - 2);
+    op.Kind = PreparedOperandKind::Bracket;
+    return ReadPart(op, inner, TermRest, syntax, depth + 1);
+  }
+  const SystemVarReading system = syntax.ReadSystemVar(op);
+  if (system != SystemVarReading::NotOne)
+    return PrepareStep(op, system, syntax.RunSystemVar, PreparedOperandKind::SystemNumber,
+                       PreparedOperandKind::SystemValue, depth);
+  if (!IsNameChar(first) && first != '.') return false;
+  // The evaluator tries the number reading before the names.
+  TRPar v;
+  if (ReadNumberForms(w, v)) {
+    DeriveNumberForms(v);
+    op.Kind = PreparedOperandKind::Number;
+    op.ValueType = v.ValueType;
+    op.IntValue = v.IntValue;
+    op.Int64Value = v.Int64Value;
+    op.SingleValue = v.SingleValue;
+    op.FloatValue = v.FloatValue;
+    return true;
+  }
+  if (w.back() != ']') {
+    const SystemVarReading member = ReadMemberForm(op, syntax);
+    if (member != SystemVarReading::NotOne)
+      return PrepareStep(op, member, syntax.RunMember, PreparedOperandKind::MemberNumber,
+                         PreparedOperandKind::MemberValue, depth);
+    if (!IsNumberName(w)) return false;
+    op.Kind = PreparedOperandKind::Variable;
+    op.Key = w;
+    UpcaseVarName(op.Key);
+    ScrambleText(op.Key, NameScrambleKey);
+    return true;
+  }
+  // An element: the subscript runs from the first "[" to the last character.
+  const size_t open = w.find('[');
+  if (open == std::string::npos || ClosingBracket(w, open) != w.size() - 1 || depth >= MaxDepth)
+    return false;
+  std::string name(w, 0, open);
+  std::string subscript(w, open + 1, w.size() - open - 2);
+  if (syntax.Blanks) {
+    TrimInPlace(name);
+    TrimInPlace(subscript);
+  }
+  if (subscript.empty()) return false;
+  if (IsNumberName(name)) op.Kind = PreparedOperandKind::Element;
+  else if (depth == 0 && IsTextName(name)) op.Kind = PreparedOperandKind::TextElement;
+  else return false;
+  op.Key = name;
+  UpcaseVarName(op.Key);
+  const std::string subscripts = subscript;
+  while (!subscript.empty()) {
+    if (op.Parts.size() == 3 || !ReadPart(op, subscript, ',', syntax, depth + 1)) {
+      op.Parts.clear();
+      // Subscripts that are no number expressions (a hash array's texts,
+      // calls, string variables): each is read on its own, at the top level.
+      return depth == 0 && PrepareKeyedElement(op, subscripts, syntax);
+    }
+  }
+  return true;
+}
+
+}  // namespace PreparedEngine
+
+namespace {
+
+// The subscripts of an element at the top level, each read as a top-level
+// expression of its own (texts, calls and so on), as the keys of a hash
+// array are. A name after a subscript that may run program code is left to
+// the text path, as after a call.
+bool PrepareKeyedElement(TPreparedOperand& op, std::string subscripts,
+                        const TExpressionSyntax& syntax) {
+  op.Kind = PreparedOperandKind::KeyedElement;
+  bool sawCall = false;
+  while (!subscripts.empty()) {
+    if (op.Parts.size() == MaxKeys || !ReadPart(op, subscripts, ',', syntax, 0)) return false;
+    for (const TPreparedOperand& inner : op.Parts.back().Operands) {
+      if (sawCall && NamesAny(inner)) return false;
+      if (MayRunCode(inner)) sawCall = true;
+    }
+  }
+  return true;
+}
+
+// Makes an operand named after a call in the same expression read what its
+// names stand for where it is read, as the evaluator reads them: a simple
+// variable is looked up again; an element has its subscripts read on their
+// own (as a hash array's keys) with the names in them looked up again, and
+// its array looked up after them; a bracket has the names in it looked up
+// again, read as a bracket of whole values. False for anything else naming
+// a variable or array, which is left to the text path.
+bool ReadLate(TPreparedOperand& op, const TExpressionSyntax& syntax) {
+  switch (op.Kind) {
+    case PreparedOperandKind::Variable:
+    case PreparedOperandKind::TextVariable:
+    case PreparedOperandKind::AreaVariable:
+      op.LateLookup = true;
+      return true;
+    case PreparedOperandKind::Element:
+    case PreparedOperandKind::TextElement: {
+      // Its number subscripts read anew as whole values.
+      const size_t open = op.Written.find('[');
+      std::string subscripts(op.Written, open + 1, op.Written.size() - open - 2);
+      if (syntax.Blanks) TrimInPlace(subscripts);
+      op.Parts.clear();
+      if (!PrepareKeyedElement(op, subscripts, syntax)) return false;
+      break;
+    }
+    case PreparedOperandKind::Bracket:
+      // Its content read anew as a bracket of whole values, whose names are
+      // looked up where they are read.
+      op.Parts.clear();
+      if (!PrepareWholeBracket(op, syntax, true)) return false;
+      break;
+    case PreparedOperandKind::KeyedElement:
+    case PreparedOperandKind::WholeBracket:
+      break;
+    case PreparedOperandKind::MemberNumber:
+    case PreparedOperandKind::MemberValue:
+      // The member step looks its variable up where it reads it; the name
+      // may have stopped being a memory area meanwhile: it is then read
+      // as the simple variable the evaluator would look for.
+      op.LateLookup = true;
+      op.Key = op.Text;
+      ScrambleText(op.Key, NameScrambleKey);
+      return true;
+    default:
+      return !NamesAny(op);
+  }
+  for (TPreparedExpression& part : op.Parts)
+    for (TPreparedOperand& inner : part.Operands)
+      if (NamesAny(inner) && !ReadLate(inner, syntax)) return false;
+  if (op.Kind == PreparedOperandKind::KeyedElement) op.LateLookup = true;
+  return true;
+}
+
+// A bracket at the top level whose content holds whole values (texts, calls
+// and so on): the content is read as a top-level expression of its own. A
+// content of numbers only stays an ordinary bracket unless numbersToo.
+bool PrepareWholeBracket(TPreparedOperand& op, const TExpressionSyntax& syntax, bool numbersToo) {
+  // Brackets of whole values nest at the top level: as deep as other parts
+  // at most, so that reading a deep nest costs no more than MaxDepth passes
+  // over its text.
+  static int32_t nesting = 0;
+  if (nesting >= MaxDepth) return false;
+  const std::string& w = op.Written;
+  if (ClosingBracket(w, 0) != w.size() - 1) return false;
+  std::string inner(w, 1, w.size() - 2);
+  struct TNest {
+    TNest() { ++nesting; }
+    ~TNest() { --nesting; }
+  } nest;
+  if (ReadPart(op, inner, TermRest, syntax, 0) && (numbersToo || op.Parts[0].General)) {
+    op.Kind = PreparedOperandKind::WholeBracket;
+    return true;
+  }
+  op.Parts.clear();
+  return false;
+}
+
+// Whether the operand names a variable or array, itself or in its parts.
+bool NamesAny(const TPreparedOperand& op) {
+  if (NamesItself(op.Kind)) return true;
+  for (const TPreparedExpression& part : op.Parts)
+    for (const TPreparedOperand& inner : part.Operands)
+      if (NamesAny(inner)) return true;
+  return false;
+}
+
+bool IsWholeValueKind(PreparedOperandKind kind) {
+  return kind == PreparedOperandKind::Text || IsWholeVariableKind(kind) ||
+         kind == PreparedOperandKind::TextElement ||
+         kind == PreparedOperandKind::Call || kind == PreparedOperandKind::SystemValue ||
+         kind == PreparedOperandKind::MemberValue || kind == PreparedOperandKind::WholeBracket ||
+         kind == PreparedOperandKind::KeyedElement;
+}
+
+// Whether the operand may run program code: a call, a system variable whose
+// reading may, or a bracket or hash subscript holding one.
+bool MayRunCode(const TPreparedOperand& op) {
+  if (op.Kind == PreparedOperandKind::Call || op.RunsCode) return true;
+  if (op.Kind != PreparedOperandKind::WholeBracket && op.Kind != PreparedOperandKind::KeyedElement)
+    return false;
+  for (const TPreparedExpression& part : op.Parts)
+    for (const TPreparedOperand& inner : part.Operands)
+      if (MayRunCode(inner)) return true;
+  return false;
+}
+
+// What the expression needs and leaves, from its operands.
+void Summarise(TPreparedExpression& e) {
+  e.Depth = 0;
+  e.StackNeed = int32_t(e.Operands.size());
+  int32_t innerNeed = 0;
+  for (const TPreparedOperand& op : e.Operands) {
+    if (IsElementKind(op.Kind)) e.ReadsElements = true;
+    if (op.Escaped) e.HasEscapes = true;
+    if (IsWholeValueKind(op.Kind)) e.General = true;
+    // A call, system variable or member may raise an error; a system
+    // variable may also change what it reports.
+    if (op.Kind == PreparedOperandKind::Call || IsStepKind(op.Kind)) e.MayRaise = true;
+    // A call nests the evaluation of its argument below the dispatcher's.
+    if (op.Kind == PreparedOperandKind::ParamSlot) e.Depth = std::max(e.Depth, 2);
+    for (const TPreparedExpression& part : op.Parts) {
+      e.Depth = std::max(e.Depth, part.Depth + 1);
+      innerNeed = std::max(innerNeed, part.StackNeed);
+      e.ReadsElements = e.ReadsElements || part.ReadsElements;
+      e.MayRaise = e.MayRaise || part.MayRaise;
+      e.HasEscapes = e.HasEscapes || part.HasEscapes;
+    }
+  }
+  e.StackNeed += innerNeed;
+  const TPreparedOperand& last = e.Operands.back();
+  e.LastName = last.Parts.empty() ? last.Written : last.Parts.back().LastName;
+  e.EndsInCall = last.Kind == PreparedOperandKind::Call;
+  // A bracket's content is evaluated up to its closing bracket, which the
+  // value then keeps as its delimiter.
+  e.LastDelimiter = last.Kind == PreparedOperandKind::Bracket ||
+                           last.Kind == PreparedOperandKind::WholeBracket ||
+                           last.Kind == PreparedOperandKind::ParamSlot
+                       ? ')'
+                       : ' ';
+}
+
+// Reads one expression off the front of rest, up to its end or, when the
+// terminator is ",", up to a top-level comma, which it takes too; a list
+// item (TermListItem) ends before a top-level "," or ";", and one read up
+// to a stop character (IsItemStop) also before that character.
+bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
+                    const TExpressionSyntax& syntax, int32_t depth) {
+  e.Usable = false;
+  bool sawCall = false;
+  bool joins = false;
+  for (;;) {
+    if (syntax.Blanks) TrimInPlace(rest);
+    if (rest.empty() || e.Operands.size() >= MaxOperands) return false;
+    TPreparedOperand op;
+    if (rest[0] == '-' || rest[0] == '+') {
+      op.Negate = rest[0] == '-';
+      rest.erase(0, 1);
+      if (syntax.Blanks) TrimInPlace(rest);
+      if (rest.empty()) return false;
+    }
+    const size_t length = size_t(syntax.OperandEnd(rest, terminator) - 1);
+    if (length == 0 || length > rest.size()) return false;
+    op.Written.assign(rest, 0, length);
+    rest.erase(0, length);
+    if (syntax.Blanks) TrimInPlace(op.Written);
+    if (op.Written.empty() || !PrepareOperand(op, syntax, depth)) return false;
+    // A call may run code that changes what a name stands for: names are
+    // found before the first call only (or the first system variable whose
+    // reading may run code).
+    if (sawCall && NamesAny(op) && (depth > 0 || !ReadLate(op, syntax))) return false;
+    if (MayRunCode(op)) sawCall = true;
+    e.Operands.push_back(std::move(op));
+    if (syntax.Blanks) TrimInPlace(rest);
+    if (rest.empty()) break;
+    if (terminator == ',' && rest[0] == ',') {
+      rest.erase(0, 1);
+      break;
+    }
+    if (rest[0] == ',' || rest[0] == ';' || (rest[0] == terminator && IsItemStop(terminator))) {
+      // A list item ends before the separator, which its reader takes.
+      if (terminator != TermListItem && !IsItemStop(terminator)) return false;
+      break;
+    }
+    TPreparedOperator o;
+    size_t operatorLength = 0;
+    if (!syntax.ReadOperator(rest, o.Operation, o.Precedence, operatorLength)) return false;
+    if (CanRaise(o.Operation)) e.MayRaise = true;
+    // Joining works on the texts: a whole-value expression, at the top only.
+    if (o.Operation->Id == OpId::Join) {
+      if (depth > 0) return false;
+      joins = true;
+    }
+    e.Operators.push_back(o);
+    rest.erase(0, operatorLength);
+  }
+  Summarise(e);
+  if (joins) e.General = true;
+  e.Usable = true;
+  return true;
+}
+
+// Lists the variable and element operands of e and its parts into names.
+void CollectNames(const TPreparedExpression& e, std::vector<const TPreparedOperand*>& names) {
+  for (const TPreparedOperand& op : e.Operands) {
+    if (NamesItself(op.Kind)) names.push_back(&op);
+    for (const TPreparedExpression& part : op.Parts) CollectNames(part, names);
+  }
+}
+
+}  // namespace
+
+namespace PreparedEngine {
+
+// The expression's list of names, made once its operands stay where they are.
+void ListNames(TPreparedExpression& e) {
+  e.Names.clear();
+  CollectNames(e, e.Names);
+}
+
+}  // namespace PreparedEngine
+
+bool PrepareSubscripts(TPreparedOperand& op, const std::string& written,
+                       const TExpressionSyntax& syntax) {
+  const size_t open = written.find('[');
+  if (open == std::string::npos || written.size() < open + 2) return false;
+  std::string subscripts(written, open + 1, written.size() - open - 2);
+  if (syntax.Blanks) TrimInPlace(subscripts);
+  // A final "," is followed by an empty subscript the text path reports.
+  if (subscripts.empty() || subscripts.back() == ',') return false;
+  op = TPreparedOperand{};
+  op.Written = written;
+  if (!PrepareKeyedElement(op, subscripts, syntax)) return false;
+  for (TPreparedExpression& part : op.Parts) {
+    for (const TPreparedOperand& inner : part.Operands)
+      if (MayRunCode(inner)) return false;
+    ListNames(part);
+  }
+  return true;
+}
+
+bool ReadSlotDigits(const std::string& digits, int32_t& slot) {
+  if (digits.empty() || digits.size() > 2) return false;
+  slot = 0;
+  for (const char c : digits) {
+    if (!IsDigit(c)) return false;
+    slot = slot * 10 + (c - '0');
+  }
+  return slot < ParamSlots;
+}
+
+void PrepareExpression(TPreparedExpression& e, const std::string& text,
+                       const TExpressionSyntax& syntax) {
+  e = TPreparedExpression{};
+  std::string rest = text;
+  if (ReadExpression(e, rest, TermRest, syntax, 0)) ListNames(e);
+  else e = TPreparedExpression{};
+}
+
+size_t PrepareListItem(TPreparedExpression& e, const std::string& text,
+                       const TExpressionSyntax& syntax, char stop) {
+  e = TPreparedExpression{};
+  std::string rest = text;
+  if (!ReadExpression(e, rest, stop, syntax, 0)) {
+    e = TPreparedExpression{};
+    return 0;
+  }
+  ListNames(e);
+  return text.size() - rest.size();
+}

@@ -1,0 +1,276 @@
+// Running a prepared expression of whole values: texts, string variables,
+// elements of string and hash arrays, calls, system variables and members,
+// each operand with its sign, its texts and its type check, combined by
+// precedence on the operator stack; only the texts of plain numbers wait
+// until something needs them.
+#include "core/error_reporting.h"
+#include "core/evaluator.h"
+#include "core/expr/engine.h"
+#include "core/expr/entry_points.h"
+#include "core/expr/form.h"
+#include "core/expr/items.h"
+#include "core/expr/operand_read.h"
+#include "core/message_table.h"
+#include "core/number_operand.h"
+#include "core/operators.h"
+#include "core/settings.h"
+#include "core/short_text_copy.h"
+#include "core/statement_state.h"
+#include "core/string_append.h"
+#include "core/string_escapes.h"
+#include "core/values.h"
+#include "core/variables.h"
+
+using namespace PreparedEngine;
+
+namespace {
+
+// What OperandName holds after the operand is read: its own text, or the
+// last operand of its last index or bracket.
+const std::string& NameAfter(const TPreparedOperand& op) {
+  return op.Parts.empty() ? op.Written : op.Parts.back().LastName;
+}
+
+// A call: the executor makes it at the expression's own level with the
+// operator-stack base raised, as for any nested evaluation; what the
+// statement around it keeps is kept. False when the expression was
+// abandoned meanwhile.
+bool LoadCall(const TPreparedOperand& op) {
+  const TParStack* params = EvaluationParams;
+  const TPreparedExpression* statementPrepared = StatementPrepared;
+  const std::string* statementArgs = StatementPreparedArgs;
+  const std::string* statementKeyword = StatementPreparedKeyword;
+  TPreparedItems* statementItems = StatementItems;
+  const int32_t statementItemsNesting = StatementItemsNesting;
+  // The code the call runs starts with none of this statement's prepared
+  // forms or texts.
+  StatementItems = nullptr;
+  StatementPrepared = nullptr;
+  StatementPreparedArgs = nullptr;
+  StatementPreparedKeyword = nullptr;
+  const int32_t savedBase = OperatorBase;
+  OperatorBase = OperatorTop;
+  const bool goesOn = op.RunCall(op, *params);
+  OperatorBase = savedBase;
+  EvaluationParams = params;
+  StatementPrepared = statementPrepared;
+  StatementPreparedArgs = statementArgs;
+  StatementPreparedKeyword = statementKeyword;
+  StatementItems = statementItems;
+  StatementItemsNesting = statementItemsNesting;
+  if (goesOn && EvalResult.ValueType == VT_INT) EvalResult.Int64Value = EvalResult.IntValue;
+  return goesOn;
+}
+
+// A name looked up where it is read and gone since the run began: error
+// VarNotDeclared, unless the statement declares names.
+void RaiseLateNotDeclared() {
+  const std::string& keyword =
+      StatementPreparedKeyword ? *StatementPreparedKeyword : StatementKeyword;
+  if (!IsDeclarationKeyword(keyword)) RaiseError(Err::VarNotDeclared, OperandName);
+}
+
+// A simple variable named after a call, read by its name where it stands:
+// looked up now, in whatever type it has now. The run made sure it was
+// declared before the call; the call's frame is gone again, so it mostly
+// still is.
+void ReadLateVariable(const TPreparedOperand& op) {
+  CopyShortText(OperandName, op.Written);
+  const int32_t index = FindVarRemembered(op.Key, op.Lookup);
+  if (index > 0) ReadSimpleVariable(index, EvalMode::Any);
+  else RaiseLateNotDeclared();
+}
+
+// Whether a member named after a call no longer names one: its variable is
+// gone or no memory area now.
+bool IsLateNonMember(const TPreparedOperand& op) {
+  return op.LateLookup && !IsAreaMemberRefUpper(op.Text);
+}
+
+bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
+  TRPar& r = EvalResult;
+  r.Clear();
+  texts = PendingTexts::None;
+  switch (op.Kind) {
+    case PreparedOperandKind::Text:
+      CopyShortText(OperandName, op.Written);
+      // The escapes expanded by the setting in force now.
+      if (op.Escaped && Settings.Escape > 0) ExpandEscapes(op.Text, r.Text);
+      else CopyShortText(r.Text, op.Text);
+      r.ValueType = VT_STRING;
+      break;
+    case PreparedOperandKind::TextVariable:
+    case PreparedOperandKind::AreaVariable:
+      if (op.LateLookup) {
+        ReadLateVariable(op);
+        break;
+      }
+      CopyShortText(OperandName, op.Written);
+      ReadSimpleVariable(op.Found, EvalMode::Any);
+      break;
+    case PreparedOperandKind::SystemValue:
+    case PreparedOperandKind::MemberValue:
+      if (IsLateNonMember(op)) {
+        ReadLateVariable(op);
+        break;
+      }
+      CopyShortText(OperandName, op.Written);
+      ReadByStep(op);
+      break;
+    case PreparedOperandKind::TextElement:
+      ReadElement(op);
+      CopyShortText(OperandName, NameAfter(op));
+      break;
+    case PreparedOperandKind::WholeBracket:
+      if (!EvaluateOnItsOwn(op.Parts[0])) return false;
+      break;
+    case PreparedOperandKind::KeyedElement: {
+      // Each subscript as the evaluator reads it on its own, its value and
+      // text into the key; then the element.
+      CopyShortText(OperandName, op.Written);
+      TArrInfo info;
+      for (const TPreparedExpression& part : op.Parts) {
+        if (!EvaluateOnItsOwn(part)) return false;
+        AddSubscriptValue(info);
+      }
+      r.Clear();
+      // An element named after a call: its array as it stands now, looked
+      // up after its subscripts, as the evaluator looks it up.
+      const int32_t index =
+          op.LateLookup ? FindElementArray(op.Key, op.Lookup, op.Kind) : op.Found;
+      if (index > 0) ReadArrayElement(index, info);
+      else RaiseLateNotDeclared();
+      break;
+    }
+    case PreparedOperandKind::Call:
+      if (!LoadCall(op)) return false;
+      // The texts the called code may have left waiting are made here anew.
+      EvalResultTextsPending = PendingTexts::None;
+      if (!op.Negate && IsPlainNumberType(r.ValueType)) {
+        // The number forms as normalising makes them; the texts wait.
+        NormalizeNumberForms(r);
+        texts = PendingTexts::Normalised;
+      }
+      break;
+    default:
+      if (op.LateLookup && (!IsMemberKind(op.Kind) || IsLateNonMember(op))) {
+        ReadLateVariable(op);
+        break;
+      }
+      LoadOperand(op, Forms::Full);
+      CopyShortText(OperandName, NameAfter(op));
+      if (!op.Negate) texts = PendingTexts::Normalised;
+      break;
+  }
+  if (texts == PendingTexts::None) {
+    NormalizeResultInPlace(r);
+    if (op.Negate) NegateResult(r);
+    if (!ResultFitsMode(r.ValueType, EvalMode::Any)) RaiseError(Err::WrongParamType, OperandName);
+  }
+  return true;
+}
+
+// The texts of a number that waits on the operator stack without them, as
+// they would have been written when it was pushed.
+void WriteEntryTexts(TOperatorEntry& e, PendingTexts kind) {
+  WriteNumberTexts(e.ValueType, e.Int64Value, e.FloatValue, kind, e.Text, e.WideText);
+  e.WideStale = false;
+}
+
+// One reduction step of a whole-value expression: two plain numbers are
+// combined on their number forms; any other pair gets its texts first and
+// is combined with them. The texts of a number result wait.
+void ReduceWhole(PendingTexts* waiting, PendingTexts& texts) {
+  TOperatorEntry& l = OperatorStack[OperatorTop];
+  TRPar& r = EvalResult;
+  const PendingTexts leftTexts = waiting[OperatorTop - OperatorBase - 1];
+  const bool numbers = leftTexts != PendingTexts::None && texts != PendingTexts::None &&
+                       l.Operator->Id != OpId::Join;
+  if (!numbers) {
+    if (leftTexts != PendingTexts::None) WriteEntryTexts(l, leftTexts);
+    if (texts != PendingTexts::None) {
+      EvalResultTextsPending = texts;
+      WriteResultTextsNow();
+    }
+    if (l.Lend || r.Lend) {
+      // A lent text: the operator's full step, texts and all.
+      ApplyOperator();
+      texts = PendingTexts::None;
+      return;
+    }
+  }
+  CombineOperands(l, r, false);
+  --OperatorTop;
+  texts = IsTextType(r.ValueType) ? PendingTexts::None : PendingTexts::AfterOperator;
+}
+
+// EvalResult waits on the operator stack with the operator, as PushValue
+// pushes it; its texts are moved rather than copied, since the next
+// operand clears EvalResult first.
+void PushWholeValue(const TPreparedOperator& o) {
+  TOperatorEntry& e = OperatorStack[++OperatorTop];
+  TRPar& r = EvalResult;
+  e.FloatValue = r.FloatValue;
+  e.Int64Value = r.Int64Value;
+  e.ValueType = r.ValueType;
+  e.Text.swap(r.Text);
+  e.WideStale = r.WideStale;
+  if (!e.WideStale) e.WideText.swap(r.WideText);
+  e.Lend = r.Lend;
+  e.Operator = o.Operation;
+  e.Precedence = o.Precedence;
+}
+
+}  // namespace
+
+namespace PreparedEngine {
+
+// A whole-value expression: each operand read, then pushed with the
+// operator after it once the entries of at least its precedence are
+// reduced; only the texts of plain numbers wait until something needs them.
+bool EvaluateWhole(const TPreparedExpression& e) {
+  PendingTexts waiting[MaxOperands];
+  PendingTexts texts = PendingTexts::None;
+  const size_t n = e.Operands.size();
+  for (size_t i = 0;; ++i) {
+    if (!LoadWholeOperand(e.Operands[i], texts)) {
+      // An abandoned expression drops its waiting operators and its text.
+      OperatorTop = OperatorBase;
+      StatementArgs.clear();
+      EvalResult.Clear();
+      return false;
+    }
+    if (i + 1 == n) break;
+    const TPreparedOperator& o = e.Operators[i];
+    while (OperatorTop > OperatorBase && OperatorStack[OperatorTop].Precedence >= o.Precedence)
+      ReduceWhole(waiting, texts);
+    // The room was made sure of before.
+    if (texts == PendingTexts::None) PushWholeValue(o);
+    else PushNumberResult(o.Operation, o.Precedence);
+    waiting[OperatorTop - OperatorBase - 1] = texts;
+  }
+  while (OperatorTop > OperatorBase) ReduceWhole(waiting, texts);
+  EvalResultTextsPending = texts;
+  // A call's value keeps the delimiter the call left.
+  if (!e.EndsInCall) EvalResult.Delimiter = e.LastDelimiter;
+  return true;
+}
+
+// The content of a bracket of whole values or a hash subscript, evaluated
+// on its own: one level deeper, with the operator-stack base raised, its
+// texts written. False when the expression
+// was abandoned meanwhile.
+bool EvaluateOnItsOwn(const TPreparedExpression& content) {
+  const int32_t savedBase = OperatorBase;
+  OperatorBase = OperatorTop;
+  bool goesOn;
+  {
+    const TEvalLevel level;
+    goesOn = EvaluateWhole(content);
+  }
+  OperatorBase = savedBase;
+  if (goesOn) WritePendingResultTexts();
+  return goesOn;
+}
+
+}  // namespace PreparedEngine
