@@ -31,5 +31,11 @@ bool ForwardScan(const TScanWord (&words)[N], int32_t missingError,
   return ForwardScan(words, N, missingError, stop);
 }
 
+// A scan that found its partner remembers it by the line it started after,
+// and the same scan from there later takes it without reading the lines
+// again. Forgets them all: a run calls it at its start, since program lines
+// change only between runs.
+void ForgetBlockScans();
+
 // Whether the program line begins with the word by the rule above.
 bool LineBeginsWithWord(const char* line, const char* word);

@@ -20,6 +20,7 @@
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/upcalls.h"
+#include "exec/block_scan.h"
 #include "exec/debug_output.h"
 #include "exec/interpret.h"
 #include "exec/line_engine.h"
@@ -99,7 +100,10 @@ void RunActivation(TInterpretState& state) {
 
 bool RunSourceActivation(TInterpretState& state, int32_t startLine) {
   const bool outermost = InterpretNesting <= 1;
-  if (outermost) ForgetPreparedLines();
+  if (outermost) {
+    ForgetPreparedLines();
+    ForgetBlockScans();
+  }
   return StartActivation(state, startLine, outermost, RunActivation);
 }
 

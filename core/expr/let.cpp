@@ -4,6 +4,7 @@
 
 #include "core/area_assignment.h"
 #include "core/arrays.h"
+#include "core/expr/element_access.h"
 #include "core/assignment.h"
 #include "core/evaluator.h"
 #include "core/expr/engine.h"
@@ -137,6 +138,6 @@ bool RunPreparedLet(const TPreparedLet& let, const TParStack& params) {
   EvaluateTop(let.Value, params);
   StatementHandled = true;
   StatementArgs.clear();
-  StoreElementValue(array, pos);
+  if (!StoreNumberElement(ArrayTable[size_t(array)], pos)) StoreElementValue(array, pos);
   return true;
 }

@@ -4,6 +4,7 @@
 // with only the number forms a value needs.
 #include "core/evaluator.h"
 #include "core/expr/engine.h"
+#include "core/expr/element_access.h"
 #include "core/expr/entry_points.h"
 #include "core/expr/form.h"
 #include "core/expr/items.h"
@@ -45,7 +46,7 @@ void AddIndex(TArrInfo& info) {
   const int32_t value = Low32(EvalResult.Int64Value);
   if (n == 1) info.Index1 = value;
   else if (n == 2) info.Index2 = value;
-  else info.Index3 = value;
+  else if (n == 3) info.Index3 = value;
 }
 
 }  // namespace PreparedEngine
@@ -174,10 +175,12 @@ void ReadByStep(const TPreparedOperand& op) {
 // subscripts, then the element.
 void ReadElement(const TPreparedOperand& op) {
   TRPar& r = EvalResult;
-  TArrInfo info;
+  TElementIndexes at;
   for (const TPreparedExpression& part : op.Parts) {
     EvaluateNested(part, Forms::Operand);
-    AddIndex(info);
+    // Only the first three subscripts give indexes; all are counted.
+    if (at.Count < 3) at.Index[at.Count] = Low32(r.Int64Value);
+    ++at.Count;
   }
   // As after the subscripts: an element that is not there leaves the
   // cleared record with its empty type.
@@ -185,6 +188,12 @@ void ReadElement(const TPreparedOperand& op) {
   r.Int64Value = 0;
   r.SingleValue = 0;
   r.FloatValue = 0;
+  if (ReadNumberElement(ArrayTable[size_t(op.Found)], at)) return;
+  TArrInfo info;
+  info.Index1 = at.Index[0];
+  info.Index2 = at.Index[1];
+  info.Index3 = at.Index[2];
+  info.IndexCount = at.Count;
   ReadArrayElement(op.Found, info);
 }
 

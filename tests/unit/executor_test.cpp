@@ -1,5 +1,6 @@
 // Unit tests of the statement executor: splitting statements, the bracket
-// check, the word rule of the forward scans, and small programs run by
+// check, the word rule of the forward scans and the partners they remember,
+// and small programs run by
 // Interpret for the dispatch, EXECUTE, the fall-backs and the errors with
 // their lines.
 #include <gtest/gtest.h>
@@ -107,6 +108,20 @@ TEST(BlockScan, WordsEndAtNameBoundaries) {
       {"REPEATS% = 2", "REPEAT", false},
   };
   for (const auto& c : cases) EXPECT_EQ(LineBeginsWithWord(c.Line, c.Word), c.Matches) << c.Line;
+}
+
+// A partner found by a scan is remembered for the next scan from the same
+// line, within one run: the next program, of as many lines and scanning
+// from the same line, finds its own partner.
+TEST_F(ExecTest, ScansFindTheirPartnersAgainInTheNextProgram) {
+  RunProgram({"DECLARE a%, i%", "FOR i%, 1, 3", "IF i% = 2", "a% = a% + 10", "ENDIF",
+              "a% = a% + 1", "ENDFOR"});
+  EXPECT_EQ(Value("a%"), "13");
+  // Line 5 is now the inner block's end: taken as the partner, the ENDIF
+  // of line 6 would find no open block.
+  RunProgram({"DECLARE a%, i%", "FOR i%, 1, 3", "IF i% = 2", "IF 1", "ENDIF", "ENDIF",
+              "ENDFOR"});
+  EXPECT_EQ(ErrorNumber, 0) << ErrorText;
 }
 
 TEST_F(ExecTest, StatementsRunInOrderAndUnknownKeywordIs102) {
