@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include "core/activation.h"
-#include "core/arrays.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
@@ -16,7 +15,6 @@
 #include "core/stack_room.h"
 #include "core/upcalls.h"
 #include "core/message_table.h"
-#include "core/program_lines.h"
 #include "core/reused_blocks.h"
 #include "core/statement_record.h"
 #include "core/statement_state.h"
