@@ -13,7 +13,6 @@
 #include <cstring>
 #include <deque>
 
-#include "core/member_access.h"
 #include "core/settings.h"
 #include "core/arrays.h"
 #include "core/error_reporting.h"

@@ -12,7 +12,6 @@
 #include "core/head_lines.h"
 #include "core/member_access.h"
 #include "core/prepared_expression.h"
-#include "core/stack_room.h"
 #include "core/upcalls.h"
 #include "core/message_table.h"
 #include "core/reused_blocks.h"
