@@ -1,8 +1,6 @@
 // The call-frame table and the variable side of pushing and undoing a frame.
 #include "core/call_frames.h"
 
-#include "core/arrays.h"
-#include "core/error_context.h"
 #include "core/variables.h"
 
 std::vector<TProc> CallStack(1);

@@ -25,6 +25,15 @@ constexpr char TermRest = ' ';
 constexpr char TermListItem = 'p';
 constexpr char TermOneOperand = 'o';
 
+// The character that ends an operand's text for a terminator: none (0) for
+// the rest of the statement, one list item or one operand, which end at the
+// operand's own end; the terminator itself for every other.
+inline char OperandEndStop(char terminator) {
+  return (terminator == TermListItem || terminator == TermOneOperand || terminator == TermRest)
+             ? 0
+             : terminator;
+}
+
 // A parsed subscript.
 struct TArrInfo {
   int32_t Index1 = 0;    // -1 for name[] (the whole array)

@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include "core/activation.h"
-#include "core/arrays.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
@@ -14,7 +13,6 @@
 #include "core/head_lines.h"
 #include "core/member_access.h"
 #include "core/message_table.h"
-#include "core/program_lines.h"
 #include "core/reused_blocks.h"
 #include "core/settings.h"
 #include "core/short_text_copy.h"

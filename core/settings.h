@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/values.h"
-
 struct TSettings {
   int32_t MessageMode = 1;    // >0 control commands reported, >1 every WM_NOTIFY
   std::string CallConv = "STDCALL";

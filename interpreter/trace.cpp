@@ -5,7 +5,6 @@
 
 #include "core/activation.h"
 #include "core/codes/handlers.h"
-#include "exec/interpret.h"
 
 #include "core/settings.h"
 #include "core/error_context.h"

@@ -192,10 +192,7 @@ const TExpressionSyntax CodedSyntax = {
 };
 
 int FindCodeOperandEnd(const std::string& s, char terminator) {
-  const char t = (terminator == TermListItem || terminator == TermOneOperand ||
-                  terminator == TermRest)
-                     ? 0
-                     : terminator;
+  const char t = OperandEndStop(terminator);
   const int len = static_cast<int>(s.size());
   int depth = 0;
   bool afterName = false;  // the byte examined before was a name character

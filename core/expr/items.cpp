@@ -7,7 +7,6 @@
 #include "core/message_table.h"
 #include "core/short_text_copy.h"
 #include "core/statement_state.h"
-#include "core/text_helpers.h"
 #include "core/values.h"
 
 TPreparedItems* StatementItems = nullptr;

@@ -68,10 +68,7 @@ bool WordOperatorAt(const std::string& s, size_t i) {
 }  // namespace
 
 int FindOperandEnd(const std::string& s, char terminator) {
-  const char t = (terminator == TermListItem || terminator == TermOneOperand ||
-                  terminator == TermRest)
-                     ? 0
-                     : terminator;
+  const char t = OperandEndStop(terminator);
   const int len = static_cast<int>(s.size());
   int p = FloatStop(s);
   int depth = 0, squareDepth = 0;

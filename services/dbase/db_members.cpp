@@ -15,6 +15,7 @@
 #include "core/function_args.h"
 #include "core/function_families.h"
 #include "core/function_results.h"
+#include "core/message_table.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "services/dbase/db_error.h"
@@ -127,7 +128,7 @@ void FnDbOpen(TFunctionCall& call) {
     const int16_t number = DbError;
     const std::string text = DbErrorText;
     DbRecordError(0, "");
-    RaiseError(number != 0 ? number : 600, text);
+    RaiseError(number != 0 ? number : Err::DbFailed, text);
     return SetIntResult(0);
   }
   table->OpenTableFiles();

@@ -14,7 +14,6 @@
 #include "core/text_helpers.h"
 #include "exec/debug_output.h"
 #include "interpreter/debugger_exports.h"
-#include "exec/interpret.h"
 #include "interpreter/trace.h"
 #include "interpreter/var_info.h"
 #include "tests/unit/box_answerer.h"
