@@ -291,13 +291,23 @@ bool EvalParam(const TParStack& params, char t, int mode) {
   // whatever this evaluation calls hands its value to the text path.
   WritePendingResultTexts();
   BuiltinResultTextsMayWait = false;
+  // A form kept for the statement's item or the running call's argument,
+  // else one read now; the text is read operand by operand where no form
+  // can stand for it.
+  bool refused = false;
   if (StatementItems) {
     bool literal = false;
-    if (EvalStatementItem(params, t, mode, literal)) return literal;
+    const ItemRun run = EvalStatementItem(params, t, mode, literal);
+    if (run == ItemRun::Ran) return literal;
+    refused = run == ItemRun::Refused;
   }
   if (ArgumentCall && EvalNesting == ArgumentCallNesting) {
     bool literal = false;
     if (EvalRunningCallArgument(params, t, mode, literal)) return literal;
+  }
+  if (!refused) {
+    bool literal = false;
+    if (EvalReadItem(params, t, mode, literal)) return literal;
   }
   const TExpressionSyntax& x = *ExecutorSyntax;
   const TEvalLevel level;

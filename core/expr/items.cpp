@@ -56,43 +56,41 @@ const TPreparedTarget* TargetNamed(TPreparedItems& items, const std::string& nam
 
 }  // namespace
 
-bool EvalStatementItem(const TParStack& params, char t, int mode, bool& literal) {
-  TPreparedItems* items = StatementItems;
-  if (!items || EvalNesting != StatementItemsNesting) return false;
-  // The terminators of a list item, each of which also ends it at a "," or
-  // ";" at the top level.
-  // A terminator with a character of its own (IsItemStop) ends it there
-  // too.
-  const bool ownStop = IsItemStop(t);
-  if (t != TermRest && t != TermListItem && t != ',' && !ownStop) return false;
+namespace {
+
+// Whether an item read up to terminator t can stand for EvalParam(params, t,
+// mode): the terminators of a list item, each of which also ends it at a
+// "," or ";" at the top level (a terminator with a character of its own,
+// IsItemStop, ends it there too), and a value of any type or a text.
+bool ItemShapeFits(char t, int mode) {
+  if (t != TermRest && t != TermListItem && t != ',' && !IsItemStop(t)) return false;
+  return mode == EvalMode::Any || mode == EvalMode::String || mode == EvalMode::RawString;
+}
+
+// Runs the item e, read from list at start up to its separator (length
+// characters), as EvalParam(params, t, mode) would from StatementArgs, the
+// tail of list from start: EvalResult, its delimiter, StatementArgs after
+// the separator, LastItemFlag and OperandName. False, having done nothing,
+// when the form cannot stand for the text.
+bool RunItem(const TPreparedExpression& e, const std::string& list, size_t start, size_t length,
+             const TExpressionSyntax& syntax, const TParStack& params, char t, int mode,
+             bool& literal) {
   const bool anyValue = mode == EvalMode::Any;
-  if (!anyValue && mode != EvalMode::String && mode != EvalMode::RawString) return false;
-  const std::string& list = items->List;
-  const size_t rest = StatementArgs.size();
-  if (rest == 0 || rest > list.size()) return false;
-  const size_t start = list.size() - rest;
-  if (!IsTailOf(StatementArgs, list, start)) return false;
-  // A text that begins with its own stop character is a missing argument
-  // to the interpreter's text path and a sign to the runtime's: both read
-  // it themselves.
-  if (ownStop && StatementArgs[0] == t) return false;
-  const TPreparedItem& item = ItemAt(*items, start, ownStop ? t : TermListItem);
-  const TPreparedExpression& e = item.Expression;
   if (!e.Usable || (mode == EvalMode::RawString && e.HasEscapes)) return false;
   // A text is checked operand by operand on the text path: only a single
   // operand is taken here.
   if (!anyValue && !IsSingleOperand(e)) return false;
-  const size_t end = start + item.Length;
+  const size_t end = start + length;
   const bool atEnd = end >= list.size();
   // "," as the terminator of an item that ends the text is a missing
   // argument to the text path; a stop character there is left as the
   // value's delimiter, which the text path sets.
-  if (atEnd && (t == ',' || ownStop)) return false;
+  if (atEnd && (t == ',' || IsItemStop(t))) return false;
   if (!EvalPreparedExpression(e, params)) return false;
   WritePendingResultTexts();
   if (!anyValue && !ResultFitsMode(EvalResult.ValueType, EvalMode::String))
     RaiseError(Err::WrongParamType, OperandName);
-  literal = IsStringLiteral(items->Syntax->LiteralOfLast ? e.Operands.back() : e.Operands.front());
+  literal = IsStringLiteral(syntax.LiteralOfLast ? e.Operands.back() : e.Operands.front());
   if (atEnd) {
     StatementArgs.clear();
     if (t == TermListItem) {
@@ -105,10 +103,67 @@ bool EvalStatementItem(const TParStack& params, char t, int mode, bool& literal)
   // The separator is the delimiter and is taken off with the item.
   EvalResult.Delimiter = list[end];
   CopyShortText(StatementArgs, list.data() + end + 1, list.size() - end - 1);
-  if (items->Syntax->Blanks) TrimInPlace(StatementArgs);
+  if (syntax.Blanks) TrimInPlace(StatementArgs);
   if (StatementArgs == ")" || StatementArgs == "()") StatementArgs.clear();
   if (StatementArgs.empty() && t == TermListItem) LastItemFlag = 1;
   return true;
+}
+
+// An expression read off StatementArgs for one evaluation and the text it
+// was read from. Evaluations nest (a call in one evaluates its arguments,
+// and may run a procedure that evaluates more): each takes the next one of
+// a stack and gives it back when it is done.
+struct TScratchItem {
+  std::string Text;
+  TPreparedExpression Expression;
+};
+std::vector<std::unique_ptr<TScratchItem>> ScratchItems;
+size_t ScratchItemsInUse = 0;
+
+struct TScratchItemUse {
+  TScratchItemUse() {
+    if (ScratchItems.size() == ScratchItemsInUse)
+      ScratchItems.push_back(std::make_unique<TScratchItem>());
+    item = ScratchItems[ScratchItemsInUse++].get();
+  }
+  ~TScratchItemUse() { --ScratchItemsInUse; }
+  TScratchItem* item;
+};
+
+}  // namespace
+
+ItemRun EvalStatementItem(const TParStack& params, char t, int mode, bool& literal) {
+  TPreparedItems* items = StatementItems;
+  if (!items || EvalNesting != StatementItemsNesting) return ItemRun::NoItem;
+  if (!ItemShapeFits(t, mode)) return ItemRun::Refused;
+  const std::string& list = items->List;
+  const size_t rest = StatementArgs.size();
+  if (rest == 0 || rest > list.size()) return ItemRun::NoItem;
+  const size_t start = list.size() - rest;
+  if (!IsTailOf(StatementArgs, list, start)) return ItemRun::NoItem;
+  // A text that begins with its own stop character is a missing argument
+  // to the interpreter's text path and a sign to the runtime's: both read
+  // it themselves.
+  const bool ownStop = IsItemStop(t);
+  if (ownStop && StatementArgs[0] == t) return ItemRun::Refused;
+  const TPreparedItem& item = ItemAt(*items, start, ownStop ? t : TermListItem);
+  return RunItem(item.Expression, list, start, item.Length, *items->Syntax, params, t, mode,
+                 literal)
+             ? ItemRun::Ran
+             : ItemRun::Refused;
+}
+
+bool EvalReadItem(const TParStack& params, char t, int mode, bool& literal) {
+  if (!ItemShapeFits(t, mode) || StatementArgs.empty()) return false;
+  const bool ownStop = IsItemStop(t);
+  if (ownStop && StatementArgs[0] == t) return false;
+  const TScratchItemUse use;
+  TScratchItem& s = *use.item;
+  s.Text = StatementArgs;
+  const TExpressionSyntax& syntax = *ExecutorSyntax;
+  const size_t length =
+      PrepareListItem(s.Expression, s.Text, syntax, ownStop ? t : TermListItem);
+  return RunItem(s.Expression, s.Text, 0, length, syntax, params, t, mode, literal);
 }
 
 bool EvalStatementSubscripts(const TParStack& params, std::string& name, TArrInfo& info) {

@@ -55,12 +55,24 @@ inline void BeginStatementItems(TPreparedItems* items) {
   StatementItemsNesting = items ? EvalNesting : 0;
 }
 
+// What became of an item at the front of StatementArgs.
+enum class ItemRun : uint8_t {
+  Ran,      // evaluated from its prepared form
+  NoItem,   // the statement's items do not apply here
+  Refused,  // its form cannot stand for the text: the text must be read
+};
+
 // Evaluates the item at the front of StatementArgs from its prepared form,
 // as EvalParam(params, t, mode) would from the text; literal gets what
-// EvalParam returns. False, having done nothing, when there is no such
-// item, its form cannot stand for the text (a terminator or mode it does not
-// take, a name not found) or the statement's items do not apply here.
-bool EvalStatementItem(const TParStack& params, char t, int mode, bool& literal);
+// EvalParam returns. Having done nothing when there is no such item, its
+// form cannot stand for the text (a terminator or mode it does not take, a
+// name not found) or the statement's items do not apply here.
+ItemRun EvalStatementItem(const TParStack& params, char t, int mode, bool& literal);
+
+// The same for an expression read off StatementArgs now, in the executor's
+// syntax, and kept for this evaluation only. False, having done nothing,
+// when the reading cannot stand for the text.
+bool EvalReadItem(const TParStack& params, char t, int mode, bool& literal);
 
 // ParseIndex(params, name, info) at the statement's own level from the
 // prepared form of the name's subscripts: info, EvalResult and the name cut
