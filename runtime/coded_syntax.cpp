@@ -162,6 +162,43 @@ size_t CodedStrayOperator(const std::string& text) {
   return ReadOperatorCode(text, op) ? op.Length : 1;
 }
 
+// Coded text also opens a level with a call's "@", as FindCodeOperandEnd
+// counts it; a literal, a call's function byte and a line target's bytes
+// are skipped whatever they hold.
+size_t CodedClosingBracket(const std::string& s, size_t open) {
+  int depth = 0;
+  bool afterName = false;  // the byte examined before was a name character
+  for (size_t i = open; i < s.size(); ++i) {
+    const char c = s[i];
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '"') {
+      ++i;
+      while (i < s.size() && s[i] != '"') ++i;
+      afterName = false;
+      continue;
+    }
+    if (c == '@' && !afterName) {
+      ++depth;
+      ++i;
+      if (i < s.size()) {
+        const unsigned char code = static_cast<unsigned char>(s[i]);
+        if (code == ProcedureTargetCode || code == DefFunctionCode) i += 4;
+      }
+      afterName = false;
+      continue;
+    }
+    if (u == DefTargetMark || u == DefFunctionCode || u == ProcedureTargetCode) {
+      i += 4;
+      afterName = false;
+      continue;
+    }
+    if (c == '(' || c == '[') ++depth;
+    else if ((c == ')' || c == ']') && --depth == 0) return i;
+    afterName = IsNameChar(c);
+  }
+  return std::string::npos;
+}
+
 bool CodedInDeclaration() {
   return CurrentStatementCode == STMT_DECLARE || CurrentStatementCode == STMT_PARAMETERS;
 }
@@ -174,6 +211,7 @@ const TExpressionSyntax CodedSyntax = {
     .ReadParamSlot = CodedParamSlot,
     .ReadCall = CodedCall,
     .RunCall = RunCodedCall,
+    .ClosingBracket = CodedClosingBracket,
     .Blanks = false,
     .ReadSystemVar = CodedReadSystemVar,
     .RunSystemVar = CodedSystemVar,

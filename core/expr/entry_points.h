@@ -53,7 +53,8 @@ inline bool IsItemStop(char t) { return t == '-' || t == '>' || t == '=' || t ==
 // top-level "," or ";", the stop character (IsItemStop; TermListItem for
 // none) or the end: how many characters it took (the separator is not
 // among them); e stays unusable when the item holds anything the form
-// leaves to the text path.
+// leaves to the text path. With ")" for the stop character it reads the
+// last argument of a list instead: up to the end or a closing ")" there.
 size_t PrepareListItem(TPreparedExpression& e, const std::string& text,
                        const TExpressionSyntax& syntax, char stop = TermListItem);
 

@@ -63,7 +63,7 @@ namespace {
 // "," or ";" at the top level (a terminator with a character of its own,
 // IsItemStop, ends it there too), and a value of any type or a text.
 bool ItemShapeFits(char t, int mode) {
-  if (t != TermRest && t != TermListItem && t != ',' && !IsItemStop(t)) return false;
+  if (t != TermRest && t != TermListItem && t != ',' && t != ')' && !IsItemStop(t)) return false;
   return mode == EvalMode::Any || mode == EvalMode::String || mode == EvalMode::RawString;
 }
 
@@ -93,6 +93,9 @@ bool RunItem(const TPreparedExpression& e, const std::string& list, size_t start
   literal = IsStringLiteral(syntax.LiteralOfLast ? e.Operands.back() : e.Operands.front());
   if (atEnd) {
     StatementArgs.clear();
+    // The end of an argument list: its ")" is the delimiter, unless a call
+    // ended the argument and left its own.
+    if (t == ')' && !e.EndsInCall) EvalResult.Delimiter = ')';
     if (t == TermListItem) {
       LastItemFlag = 1;
       char& d = EvalResult.Delimiter;
@@ -161,8 +164,10 @@ bool EvalReadItem(const TParStack& params, char t, int mode, bool& literal) {
   TScratchItem& s = *use.item;
   s.Text = StatementArgs;
   const TExpressionSyntax& syntax = *ExecutorSyntax;
-  const size_t length =
-      PrepareListItem(s.Expression, s.Text, syntax, ownStop ? t : TermListItem);
+  // An argument is read up to the end or its list's closing ")", which it
+  // leaves as the separator; a list item, also up to its stop character.
+  const char stop = t == ')' ? t : ownStop ? t : TermListItem;
+  const size_t length = PrepareListItem(s.Expression, s.Text, syntax, stop);
   return RunItem(s.Expression, s.Text, 0, length, syntax, params, t, mode, literal);
 }
 

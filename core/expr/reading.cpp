@@ -103,18 +103,6 @@ bool CanRaise(const TOperator* op) {
   }
 }
 
-// The position of the bracket closing the one at `open`, npos when it has
-// none.
-size_t ClosingBracket(const std::string& text, size_t open) {
-  int depth = 0;
-  for (size_t i = open; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '(' || c == '[') ++depth;
-    else if ((c == ')' || c == ']') && --depth == 0) return i;
-  }
-  return std::string::npos;
-}
-
 bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
                     const TExpressionSyntax& syntax, int32_t depth);
 
@@ -214,7 +202,7 @@ SystemVarReading ReadMemberForm(TPreparedOperand& op, const TExpressionSyntax& s
   size_t nameEnd = dot;  // where the variable's or array's name ends
   if (!withForm && w[dot - 1] == ']') {
     nameEnd = w.find('[');
-    if (nameEnd == std::string::npos || ClosingBracket(w, nameEnd) != dot - 1)
+    if (nameEnd == std::string::npos || syntax.ClosingBracket(w, nameEnd) != dot - 1)
       return SystemVarReading::Refused;
   }
   if ((!withForm && (nameEnd < 2 || w[nameEnd - 1] != '#' || !IsNameStart(w[0]))) ||
@@ -299,7 +287,7 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
   const char first = w[0];
   if (first == '(') {
     // The evaluator reads the content up to its closing bracket on its own.
-    if (ClosingBracket(w, 0) != w.size() - 1 || depth >= MaxDepth) return false;
+    if (syntax.ClosingBracket(w, 0) != w.size() - 1 || depth >= MaxDepth) return false;
     std::string inner(w, 1, w.size() - 2);
     op.Kind = PreparedOperandKind::Bracket;
     return ReadPart(op, inner, TermRest, syntax, depth + 1);
@@ -335,7 +323,7 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
   }
   // An element: the subscript runs from the first "[" to the last character.
   const size_t open = w.find('[');
-  if (open == std::string::npos || ClosingBracket(w, open) != w.size() - 1 || depth >= MaxDepth)
+  if (open == std::string::npos || syntax.ClosingBracket(w, open) != w.size() - 1 || depth >= MaxDepth)
     return false;
   std::string name(w, 0, open);
   std::string subscript(w, open + 1, w.size() - open - 2);
@@ -445,7 +433,7 @@ bool PrepareWholeBracket(TPreparedOperand& op, const TExpressionSyntax& syntax, 
   static int32_t nesting = 0;
   if (nesting >= MaxDepth) return false;
   const std::string& w = op.Written;
-  if (ClosingBracket(w, 0) != w.size() - 1) return false;
+  if (syntax.ClosingBracket(w, 0) != w.size() - 1) return false;
   std::string inner(w, 1, w.size() - 2);
   struct TNest {
     TNest() { ++nesting; }
@@ -556,6 +544,8 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
     e.Operands.push_back(std::move(op));
     if (syntax.Blanks) TrimInPlace(rest);
     if (rest.empty()) break;
+    // An argument ends at its list's closing bracket, which its reader takes.
+    if (terminator == ')' && rest == ")") break;
     if (terminator == ',' && rest[0] == ',') {
       rest.erase(0, 1);
       break;

@@ -24,6 +24,17 @@
 
 namespace {
 
+// Source text opens a level with "(" or "[" only.
+size_t SourceClosingBracket(const std::string& text, size_t open) {
+  int depth = 0;
+  for (size_t i = open; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '(' || c == '[') ++depth;
+    else if ((c == ')' || c == ']') && --depth == 0) return i;
+  }
+  return std::string::npos;
+}
+
 bool SourceOperator(const std::string& text, const TOperator*& operation, uint8_t& precedence,
                     size_t& length) {
   const TOperator* o = ReadOperator(text);
@@ -155,6 +166,7 @@ const TExpressionSyntax SourceSyntax = {
     .ReadParamSlot = SourceParamSlot,
     .ReadCall = SourceReadCall,
     .RunCall = RunSourceCall,
+    .ClosingBracket = SourceClosingBracket,
     .Blanks = true,
     .ReadSystemVar = SourceReadSystemVar,
     .RunSystemVar = SourceSystemVar,

@@ -60,6 +60,10 @@ struct TExpressionSyntax {
   // own evaluation level, its value into EvalResult. False when the
   // expression was abandoned meanwhile (the evaluator's rule).
   bool (*RunCall)(const TPreparedOperand& op, const TParStack& params);
+  // The position of the bracket closing the "(" or "[" at `open` in an
+  // operand's text, npos when it has none; brackets the spelling opens
+  // otherwise (a coded call's "@") are counted with it.
+  size_t (*ClosingBracket)(const std::string& text, size_t open);
   bool Blanks;  // source text: blanks around operands and operators
   // Whether the operand (op.Written) is a system variable, a DEF constant or
   // a number written with a base prefix, as the executor's evaluator reads
