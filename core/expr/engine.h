@@ -31,6 +31,12 @@ bool IsTextName(const std::string& name);
 bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32_t depth);
 // The expression's list of names, made once its operands stay where they are.
 void ListNames(TPreparedExpression& e);
+// Makes every name of e read where it stands, in the type it has then, and
+// one not declared reported there, as for a name after a call: for a form
+// read for one evaluation whose names are not all declared variables and
+// arrays of the types read now. False when a name stands where it cannot be
+// read so.
+bool ReadNamesWhereTheyStand(TPreparedExpression& e, const TExpressionSyntax& syntax);
 
 // --- Finding the names
 // The newest array of the name when it holds what an element operand of the

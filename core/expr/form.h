@@ -120,6 +120,9 @@ struct TPreparedExpression {
   // operator), each with its texts, sign and type check.
   bool General = false;
   bool EndsInCall = false;     // its last operand is a call, which sets OperandName and the delimiter
+  // Every name is looked up where it is read, in the type it has then, and
+  // one not declared is reported there (see ReadNamesWhereTheyStand).
+  bool AllNamesLate = false;
   // A text literal with escapes stands in it: a reading that keeps escapes
   // (raw text) is left to the text path.
   bool HasEscapes = false;

@@ -3,6 +3,7 @@
 
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/expr/engine.h"
 #include "core/expr/scratch.h"
 #include "core/message_table.h"
 #include "core/short_text_copy.h"
@@ -168,6 +169,11 @@ bool EvalReadItem(const TParStack& params, char t, int mode, bool& literal) {
   // leaves as the separator; a list item, also up to its stop character.
   const char stop = t == ')' ? t : ownStop ? t : TermListItem;
   const size_t length = PrepareListItem(s.Expression, s.Text, syntax, stop);
+  // Names not declared now, or not of the type read: each is read where it
+  // stands, and reported there.
+  TPreparedExpression& e = s.Expression;
+  if (e.Usable && !PreparedEngine::Resolve(e) && !PreparedEngine::ReadNamesWhereTheyStand(e, syntax))
+    return false;
   return RunItem(s.Expression, s.Text, 0, length, syntax, params, t, mode, literal);
 }
 

@@ -45,6 +45,9 @@ int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo) {
 bool Resolve(const TPreparedExpression& e) {
   if (e.ResolvedShape == VarTableShape) return true;
   for (const TPreparedOperand* op : e.Names) {
+    // A name read where it stands when every name is: what it stands for
+    // then is found by its reading.
+    if (e.AllNamesLate) continue;
     if (op->LateLookup && IsMemberKind(op->Kind)) {
       if (!IsAreaMemberRefUpper(op->Text)) return false;
       continue;

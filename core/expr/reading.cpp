@@ -591,6 +591,17 @@ void ListNames(TPreparedExpression& e) {
   CollectNames(e, e.Names);
 }
 
+bool ReadNamesWhereTheyStand(TPreparedExpression& e, const TExpressionSyntax& syntax) {
+  for (TPreparedOperand& op : e.Operands)
+    if (NamesAny(op) && !ReadLate(op, syntax)) return false;
+  Summarise(e);
+  e.General = true;
+  e.AllNamesLate = true;
+  e.ResolvedShape = 0;
+  ListNames(e);
+  return true;
+}
+
 }  // namespace PreparedEngine
 
 bool PrepareSubscripts(TPreparedOperand& op, const std::string& written,

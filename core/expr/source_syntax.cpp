@@ -156,7 +156,12 @@ void LocaleUpperInPlace(std::string& text) {
 
 size_t SourceStrayOperator(const std::string& text) { return IsOperatorStart(text[0]) ? 1 : 0; }
 
-bool SourceInDeclaration() { return IsDeclarationKeyword(StatementKeyword); }
+// The running statement's keyword: left out of StatementKeyword while the
+// statement runs from its prepared form.
+bool SourceInDeclaration() {
+  return IsDeclarationKeyword(StatementPreparedKeyword ? *StatementPreparedKeyword
+                                                       : StatementKeyword);
+}
 
 }  // namespace
 

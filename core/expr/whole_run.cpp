@@ -65,9 +65,7 @@ bool LoadCall(const TPreparedOperand& op) {
 // A name looked up where it is read and gone since the run began: error
 // VarNotDeclared, unless the statement declares names.
 void RaiseLateNotDeclared() {
-  const std::string& keyword =
-      StatementPreparedKeyword ? *StatementPreparedKeyword : StatementKeyword;
-  if (!IsDeclarationKeyword(keyword)) RaiseError(Err::VarNotDeclared, OperandName);
+  if (!ExecutorSyntax->InDeclaration()) RaiseError(Err::VarNotDeclared, OperandName);
 }
 
 // A simple variable named after a call, read by its name where it stands:
