@@ -29,6 +29,9 @@ void WriteNumberTexts(uint8_t type, int64_t int64Value, double floatValue, Pendi
   v.FloatValue = floatValue;
   v.IntValue = static_cast<int32_t>(static_cast<uint32_t>(int64Value));
   v.SingleValue = DoubleToSingle(floatValue);
+  // The texts are written over in the storage of the ones they replace.
+  v.Text.swap(text);
+  v.WideText.swap(wideText);
   if (kind == PendingTexts::Normalised) NormalizeResultInPlace(v);
   else WriteOperatorResultTexts(v);
   text.swap(v.Text);

@@ -113,26 +113,52 @@ bool RunItem(const TPreparedExpression& e, const std::string& list, size_t start
   return true;
 }
 
-// An expression read off StatementArgs for one evaluation and the text it
-// was read from. Evaluations nest (a call in one evaluates its arguments,
-// and may run a procedure that evaluates more): each takes the next one of
-// a stack and gives it back when it is done.
-struct TScratchItem {
+// Expressions read off StatementArgs, kept by their text. Evaluations nest
+// (a call in one evaluates its arguments, and may run a procedure that
+// evaluates more): each takes the next set of a stack and gives it back when
+// it is done, so that a form is never read again while it runs. A set keeps
+// its last few readings: a handler that evaluates the same texts again, as
+// a loop does, reads them once.
+struct TReadForm {
   std::string Text;
+  const TExpressionSyntax* Syntax = nullptr;
+  char Stop = 0;
+  size_t Length = 0;
   TPreparedExpression Expression;
 };
-std::vector<std::unique_ptr<TScratchItem>> ScratchItems;
-size_t ScratchItemsInUse = 0;
-
-struct TScratchItemUse {
-  TScratchItemUse() {
-    if (ScratchItems.size() == ScratchItemsInUse)
-      ScratchItems.push_back(std::make_unique<TScratchItem>());
-    item = ScratchItems[ScratchItemsInUse++].get();
-  }
-  ~TScratchItemUse() { --ScratchItemsInUse; }
-  TScratchItem* item;
+struct TReadForms {
+  static constexpr size_t Count = 8;
+  TReadForm Forms[Count];
+  size_t Next = 0;
 };
+std::vector<std::unique_ptr<TReadForms>> ScratchForms;
+size_t ScratchFormsInUse = 0;
+
+struct TReadFormsUse {
+  TReadFormsUse() {
+    if (ScratchForms.size() == ScratchFormsInUse)
+      ScratchForms.push_back(std::make_unique<TReadForms>());
+    forms = ScratchForms[ScratchFormsInUse++].get();
+  }
+  ~TReadFormsUse() { --ScratchFormsInUse; }
+  TReadForms* forms;
+};
+
+// The form of StatementArgs read up to stop: one kept from before when
+// forms are kept, else read now.
+TReadForm& ReadForm(TReadForms& forms, const TExpressionSyntax& syntax, char stop) {
+  if (PreparedFormsEnabled()) {
+    for (TReadForm& f : forms.Forms)
+      if (f.Syntax == &syntax && f.Stop == stop && f.Text == StatementArgs) return f;
+  }
+  TReadForm& f = forms.Forms[forms.Next];
+  forms.Next = (forms.Next + 1) % TReadForms::Count;
+  f.Text = StatementArgs;
+  f.Syntax = &syntax;
+  f.Stop = stop;
+  f.Length = PrepareListItem(f.Expression, f.Text, syntax, stop);
+  return f;
+}
 
 }  // namespace
 
@@ -161,20 +187,18 @@ bool EvalReadItem(const TParStack& params, char t, int mode, bool& literal) {
   if (!ItemShapeFits(t, mode) || StatementArgs.empty()) return false;
   const bool ownStop = IsItemStop(t);
   if (ownStop && StatementArgs[0] == t) return false;
-  const TScratchItemUse use;
-  TScratchItem& s = *use.item;
-  s.Text = StatementArgs;
+  const TReadFormsUse use;
   const TExpressionSyntax& syntax = *ExecutorSyntax;
   // An argument is read up to the end or its list's closing ")", which it
   // leaves as the separator; a list item, also up to its stop character.
   const char stop = t == ')' ? t : ownStop ? t : TermListItem;
-  const size_t length = PrepareListItem(s.Expression, s.Text, syntax, stop);
+  TReadForm& f = ReadForm(*use.forms, syntax, stop);
   // Names not declared now, or not of the type read: each is read where it
   // stands, and reported there.
-  TPreparedExpression& e = s.Expression;
+  TPreparedExpression& e = f.Expression;
   if (e.Usable && !PreparedEngine::Resolve(e) && !PreparedEngine::ReadNamesWhereTheyStand(e, syntax))
-    return false;
-  return RunItem(s.Expression, s.Text, 0, length, syntax, params, t, mode, literal);
+    e.Usable = false;
+  return RunItem(e, f.Text, 0, f.Length, syntax, params, t, mode, literal);
 }
 
 bool EvalStatementSubscripts(const TParStack& params, std::string& name, TArrInfo& info) {

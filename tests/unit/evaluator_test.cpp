@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/call_forms.h"
+#include "core/expr/entry_points.h"
 #include "core/message_table.h"
 #include "eval_fixture.h"
 
@@ -300,15 +301,29 @@ TEST_F(EvalTest, FunctionCallsThroughTheHook) {
   EXPECT_EQ(Eval("1 + add(2, 3 * 4) * 2").Int64Value, 29);
   EXPECT_EQ(Eval("Add (ADD(1, 2), 3), next", ',').Int64Value, 6);
   EXPECT_EQ(StatementArgs, "next");
-  Eval("DATE$()");
-  EXPECT_EQ(LastCallName, "DT");
-  EXPECT_EQ(LastCallArgs, "\"GETDATE\",");
-  Eval("CREATEBUTTON(1, 2)");
-  EXPECT_EQ(LastCallName, "CREATE");
-  EXPECT_EQ(LastCallArgs, "\"BUTTON\",1, 2");
-  Eval("LIST$(3)");
-  EXPECT_EQ(LastCallName, "_SYSLIST");
-  EXPECT_EQ(LastCallArgs, "\"$\",3");
+}
+
+// A built-in function is called by the dispatcher itself, with the name and
+// argument text the call is read with: old names are rewritten to the
+// functions that serve them.
+TEST_F(EvalTest, OldFunctionNamesAreReadAsTheirFunctions) {
+  const struct {
+    const char* written;
+    const char* name;
+    const char* arguments;
+  } cases[] = {
+      {"DATE$()", "DT", "\"GETDATE\","},
+      {"CREATEBUTTON(1, 2)", "CREATE", "\"BUTTON\",1, 2"},
+      {"LIST$(3)", "_SYSLIST", "\"$\",3"},
+  };
+  for (const auto& c : cases) {
+    TPreparedExpression e;
+    PrepareExpression(e, c.written);
+    ASSERT_TRUE(e.Usable) << c.written;
+    ASSERT_EQ(e.Operands.size(), 1u) << c.written;
+    EXPECT_EQ(e.Operands[0].Key, c.name) << c.written;
+    EXPECT_EQ(e.Operands[0].Text, c.arguments) << c.written;
+  }
 }
 
 TEST_F(EvalTest, ElementsOfStaticAndDynamicArrays) {
