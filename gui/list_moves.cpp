@@ -14,6 +14,7 @@
 #include "core/arrays.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/expr/syntax.h"
 #include "core/function_args.h"
 #include "core/function_families.h"
 #include "core/function_results.h"
@@ -72,7 +73,7 @@ AreaVariable TakeAreaVariable(bool addressAllowed) {
   }
   var.Name = Trim(StatementArgs.substr(0, comma));
   StatementArgs = StatementArgs.substr(comma + 1);
-  if (!CompiledCodeMode) StatementArgs = Trim(StatementArgs);
+  TrimIfBlanks(StatementArgs);
   UpcaseVarName(var.Name);
   const char type = var.Name.empty() ? ' ' : var.Name.back();
   if (type != TypeChar::Area && !(addressAllowed && type == TypeChar::Long)) {

@@ -4,6 +4,7 @@
 #include "core/message_table.h"
 #include "core/text_helpers.h"
 #include "eval_fixture.h"
+#include "tests/unit/coded_executor.h"
 
 namespace {
 
@@ -453,7 +454,7 @@ TEST_F(EvalTest, PreparedParametersRunAsTheText) {
   }
 
   // Compiled code: type letters with "|".
-  CompiledCodeMode = true;
+  UseCodedExecutor(true);
   for (const char* args : {"S|a,b,I|c,d%", "a%,L|h"}) {
     const TParametersOutcome general = outcome(false, args);
     const TParametersOutcome prepared = outcome(true, args);
@@ -461,7 +462,7 @@ TEST_F(EvalTest, PreparedParametersRunAsTheText) {
     EXPECT_EQ(prepared.Error, 0) << args;
     EXPECT_EQ(prepared.Args, general.Args) << args;
   }
-  CompiledCodeMode = false;
+  UseCodedExecutor(false);
 }
 
 TEST_F(EvalTest, ClearResetsValues) {

@@ -20,6 +20,7 @@
 #include "exec/program_end.h"
 #include "gui/string_list.h"
 #include "tests/unit/box_answerer.h"
+#include "tests/unit/coded_executor.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ class ErrorReporting : public ::testing::Test {
     ErrorLine = 0;
     ErrorFile.clear();
     LastReportKind = 0;
-    CompiledCodeMode = false;
+    UseCodedExecutor(false);
     LineDebugInfo.assign(8, Tdebuginfo{});
     LineDebugInfo[5] = Tdebuginfo{"MAIN.TOLMIC", 12, 0};
     CurrentLine = 5;
@@ -65,7 +66,7 @@ class ErrorReporting : public ::testing::Test {
   void TearDown() override {
     DeleteFileA(logFile_.c_str());
     Settings = saved_;
-    CompiledCodeMode = false;
+    UseCodedExecutor(false);
     ErrorNumber = 0;
     LastReportKind = 0;
     LineDebugInfo.clear();
@@ -147,7 +148,7 @@ TEST_F(ErrorReporting, WarningsLogWithoutBoxAtMinusOneZeroAndThree) {
 }
 
 TEST_F(ErrorReporting, CompiledCodeLinesUseTheLineIndex) {
-  CompiledCodeMode = true;
+  UseCodedExecutor(true);
   CurrentLine = 7;
   Settings.ErrorLevel = -1;
   RaiseWarning(216, "x");
