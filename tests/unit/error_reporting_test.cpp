@@ -159,6 +159,24 @@ TEST_F(ErrorReporting, CompiledCodeLinesUseTheLineIndex) {
   EXPECT_EQ(DebugLines[1], "ERROR:\t7\t216:Befehl unbekannt: FOO");
 }
 
+// Compiled code's box names the line index, and no "TOLMIC.LOG" entry is
+// written for an outside debugger.
+TEST_F(ErrorReporting, CompiledCodeBoxNamesTheLineIndexAndLogsNoEntry) {
+  UseCodedExecutor(true);
+  CurrentLine = 7;
+  Settings.ErrorLevel = 1;
+  {
+    BoxAnswerer answer(IDOK);
+    RaiseWarning(216, "x");
+    EXPECT_EQ(answer.Caption(), "Tolmar Warnung");
+    EXPECT_EQ(answer.Text(), "Falscher Parametertyp: x\r\n\r\nZeile      7!");
+  }
+  EXPECT_EQ(LogIniValue("TYPE"), "<none>");
+  EXPECT_EQ(LogIniValue("LINE"), "<none>");
+  ASSERT_EQ(DebugLines.size(), 1u);
+  EXPECT_EQ(DebugLines[0], "WARN:\t7\t216\tFalscher Parametertyp: x");
+}
+
 TEST_F(ErrorReporting, HintsWriteNothingBelowLevelOne) {
   for (int level : {-1, 0, 3}) {
     Settings.ErrorLevel = level;
