@@ -31,8 +31,6 @@
 namespace {
 
 constexpr size_t MaxFileName = 255;
-constexpr int UnknownArrayType = 277;    // "Unbekannter Arraytyp: "
-constexpr int WarnArrayNotInList = 282;  // "Das Array passt nicht komplett in die Liste!"
 
 // Appends; false (after error 232) when the list is full.
 bool Append(const std::string& text) {
@@ -260,7 +258,7 @@ void FnMoveListToArr(TFunctionCall& call) {
     case TypeChar::Long: case TypeChar::Quad: case TypeChar::Float: case TypeChar::Single:
       break;
     default:
-      RaiseError(UnknownArrayType, ArrayTypeText(type));
+      RaiseError(Err::UnknownArrayType, ArrayTypeText(type));
       return SetIntResult(GetArrayLength(array));
   }
   if (!array.Storage) array.Storage = std::make_shared<TArrStorage>();
@@ -269,7 +267,7 @@ void FnMoveListToArr(TFunctionCall& call) {
     ResizeArrayStorage(array, static_cast<size_t>(n));
     array.Count = count = n;
   }
-  if (!array.IsDynamic && count < n) RaiseWarning(WarnArrayNotInList, "");
+  if (!array.IsDynamic && count < n) RaiseWarning(Err::WarnArrayNotInList, "");
   TArrStorage& s = *array.Storage;
   const int32_t filled = std::min(count, n);
   for (int32_t i = 0; i < filled; ++i) {
@@ -307,7 +305,7 @@ void FnMoveArrToList(TFunctionCall& call) {
                      type == TypeChar::Long || type == TypeChar::Quad ||
                      (type == TypeChar::Area && !array.IsDynamic);
   if (!known) {
-    RaiseError(UnknownArrayType, ArrayTypeText(type));
+    RaiseError(Err::UnknownArrayType, ArrayTypeText(type));
     return SetIntResult(count);
   }
   const TArrStorage& s = *array.Storage;
