@@ -14,6 +14,7 @@
 #include "core/declarations.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/expr/syntax.h"
 #include "core/function_args.h"
 #include "core/function_results.h"
 #include "core/message_table.h"
@@ -118,7 +119,7 @@ int32_t FindElement(const TVarArr& array, const TRPar& value, int32_t start) {
 // memory-area type is error 148 and stores nothing.
 void FnArray(TFunctionCall& call) {
   call.FunctionFound = true;
-  if (!CompiledCodeMode) StatementArgs = TrimLeft(StatementArgs);
+  TrimLeftIfBlanks(StatementArgs);
   const char type = ParseTypeWord(StatementArgs);
   if (type == TypeChar::Area) RaiseError(Err::DynamicAreaArray, "");
   auto storage = std::make_shared<TArrStorage>();

@@ -20,8 +20,6 @@ bool PositionMode = true;
 
 namespace {
 
-constexpr int ErrUnknownKind = 293;  // "Unbekannter INTERSECT-Typ: "
-
 double At(const unsigned char* record, int offset) {
   double value;
   std::memcpy(&value, record + offset, sizeof value);
@@ -124,7 +122,7 @@ void FnIntersect(TFunctionCall& call) {
   SetIntResult(0);
   const int32_t size = IntersectRecordSize(kind);
   if (size == 0) {
-    RaiseError(ErrUnknownKind, kind);
+    RaiseError(Err::UnknownIntersectKind, kind);
     SetIntResult(0);
     return;
   }

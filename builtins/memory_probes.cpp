@@ -10,6 +10,7 @@
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/expr/syntax.h"
 #include "core/function_args.h"
 #include "core/function_results.h"
 #include "core/message_table.h"
@@ -112,7 +113,7 @@ void FnAddr(TFunctionCall& call) {
   const int close = PosTopLevel(')', StatementArgs);
   std::string name = close > 0 ? StatementArgs.substr(0, size_t(close - 1)) : StatementArgs;
   std::string rest = close > 0 ? StatementArgs.substr(size_t(close)) : std::string();
-  StatementArgs = CompiledCodeMode ? rest : Trim(rest);
+  StatementArgs = TrimmedIfBlanks(rest);
   name = Trim(name);
   UpcaseVarName(name);
   SetInt64Result(AddressOfName(call, name));
@@ -133,7 +134,7 @@ void FnMemPos(TFunctionCall& call) {
   for (char& c : name)
     if (c >= 'a' && c <= 'z') c = char(c - 32);
   StatementArgs.erase(0, comma + 1);
-  if (!CompiledCodeMode) StatementArgs = Trim(StatementArgs);
+  TrimIfBlanks(StatementArgs);
   const int64_t start = ReadInt64Arg(call, ',');
   TTextArg text;
   ReadTextArg(call, ')', text, true);

@@ -12,6 +12,7 @@
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/expr/syntax.h"
 #include "core/function_args.h"
 #include "core/function_results.h"
 #include "core/low_blocks.h"
@@ -40,7 +41,7 @@ TReadPlace ReadPlace(TFunctionCall& call, bool withCount) {
   TReadPlace place;
   const size_t comma = StatementArgs.find(',');
   place.AreaText = StatementArgs.substr(0, comma);
-  if (!CompiledCodeMode) place.AreaText = Trim(place.AreaText);
+  TrimIfBlanks(place.AreaText);
   UpcaseVarName(place.AreaText);
   EvalParam(call.Params, ',', EvalMode::Any);
   const TRPar area = EvalResult;

@@ -3,6 +3,7 @@
 
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/expr/syntax.h"
 #include "core/message_table.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
@@ -13,10 +14,10 @@ namespace {
 namespace {
 // Removes the "#" in front of a file number; the rest is trimmed in source text.
 void StripNumberSign() {
-  if (!CompiledCodeMode) StatementArgs = TrimLeft(StatementArgs);
+  TrimLeftIfBlanks(StatementArgs);
   if (!StatementArgs.empty() && StatementArgs[0] == '#') {
     StatementArgs.erase(0, 1);
-    if (!CompiledCodeMode) StatementArgs = Trim(StatementArgs);
+    TrimIfBlanks(StatementArgs);
   }
 }
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/evaluator.h"
 #include "core/expr/entry_points.h"
 #include "core/expr/scratch.h"
+#include "core/expr/syntax.h"
 #include "core/hashes.h"
 #include "core/message_table.h"
 #include "core/scrambler.h"
@@ -226,12 +227,12 @@ void AssignArrayTarget(const TParStack& params, std::string& target) {
 
 }  // namespace
 
-// The "=" that ends the target: the first one in the text. Compiled code
+// The "=" that ends the target: the first one in the text. Coded text
 // carries binary bytes inside the target (a function code after "@", the
 // 4-byte line operand of a DEF or procedure reference, a 4-byte operator
 // code), any of which may equal "="; those are skipped.
 size_t FindAssignmentEquals(const std::string& args) {
-  if (!CompiledCodeMode) return args.find('=');
+  if (!ExecutorSyntax->CodeBytes) return args.find('=');
   const size_t n = args.size();
   size_t p = 0;
   while (p < n) {
@@ -262,10 +263,8 @@ void LetStatement(const TParStack& params) {
   }
   std::string target(args, 0, equals);
   args.erase(0, equals + 1);
-  if (!CompiledCodeMode) {
-    TrimInPlace(target);
-    TrimInPlace(args);
-  }
+  TrimIfBlanks(target);
+  TrimIfBlanks(args);
   if (args.empty()) {
     StatementHandled = true;
     RaiseError(Err::TooFewParams, "");

@@ -4,6 +4,7 @@
 
 #include "core/callback_handover.h"
 #include "core/error_reporting.h"
+#include "core/expr/syntax.h"
 #include "core/message_table.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
@@ -43,7 +44,7 @@ int64_t ProcAddr(const std::string& text, int32_t count) {
     RaiseError(Err::TooFewParams, "");
     return count;
   }
-  const int32_t head = CompiledCodeMode ? ParseIntSafe(name) : FindStartProcedure(name);
+  const int32_t head = ExecutorSyntax->ProcedureHead(name);
   if (head <= 0) {
     RaiseError(Err::ProcedureNotFound, name);
     return count;

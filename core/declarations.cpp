@@ -5,6 +5,7 @@
 
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/expr/syntax.h"
 #include "core/message_table.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
@@ -46,14 +47,11 @@ bool IsSuffixChar(char c) {
          c == TypeChar::Single;
 }
 
-std::string TrimUnlessCompiled(const std::string& text) {
-  return CompiledCodeMode ? text : Trim(text);
-}
-
 // Splits "word<separator>name" of an item that has no suffix character.
 bool ParseTypedName(std::string& s, const std::string& carriedPrefix, TLeseVar& item,
                     TDeclItemFault& fault) {
-  const char separator = CompiledCodeMode ? '|' : ' ';
+  const TExpressionSyntax& syntax = *ExecutorSyntax;
+  const char separator = syntax.TypeSeparator;
   if (s.find(separator) == std::string::npos) {
     if (carriedPrefix.empty()) {
       fault = {Err::VarTypeMissing, s};
@@ -64,12 +62,12 @@ bool ParseTypedName(std::string& s, const std::string& carriedPrefix, TLeseVar& 
   const size_t p = s.find(separator);
   const std::string word = s.substr(0, p);
   std::string name = s.substr(p + 1);
-  if (!CompiledCodeMode) name = Trim(name);
+  TrimIfBlanks(name);
   if (name.find(separator) != std::string::npos) {
     fault = {Err::BadVarName, name};
     return false;
   }
-  item.TypeChar = CompiledCodeMode ? LookUpType(TypeLetters, word) : LookUpType(TypeWords, word);
+  item.TypeChar = syntax.TypeOfWord(word);
   if (item.TypeChar == TypeChar::None) {
     fault = {Err::BadVarType, word};
     return false;
@@ -80,6 +78,10 @@ bool ParseTypedName(std::string& s, const std::string& carriedPrefix, TLeseVar& 
 }
 
 }  // namespace
+
+char TypeOfTypeWord(const std::string& word) { return LookUpType(TypeWords, word); }
+
+char TypeOfTypeLetter(const std::string& letter) { return LookUpType(TypeLetters, letter); }
 
 bool ParseDeclItem(std::string& text, bool typeWordsAllowed, const std::string& carriedPrefix,
                    TLeseVar& item) {
@@ -118,7 +120,7 @@ bool ParseDeclItem(std::string& text, bool typeWordsAllowed, const std::string& 
       fault = {Err::BadVarName, s};
       return false;
     }
-    item.Dims = TrimUnlessCompiled(s.substr(b + 1, s.size() - b - 2));
+    item.Dims = TrimmedIfBlanks(s.substr(b + 1, s.size() - b - 2));
     if (item.Dims.empty()) item.Dims = "*";
     s = Trim(s.substr(0, b));
     item.IsArray = true;
@@ -142,22 +144,20 @@ bool ParseDeclItem(std::string& text, bool typeWordsAllowed, const std::string& 
 }
 
 char ParseTypeWord(std::string& text) {
-  const char separator = CompiledCodeMode ? '|' : ' ';
-  const int p = PosTopLevel(separator, text);
-  if (CompiledCodeMode ? p == 0 : (p <= 1 || size_t(p) == text.size())) {
+  const TExpressionSyntax& syntax = *ExecutorSyntax;
+  const int p = PosTopLevel(syntax.TypeSeparator, text);
+  // Blanks around the word: a blank at either end separates nothing.
+  if (syntax.Blanks ? (p <= 1 || size_t(p) == text.size()) : p == 0) {
     RaiseError(Err::BadVarName, "");
     return TypeChar::None;
   }
   std::string word = text.substr(0, size_t(p - 1));
   text.erase(0, size_t(p));
-  char type;
-  if (CompiledCodeMode) {
-    type = LookUpType(TypeLetters, word);
-  } else {
+  if (syntax.Blanks) {
     word = Trim(word);
     UpcaseVarName(word);
-    type = LookUpType(TypeWords, word);
   }
+  const char type = syntax.TypeOfWord(word);
   if (type == TypeChar::None) RaiseError(Err::BadVarType, word);
   return type;
 }

@@ -32,6 +32,12 @@ struct TDeclItemFault {
 bool ParseDeclItem(std::string& text, bool typeWordsAllowed, const std::string& carriedPrefix,
                    TLeseVar& item, TDeclItemFault& fault);
 
+// The type character of a type word ("INT", "STRING", ...) as source text
+// writes it upper-cased, and of a type letter ("I", "S", ...) as coded text
+// writes it; TypeChar::None for any other.
+char TypeOfTypeWord(const std::string& word);
+char TypeOfTypeLetter(const std::string& letter);
+
 // Takes a leading type word off text and returns its type character; ' '
 // after an error.
 char ParseTypeWord(std::string& text);

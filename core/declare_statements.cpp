@@ -9,6 +9,7 @@
 #include <new>
 
 #include "core/area_assignment.h"
+#include "core/expr/syntax.h"
 #include "core/settings.h"
 #include "core/arrays.h"
 #include "core/declarations.h"
@@ -348,7 +349,7 @@ void VarStatement(const TParStack& params) {
     return;
   }
   std::string declaration = StatementArgs.substr(0, eq);
-  if (!CompiledCodeMode) declaration = Trim(declaration);
+  TrimIfBlanks(declaration);
   StatementArgs.erase(0, eq + 1);
   TLeseVar item;
   if (!ParseDeclItem(declaration, true, "", item)) return;  // only the first item counts

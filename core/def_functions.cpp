@@ -7,18 +7,11 @@
 #include "core/activation.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/expr/syntax.h"
 #include "core/message_table.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/upcalls.h"
-
-namespace {
-
-// Source text is trimmed; coded text keeps every byte (a DEF reference may end
-// in bytes below the blank).
-std::string TrimSource(const std::string& text) { return CompiledCodeMode ? text : Trim(text); }
-
-}  // namespace
 
 bool ReadDefFunctionLine(const std::string& line, std::string& name,
                          std::string& definition, size_t& open) {
@@ -59,7 +52,7 @@ bool IsDefFunctionLine(const std::string& line, const std::string& name,
 
 void RunDefFunction(TFunctionCall& call, const std::string& definition, size_t open) {
   const std::string callArgs = StatementArgs;
-  StatementArgs = TrimSource(definition.substr(open + 1));
+  StatementArgs = TrimmedIfBlanks(definition.substr(open + 1));
   EvalParam(call.Params, ')', EvalMode::Any);
   const int32_t count = EvalResult.IntValue;
   const std::string body = StatementArgs;
@@ -80,7 +73,7 @@ void RunDefFunction(TFunctionCall& call, const std::string& definition, size_t o
     slots.ValueTypes[k] = EvalResult.ValueType;
   }
   const std::string rest = StatementArgs;
-  StatementArgs = TrimSource(body);
+  StatementArgs = TrimmedIfBlanks(body);
   if (!StatementArgs.empty() && StatementArgs[0] == '!') {
     StatementArgs.erase(0, 1);
     if (Upcalls.RunDefDllBody) Upcalls.RunDefDllBody(call, slots, literal, count);

@@ -38,7 +38,7 @@ void RecordProblem(int32_t number, const std::string& detail) {
   WritePendingResultTexts();
   if (ErrorNumber != 0) return;
   ErrorText = detail;
-  ErrorLine = CompiledCodeMode ? CurrentLine : SourceLineNumberOf(CurrentLine);
+  ErrorLine = ReportsSourcePositions ? SourceLineNumberOf(CurrentLine) : CurrentLine;
   ErrorFile = CurrentSourceFile;
   ErrorNumber = number;
 }
@@ -48,11 +48,11 @@ void RecordProblem(int32_t number, const std::string& detail) {
 std::string BuildDebugLine(bool warning, const std::string& text) {
   std::string line = warning ? "WARN:\t" : "ERROR:\t";
   const std::string number = std::to_string(ErrorNumber);
-  if (CompiledCodeMode) {
-    line += std::to_string(CurrentLine) + "\t" + number + (warning ? "\t" : ":") + text;
-  } else {
+  if (ReportsSourcePositions) {
     line += CurrentSourceFile + " (" + std::to_string(SourceLineNumberOf(CurrentLine)) + ") " +
             number + ":" + text;
+  } else {
+    line += std::to_string(CurrentLine) + "\t" + number + (warning ? "\t" : ":") + text;
   }
   return line;
 }
@@ -76,8 +76,9 @@ void WriteDebugAndLogFileLine(bool warning, const std::string& text) {
 }
 
 // The "TOLMIC.LOG" entry that an outside debugging tool reads: the section
-// always describes the last report.
+// always describes the last report that names a source position.
 void WriteLogIniEntry(const char* type, const std::string& text) {
+  if (!ReportsSourcePositions) return;
   WriteLogIniKey("TYPE", type);
   WriteLogIniKey("LINE", std::to_string(SourceLineNumberOf(CurrentLine)));
   WriteLogIniKey("FILE", CurrentSourceFile);
@@ -88,7 +89,7 @@ void WriteLogIniEntry(const char* type, const std::string& text) {
 // Second part of an error or warning box: the statement's context in source
 // text, "Zeile" with the right-aligned line index in compiled code.
 std::string BoxContext() {
-  if (!CompiledCodeMode) return CurrentErrorContext();
+  if (ReportsSourcePositions) return CurrentErrorContext();
   char index[16];
   std::snprintf(index, sizeof index, "%6d", static_cast<int>(CurrentLine));
   return GetMessageText(Err::LineCaption) + index + "!";
@@ -118,7 +119,10 @@ void RefreshMainWindow() {
 
 }  // namespace
 
+bool ReportsSourcePositions = true;
+
 void WriteLogIniKey(const char* key, const std::string& value) {
+  if (!ReportsSourcePositions) return;
   WritePrivateProfileStringA(LogSection, key, SystemText(value).c_str(), LogIniFile);
 }
 
@@ -161,7 +165,7 @@ void ShowError(const std::string& text) {
   WriteDebugAndLogFileLine(false, text);
   if (Settings.ErrorLevel == -1) return;
 
-  if (!CompiledCodeMode) WriteLogIniEntry("ERROR", text);
+  WriteLogIniEntry("ERROR", text);
   const std::string box = text + "\r\n\r\n" + BoxContext();
   ShowMessageBox(BoxOwner(), box, "Tolmar Fehler", MB_OK | MB_ICONERROR);
 
@@ -177,7 +181,7 @@ void ShowWarning(const std::string& text) {
   WriteDebugAndLogFileLine(true, text);
   if (Settings.ErrorLevel != 1) return;
 
-  if (!CompiledCodeMode) WriteLogIniEntry("WARNING", text);
+  WriteLogIniEntry("WARNING", text);
   const std::string box = text + "\r\n\r\n" + BoxContext();
   if (ShowMessageBox(BoxOwner(), box, "Tolmar Warnung", MB_OKCANCEL | MB_ICONEXCLAMATION) ==
       IDCANCEL) {

@@ -35,8 +35,16 @@ void ShowHint(const std::string& text);
 // The message text of a number, as the message table gives it.
 std::string GetMessageText(int32_t number);
 
+// Whether the running program's reports name positions in its source text:
+// errors and warnings give the source file and line, and the entries that an
+// outside debugger reads in "TOLMIC.LOG" are written. Cleared at start-up for
+// compiled code, which knows only the index of its line: its reports give
+// that, in a form of their own, and write no such entries.
+extern bool ReportsSourcePositions;
+
 // Writes one key of section "DEBUG" of "TOLMIC.LOG" (in the Windows folder),
-// the value cut to the length the system takes.
+// the value cut to the length the system takes; nothing unless reports name
+// source positions.
 void WriteLogIniKey(const char* key, const std::string& value);
 
 // Appends the line and a line end to the file the LOGFILE setting names. The

@@ -9,6 +9,7 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/expr/scratch.h"
+#include "core/expr/syntax.h"
 #include "core/message_table.h"
 #include "core/scrambler.h"
 #include "core/statement_state.h"
@@ -27,10 +28,8 @@ void ChangeIntegerVariable(TInterpretState& state, int sign) {
     amountText.assign(name, comma + 1, std::string::npos);
     name.resize(comma);
   }
-  if (!CompiledCodeMode) {
-    TrimInPlace(name);
-    TrimInPlace(amountText);
-  }
+  TrimIfBlanks(name);
+  TrimIfBlanks(amountText);
   const std::string upperName = UpcasedVarName(name);
   const std::string key = ScrambleName(upperName);
 

@@ -15,6 +15,7 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/expr/scratch.h"
+#include "core/expr/syntax.h"
 #include "core/message_table.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
@@ -144,7 +145,7 @@ void StmtMat(TInterpretState& state) {
   const int32_t targetIndex = ReadStaticArray(state.Params, TermOneOperand);
   if (targetIndex == 0) return;
   const char op = EvalResult.Delimiter;
-  if (!CompiledCodeMode) TrimInPlace(StatementArgs);
+  TrimIfBlanks(StatementArgs);
   if (op != '+' && op != '-' && op != '*' && op != '/' && op != '=') {
     RaiseError(Err::BadMatrixOperator, std::string(1, op));
     return;

@@ -305,7 +305,7 @@ void CallInterpretedProc(const TParStack& block, int32_t paramCount, int32_t hea
 }
 
 bool CallSubProc(const TParStack& callerParams, const std::string& name) {
-  if (CompiledCodeMode && Upcalls.CodeSubProc) return Upcalls.CodeSubProc(callerParams, name);
+  if (Upcalls.CodeSubProc) return Upcalls.CodeSubProc(callerParams, name);
   if (RefuseDeepNesting()) return true;
   TStatementSave saved;
   PushProcFrame(1);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/error_reporting.h"
+#include "core/expr/syntax.h"
 #include "core/head_lines.h"
 #include "core/message_table.h"
 #include "core/procedures.h"
@@ -63,27 +64,6 @@ void AppendMember(TStruktVar member, int32_t& offset) {
   offset += member.Size;
   MemberTable.push_back(std::move(member));
   MemberCount = int32_t(MemberTable.size()) - 1;
-}
-
-// The head line of the method "STRUCT.METHOD"; error 267 when the program
-// has none. In compiled code the line index follows the last "_" of the
-// item name instead, which then loses it.
-int32_t FindMethodLine(const std::string& structName, std::string& name) {
-  std::string method = name.substr(0, name.size() - 1);
-  if (CompiledCodeMode) {
-    const size_t cut = method.rfind('_');
-    int32_t line = 0;
-    if (cut == std::string::npos || !ReadInt32Text(method.substr(cut + 1), line)) {
-      RaiseError(Err::BadStructDefinition, structName);
-      return 0;
-    }
-    name = method.substr(0, cut) + "@";
-    return line;
-  }
-  const std::string wanted = structName + "." + method;
-  if (const int32_t line = FindHeadLine(THeadKind::Proc, wanted)) return line;
-  RaiseError(Err::MethodMissing, wanted);
-  return 0;
 }
 
 // Size text of a "$" or "#" item: a positive number, else 0.
@@ -188,7 +168,7 @@ void DeclareItem(const std::string& structName, std::string item, bool isClass, 
   } else if (name.back() == '@' && isClass) {
     member.MemberType = TypeChar::Method;
     member.Size = 4;
-    member.MethodLine = FindMethodLine(structName, name);
+    member.MethodLine = ExecutorSyntax->MethodLine(structName, name);
   }
   if (member.MemberType == ' ') {
     RaiseError(Err::BadStructDefinition, name);
@@ -199,6 +179,13 @@ void DeclareItem(const std::string& structName, std::string item, bool isClass, 
 }
 
 }  // namespace
+
+int32_t FindMethodHeadLine(const std::string& structName, std::string& name) {
+  const std::string wanted = structName + "." + name.substr(0, name.size() - 1);
+  if (const int32_t line = FindHeadLine(THeadKind::Proc, wanted)) return line;
+  RaiseError(Err::MethodMissing, wanted);
+  return 0;
+}
 
 void DeclareStruct(int kind, const std::string& text) {
   const int equals = PosTopLevel('=', text);

@@ -43,6 +43,11 @@ constexpr int StructKindClass = 1;
 // level lets the program continue.
 void DeclareStruct(int kind, const std::string& text);
 
+// The head line of the method "STRUCT.METHOD" that the class structName
+// lists as name (written with its "@") in source text; error 267 when the
+// program has none.
+int32_t FindMethodHeadLine(const std::string& structName, std::string& name);
+
 // Newest StructTable entry whose name equals upperName, 0 if none.
 int32_t FindStructNewest(const std::string& upperName);
 

@@ -6,9 +6,8 @@
 #include <cstring>
 
 #include "core/codes/code_names.h"
+#include "core/expr/syntax.h"
 #include "core/short_text_copy.h"
-
-bool CompiledCodeMode = false;
 
 std::string UpperCaseAscii(const std::string& text) {
   std::string out(text);
@@ -40,6 +39,7 @@ static int ScanTopLevel(char separator, const std::string& text, bool wantLast) 
   // Most texts hold no separator at all: nothing to scan.
   if (text.find(separator) == std::string::npos) return 0;
   const int len = static_cast<int>(text.size());
+  const bool codeBytes = ExecutorSyntax->CodeBytes;
   int depth = 0, p = 1, last = 0;
   while (p <= len) {
     char c = text[p - 1];
@@ -55,11 +55,11 @@ static int ScanTopLevel(char separator, const std::string& text, bool wantLast) 
     c = text[p - 1];
     if (c == '(' || c == '[') ++depth;
     else if (c == ')' || c == ']') --depth;
-    if (!CompiledCodeMode) {
+    if (!codeBytes) {
       ++p;
       continue;
     }
-    // Compiled code: a coded function call ("@" and its code byte) opens a
+    // Coded text: a coded function call ("@" and its code byte) opens a
     // level that its ")" closes; coded calls, DEF references and line operands
     // carry 4 binary bytes that may hold any value.
     if (c == '@') {

@@ -9,14 +9,13 @@
 
 #include "core/short_text_copy.h"
 
-// Set only by the runtime's loader: the program lines are compiled code, so
-// top-level searches step over the binary operands of coded calls.
-extern bool CompiledCodeMode;
-
 std::string UpperCaseAscii(const std::string& text);
 std::string UpperCaseGerman(const std::string& text);
 void UpcaseNameInPlace(std::string& text);
 
+// The first (last) separator outside literals and brackets; where the
+// running executor's spelling has binary bytes in operands (coded text),
+// those of coded calls and line targets are stepped over.
 int PosTopLevel(char separator, const std::string& text);
 int LastPosTopLevel(char separator, const std::string& text);
 int PosOutsideQuotes(const std::string& search, const std::string& text);

@@ -80,9 +80,9 @@ struct TUpcalls {
   // Runs an activation from the program's source lines (the interpreter's
   // loop), for InterpretIn. Null: nothing runs.
   bool (*RunSourceActivation)(TInterpretState& state, int32_t startLine) = nullptr;
-  // The family dispatchers' SUBPROC fall-back in compiled code: while
-  // CompiledCodeMode is set and the entry is filled, CallSubProc runs it in
-  // place of its own search.
+  // The family dispatchers' SUBPROC fall-back in compiled code, filled by
+  // the runtime: CallSubProc runs it in place of its own search of the
+  // source lines. Null: that search.
   bool (*CodeSubProc)(const TParStack& callerParams, const std::string& name) = nullptr;
 };
 

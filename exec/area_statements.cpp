@@ -14,6 +14,7 @@
 #include "core/declarations.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/expr/syntax.h"
 #include "core/low_blocks.h"
 #include "core/message_table.h"
 #include "core/scrambler.h"
@@ -23,10 +24,6 @@
 #include "core/variables.h"
 
 namespace {
-
-std::string TrimUnlessCompiled(const std::string& text) {
-  return CompiledCodeMode ? text : Trim(text);
-}
 
 // What DIM gives: a byte size, or the size, kind and index of a structure.
 struct TDimSize {
@@ -138,8 +135,8 @@ void StmtDim(TInterpretState& state) {
     RaiseError(Err::TooFewParams, "");
     return;
   }
-  const std::string name = UpcasedVarName(TrimUnlessCompiled(StatementArgs.substr(0, comma)));
-  const std::string sizeText = TrimUnlessCompiled(StatementArgs.substr(comma + 1));
+  const std::string name = UpcasedVarName(TrimmedIfBlanks(StatementArgs.substr(0, comma)));
+  const std::string sizeText = TrimmedIfBlanks(StatementArgs.substr(comma + 1));
   const TDimSize dim = ReadDimSize(state.Params, sizeText);
   if (dim.Size < 0) {
     RaiseError(Err::NegativeElements, "");
@@ -245,7 +242,7 @@ bool DisposeArrayItem(const TParStack& params, const TLeseVar& item) {
 
 void StmtDispose(TInterpretState& state) {
   StatementHandled = true;
-  std::string text = TrimUnlessCompiled(StatementArgs);
+  std::string text = TrimmedIfBlanks(StatementArgs);
   StatementArgs.clear();
   if (text.empty()) {
     RaiseError(Err::TooFewParams, "");

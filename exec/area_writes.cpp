@@ -9,6 +9,7 @@
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/expr/syntax.h"
 #include "core/low_blocks.h"
 #include "core/message_table.h"
 #include "core/statement_state.h"
@@ -72,7 +73,7 @@ void WriteAreaValue(TInterpretState& state, int kind) {
   StatementHandled = true;
   const size_t comma = StatementArgs.find(',');
   std::string areaText = StatementArgs.substr(0, comma);
-  if (!CompiledCodeMode) areaText = Trim(areaText);
+  TrimIfBlanks(areaText);
   UpcaseVarName(areaText);
 
   EvalParam(state.Params, ',', EvalMode::Any);

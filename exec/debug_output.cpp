@@ -19,10 +19,6 @@ std::string LastTraceFile;
 
 namespace {
 constexpr size_t MaxBufferText = 32767;
-
-void WriteLogKey(const char* key, const std::string& value) {
-  if (!CompiledCodeMode) WriteLogIniKey(key, value);
-}
 }  // namespace
 
 std::string CurrentSourceLineText() { return std::to_string(SourceLineNumberOf(CurrentLine)); }
@@ -40,14 +36,14 @@ void SendStatementLines(const std::string& statementText) {
 }
 
 void WriteDebugLogHead(const char* type) {
-  WriteLogKey("TYPE", type);
-  WriteLogKey("FILE", CurrentSourceFile);
-  WriteLogKey("ERRNO", "0");
+  WriteLogIniKey("TYPE", type);
+  WriteLogIniKey("FILE", CurrentSourceFile);
+  WriteLogIniKey("ERRNO", "0");
 }
 
-void WriteDebugLogText(const std::string& text) { WriteLogKey("TEXT", text); }
+void WriteDebugLogText(const std::string& text) { WriteLogIniKey("TEXT", text); }
 
-void WriteDebugLogLine() { WriteLogKey("LINE", CurrentSourceLineText()); }
+void WriteDebugLogLine() { WriteLogIniKey("LINE", CurrentSourceLineText()); }
 
 void ShowDebugInfoBox(const std::string& caption, const std::string& text) {
   HWND focus = GetFocus();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "builtins/numbered_files.h"
+#include "core/expr/syntax.h"
 #include "core/settings.h"
 #include "core/activation.h"
 #include "core/codes/handlers.h"
@@ -153,10 +154,8 @@ void StmtReadText(TInterpretState& state) {
   const size_t comma = StatementArgs.find(',');
   std::string varName = StatementArgs.substr(0, comma);
   std::string rest = comma == std::string::npos ? std::string() : StatementArgs.substr(comma + 1);
-  if (!CompiledCodeMode) {
-    varName = Trim(varName);
-    rest = Trim(rest);
-  }
+  TrimIfBlanks(varName);
+  TrimIfBlanks(rest);
   UpcaseVarName(varName);
   StatementArgs = rest;
   EvalParam(state.Params, TermRest, EvalMode::String);

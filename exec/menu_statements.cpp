@@ -9,6 +9,7 @@
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/message_table.h"
 #include "core/settings.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
@@ -23,10 +24,6 @@
 
 namespace {
 
-constexpr int ErrSubPopupMissing = 125;
-constexpr int ErrMenuCreation = 226;
-constexpr int ErrMenuTooDeep = 227;
-constexpr int ErrMenuNotLoadable = 252;
 constexpr int64_t NoPicture = -1;
 
 template <typename T>
@@ -49,7 +46,7 @@ void ReadTextAndPicture(TInterpretState& state, std::string& text, int64_t& pict
 }
 
 void CheckMenuCall(BOOL ok) {
-  if (!ok) RaiseError(ErrMenuCreation, "");
+  if (!ok) RaiseError(Err::MenuCreationFailed, "");
 }
 
 // Gives the item with this command id the icon -picture as its picture,
@@ -125,7 +122,7 @@ void StmtPopup(TInterpretState& state) {
   if (AppendMenuA(CurrentMenu, MF_POPUP, HandleId(PopupMenu), text.c_str())) {
     RedrawMenuBar();
   } else {
-    RaiseError(ErrMenuCreation, "");
+    RaiseError(Err::MenuCreationFailed, "");
   }
 }
 
@@ -134,7 +131,7 @@ void StmtPopup(TInterpretState& state) {
 void StmtSubPopup(TInterpretState& state) {
   StatementHandled = true;
   if (SubMenuDepth >= MaxSubMenuDepth) {
-    RaiseError(ErrMenuTooDeep, "");
+    RaiseError(Err::MenuTooDeep, "");
     StatementArgs.clear();
     return;
   }
@@ -159,7 +156,7 @@ void StmtSubPopup(TInterpretState& state) {
 void StmtEndSub(TInterpretState&) {
   StatementHandled = true;
   if (SubMenuDepth == 0) {
-    RaiseError(ErrSubPopupMissing, "");
+    RaiseError(Err::SubPopupMissing, "");
     return;
   }
   PopupMenu = SubMenuStack[SubMenuDepth];
@@ -189,7 +186,7 @@ void StmtAppendMenuBar(TInterpretState& state) {
                   text.c_str())) {
     RedrawMenuBar();
   } else {
-    RaiseError(ErrMenuCreation, "");
+    RaiseError(Err::MenuCreationFailed, "");
   }
 }
 
@@ -264,6 +261,6 @@ void StmtUseExtMenu(TInterpretState& state) {
   } else {
     CurrentMenu = LoadMenuA(instance, name.c_str());
   }
-  if (!CurrentMenu) RaiseError(ErrMenuNotLoadable, name);
+  if (!CurrentMenu) RaiseError(Err::MenuNotLoadable, name);
   SetMenu(MainWindow, CurrentMenu);
 }

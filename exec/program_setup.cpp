@@ -44,7 +44,7 @@ void SetRunTimeDefaults() {
   SetSettingsRunTimeDefaults();
   ErrorNumber = 0;
   LastReportKind = 0;
-  CompiledCodeMode = false;
+  ReportsSourcePositions = true;
   CurrentLine = 0;
   CurrentSourceFile = MainFileName;
   ErrorContext.clear();

@@ -20,8 +20,8 @@ extern std::string MainFileName;
 // interpreter's title (the runtime sets its own afterwards).
 void SetWindowDefaults();
 // The run-time state before the first statement: the settings' run-time
-// defaults, no pending error, CompiledCodeMode off, CurrentLine 0, and the
-// "DISPLAY" device context.
+// defaults, no pending error, reports naming source positions, CurrentLine
+// 0, and the "DISPLAY" device context.
 void SetRunTimeDefaults();
 // The end of a run: ODBC, print job, device contexts, drawing objects, the
 // internal list and the numbered files, then the main window closes and the

@@ -25,10 +25,6 @@
 
 namespace {
 
-constexpr int WarnNegativeWindowSize = 223;
-constexpr int WarnTimerMissing = 250;
-constexpr int ErrWrongArrayType = 2008;
-constexpr int ErrArrayNotOneDimensional = 2009;
 constexpr UINT_PTR ProgramTimer = 1;
 constexpr char Int64TypeChar = static_cast<char>(0xB2);
 
@@ -60,11 +56,11 @@ void EnableArrayWindows(int32_t arrayIndex, bool enable) {
   TVarArr& array = ArrayTable[arrayIndex];
   const char type = array.TypeChar;
   if (type != '%' && type != '&' && type != Int64TypeChar) {
-    RaiseError(ErrWrongArrayType, "");
+    RaiseError(Err::WrongArrayType, "");
     return;
   }
   if (!array.IsDynamic && (array.Bound2 != 0 || array.Bound3 != 0 || array.Bound1 == 0)) {
-    RaiseError(ErrArrayNotOneDimensional, "");
+    RaiseError(Err::ArrayNotOneDim, "");
     return;
   }
   if (!array.Storage) return;
@@ -114,7 +110,7 @@ void StmtWindow(TInterpretState& state) {
     y = static_cast<int32_t>(GetDeviceCaps(info, VERTRES) / 2.0 - height / 2.0);
     DeleteDC(info);
   }
-  if (x < 0 || y < 0 || width < 0 || height < 0) RaiseWarning(WarnNegativeWindowSize, "");
+  if (x < 0 || y < 0 || width < 0 || height < 0) RaiseWarning(Err::WarnNegativeWindowSize, "");
   MainWindowRect = {x, y, width, height};
   MainWindowCentred = false;
   if (!MainWindowCreated) {
@@ -253,7 +249,7 @@ void StmtSetTimer(TInterpretState& state) {
 void StmtKillTimer(TInterpretState&) {
   StatementHandled = true;
   if (ProgramTimerId == 0) {
-    RaiseWarning(WarnTimerMissing, "KILLTIMER");
+    RaiseWarning(Err::WarnTimerMissing, "KILLTIMER");
     return;
   }
   KillTimer(ProgramTimerWindow, ProgramTimer);

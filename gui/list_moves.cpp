@@ -14,6 +14,7 @@
 #include "core/arrays.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/expr/syntax.h"
 #include "core/function_args.h"
 #include "core/function_families.h"
 #include "core/function_results.h"
@@ -30,8 +31,6 @@
 namespace {
 
 constexpr size_t MaxFileName = 255;
-constexpr int UnknownArrayType = 277;    // "Unbekannter Arraytyp: "
-constexpr int WarnArrayNotInList = 282;  // "Das Array passt nicht komplett in die Liste!"
 
 // Appends; false (after error 232) when the list is full.
 bool Append(const std::string& text) {
@@ -72,7 +71,7 @@ AreaVariable TakeAreaVariable(bool addressAllowed) {
   }
   var.Name = Trim(StatementArgs.substr(0, comma));
   StatementArgs = StatementArgs.substr(comma + 1);
-  if (!CompiledCodeMode) StatementArgs = Trim(StatementArgs);
+  TrimIfBlanks(StatementArgs);
   UpcaseVarName(var.Name);
   const char type = var.Name.empty() ? ' ' : var.Name.back();
   if (type != TypeChar::Area && !(addressAllowed && type == TypeChar::Long)) {
@@ -259,7 +258,7 @@ void FnMoveListToArr(TFunctionCall& call) {
     case TypeChar::Long: case TypeChar::Quad: case TypeChar::Float: case TypeChar::Single:
       break;
     default:
-      RaiseError(UnknownArrayType, ArrayTypeText(type));
+      RaiseError(Err::UnknownArrayType, ArrayTypeText(type));
       return SetIntResult(GetArrayLength(array));
   }
   if (!array.Storage) array.Storage = std::make_shared<TArrStorage>();
@@ -268,7 +267,7 @@ void FnMoveListToArr(TFunctionCall& call) {
     ResizeArrayStorage(array, static_cast<size_t>(n));
     array.Count = count = n;
   }
-  if (!array.IsDynamic && count < n) RaiseWarning(WarnArrayNotInList, "");
+  if (!array.IsDynamic && count < n) RaiseWarning(Err::WarnArrayNotInList, "");
   TArrStorage& s = *array.Storage;
   const int32_t filled = std::min(count, n);
   for (int32_t i = 0; i < filled; ++i) {
@@ -306,7 +305,7 @@ void FnMoveArrToList(TFunctionCall& call) {
                      type == TypeChar::Long || type == TypeChar::Quad ||
                      (type == TypeChar::Area && !array.IsDynamic);
   if (!known) {
-    RaiseError(UnknownArrayType, ArrayTypeText(type));
+    RaiseError(Err::UnknownArrayType, ArrayTypeText(type));
     return SetIntResult(count);
   }
   const TArrStorage& s = *array.Storage;

@@ -9,13 +9,13 @@
 #include "core/error_reporting.h"
 #include "core/function_args.h"
 #include "core/function_results.h"
+#include "core/message_table.h"
 #include "core/settings.h"
 #include "gui/message_pump.h"
 #include "gui/rich_edit_streams.h"
 
 namespace {
 
-constexpr int ErrNoWindowObject = 307;
 constexpr UINT FormatText = 1;  // SF_TEXT
 constexpr UINT FormatRtf = 2;   // SF_RTF
 
@@ -24,7 +24,7 @@ using StreamOperation = int32_t (*)(HWND, const std::string&, UINT);
 void RunRtfMember(TFunctionCall& call, StreamOperation operation, UINT format) {
   call.FunctionFound = true;
   HWND control = reinterpret_cast<HWND>(static_cast<intptr_t>(ReadInt64Arg(call, ',')));
-  if (!IsWindow(control)) RaiseError(ErrNoWindowObject, "");
+  if (!IsWindow(control)) RaiseError(Err::NoWindowObject, "");
   const std::string fileName = ReadStringArg(call, ')', true);
   SetIntResult(operation(control, fileName, format));
   if (!Settings.FastMode) PumpMessages();

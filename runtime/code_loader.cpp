@@ -241,8 +241,9 @@ void LoadCodeProgram() {
   CreateProgramQueues();
   DllFunctionTable = new TNumTable();
   SetRunTimeDefaults();
-  CompiledCodeMode = true;
+  // The lines are coded text, and no source positions are known.
   ExecutorSyntax = &CodedSyntax;
+  ReportsSourcePositions = false;
 
   // The hidden lists of the older DIM$ and LIST$ statements, which compiled
   // code reaches as _SYSLIST$[] and its kin, exist from the start.

@@ -2,14 +2,19 @@
 // prepared form read it: calls as "@" and a function byte, system variables
 // as a type character and a code byte, word and multi-character operators as
 // four-byte operator codes (the precedence the compiler wrote in each);
-// literals, names and subscripts as text, without blanks around operands.
+// literals, names and subscripts as text, without blanks around operands;
+// declarations with type letters, methods and procedure addresses with the
+// line indexes the compiler wrote into them.
 #include "runtime/coded_syntax.h"
 
 #include "core/codes/code_names.h"
 #include "core/compiled_code_file.h"
+#include "core/declarations.h"
+#include "core/error_reporting.h"
 #include "core/expr/entry_points.h"
 #include "core/expr/scratch.h"
 #include "core/number_operand.h"
+#include "core/message_table.h"
 #include "core/operators.h"
 #include "core/procedures.h"
 #include "core/statement_state.h"
@@ -203,6 +208,23 @@ bool CodedInDeclaration() {
   return CurrentStatementCode == STMT_DECLARE || CurrentStatementCode == STMT_PARAMETERS;
 }
 
+// A method item of a class carries its head line's index after the last
+// "_" ("DRAW_12@"), which the member's name then loses ("DRAW@").
+int32_t CodedMethodLine(const std::string& structName, std::string& name) {
+  const std::string method = name.substr(0, name.size() - 1);
+  const size_t cut = method.rfind('_');
+  int32_t line = 0;
+  if (cut == std::string::npos || !ReadInt32Text(method.substr(cut + 1), line)) {
+    RaiseError(Err::BadStructDefinition, structName);
+    return 0;
+  }
+  name = method.substr(0, cut) + "@";
+  return line;
+}
+
+// A callback address names its procedure by the head line's index.
+int32_t CodedProcedureHead(const std::string& name) { return ParseIntSafe(name); }
+
 }  // namespace
 
 const TExpressionSyntax CodedSyntax = {
@@ -227,6 +249,11 @@ const TExpressionSyntax CodedSyntax = {
     .LiteralOfLast = true,
     .AbandonsEnclosing = false,
     .StackReserve = NestedActivationReserve,
+    .CodeBytes = true,
+    .TypeSeparator = '|',
+    .TypeOfWord = TypeOfTypeLetter,
+    .MethodLine = CodedMethodLine,
+    .ProcedureHead = CodedProcedureHead,
 };
 
 int FindCodeOperandEnd(const std::string& s, char terminator) {

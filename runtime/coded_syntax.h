@@ -1,8 +1,9 @@
 // Compiled code's spelling of expressions (calls as "@" and a function
 // byte, system variables as a type character and a code byte, word and
 // multi-character operators as four-byte operator codes; literals, names
-// and subscripts as text): the table the evaluator reads it with while the
-// runtime runs, and the prepared form when it reads a coded line.
+// and subscripts as text; type letters in declarations): the table the
+// evaluator and the statements read it with while the runtime runs, and the
+// prepared form when it reads a coded line.
 #pragma once
 #include <string>
 

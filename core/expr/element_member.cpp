@@ -8,6 +8,7 @@
 #include "core/arrays.h"
 #include "core/expr/entry_points.h"
 #include "core/expr/scratch.h"
+#include "core/expr/syntax.h"
 #include "core/operators.h"
 #include "core/short_text_copy.h"
 #include "core/text_helpers.h"
@@ -97,5 +98,5 @@ void TakeSubscriptsRead(const TSubscriptsRead& read, std::string& name, TArrInfo
   EvalResultTextsPending = read.Texts;
   WritePendingResultTexts();
   name.resize(name.find('['));
-  if (!CompiledCodeMode) TrimInPlace(name);
+  TrimIfBlanks(name);
 }

@@ -29,8 +29,8 @@ struct TPreparedParameters {
   std::vector<TPreparedParameter> Items;
 };
 
-// Reads the argument text of a PARAMETERS statement (source text or
-// compiled code, as CompiledCodeMode says) into p; raises nothing.
+// Reads the argument text of a PARAMETERS statement (in the running
+// executor's spelling) into p; raises nothing.
 void PrepareParameters(TPreparedParameters& p, const std::string& args);
 
 // Runs the statement from its prepared list as ParametersStatement runs it

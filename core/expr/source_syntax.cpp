@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "core/call_forms.h"
+#include "core/declarations.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/expr/scratch.h"
@@ -17,7 +18,9 @@
 #include "core/message_table.h"
 #include "core/old_function_names.h"
 #include "core/operators.h"
+#include "core/procedures.h"
 #include "core/statement_state.h"
+#include "core/structures.h"
 #include "core/system_vars.h"
 #include "core/text_helpers.h"
 #include "core/upcalls.h"
@@ -187,6 +190,11 @@ const TExpressionSyntax SourceSyntax = {
     .LiteralOfLast = false,
     .AbandonsEnclosing = true,
     .StackReserve = uintptr_t(1) << 20,
+    .CodeBytes = false,
+    .TypeSeparator = ' ',
+    .TypeOfWord = TypeOfTypeWord,
+    .MethodLine = FindMethodHeadLine,
+    .ProcedureHead = FindStartProcedure,
 };
 
 const TExpressionSyntax* ExecutorSyntax = &SourceSyntax;

@@ -1,8 +1,9 @@
-// How an executor's expression text is written, in one table per spelling:
+// How an executor's program text is written, in one table per spelling:
 // the interpreter's source text (SourceSyntax) and the runtime's coded text
 // (its own file). The evaluator reads an expression's text with the table of
 // the running executor (ExecutorSyntax), and the prepared form is read with
-// the table of the text it comes from.
+// the table of the text it comes from; statements and functions that read
+// their arguments themselves ask the executor's table too.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -111,6 +112,24 @@ struct TExpressionSyntax {
   bool AbandonsEnclosing;
   // Room left on the native stack below which no further evaluation nests.
   uintptr_t StackReserve;
+
+  // --- How statements and functions find their arguments in the text.
+  // Binary bytes stand inside operands (the function byte after "@", the
+  // four bytes of a line target after its code, a four-byte operator code),
+  // which a search for a separator steps over.
+  bool CodeBytes;
+  // The character between a declaration's type word and the name.
+  char TypeSeparator;
+  // The type character of a declaration's type word as it stands before
+  // TypeSeparator; TypeChar::None when it names no type.
+  char (*TypeOfWord)(const std::string& word);
+  // The head line of a method that a class declaration lists as `name`
+  // (written with its "@"), of the structure structName; may change name
+  // into the member name the method is kept under. 0 after an error.
+  int32_t (*MethodLine)(const std::string& structName, std::string& name);
+  // The head line of the procedure that a callback address names; 0 when
+  // there is none.
+  int32_t (*ProcedureHead)(const std::string& name);
 };
 
 // The interpreter's source text.
@@ -120,4 +139,12 @@ extern const TExpressionSyntax SourceSyntax;
 // reads an expression's text: the source text unless the runtime's loader
 // chose the coded text. Set once at start-up.
 extern const TExpressionSyntax* ExecutorSyntax;
+
+// An argument's text as the executor's spelling reads it: the characters of
+// code 32 and below go at both ends (or at the front) where blanks may stand
+// around operands; otherwise every byte stays, since coded text may end in
+// code bytes below the blank.
+void TrimIfBlanks(std::string& text);
+void TrimLeftIfBlanks(std::string& text);
+std::string TrimmedIfBlanks(const std::string& text);
 

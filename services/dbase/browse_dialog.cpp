@@ -10,6 +10,7 @@
 #include "core/error_reporting.h"
 #include "core/function_args.h"
 #include "core/function_results.h"
+#include "core/message_table.h"
 #include "core/text_helpers.h"
 #include "gui/main_window.h"
 #include "gui/standard_dialogs.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int HintBadInput = 617;
 constexpr int32_t KeyEnter = 13, KeyEscape = 2;
 
 class BrowseDialog {
@@ -282,7 +282,7 @@ int32_t BrowseDialog::EditRow(int32_t k) {
         if (PutFieldFromDialog(columns_[j].Name, text)) {
           SetWindowTextA(cells_[static_cast<size_t>(k - 1)][j], shown.c_str());
         } else {
-          RaiseHint(HintBadInput, columns_[j].Caption);
+          RaiseHint(Err::HintBadInput, columns_[j].Caption);
           all = false;
         }
       }

@@ -12,6 +12,7 @@
 #include "core/activation.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/expr/syntax.h"
 #include "core/function_args.h"
 #include "core/function_families.h"
 #include "core/function_results.h"
@@ -29,20 +30,18 @@
 
 namespace {
 
-constexpr int32_t ErrAreaExpected = 105, ErrAreaRange = 609, ErrAreaEmpty = 610;
-
 // A work area written as "#" and an expression; 0 after error 105 or 609.
 int32_t ReadWorkArea(TFunctionCall& call, char terminator) {
-  if (!CompiledCodeMode) StatementArgs = TrimLeft(StatementArgs);
+  TrimLeftIfBlanks(StatementArgs);
   if (StatementArgs.empty() || StatementArgs[0] != '#') {
-    RaiseError(ErrAreaExpected, "");
+    RaiseError(Err::TableExpected, "");
     return 0;
   }
   StatementArgs.erase(0, 1);
-  if (!CompiledCodeMode) StatementArgs = Trim(StatementArgs);
+  TrimIfBlanks(StatementArgs);
   const int32_t area = ReadIntArg(call, terminator);
   if (area < 1 || area >= WorkAreaCount) {
-    RaiseError(ErrAreaRange, "");
+    RaiseError(Err::TableNumberRange, "");
     return 0;
   }
   return area;
@@ -144,7 +143,7 @@ void FnDbUse(TFunctionCall& call) {
   const int32_t area = ReadWorkArea(call, ')');
   if (area == 0) return SetIntResult(0);
   if (!WorkAreaTable(area)) {
-    RaiseError(ErrAreaEmpty, "");
+    RaiseError(Err::TableNumberUnused, "");
     return SetIntResult(0);
   }
   CurrentWorkArea = area;
@@ -157,7 +156,7 @@ void FnDbClose(TFunctionCall& call) {
   const int32_t area = ReadWorkArea(call, ')');
   if (area == 0) return SetIntResult(0);
   if (!WorkAreaTable(area)) {
-    RaiseError(ErrAreaEmpty, "");
+    RaiseError(Err::TableNumberUnused, "");
     return SetIntResult(0);
   }
   CurrentWorkArea = area;

@@ -7,6 +7,7 @@
 #include "core/error_reporting.h"
 #include "core/function_args.h"
 #include "core/function_results.h"
+#include "core/message_table.h"
 #include "core/text_helpers.h"
 #include "services/dbase/db_dialog_parts.h"
 #include "services/dbase/db_error.h"
@@ -15,7 +16,6 @@
 #include "services/dbase/work_areas.h"
 
 namespace {
-constexpr int HintBadInput = 617;
 constexpr int32_t KeyEscape = 2;
 }  // namespace
 
@@ -62,7 +62,7 @@ int32_t EditRecordDialog(int32_t x, int32_t y, const std::string& title, const s
       if (type == 'D' && !text.empty()) text = DateFromDisplay(text);
       if (type == 'L' && text.empty()) text = "F";
       if (!PutFieldFromDialog(f.Name, text)) {
-        RaiseHint(HintBadInput, f.Caption);
+        RaiseHint(Err::HintBadInput, f.Caption);
         all = false;
       }
     }

@@ -79,7 +79,7 @@ void FnOglInit(TFunctionCall& call) {
   ReleaseGlContext();
   GlWindow = window;
   if (const char* missing = LoadGlLibraries()) {
-    RaiseError(GlErr::DllLoadFailed, missing);
+    RaiseError(Err::DllLoadFailed, missing);
     return;
   }
   MaskFloatExceptions();

@@ -50,7 +50,6 @@ void RestoreFloatExceptions();
 
 // The layer's error numbers.
 namespace GlErr {
-constexpr int DllLoadFailed = 247;        // "Fehler beim Laden der DLL: "
 constexpr int NoDeviceContext = 401;
 constexpr int NoPixelFormat = 402;
 constexpr int PixelFormatNotSet = 403;

@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr int ErrNotInitialised = 550, ErrNoClient = 552, ErrBlobColumns = 554, ErrBlobType = 555,
-              MsgOperationDone = 505, WarnResultTooLarge = 507;
 constexpr uint16_t Dialect = 3;
 constexpr int32_t MaxWidth = 16777215;
 constexpr int BlobPiece = 16384;
@@ -73,7 +71,7 @@ void ReportFirebirdError(const Status& status, const std::string& context) {
 
 bool RequireHandle(FbHandle handle) {
   if (handle != 0) return true;
-  RaiseError(ErrNotInitialised, "");
+  RaiseError(Err::FirebirdNotInitialised, "");
   return false;
 }
 
@@ -241,7 +239,7 @@ int32_t FbExecute(FbHandle handle, const std::string& sql, int64_t mode) {
         ReportFirebirdError(status, sql);
         failed = true;
       } else if (mode == 0) {
-        WriteTextLine(GetMessageText(MsgOperationDone));
+        WriteTextLine(GetMessageText(Err::OperationDone));
       }
     } else {
       FbHandle stmt = 0;
@@ -299,7 +297,7 @@ int32_t FbExecute(FbHandle handle, const std::string& sql, int64_t mode) {
               }
               ++result;
               if (!writer.WriteRow(values)) {
-                RaiseWarning(WarnResultTooLarge, "");
+                RaiseWarning(Err::WarnResultSetTooLarge, "");
                 break;
               }
               rc = Fb().Fetch(status.v, &stmt, Dialect, out.get());
@@ -369,7 +367,7 @@ void FnDbFbInit(TFunctionCall& call) {
   std::string user, password, database;
   ReadLogin(call, user, password, database);
   if (!Fb().Module) {
-    RaiseError(ErrNoClient, "");
+    RaiseError(Err::FirebirdDllMissing, "");
     return SetInt64Result(0);
   }
   char* dpb = nullptr;
@@ -388,7 +386,7 @@ void FnDbFbCreate(TFunctionCall& call) {
   std::string user, password, database;
   ReadLogin(call, user, password, database);
   if (!Fb().Module) {
-    RaiseError(ErrNoClient, "");
+    RaiseError(Err::FirebirdDllMissing, "");
     return SetInt64Result(0);
   }
   std::string statement = "CREATE DATABASE '" + QuoteSql(database) + "' PAGE_SIZE 8192 USER '" +
@@ -434,7 +432,7 @@ void FnDbFbExec(TFunctionCall& call) {
   const int64_t mode = withMode ? ReadInt64Arg(call, ')') : 0;
   if (!ok) return SetIntResult(-1);
   if (db != 0 && !Fb().Module) {
-    RaiseError(ErrNoClient, "");
+    RaiseError(Err::FirebirdDllMissing, "");
     return SetIntResult(-1);
   }
   SetIntResult(FbExecute(db, sql, mode));
@@ -447,7 +445,7 @@ void FnDbFbGetBlob(TFunctionCall& call) {
   if (!ReadSqlArgument(call, ')', sql)) return SetTextResult(std::string());
   if (!RequireHandle(db)) return SetTextResult(std::string());
   if (!Fb().Module) {
-    RaiseError(ErrNoClient, "");
+    RaiseError(Err::FirebirdDllMissing, "");
     return SetTextResult(std::string());
   }
   Status status;
@@ -464,9 +462,9 @@ void FnDbFbGetBlob(TFunctionCall& call) {
   if (status.Failed()) {
     ReportFirebirdError(status, "prepare: " + sql);
   } else if (out->sqld != 1) {
-    RaiseError(ErrBlobColumns, sql);
+    RaiseError(Err::BlobOneColumn, sql);
   } else if ((out->sqlvar[0].sqltype & ~1) != 520) {
-    RaiseError(ErrBlobType, sql);
+    RaiseError(Err::BlobWrongType, sql);
   } else {
     IscQuad id{};
     int16_t indicator = 0;
@@ -497,7 +495,7 @@ void FnDbFbPutBlob(TFunctionCall& call) {
   if (!ReadBlobData(call, data) || !ok) return SetIntResult(-1);
   if (!RequireHandle(db)) return SetIntResult(-1);
   if (!Fb().Module) {
-    RaiseError(ErrNoClient, "");
+    RaiseError(Err::FirebirdDllMissing, "");
     return SetIntResult(-1);
   }
   Status status;

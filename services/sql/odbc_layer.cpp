@@ -32,8 +32,6 @@
 
 namespace {
 
-constexpr int ErrNotInitialised = 500, ErrInitFailed = 501, CaptionOdbcError = 503,
-              MsgRowsDone = 504, MsgOperationDone = 505, ErrWrongWindow = 280;
 constexpr SqlReturn SqlSuccess = 0, SqlSuccessWithInfo = 1;
 constexpr int16_t SqlCDefault = 99, SqlCBinary = -2, SqlCWChar = -8, SqlLongVarBinary = -4;
 constexpr SqlLen SqlNullData = -1;
@@ -77,7 +75,7 @@ void ReportOdbcError(SqlHandle statement) {
   SqlErrorText.clear();
   const std::string text = DiagnosticText(statement);
   if (Settings.ErrorLevel > 0)
-    ShowMessageBox(GetFocus(), text, GetMessageText(CaptionOdbcError), MB_ICONERROR);
+    ShowMessageBox(GetFocus(), text, GetMessageText(Err::OdbcErrorCaption), MB_ICONERROR);
   SqlErrorText = text;
 }
 
@@ -121,7 +119,7 @@ void WriteTextLine(const std::string& line) {
 // Error 500 and false when no connection is current.
 bool RequireConnection() {
   if (Connection() && OdbcEnvironment) return true;
-  RaiseError(ErrNotInitialised, "");
+  RaiseError(Err::OdbcNotInitialised, "");
   return false;
 }
 
@@ -171,9 +169,9 @@ int32_t OdbcExecute(const std::string& sql, int64_t mode) {
     o.RowCount(statement, &count);
     SqlRowCount = static_cast<int32_t>(count);
     if (SqlRowCount > 0) {
-      if (mode == 0) WriteTextLine(std::to_string(SqlRowCount) + GetMessageText(MsgRowsDone));
+      if (mode == 0) WriteTextLine(std::to_string(SqlRowCount) + GetMessageText(Err::RowsDone));
     } else {
-      if (mode == 0) WriteTextLine(GetMessageText(MsgOperationDone));
+      if (mode == 0) WriteTextLine(GetMessageText(Err::OperationDone));
       o.Transact(OdbcEnvironment, Connection(), 0);
       SqlRowCount = 0;
     }
@@ -253,7 +251,7 @@ void FnDbSqlInit(TFunctionCall& call) {
   SqlRowCount = 0;
   const auto& o = OdbcEntryTable;
   if (!BindOdbcLibrary()) {
-    RaiseError(ErrInitFailed, "");
+    RaiseError(Err::OdbcInitFailed, "");
     return SetInt64Result(0);
   }
   if (!OdbcEnvironment && o.AllocEnv(&OdbcEnvironment) >= 2) OdbcEnvironment = nullptr;
@@ -295,7 +293,7 @@ void FnDbSqlDone(TFunctionCall& call) {
   if (!rest.empty() && rest != ")") handle = static_cast<uint32_t>(ReadIntArg(call, ')'));
   SetIntResult(1);
   if (handle == 0) {
-    RaiseError(ErrNotInitialised, "");
+    RaiseError(Err::OdbcNotInitialised, "");
     return SetIntResult(1);
   }
   SqlHandle dbc = ConnectionOf(handle);
@@ -326,7 +324,7 @@ void FnDbSqlExec(TFunctionCall& call) {
     return SetIntResult(-1);
   }
   if (mode > 2 && !IsHandleKind(mode, "SYSLISTVIEW32")) {
-    RaiseError(ErrWrongWindow, "");
+    RaiseError(Err::WrongWindowKind, "");
     return SetIntResult(-1);
   }
   SetIntResult(OdbcExecute(sql, mode));

@@ -9,15 +9,13 @@
 #include "core/evaluator.h"
 #include "core/expr/operand_read.h"
 #include "core/function_args.h"
+#include "core/message_table.h"
 #include "core/scrambler.h"
 #include "core/settings.h"
 #include "core/values.h"
 #include "core/variables.h"
 
 namespace {
-
-constexpr int ErrSqlStatement = 279;   // "Fehler in SQL-Anweisung!"
-constexpr int ErrNotDeclared = 215;
 
 // A character of a variable name inside an SQL statement: letters of
 // Windows-1252 above 0xC0 count too.
@@ -34,7 +32,7 @@ bool IsNumberType(unsigned char c) {
 bool VariableLiteral(const std::string& name, std::string& literal) {
   const int32_t index = FindVarNewest(ScrambleName(UpcasedVarName(name)));
   if (index <= 0) {
-    RaiseError(ErrNotDeclared, name);
+    RaiseError(Err::VarNotDeclared, name);
     return false;
   }
   ReadSimpleVariable(index, EvalMode::Any);
@@ -55,7 +53,7 @@ bool VariableLiteral(const std::string& name, std::string& literal) {
     case VT_INT:
     case VT_LONG: IntToText(v.IntValue, literal); break;
     default:
-      RaiseError(ErrSqlStatement, "");
+      RaiseError(Err::SqlStatementFault, "");
       return false;
   }
   return true;
@@ -96,7 +94,7 @@ bool SubstituteSqlVariables(const std::string& text, std::string& result) {
       }
     }
     if (!done || name.empty() || !IsSqlVarNameChar(static_cast<unsigned char>(name[0]))) {
-      RaiseError(ErrSqlStatement, "");
+      RaiseError(Err::SqlStatementFault, "");
       return false;
     }
     std::string literal;

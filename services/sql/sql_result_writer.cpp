@@ -3,14 +3,11 @@
 #include "services/sql/sql_result_writer.h"
 
 #include "core/error_reporting.h"
+#include "core/message_table.h"
 #include "core/settings.h"
 #include "gui/list_view_rows.h"
 #include "gui/string_list.h"
 #include "gui/text_device.h"
-
-namespace {
-constexpr int ErrResultFile = 506, WarnResultTooLarge = 507;
-}
 
 std::string FitSqlColumn(const std::string& text, int32_t width) {
   if (width <= 0) return std::string();
@@ -32,7 +29,7 @@ SqlResultWriter::~SqlResultWriter() {
 bool SqlResultWriter::CreateResultFile() {
   if (mode_ != 2) return true;
   file_ = fopen(Settings.SqlFile.c_str(), "wb");
-  if (!file_) RaiseError(ErrResultFile, "");
+  if (!file_) RaiseError(Err::ResultFileNotOpened, "");
   return file_ != nullptr;
 }
 
@@ -86,8 +83,8 @@ void SqlResultWriter::WriteHeading() {
                           '-') +
               Settings.SqlSeparator;
   }
-  if (!WriteLine(heading)) RaiseWarning(WarnResultTooLarge, "");
-  if (mode_ != 2 && !WriteLine(rule)) RaiseWarning(WarnResultTooLarge, "");
+  if (!WriteLine(heading)) RaiseWarning(Err::WarnResultSetTooLarge, "");
+  if (mode_ != 2 && !WriteLine(rule)) RaiseWarning(Err::WarnResultSetTooLarge, "");
 }
 
 bool SqlResultWriter::WriteRow(const std::vector<std::string>& values) {

@@ -1,11 +1,12 @@
 // Test fixture for the evaluator of compiled code: a source program is
 // compiled by the compiler's own passes and its coded lines are loaded as the
-// runtime holds them (CompiledCodeMode on, the coded syntax in use);
+// runtime holds them (the runtime's spelling and reports in use);
 // empty variable tables, error level -3 (a test reads the pending error
 // back) and default settings.
 #pragma once
 #include <string>
 
+#include "coded_executor.h"
 #include "compiler_fixture.h"
 #include "core/head_lines.h"
 #include "core/arrays.h"
@@ -33,14 +34,11 @@ class CodeEvalTest : public CompilerTest {
     OperatorTop = OperatorBase = 0;
     StatementKeyword.clear();
     CurrentStatementCode = 162;  // PRINT
-    Upcalls.CodeSubProc = CallCodeSubProc;
-    ExecutorSyntax = &CodedSyntax;
+    UseCodedExecutor(true);
   }
   void TearDown() override {
-    CompiledCodeMode = false;
+    UseCodedExecutor(false);
     CodeScrambled = false;
-    Upcalls.CodeSubProc = nullptr;
-    ExecutorSyntax = &SourceSyntax;
     ProgramLines.assign(1, std::string());
     LineDebugInfo.assign(1, Tdebuginfo{});
     LineCount = 0;
@@ -57,7 +55,7 @@ class CodeEvalTest : public CompilerTest {
   // 1 is a "$P-" line; protected, the lines stay scrambled as the runtime
   // keeps them. Returns the number of program lines.
   int32_t Load(const std::string& source, bool protect = false) {
-    CompiledCodeMode = false;
+    UseCodedExecutor(false);  // the compiler reads source text
     const std::string file = CompileFile((protect ? "" : "$P-\r\n") + source);
     TCompiledCode code;
     EXPECT_EQ(ReadCompiledCode(file, 0, code), TCodeReadResult::Ok);
@@ -67,7 +65,7 @@ class CodeEvalTest : public CompilerTest {
     LineDebugInfo.assign(ProgramLines.size(), Tdebuginfo{});
     CodeScrambled = code.Scrambled;
     DecodeProgramLines();
-    CompiledCodeMode = true;
+    UseCodedExecutor(true);
     return LineCount;
   }
 

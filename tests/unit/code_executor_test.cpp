@@ -202,16 +202,14 @@ TEST_F(CodeExecTest, NestedActivationsRunThroughTheActivationHook) {
   RunCode(file);
   const int32_t head = FindCodeStartProcedure("TWICE");
   ASSERT_GT(head, 0);
-  CompiledCodeMode = true;
-  ExecutorSyntax = &CodedSyntax;
+  UseCodedExecutor(true);
   CallInterpretedProc(TParStack{}, 0, head);
   const int64_t value = NormalizeResult(EvalResult).Int64Value;
   // A native callback bound to the procedure: the callback runner.
   CallbackSlots[1][0] = TCallbackSlot{"TWICE", head};
   const int64_t viaCallback = Upcalls.CallbackDispatch(1, 0, nullptr);
   CallbackSlots[1][0] = TCallbackSlot{};
-  CompiledCodeMode = false;
-  ExecutorSyntax = &SourceSyntax;
+  UseCodedExecutor(false);
   Upcalls.Interpret = InterpretIn;
   EXPECT_EQ(value, 42);
   EXPECT_EQ(viaCallback, 42);

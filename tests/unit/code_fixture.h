@@ -12,6 +12,7 @@
 #include "compiler/compile_program.h"
 #include "compiler/compiler_output.h"
 #include "compiler/compiler_state.h"
+#include "coded_executor.h"
 #include "core/compiled_code_file.h"
 #include "core/text_helpers.h"
 #include "core/upcalls.h"
@@ -82,7 +83,7 @@ class CodeLoadTest : public ExecTest {
   }
   void TearDown() override {
     LoaderStop = savedStop_;
-    CompiledCodeMode = false;
+    UseCodedExecutor(false);
     CodeScrambled = false;
     ErrorProcLine = SubclassProcLine = 0;
     StartProcName.clear();
@@ -130,12 +131,9 @@ class CodeLoadTest : public ExecTest {
     ASSERT_EQ(Load(bytes).Text, "");
     ErrorNumber = 0;
     ErrorText.clear();
-    Upcalls.CodeSubProc = CallCodeSubProc;
-    CompiledCodeMode = true;
-    ExecutorSyntax = &CodedSyntax;
+    UseCodedExecutor(true);
     ExecuteCode(TParStack{}, startLine);
-    CompiledCodeMode = false;
-    ExecutorSyntax = &SourceSyntax;
+    UseCodedExecutor(false);
   }
 
   // Compiles the source lines (joined with CR LF) and runs them.

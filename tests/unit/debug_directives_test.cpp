@@ -17,6 +17,7 @@
 #include "interpreter/trace.h"
 #include "interpreter/var_info.h"
 #include "tests/unit/box_answerer.h"
+#include "tests/unit/coded_executor.h"
 #include "tests/unit/statement_fixture.h"
 
 namespace {
@@ -39,7 +40,7 @@ class Debugger : public StatementTest {
     DebugLineOutput = Capture;
     TraceEnabled = false;
     LastTraceFile.clear();
-    CompiledCodeMode = false;
+    UseCodedExecutor(false);
     ProgramLines = {"", "PRINT 1", "$B halt hier", "X% = 2", "PRINT 3"};
     LineDebugInfo.assign(5, Tdebuginfo{});
     for (int i = 1; i <= 4; ++i) LineDebugInfo[size_t(i)] = Tdebuginfo{"MAIN.TMS", 10 + i, 0};

@@ -4,6 +4,7 @@
 #include "core/message_table.h"
 #include "core/text_helpers.h"
 #include "eval_fixture.h"
+#include "tests/unit/coded_executor.h"
 
 namespace {
 
@@ -453,7 +454,7 @@ TEST_F(EvalTest, PreparedParametersRunAsTheText) {
   }
 
   // Compiled code: type letters with "|".
-  CompiledCodeMode = true;
+  UseCodedExecutor(true);
   for (const char* args : {"S|a,b,I|c,d%", "a%,L|h"}) {
     const TParametersOutcome general = outcome(false, args);
     const TParametersOutcome prepared = outcome(true, args);
@@ -461,7 +462,7 @@ TEST_F(EvalTest, PreparedParametersRunAsTheText) {
     EXPECT_EQ(prepared.Error, 0) << args;
     EXPECT_EQ(prepared.Args, general.Args) << args;
   }
-  CompiledCodeMode = false;
+  UseCodedExecutor(false);
 }
 
 TEST_F(EvalTest, ClearResetsValues) {
@@ -504,6 +505,36 @@ TEST_F(EvalTest, HiddenListsAndTypeWords) {
   text = "STRING";
   ParseTypeWord(text);
   EXPECT_EQ(ErrorNumber, Err::BadVarName);
+}
+
+// A type word as each spelling writes it: a word and a blank in source text,
+// a type letter and "|" in coded text.
+TEST_F(EvalTest, TypeWordsInEitherSpelling) {
+  struct Case {
+    bool Coded;
+    const char* Text;
+    char Type;
+    const char* Rest;
+    int Error;
+  } cases[] = {
+      {false, "quad 1, 2", TypeChar::Quad, "1, 2", 0},
+      {false, "Q|1", TypeChar::None, "Q|1", Err::BadVarName},
+      {true, "Q|1,2", TypeChar::Quad, "1,2", 0},
+      {true, "I|5", TypeChar::Int, "5", 0},
+      {true, "W|\"a b\"", TypeChar::Wide, "\"a b\"", 0},
+      {true, "quad 1", TypeChar::None, "quad 1", Err::BadVarName},
+      {true, "X|1", TypeChar::None, "1", Err::BadVarType},
+      {true, "q|1", TypeChar::None, "1", Err::BadVarType},
+  };
+  for (const Case& c : cases) {
+    UseCodedExecutor(c.Coded);
+    std::string text = c.Text;
+    ErrorNumber = 0;
+    EXPECT_EQ(ParseTypeWord(text), c.Type) << c.Text;
+    EXPECT_EQ(text, c.Rest) << c.Text;
+    EXPECT_EQ(ErrorNumber, c.Error) << c.Text;
+  }
+  UseCodedExecutor(false);
 }
 
 }  // namespace

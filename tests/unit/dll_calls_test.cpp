@@ -33,6 +33,7 @@
 #include "core/values.h"
 #include "gui/string_list.h"
 #include "tests/unit/box_answerer.h"
+#include "tests/unit/coded_executor.h"
 
 namespace {
 
@@ -525,7 +526,7 @@ class ProcAddrBinding : public DllCalls {
   }
   void TearDown() override {
     ClearCallbackSlots();
-    CompiledCodeMode = false;
+    UseCodedExecutor(false);
     ProgramLines = savedLines_;
     LineCount = savedCount_;
     NoteProgramLinesChanged();
@@ -590,7 +591,7 @@ TEST_F(ProcAddrBinding, Refusals) {
 }
 
 TEST_F(ProcAddrBinding, CompiledCodeNamesTheHeadLineByNumber) {
-  CompiledCodeMode = true;
+  UseCodedExecutor(true);
   EXPECT_EQ(ProcAddr("4", 0), Entry(1, 0));
   EXPECT_EQ(CallbackSlots[1][0].Name, "4");
   EXPECT_EQ(CallbackSlots[1][0].HeadLine, 4);

@@ -20,6 +20,7 @@
 #include "exec/program_end.h"
 #include "gui/string_list.h"
 #include "tests/unit/box_answerer.h"
+#include "tests/unit/coded_executor.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ class ErrorReporting : public ::testing::Test {
     ErrorLine = 0;
     ErrorFile.clear();
     LastReportKind = 0;
-    CompiledCodeMode = false;
+    UseCodedExecutor(false);
     LineDebugInfo.assign(8, Tdebuginfo{});
     LineDebugInfo[5] = Tdebuginfo{"MAIN.TOLMIC", 12, 0};
     CurrentLine = 5;
@@ -65,7 +66,7 @@ class ErrorReporting : public ::testing::Test {
   void TearDown() override {
     DeleteFileA(logFile_.c_str());
     Settings = saved_;
-    CompiledCodeMode = false;
+    UseCodedExecutor(false);
     ErrorNumber = 0;
     LastReportKind = 0;
     LineDebugInfo.clear();
@@ -147,7 +148,7 @@ TEST_F(ErrorReporting, WarningsLogWithoutBoxAtMinusOneZeroAndThree) {
 }
 
 TEST_F(ErrorReporting, CompiledCodeLinesUseTheLineIndex) {
-  CompiledCodeMode = true;
+  UseCodedExecutor(true);
   CurrentLine = 7;
   Settings.ErrorLevel = -1;
   RaiseWarning(216, "x");
@@ -156,6 +157,24 @@ TEST_F(ErrorReporting, CompiledCodeLinesUseTheLineIndex) {
   ASSERT_EQ(DebugLines.size(), 2u);
   EXPECT_EQ(DebugLines[0], "WARN:\t7\t216\tFalscher Parametertyp: x");
   EXPECT_EQ(DebugLines[1], "ERROR:\t7\t216:Befehl unbekannt: FOO");
+}
+
+// Compiled code's box names the line index, and no "TOLMIC.LOG" entry is
+// written for an outside debugger.
+TEST_F(ErrorReporting, CompiledCodeBoxNamesTheLineIndexAndLogsNoEntry) {
+  UseCodedExecutor(true);
+  CurrentLine = 7;
+  Settings.ErrorLevel = 1;
+  {
+    BoxAnswerer answer(IDOK);
+    RaiseWarning(216, "x");
+    EXPECT_EQ(answer.Caption(), "Tolmar Warnung");
+    EXPECT_EQ(answer.Text(), "Falscher Parametertyp: x\r\n\r\nZeile      7!");
+  }
+  EXPECT_EQ(LogIniValue("TYPE"), "<none>");
+  EXPECT_EQ(LogIniValue("LINE"), "<none>");
+  ASSERT_EQ(DebugLines.size(), 1u);
+  EXPECT_EQ(DebugLines[0], "WARN:\t7\t216\tFalscher Parametertyp: x");
 }
 
 TEST_F(ErrorReporting, HintsWriteNothingBelowLevelOne) {

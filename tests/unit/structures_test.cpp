@@ -8,6 +8,7 @@
 #include "area_fixture.h"
 #include "core/message_table.h"
 #include "core/text_helpers.h"
+#include "tests/unit/coded_executor.h"
 
 namespace {
 
@@ -135,13 +136,13 @@ TEST_F(StructTest, DeclarationErrors) {
 
 // Compiled code names the method's line after the last "_" of the item.
 TEST_F(StructTest, CompiledMethodItemsCarryTheirLine) {
-  CompiledCodeMode = true;
+  UseCodedExecutor(true);
   DeclareStruct(StructKindClass, "C=v&,DRAW_X_12@");
   const int32_t c = StructIndexOf("C");
   ErrorNumber = 0;
   DeclareStruct(StructKindClass, "D=SHOW_X@");
   const int32_t error = ErrorNumber;
-  CompiledCodeMode = false;
+  UseCodedExecutor(false);
   ExpectMembers(c, {{"V&", '&', 4, 0, '+'}, {"DRAW_X@", '@', 4, 4, '+'}});
   EXPECT_EQ(MemberTable[size_t(StructTable[size_t(c)].LastMember)].MethodLine, 12);
   EXPECT_EQ(error, 257);

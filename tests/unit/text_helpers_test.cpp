@@ -1,6 +1,7 @@
 // Unit tests of the text helpers: searches, fields, replacement, upper-casing.
 #include "core/text_helpers.h"
 #include "core/short_text_copy.h"
+#include "tests/unit/coded_executor.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,12 @@ TEST(TextHelpers, PosTopLevel) {
 }
 
 TEST(TextHelpers, PosTopLevelStepsOverCodedOperands) {
-  CompiledCodeMode = true;
+  UseCodedExecutor(true);
   std::string coded = std::string("A") + char(255) + ",,,," + ",B";
   EXPECT_EQ(PosTopLevel(',', coded), 7);
   std::string call = std::string("@") + char(12) + "1,2)" + ",x";
   EXPECT_EQ(PosTopLevel(',', call), 7);
-  CompiledCodeMode = false;
+  UseCodedExecutor(false);
   EXPECT_EQ(PosTopLevel(',', coded), 3);
 }
 
