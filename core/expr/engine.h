@@ -60,8 +60,9 @@ int32_t Low32(int64_t v);
 // The value in EvalResult as the next subscript of an array that is no hash
 // array: no key text is made.
 void AddIndex(TArrInfo& info);
-// A system variable or member read by the executor's own step.
-void ReadByStep(const TPreparedOperand& op);
+// A system variable or member read by the executor's own step, which is
+// told the type expected of it.
+void ReadByStep(const TPreparedOperand& op, int mode = EvalMode::Any);
 // An element operand's value in EvalResult: its subscripts, then the element.
 void ReadElement(const TPreparedOperand& op);
 // The operand's value in EvalResult, before its sign, with the number forms
@@ -69,15 +70,20 @@ void ReadElement(const TPreparedOperand& op);
 void LoadOperand(const TPreparedOperand& op, Forms forms);
 // A number expression's value in EvalResult with the forms asked for.
 void Evaluate(const TPreparedExpression& e, Forms forms);
-// A whole-value expression: false when it was abandoned meanwhile.
-bool EvaluateWhole(const TPreparedExpression& e);
+// A whole-value expression: false when it was abandoned meanwhile. With a
+// text expected (EvalMode::String or RawString) each operand is checked as
+// it is read, and with RawString the first one, a text literal, keeps its
+// escapes.
+bool EvaluateWhole(const TPreparedExpression& e, int mode = EvalMode::Any);
 // The content of a bracket of whole values or a subscript, evaluated on its
 // own one level deeper, its texts written; false when abandoned.
 bool EvaluateOnItsOwn(const TPreparedExpression& content);
 // Whether the expression can run now: the room it needs, its names found.
 bool ReadyToEvaluate(const TPreparedExpression& e);
-// The expression's value into EvalResult at the top of an evaluation.
-void EvaluateTop(const TPreparedExpression& e, const TParStack& params);
+// The expression's value into EvalResult at the top of an evaluation, its
+// operands checked against the type expected (see EvaluateWhole).
+void EvaluateTop(const TPreparedExpression& e, const TParStack& params,
+                 int mode = EvalMode::Any);
 
 // EvalResult waits on the operator stack with op at the given precedence,
 // as the evaluators push a value that is no text: its number forms only.

@@ -33,15 +33,15 @@ bool ReadyToEvaluate(const TPreparedExpression& e) {
   return Resolve(e) && EnterPreparedEvaluation(e.Depth);
 }
 
-void EvaluateTop(const TPreparedExpression& e, const TParStack& params) {
+void EvaluateTop(const TPreparedExpression& e, const TParStack& params, int mode) {
   EvaluationParams = &params;
   EvalResult.Clear();
-  if (e.General) {
+  if (e.General || mode != EvalMode::Any) {
     // One evaluation level deeper: calls made from here, and lends of
     // string variables, see that level.
     // Numbers alone depend on no level.
     const TEvalLevel level;
-    EvaluateWhole(e);
+    EvaluateWhole(e, mode);
     return;
   }
   // The texts of the value wait until something may read them; a negated
@@ -137,6 +137,17 @@ bool EvalPreparedExpression(const TPreparedExpression& e, const TParStack& param
   return true;
 }
 
+bool EvalPreparedExpressionInMode(const TPreparedExpression& e, const TParStack& params, int mode) {
+  if (mode != EvalMode::Any) {
+    for (const TPreparedOperand& op : e.Operands)
+      if (op.Kind == PreparedOperandKind::Bracket || op.Kind == PreparedOperandKind::WholeBracket)
+        return false;
+  }
+  if (!ReadyToEvaluate(e)) return false;
+  EvaluateTop(e, params, mode);
+  return true;
+}
+
 bool EvalPreparedArgument(const TPreparedOperand& call, size_t& next, const TParStack& params,
                           char terminator, int mode, bool numberWanted) {
   const size_t count = call.Arguments.size();
@@ -159,16 +170,11 @@ bool EvalPreparedArgument(const TPreparedOperand& call, size_t& next, const TPar
   const bool last = i + 1 == count;
   if (terminator != (last ? ')' : ',')) return false;
   const TPreparedExpression& argument = call.Arguments[i];
-  if (mode == EvalMode::RawString && argument.HasEscapes) return false;
-  const bool anyValue = mode == EvalMode::Any;
-  if (!anyValue && (!IsSingleOperand(argument) ||
-                    (mode != EvalMode::String && mode != EvalMode::RawString)))
+  if (mode != EvalMode::Any && mode != EvalMode::String && mode != EvalMode::RawString)
     return false;
-  if (!EvalPreparedExpression(argument, params)) return false;
+  if (!EvalPreparedExpressionInMode(argument, params, mode)) return false;
   next = i + 1;
   if (!numberWanted) WritePendingResultTexts();
-  if (!anyValue && !ResultFitsMode(EvalResult.ValueType, EvalMode::String))
-    RaiseError(Err::WrongParamType, OperandName);
   // The terminator is taken off with the argument; the last one's ")" was
   // never in the text.
   if (last) {

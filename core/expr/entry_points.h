@@ -91,6 +91,12 @@ bool EvalMemberSubscripts(const TParStack& params, std::string& name, TArrInfo& 
 // evaluation could not nest: the caller then takes the text path.
 bool EvalPreparedExpression(const TPreparedExpression& e, const TParStack& params);
 
+// The same with the type expected of the value (EvalMode::Any, String or
+// RawString), each operand checked as the text path checks it. False also
+// when a bracket stands at its top level with a text expected: the
+// bracket's own operands would be checked too.
+bool EvalPreparedExpressionInMode(const TPreparedExpression& e, const TParStack& params, int mode);
+
 // The two steps of EvalPreparedExpression, for a caller with work to do
 // between them that runs no program code: whether the expression can run now
 // (its names found), and its evaluation once it can.

@@ -76,21 +76,16 @@ bool ItemShapeFits(char t, int mode) {
 bool RunItem(const TPreparedExpression& e, const std::string& list, size_t start, size_t length,
              const TExpressionSyntax& syntax, const TParStack& params, char t, int mode,
              bool& literal) {
-  const bool anyValue = mode == EvalMode::Any;
-  if (!e.Usable || (mode == EvalMode::RawString && e.HasEscapes)) return false;
-  // A text is checked operand by operand on the text path: only a single
-  // operand is taken here.
-  if (!anyValue && !IsSingleOperand(e)) return false;
+  if (!e.Usable) return false;
   const size_t end = start + length;
   const bool atEnd = end >= list.size();
   // "," as the terminator of an item that ends the text is a missing
   // argument to the text path; a stop character there is left as the
   // value's delimiter, which the text path sets.
   if (atEnd && (t == ',' || IsItemStop(t))) return false;
-  if (!EvalPreparedExpression(e, params)) return false;
+  // A text expected: each operand is checked as it is read.
+  if (!EvalPreparedExpressionInMode(e, params, mode)) return false;
   WritePendingResultTexts();
-  if (!anyValue && !ResultFitsMode(EvalResult.ValueType, EvalMode::String))
-    RaiseError(Err::WrongParamType, OperandName);
   literal = IsStringLiteral(syntax.LiteralOfLast ? e.Operands.back() : e.Operands.front());
   if (atEnd) {
     StatementArgs.clear();

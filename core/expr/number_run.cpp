@@ -135,7 +135,7 @@ bool ReadPlainMember(const TPreparedOperand& op) {
 
 namespace PreparedEngine {
 
-void ReadByStep(const TPreparedOperand& op) {
+void ReadByStep(const TPreparedOperand& op, int mode) {
   if (op.PlainMember && ReadPlainMember(op)) return;
   if (op.ElementMember && ReadElementMember(op, *EvaluationParams)) return;
   TRPar& r = EvalResult;
@@ -146,12 +146,12 @@ void ReadByStep(const TPreparedOperand& op) {
     // subscripts (see EvalMemberSubscripts).
     const TPreparedOperand* const saved = MemberSubscripts;
     MemberSubscripts = &op;
-    op.ReadStep(*EvaluationParams, EvalMode::Any);
+    op.ReadStep(*EvaluationParams, mode);
     MemberSubscripts = saved;
     return;
   }
   if (!op.RunsCode) {
-    op.ReadStep(*EvaluationParams, EvalMode::Any);
+    op.ReadStep(*EvaluationParams, mode);
     return;
   }
   // As around a call: code run meanwhile starts with none of this

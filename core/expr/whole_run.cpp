@@ -18,6 +18,7 @@
 #include "core/statement_state.h"
 #include "core/string_append.h"
 #include "core/string_escapes.h"
+#include "core/text_helpers.h"
 #include "core/values.h"
 #include "core/variables.h"
 
@@ -85,16 +86,20 @@ bool IsLateNonMember(const TPreparedOperand& op) {
   return op.LateLookup && !IsAreaMemberRefUpper(op.Text);
 }
 
-bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
+// The operand's value into EvalResult with its sign and type check, mode
+// the type expected of it; texts tells whether the texts of a number wait.
+bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts, int mode) {
   TRPar& r = EvalResult;
   r.Clear();
   texts = PendingTexts::None;
   switch (op.Kind) {
     case PreparedOperandKind::Text:
       CopyShortText(OperandName, op.Written);
-      // The escapes expanded by the setting in force now.
-      if (op.Escaped && Settings.Escape > 0) ExpandEscapes(op.Text, r.Text);
-      else CopyShortText(r.Text, op.Text);
+      // The escapes expanded by the setting in force now; a raw text keeps
+      // them, a doubled backslash made single.
+      if (!op.Escaped || Settings.Escape <= 0) CopyShortText(r.Text, op.Text);
+      else if (mode == EvalMode::RawString) r.Text = ReplaceAll(op.Text, "\\\\", "\\");
+      else ExpandEscapes(op.Text, r.Text);
       r.ValueType = VT_STRING;
       break;
     case PreparedOperandKind::TextVariable:
@@ -113,7 +118,7 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
         break;
       }
       CopyShortText(OperandName, op.Written);
-      ReadByStep(op);
+      ReadByStep(op, mode);
       break;
     case PreparedOperandKind::TextElement:
       ReadElement(op);
@@ -160,10 +165,17 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts) {
       if (!op.Negate) texts = PendingTexts::Normalised;
       break;
   }
-  if (texts == PendingTexts::None) {
+  // A number that must be a text is reported now, its texts written.
+  if (mode != EvalMode::Any && texts != PendingTexts::None) {
+    EvalResultTextsPending = texts;
+    WriteResultTextsNow();
+    texts = PendingTexts::None;
+    if (op.Negate) NegateResult(r);
+    if (!ResultFitsMode(r.ValueType, mode)) RaiseError(Err::WrongParamType, OperandName);
+  } else if (texts == PendingTexts::None) {
     NormalizeResultInPlace(r);
     if (op.Negate) NegateResult(r);
-    if (!ResultFitsMode(r.ValueType, EvalMode::Any)) RaiseError(Err::WrongParamType, OperandName);
+    if (!ResultFitsMode(r.ValueType, mode)) RaiseError(Err::WrongParamType, OperandName);
   }
   return true;
 }
@@ -226,12 +238,15 @@ namespace PreparedEngine {
 // A whole-value expression: each operand read, then pushed with the
 // operator after it once the entries of at least its precedence are
 // reduced; only the texts of plain numbers wait until something needs them.
-bool EvaluateWhole(const TPreparedExpression& e) {
+bool EvaluateWhole(const TPreparedExpression& e, int mode) {
   PendingTexts waiting[MaxOperands];
   PendingTexts texts = PendingTexts::None;
   const size_t n = e.Operands.size();
   for (size_t i = 0;; ++i) {
-    if (!LoadWholeOperand(e.Operands[i], texts)) {
+    const bool goesOn = LoadWholeOperand(e.Operands[i], texts, mode);
+    // Only the first operand is read raw.
+    if (mode == EvalMode::RawString) mode = EvalMode::String;
+    if (!goesOn) {
       // An abandoned expression drops its waiting operators and its text.
       OperatorTop = OperatorBase;
       StatementArgs.clear();
