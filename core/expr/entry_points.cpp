@@ -170,8 +170,6 @@ bool EvalPreparedArgument(const TPreparedOperand& call, size_t& next, const TPar
   const bool last = i + 1 == count;
   if (terminator != (last ? ')' : ',')) return false;
   const TPreparedExpression& argument = call.Arguments[i];
-  if (mode != EvalMode::Any && mode != EvalMode::String && mode != EvalMode::RawString)
-    return false;
   if (!EvalPreparedExpressionInMode(argument, params, mode)) return false;
   next = i + 1;
   if (!numberWanted) WritePendingResultTexts();

@@ -32,6 +32,8 @@ enum class PreparedOperandKind : uint8_t {
   KeyedElement,
   SystemValue, MemberValue,  // the other system variables and members: at the top level only
   AreaVariable,              // a memory-area variable, its block's address: at the top level only
+  // A whole array "name[]", looked up where it is read: at the top level only.
+  WholeArray,
 };
 
 struct TPreparedExpression;

@@ -63,9 +63,8 @@ namespace {
 // mode): the terminators of a list item, each of which also ends it at a
 // "," or ";" at the top level (a terminator with a character of its own,
 // IsItemStop, ends it there too), and a value of any type or a text.
-bool ItemShapeFits(char t, int mode) {
-  if (t != TermRest && t != TermListItem && t != ',' && t != ')' && !IsItemStop(t)) return false;
-  return mode == EvalMode::Any || mode == EvalMode::String || mode == EvalMode::RawString;
+bool ItemShapeFits(char t, int) {
+  return t == TermRest || t == TermListItem || t == ',' || t == ')' || IsItemStop(t);
 }
 
 // Runs the item e, read from list at start up to its separator (length

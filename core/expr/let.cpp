@@ -81,7 +81,11 @@ void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,
     ScrambleText(let.Key, NameScrambleKey);
   }
   PrepareExpression(let.Value, args.substr(equals + 1), syntax);
+  // A whole array is no value to assign: the assignment reads it from the
+  // text and reports it.
   let.Usable = let.Value.Usable;
+  for (const TPreparedOperand& op : let.Value.Operands)
+    if (op.Kind == PreparedOperandKind::WholeArray) let.Usable = false;
   if (let.IsMember || let.IsElementMember) {
     let.ValueText = args.substr(equals + 1);
     if (syntax.Blanks) TrimInPlace(let.ValueText);

@@ -251,6 +251,7 @@ void LoadOperand(const TPreparedOperand& op, Forms forms) {
     case PreparedOperandKind::Call:
     case PreparedOperandKind::SystemValue:
     case PreparedOperandKind::MemberValue:
+    case PreparedOperandKind::WholeArray:
       return;  // read by LoadWholeOperand
   }
   DeriveNumberForms(r);

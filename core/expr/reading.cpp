@@ -321,6 +321,15 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
     ScrambleText(op.Key, NameScrambleKey);
     return true;
   }
+  // A whole array: the name before "[]", however it is written.
+  if (w.size() >= 2 && w[w.size() - 2] == '[') {
+    if (depth > 0) return false;
+    op.Kind = PreparedOperandKind::WholeArray;
+    op.Key.assign(w, 0, w.size() - 2);
+    if (syntax.Blanks) TrimInPlace(op.Key);
+    UpcaseVarName(op.Key);
+    return true;
+  }
   // An element: the subscript runs from the first "[" to the last character.
   const size_t open = w.find('[');
   if (open == std::string::npos || syntax.ClosingBracket(w, open) != w.size() - 1 || depth >= MaxDepth)
@@ -461,7 +470,7 @@ bool IsWholeValueKind(PreparedOperandKind kind) {
          kind == PreparedOperandKind::TextElement ||
          kind == PreparedOperandKind::Call || kind == PreparedOperandKind::SystemValue ||
          kind == PreparedOperandKind::MemberValue || kind == PreparedOperandKind::WholeBracket ||
-         kind == PreparedOperandKind::KeyedElement;
+         kind == PreparedOperandKind::KeyedElement || kind == PreparedOperandKind::WholeArray;
 }
 
 // Whether the operand may run program code: a call, a system variable whose

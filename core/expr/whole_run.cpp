@@ -3,6 +3,7 @@
 // each operand with its sign, its texts and its type check, combined by
 // precedence on the operator stack; only the texts of plain numbers wait
 // until something needs them.
+#include "core/arrays.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/expr/engine.h"
@@ -73,10 +74,10 @@ void RaiseLateNotDeclared() {
 // looked up now, in whatever type it has now. The run made sure it was
 // declared before the call; the call's frame is gone again, so it mostly
 // still is.
-void ReadLateVariable(const TPreparedOperand& op) {
+void ReadLateVariable(const TPreparedOperand& op, int mode) {
   CopyShortText(OperandName, op.Written);
   const int32_t index = FindVarRemembered(op.Key, op.Lookup);
-  if (index > 0) ReadSimpleVariable(index, EvalMode::Any);
+  if (index > 0) ReadSimpleVariable(index, mode);
   else RaiseLateNotDeclared();
 }
 
@@ -105,7 +106,7 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts, int mode)
     case PreparedOperandKind::TextVariable:
     case PreparedOperandKind::AreaVariable:
       if (op.LateLookup) {
-        ReadLateVariable(op);
+        ReadLateVariable(op, mode);
         break;
       }
       CopyShortText(OperandName, op.Written);
@@ -114,7 +115,7 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts, int mode)
     case PreparedOperandKind::SystemValue:
     case PreparedOperandKind::MemberValue:
       if (IsLateNonMember(op)) {
-        ReadLateVariable(op);
+        ReadLateVariable(op, mode);
         break;
       }
       CopyShortText(OperandName, op.Written);
@@ -127,6 +128,17 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts, int mode)
     case PreparedOperandKind::WholeBracket:
       if (!EvaluateOnItsOwn(op.Parts[0])) return false;
       break;
+    case PreparedOperandKind::WholeArray: {
+      CopyShortText(OperandName, op.Written);
+      const int32_t index = FindArrayNewest(op.Key);
+      if (index > 0) {
+        r.IntValue = index;
+        r.ValueType = VT_WHOLEARRAY;
+      } else {
+        RaiseLateNotDeclared();
+      }
+      break;
+    }
     case PreparedOperandKind::KeyedElement: {
       // Each subscript as the evaluator reads it on its own, its value and
       // text into the key; then the element.
@@ -157,7 +169,13 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts, int mode)
       break;
     default:
       if (op.LateLookup && (!IsMemberKind(op.Kind) || IsLateNonMember(op))) {
-        ReadLateVariable(op);
+        ReadLateVariable(op, mode);
+        break;
+      }
+      if (mode == EvalMode::Reference && op.Kind == PreparedOperandKind::Variable) {
+        // A reference is the variable's cell address.
+        CopyShortText(OperandName, op.Written);
+        ReadSimpleVariable(op.Found, mode);
         break;
       }
       LoadOperand(op, Forms::Full);
