@@ -125,6 +125,9 @@ struct TPreparedExpression {
   // Every name is looked up where it is read, in the type it has then, and
   // one not declared is reported there (see ReadNamesWhereTheyStand).
   bool AllNamesLate = false;
+  // Read off the front of a statement's arguments, it ends before a text
+  // that is no operator, which is left to the statement's reader.
+  bool EndsBeforeText = false;
   // A text literal with escapes stands in it: a reading that keeps escapes
   // (raw text) is left to the text path.
   bool HasEscapes = false;

@@ -82,6 +82,9 @@ bool RunItem(const TPreparedExpression& e, const std::string& list, size_t start
   // argument to the text path; a stop character there is left as the
   // value's delimiter, which the text path sets.
   if (atEnd && (t == ',' || IsItemStop(t))) return false;
+  // An expression that ends before a text that is no operator is taken
+  // only as a list item or the rest of the statement.
+  if (e.EndsBeforeText && t != TermListItem && t != TermRest) return false;
   // A text expected: each operand is checked as it is read.
   if (!EvalPreparedExpressionInMode(e, params, mode)) return false;
   WritePendingResultTexts();
@@ -96,6 +99,14 @@ bool RunItem(const TPreparedExpression& e, const std::string& list, size_t start
       char& d = EvalResult.Delimiter;
       if (d != ',' && d != ';') d = ' ';
     }
+    return true;
+  }
+  if (e.EndsBeforeText) {
+    // What follows is left as it stands, for the statement to read.
+    CopyShortText(StatementArgs, list.data() + end, list.size() - end);
+    if (syntax.Blanks) TrimInPlace(StatementArgs);
+    if (StatementArgs == ")" || StatementArgs == "()") StatementArgs.clear();
+    if (StatementArgs.empty() && t == TermListItem) LastItemFlag = 1;
     return true;
   }
   // The separator is the delimiter and is taken off with the item.

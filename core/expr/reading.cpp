@@ -104,7 +104,7 @@ bool CanRaise(const TOperator* op) {
 }
 
 bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
-                    const TExpressionSyntax& syntax, int32_t depth);
+                    const TExpressionSyntax& syntax, int32_t depth, bool open = false);
 
 // A nested expression read whole from text: a bracket's content or one index.
 bool PrepareWholeBracket(TPreparedOperand& op, const TExpressionSyntax& syntax,
@@ -523,9 +523,12 @@ void Summarise(TPreparedExpression& e) {
 // Reads one expression off the front of rest, up to its end or, when the
 // terminator is ",", up to a top-level comma, which it takes too; a list
 // item (TermListItem) ends before a top-level "," or ";", and one read up
-// to a stop character (IsItemStop) also before that character.
+// to a stop character (IsItemStop) also before that character. An open
+// expression (the front of a statement's arguments, whose reader takes the
+// rest) also ends before a top-level "," or ";" and before what is no
+// operator where one may stand (EndsBeforeText).
 bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
-                    const TExpressionSyntax& syntax, int32_t depth) {
+                    const TExpressionSyntax& syntax, int32_t depth, bool open) {
   e.Usable = false;
   bool sawCall = false;
   bool joins = false;
@@ -561,12 +564,16 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
     }
     if (rest[0] == ',' || rest[0] == ';' || (rest[0] == terminator && IsItemStop(terminator))) {
       // A list item ends before the separator, which its reader takes.
-      if (terminator != TermListItem && !IsItemStop(terminator)) return false;
+      if (terminator != TermListItem && !IsItemStop(terminator) && !open) return false;
       break;
     }
     TPreparedOperator o;
     size_t operatorLength = 0;
-    if (!syntax.ReadOperator(rest, o.Operation, o.Precedence, operatorLength)) return false;
+    if (!syntax.ReadOperator(rest, o.Operation, o.Precedence, operatorLength)) {
+      if (!open) return false;
+      e.EndsBeforeText = true;
+      break;
+    }
     if (CanRaise(o.Operation)) e.MayRaise = true;
     // Joining works on the texts: a whole-value expression, at the top only.
     if (o.Operation->Id == OpId::Join) {
@@ -654,7 +661,8 @@ size_t PrepareListItem(TPreparedExpression& e, const std::string& text,
                        const TExpressionSyntax& syntax, char stop) {
   e = TPreparedExpression{};
   std::string rest = text;
-  if (!ReadExpression(e, rest, stop, syntax, 0)) {
+  const bool open = stop == TermListItem || stop == TermRest;
+  if (!ReadExpression(e, rest, stop, syntax, 0, open)) {
     e = TPreparedExpression{};
     return 0;
   }
