@@ -77,7 +77,7 @@ void Evaluate(const TPreparedExpression& e, Forms forms);
 bool EvaluateWhole(const TPreparedExpression& e, int mode = EvalMode::Any);
 // The content of a bracket of whole values or a subscript, evaluated on its
 // own one level deeper, its texts written; false when abandoned.
-bool EvaluateOnItsOwn(const TPreparedExpression& content);
+bool EvaluateOnItsOwn(const TPreparedExpression& content, int mode = EvalMode::Any);
 // Whether the expression can run now: the room it needs, its names found.
 bool ReadyToEvaluate(const TPreparedExpression& e);
 // The expression's value into EvalResult at the top of an evaluation, its

@@ -138,11 +138,6 @@ bool EvalPreparedExpression(const TPreparedExpression& e, const TParStack& param
 }
 
 bool EvalPreparedExpressionInMode(const TPreparedExpression& e, const TParStack& params, int mode) {
-  if (mode != EvalMode::Any) {
-    for (const TPreparedOperand& op : e.Operands)
-      if (op.Kind == PreparedOperandKind::Bracket || op.Kind == PreparedOperandKind::WholeBracket)
-        return false;
-  }
   if (!ReadyToEvaluate(e)) return false;
   EvaluateTop(e, params, mode);
   return true;

@@ -91,10 +91,8 @@ bool EvalMemberSubscripts(const TParStack& params, std::string& name, TArrInfo& 
 // evaluation could not nest: the caller then takes the text path.
 bool EvalPreparedExpression(const TPreparedExpression& e, const TParStack& params);
 
-// The same with the type expected of the value (EvalMode::Any, String or
-// RawString), each operand checked as the text path checks it. False also
-// when a bracket stands at its top level with a text expected: the
-// bracket's own operands would be checked too.
+// The same with the type expected of the value (an EvalMode), each operand
+// checked as it is read, a bracket's own operands too.
 bool EvalPreparedExpressionInMode(const TPreparedExpression& e, const TParStack& params, int mode);
 
 // The two steps of EvalPreparedExpression, for a caller with work to do

@@ -93,7 +93,12 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts, int mode)
   TRPar& r = EvalResult;
   r.Clear();
   texts = PendingTexts::None;
-  switch (op.Kind) {
+  const bool bracket =
+      op.Kind == PreparedOperandKind::Bracket || op.Kind == PreparedOperandKind::WholeBracket;
+  if (bracket && mode != EvalMode::Any) {
+    // A type expected: the bracket's own operands are checked too.
+    if (!EvaluateOnItsOwn(op.Parts[0], mode)) return false;
+  } else switch (op.Kind) {
     case PreparedOperandKind::Text:
       CopyShortText(OperandName, op.Written);
       // The escapes expanded by the setting in force now; a raw text keeps
@@ -291,13 +296,13 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode) {
 // on its own: one level deeper, with the operator-stack base raised, its
 // texts written. False when the expression
 // was abandoned meanwhile.
-bool EvaluateOnItsOwn(const TPreparedExpression& content) {
+bool EvaluateOnItsOwn(const TPreparedExpression& content, int mode) {
   const int32_t savedBase = OperatorBase;
   OperatorBase = OperatorTop;
   bool goesOn;
   {
     const TEvalLevel level;
-    goesOn = EvaluateWhole(content);
+    goesOn = EvaluateWhole(content, mode);
   }
   OperatorBase = savedBase;
   if (goesOn) WritePendingResultTexts();
