@@ -13,7 +13,7 @@ and the full exit code. Output: one line PASS or FAIL per program, with the
 differences below a FAIL; exit status 1 when any program failed.
 
 With --differential each program runs twice, with the executors' prepared
-forms on and off (the test switch TOLMIC_PREPARED=0), each way of a THREEWAY
+forms kept and not kept (the test switch TOLMIC_PREPARED=0), each way of a THREEWAY
 program apart, and everything the two runs leave is compared instead of the
 expectations (see "the differential run" below).
 
@@ -961,8 +961,9 @@ def run_threeway(tms_path, spec, build, top, raw_args, run=None, env_extra=(), m
 
 # --- the differential run ----------------------------------------------------------
 # With --differential every program runs twice, each way (one, or three for
-# THREEWAY) once with the executors' prepared forms on and once with the test
-# switch TOLMIC_PREPARED=0 sending every line down the text path. Both runs
+# THREEWAY) once with the executors' prepared forms kept and once with the
+# test switch TOLMIC_PREPARED=0, under which nothing is kept and every
+# expression is read again each time it is evaluated. Both runs
 # of a way use the same working directory path, one after the other, and
 # everything they leave is compared: the exit code, the boxes, the debug
 # lines, the standard output, TOLMIC.LOG (for programs that check it) and

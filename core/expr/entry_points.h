@@ -11,10 +11,12 @@
 #include "core/expr/syntax.h"
 #include "core/values.h"
 
-// Whether the executors build and run prepared forms at all. A test switch:
-// TOLMIC_PREPARED=0 in the environment at start-up sends every line of both
-// executors down the text path, so that tests/run_programs.py --differential
-// can compare the two paths. Read once.
+// Whether the executors keep prepared forms. A test switch: with
+// TOLMIC_PREPARED=0 in the environment at start-up no form is kept (no
+// prepared line, item or argument): every expression is read again each
+// time it is evaluated and run by the same engine, so that
+// tests/run_programs.py --differential can show that what is kept stands
+// for what is read. Read once.
 bool PreparedFormsEnabled();
 
 // A parameter slot's number written as one or two digits, below the number
@@ -53,8 +55,9 @@ inline bool IsItemStop(char t) { return t == '-' || t == '>' || t == '=' || t ==
 // top-level "," or ";", the stop character (IsItemStop; TermListItem for
 // none) or the end: how many characters it took (the separator is not
 // among them); e stays unusable when the item holds anything the form
-// leaves to the text path. With ")" for the stop character it reads the
-// last argument of a list instead: up to the end or a closing ")" there.
+// leaves to the text path. With ")" for the stop character it reads an
+// argument of a list: up to a top-level ",", ";" or ")" or the end. An item
+// may also end before a text that is no operator (EndsBeforeText).
 size_t PrepareListItem(TPreparedExpression& e, const std::string& text,
                        const TExpressionSyntax& syntax, char stop = TermListItem);
 

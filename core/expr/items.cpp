@@ -38,6 +38,18 @@ const TPreparedItem& ItemAt(TPreparedItems& items, size_t start, char stop) {
 
 bool IsStringLiteral(const TPreparedOperand& op) { return op.Kind == PreparedOperandKind::Text; }
 
+// Whether the last operand is read from the text as a plain operand: no
+// call, parameter function or bracket.
+bool EndsInPlainOperand(const TPreparedExpression& e) {
+  switch (e.Operands.back().Kind) {
+    case PreparedOperandKind::Call:
+    case PreparedOperandKind::ParamSlot:
+    case PreparedOperandKind::Bracket:
+    case PreparedOperandKind::WholeBracket: return false;
+    default: return true;
+  }
+}
+
 // Names a statement may hand ParseIndex: a handler that builds names as it
 // runs does not fill the list.
 constexpr size_t MaxTargets = 4;
@@ -62,10 +74,14 @@ namespace {
 // Whether an item read up to terminator t can stand for EvalParam(params, t,
 // mode): the terminators of a list item, each of which also ends it at a
 // "," or ";" at the top level (a terminator with a character of its own,
-// IsItemStop, ends it there too), and a value of any type or a text.
-bool ItemShapeFits(char t, int) {
+// IsItemStop, ends it there too, as ")" ends an argument).
+bool ItemShapeFits(char t) {
   return t == TermRest || t == TermListItem || t == ',' || t == ')' || IsItemStop(t);
 }
+
+// The character an item read for terminator t is read up to besides "," and
+// ";" (TermListItem for none).
+char ItemStop(char t) { return t == ')' || IsItemStop(t) ? t : TermListItem; }
 
 // Runs the item e, read from list at start up to its separator (length
 // characters), as EvalParam(params, t, mode) would from StatementArgs, the
@@ -85,6 +101,14 @@ bool RunItem(const TPreparedExpression& e, const std::string& list, size_t start
   // An expression that ends before a text that is no operator is taken
   // only as a list item or the rest of the statement.
   if (e.EndsBeforeText && t != TermListItem && t != TermRest) return false;
+  // An argument that ends at its list's ")" in a plain operand (no call or
+  // bracket) also takes a "," or ";" after that ")" as its delimiter.
+  if (t == ')' && !atEnd && list[end] == ')' && EndsInPlainOperand(e)) {
+    size_t after = end + 1;
+    if (syntax.Blanks)
+      while (after < list.size() && static_cast<unsigned char>(list[after]) <= ' ') ++after;
+    if (after < list.size() && (list[after] == ',' || list[after] == ';')) return false;
+  }
   // A text expected: each operand is checked as it is read.
   if (!EvalPreparedExpressionInMode(e, params, mode)) return false;
   WritePendingResultTexts();
@@ -170,7 +194,7 @@ TReadForm& ReadForm(TReadForms& forms, const TExpressionSyntax& syntax, char sto
 ItemRun EvalStatementItem(const TParStack& params, char t, int mode, bool& literal) {
   TPreparedItems* items = StatementItems;
   if (!items || EvalNesting != StatementItemsNesting) return ItemRun::NoItem;
-  if (!ItemShapeFits(t, mode)) return ItemRun::Refused;
+  if (!ItemShapeFits(t)) return ItemRun::Refused;
   const std::string& list = items->List;
   const size_t rest = StatementArgs.size();
   if (rest == 0 || rest > list.size()) return ItemRun::NoItem;
@@ -181,7 +205,7 @@ ItemRun EvalStatementItem(const TParStack& params, char t, int mode, bool& liter
   // it themselves.
   const bool ownStop = IsItemStop(t);
   if (ownStop && StatementArgs[0] == t) return ItemRun::Refused;
-  const TPreparedItem& item = ItemAt(*items, start, ownStop ? t : TermListItem);
+  const TPreparedItem& item = ItemAt(*items, start, ItemStop(t));
   return RunItem(item.Expression, list, start, item.Length, *items->Syntax, params, t, mode,
                  literal)
              ? ItemRun::Ran
@@ -189,15 +213,12 @@ ItemRun EvalStatementItem(const TParStack& params, char t, int mode, bool& liter
 }
 
 bool EvalReadItem(const TParStack& params, char t, int mode, bool& literal) {
-  if (!ItemShapeFits(t, mode) || StatementArgs.empty()) return false;
+  if (!ItemShapeFits(t) || StatementArgs.empty()) return false;
   const bool ownStop = IsItemStop(t);
   if (ownStop && StatementArgs[0] == t) return false;
   const TReadFormsUse use;
   const TExpressionSyntax& syntax = *ExecutorSyntax;
-  // An argument is read up to the end or its list's closing ")", which it
-  // leaves as the separator; a list item, also up to its stop character.
-  const char stop = t == ')' ? t : ownStop ? t : TermListItem;
-  TReadForm& f = ReadForm(*use.forms, syntax, stop);
+  TReadForm& f = ReadForm(*use.forms, syntax, ItemStop(t));
   // Names not declared now, or not of the type read: each is read where it
   // stands, and reported there.
   TPreparedExpression& e = f.Expression;

@@ -13,12 +13,14 @@ namespace {
 
 // Whether an array of the type character holds what an element operand of
 // the kind reads: numbers, strings, or for subscripts read on their own
-// either of them or a hash array's texts (read by the evaluator's own step).
+// any of them, a hash array's texts or memory areas.
 bool ArrayFits(PreparedOperandKind kind, char type) {
   switch (kind) {
     case PreparedOperandKind::Element: return IsNumberTypeChar(type);
     case PreparedOperandKind::TextElement: return type == TypeChar::String;
-    default: return type == TypeChar::Hash || type == TypeChar::String || IsNumberTypeChar(type);
+    default:
+      return type == TypeChar::Hash || type == TypeChar::String || type == TypeChar::Area ||
+             IsNumberTypeChar(type);
   }
 }
 

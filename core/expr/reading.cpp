@@ -341,11 +341,15 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
     TrimInPlace(subscript);
   }
   if (subscript.empty()) return false;
+  const bool area = IsNameOfType(name, TypeChar::Area);
   if (IsNumberName(name)) op.Kind = PreparedOperandKind::Element;
-  else if (depth == 0 && IsTextName(name)) op.Kind = PreparedOperandKind::TextElement;
+  else if (depth == 0 && (IsTextName(name) || area)) op.Kind = PreparedOperandKind::TextElement;
   else return false;
   op.Key = name;
   UpcaseVarName(op.Key);
+  // An element of a memory-area array: its subscripts read on their own,
+  // as for any array whose values are no numbers read in place.
+  if (area) return PrepareKeyedElement(op, subscript, syntax);
   const std::string subscripts = subscript;
   while (!subscript.empty()) {
     if (op.Parts.size() == 3 || !ReadPart(op, subscript, ',', syntax, depth + 1)) {
@@ -556,14 +560,14 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
     e.Operands.push_back(std::move(op));
     if (syntax.Blanks) TrimInPlace(rest);
     if (rest.empty()) break;
-    // An argument ends at its list's closing bracket, which its reader takes.
-    if (terminator == ')' && rest == ")") break;
     if (terminator == ',' && rest[0] == ',') {
       rest.erase(0, 1);
       break;
     }
-    if (rest[0] == ',' || rest[0] == ';' || (rest[0] == terminator && IsItemStop(terminator))) {
-      // A list item ends before the separator, which its reader takes.
+    // A list item ends before the separator, which its reader takes; an
+    // argument read up to its list's closing bracket also before that.
+    if (rest[0] == ',' || rest[0] == ';' ||
+        (rest[0] == terminator && (IsItemStop(terminator) || (open && terminator == ')')))) {
       if (terminator != TermListItem && !IsItemStop(terminator) && !open) return false;
       break;
     }
@@ -661,7 +665,7 @@ size_t PrepareListItem(TPreparedExpression& e, const std::string& text,
                        const TExpressionSyntax& syntax, char stop) {
   e = TPreparedExpression{};
   std::string rest = text;
-  const bool open = stop == TermListItem || stop == TermRest;
+  const bool open = stop == TermListItem || stop == TermRest || stop == ')';
   if (!ReadExpression(e, rest, stop, syntax, 0, open)) {
     e = TPreparedExpression{};
     return 0;
