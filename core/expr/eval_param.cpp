@@ -266,6 +266,19 @@ bool ReadOperand(const TParStack& params, const TExpressionSyntax& x, char t, in
   return mayFollow;
 }
 
+// Nothing is left to read: an empty list item has no value (and is the
+// last); any other argument is missing.
+void EvalNothing(char t, int mode) {
+  EvalResult.Clear();
+  if (t != TermListItem) {
+    RaiseError(Err::TooFewParams, "");
+    return;
+  }
+  OperandName.clear();
+  LastItemFlag = 1;
+  if (!ResultFitsMode(EvalResult.ValueType, mode)) RaiseError(Err::WrongParamType, OperandName);
+}
+
 }  // namespace
 
 TEvalLevel::TEvalLevel() {
@@ -314,6 +327,10 @@ bool EvalParam(const TParStack& params, char t, int mode) {
   if (EvalNesting > MaxEvalNesting || NativeStackLow(x.StackReserve)) {
     RaiseError(Err::NestingTooDeep, "");
     AbandonExpression(x);
+    return false;
+  }
+  if (StatementArgs.empty()) {
+    EvalNothing(t, mode);
     return false;
   }
   bool resultLiteral = false;
