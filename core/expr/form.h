@@ -41,6 +41,7 @@ struct TPreparedExpression;
 struct TPreparedOperand {
   PreparedOperandKind Kind = PreparedOperandKind::Number;
   bool Negate = false;            // written with a leading "-"
+  uint8_t StraysBefore = 0;       // operators written where it begins, reported when it is read
   std::string Written;            // the operand as the evaluator names it
   std::string Key;                // a variable: upper-cased and scrambled; an element: the array's upper-case name
   mutable TVarLookup Lookup;      // where the variable or array was found last

@@ -84,8 +84,9 @@ void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,
   // A whole array is no value to assign: the assignment reads it from the
   // text and reports it.
   let.Usable = let.Value.Usable;
+  // An operator where an operand begins is reported by that reading too.
   for (const TPreparedOperand& op : let.Value.Operands)
-    if (op.Kind == PreparedOperandKind::WholeArray) let.Usable = false;
+    if (op.Kind == PreparedOperandKind::WholeArray || op.StraysBefore > 0) let.Usable = false;
   if (let.IsMember || let.IsElementMember) {
     let.ValueText = args.substr(equals + 1);
     if (syntax.Blanks) TrimInPlace(let.ValueText);

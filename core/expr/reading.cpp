@@ -546,6 +546,18 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
       if (syntax.Blanks) TrimInPlace(rest);
       if (rest.empty()) return false;
     }
+    // An operand cannot begin with an operator (or a colon): each such one
+    // is reported when the run reaches the operand, and skipped.
+    for (size_t stray = syntax.StrayOperatorLength(rest); stray > 0;
+         stray = syntax.StrayOperatorLength(rest)) {
+      // Reported by the run of whole values: at the top level only.
+      if (depth > 0 || op.StraysBefore == UINT8_MAX) return false;
+      ++op.StraysBefore;
+      e.General = true;
+      rest.erase(0, stray);
+      if (syntax.Blanks) TrimInPlace(rest);
+      if (rest.empty()) return false;
+    }
     const size_t length = size_t(syntax.OperandEnd(rest, terminator) - 1);
     if (length == 0 || length > rest.size()) return false;
     op.Written.assign(rest, 0, length);
