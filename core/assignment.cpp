@@ -92,7 +92,7 @@ void AssignSimple(const TParStack& params, int32_t index) {
       if (!cell) return;
       if (single && append.StoreAppended(cell->Str)) return;
       BeforeStringVariableWrite(cell->Str);
-      if (single) cell->Str.Assign(EvalResult.Text);
+      if (single) cell->Str.TakeResult(EvalResult.Text);
       else cell->Str.Take(joined);
       return;
     }
