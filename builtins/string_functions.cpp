@@ -20,6 +20,7 @@
 #include "core/message_table.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
+#include "core/variable_text.h"
 
 namespace {
 
@@ -168,10 +169,12 @@ void FnMkStr(TFunctionCall& call) {
   const std::string_view piece = text.Ansi();
   // Built in the result's own storage at its final size: the piece once,
   // then what is there so far copied behind itself until the size is reached.
+  // A long result gets the room to grow that a string variable's long text
+  // has: the variable it is assigned to takes the storage over.
   std::string& out = StartTextResult();
   if (n > 0 && !piece.empty()) {
     const size_t total = piece.size() * size_t(n);
-    out.reserve(total);
+    out.reserve(RoomyCapacity(total));
     out.append(piece);
     while (out.size() < total) out.append(out.data(), std::min(out.size(), total - out.size()));
   }

@@ -27,6 +27,14 @@
 // Stores EvalResult in the simple variable of the given type (not a string
 // or area). The evaluation may have run code that added variables: the
 // table is read anew.
+namespace {
+
+// Kept apart from the number cases: the wide text's copy needs a frame that
+// the store of a number, run once per assignment, then does without.
+[[gnu::noinline]] void StoreWideResult(TValueCell& cell) { cell.Wide = EvalResult.WideForm(); }
+
+}  // namespace
+
 void StoreResult(int32_t index, char type) {
   TValueCell* cell = VarTable[size_t(index)].Cell;
   if (!cell) return;
@@ -37,7 +45,7 @@ void StoreResult(int32_t index, char type) {
     case TypeChar::Float: cell->Float = r.FloatValue; break;
     case TypeChar::Quad: cell->Quad = r.Int64Value; break;
     case TypeChar::Single: cell->Single = r.SingleValue; break;
-    case TypeChar::Wide: cell->Wide = r.WideForm(); break;
+    case TypeChar::Wide: StoreWideResult(*cell); break;
     default: break;
   }
 }
@@ -85,7 +93,7 @@ void AssignSimple(const TParStack& params, int32_t index) {
       if (!cell) return;
       if (single && append.StoreAppended(cell->Str)) return;
       BeforeStringVariableWrite(cell->Str);
-      if (single) cell->Str.Assign(EvalResult.Text);
+      if (single) cell->Str.TakeResult(EvalResult.Text);
       else cell->Str.Take(joined);
       return;
     }

@@ -48,6 +48,17 @@ void TVarText::Take(std::string& text) {
   pinned_ = false;
 }
 
+void TVarText::TakeResult(std::string& text) {
+  if (text.size() < MinRoomyTextLength ||
+      (pinned_ && !shared_ && text.size() <= own_.capacity())) {
+    Assign(text);
+    return;
+  }
+  Release();
+  own_.swap(text);
+  text.clear();
+}
+
 void TVarText::ShareFrom(TVarText& other) {
   if (&other == this) return;
   if (other.pinned_ || other.size() < MinSharedTextLength) {

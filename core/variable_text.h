@@ -4,7 +4,8 @@
 // characters of its own first. A text whose address was handed to the
 // program (ADDR) is never shared, so writes through that address reach only
 // its own variable. Long texts stored anew get room to grow, so the appends
-// that usually follow cost what they append.
+// that usually follow cost what they append; a long result of an evaluation
+// is not copied but taken over with its storage.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,11 @@ class TVarText {
   void Assign(const std::string& s) { Assign(s.data(), s.size()); }
   // Takes text's storage over; text is left with whatever this held.
   void Take(std::string& text);
+  // Becomes text, the result of an evaluation that nothing reads any more:
+  // a long one is taken over with its storage, and text is left empty
+  // (holding this variable's former storage); a short one, or one that
+  // fits the storage of a text whose address the program holds, is copied.
+  void TakeResult(std::string& text);
   // Becomes the same text as other: a long text that was never pinned is
   // shared, any other copied.
   void ShareFrom(TVarText& other);

@@ -104,41 +104,17 @@ void PutLineTexts(const TPreparedStatement& p) {
   CopyShortText(StatementKeyword, p.Keyword);
 }
 
-void RunPreparedLine(const TPreparedStatement& p, TInterpretState& state, TStatementHandler run) {
-  const LineShape shape = p.Shape;
-  if (shape == LineShape::General || shape == LineShape::Parameters) {
-    WritePendingResultTexts();
-    PutLineTexts(p);
-  } else {
-    StatementArgs.clear();
-    StatementPreparedArgs = &p.Args;
-    StatementPreparedKeyword = &p.Keyword;
-  }
+void RunLineWithTexts(const TPreparedStatement& p, TInterpretState& state, TStatementHandler run) {
+  WritePendingResultTexts();
+  PutLineTexts(p);
   StatementLineTarget = p.Target;
   BeginStatementItems(p.HasItems ? &p.Items : nullptr);
-  switch (shape) {
-    case LineShape::Assignment:
-      if (RunPreparedLet(p.Let, state.Params)) break;
-      // This pass is the handler's, on the text.
-      WritePendingResultTexts();
-      TakeStatementTexts();
-      if (run) run(state);
-      break;
-    case LineShape::Parameters:
-      RunPreparedParameters(p.Parameters, state.Params);
-      break;
-    case LineShape::Condition:
-    case LineShape::Value:
-      StatementPrepared = &p.Expression;
-      if (run) run(state);
-      StatementPrepared = nullptr;
-      break;
-    default:
-      if (run) run(state);
-      break;
-  }
-  StatementPreparedArgs = nullptr;
-  StatementPreparedKeyword = nullptr;
-  StatementLineTarget = -1;
-  StatementItems = nullptr;
+  if (p.Shape == LineShape::Parameters) RunPreparedParameters(p.Parameters, state.Params);
+  else if (run) run(state);
+}
+
+void RunLetByHandler(TInterpretState& state, TStatementHandler run) {
+  WritePendingResultTexts();
+  TakeStatementTexts();
+  if (run) run(state);
 }

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "core/activation.h"
+#include "core/expr/entry_points.h"
+#include "core/expr/items.h"
 #include "core/expr/statement_forms.h"
-
-struct TInterpretState;
+#include "core/statement_state.h"
 
 // How an executor writes its lines.
 struct TLineSpelling {
@@ -38,6 +40,13 @@ void PrepareLineForm(TPreparedStatement& p, uint8_t code, const TLineSpelling& s
 // StatementArgs.
 void PutLineTexts(const TPreparedStatement& p);
 
+// The parts of RunPreparedLine kept out of its short path. A General or
+// Parameters line: the pending texts of the last result written, the line's
+// texts in place, its statement run.
+void RunLineWithTexts(const TPreparedStatement& p, TInterpretState& state, TStatementHandler run);
+// An assignment its form did not take: the handler's pass on the text.
+void RunLetByHandler(TInterpretState& state, TStatementHandler run);
+
 // Runs the line's statement from its form; run is the executor's runner of
 // the line's code (null: nothing takes the statement, StatementHandled
 // stays false for the executor's fall-backs). A General or Parameters line
@@ -48,4 +57,31 @@ void PutLineTexts(const TPreparedStatement& p);
 // StatementPrepared, a decoded line target as StatementLineTarget; an
 // assignment or a PARAMETERS list runs without the handler while its form
 // can.
-void RunPreparedLine(const TPreparedStatement& p, TInterpretState& state, TStatementHandler run);
+// Inline: the executors run it for every line, and the lines of the shapes
+// other than General and Parameters take only this short path.
+inline void RunPreparedLine(const TPreparedStatement& p, TInterpretState& state,
+                            TStatementHandler run) {
+  const LineShape shape = p.Shape;
+  if (shape == LineShape::General || shape == LineShape::Parameters) {
+    RunLineWithTexts(p, state, run);
+  } else {
+    StatementArgs.clear();
+    StatementPreparedArgs = &p.Args;
+    StatementPreparedKeyword = &p.Keyword;
+    StatementLineTarget = p.Target;
+    BeginStatementItems(p.HasItems ? &p.Items : nullptr);
+    if (shape == LineShape::Assignment) {
+      if (!RunPreparedLet(p.Let, state.Params)) RunLetByHandler(state, run);
+    } else if (shape == LineShape::Condition || shape == LineShape::Value) {
+      StatementPrepared = &p.Expression;
+      if (run) run(state);
+      StatementPrepared = nullptr;
+    } else if (run) {
+      run(state);
+    }
+  }
+  StatementPreparedArgs = nullptr;
+  StatementPreparedKeyword = nullptr;
+  StatementLineTarget = -1;
+  StatementItems = nullptr;
+}

@@ -60,7 +60,7 @@ void CodeProcHead(TInterpretState&) {
 // The table of all 256 codes: every keyword's handler from the statement
 // list (the first keyword of a shared code names it), then the runners of the
 // codes the executor runs itself (code_runners.def).
-TCodeTable BuildCodeTable() {
+constexpr TCodeTable BuildCodeTable() {
   TCodeTable t{};
 #define EARLY_STATEMENT(id, name, code, handler) \
   if (!*t[code].Keyword) t[code].Keyword = name;
@@ -72,10 +72,10 @@ TCodeTable BuildCodeTable() {
   return t;
 }
 
-const TCodeTable& CodeTable() {
-  static const TCodeTable table = BuildCodeTable();
-  return table;
-}
+// Made by the compiler: the loop reads it with no check of a first use.
+constexpr TCodeTable CodeTableData = BuildCodeTable();
+
+const TCodeTable& CodeTable() { return CodeTableData; }
 
 // The trace of the statement about to run: its line index.
 void TraceCodeLine() {

@@ -46,7 +46,7 @@ void AssignTextValue(const TPreparedLet& let, int32_t index, const TParStack& pa
   if (!cell || append.StoreAppended(cell->Str)) return;
   BeforeStringVariableWrite(cell->Str);
   WritePendingResultTexts();
-  cell->Str.Assign(EvalResult.Text);
+  cell->Str.TakeResult(EvalResult.Text);
 }
 
 }  // namespace
