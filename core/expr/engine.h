@@ -82,7 +82,8 @@ bool EvaluateOnItsOwn(const TPreparedExpression& content, int mode = EvalMode::A
 bool ReadyToEvaluate(const TPreparedExpression& e);
 // The expression's value into EvalResult at the top of an evaluation, its
 // operands checked against the type expected (see EvaluateWhole).
-void EvaluateTop(const TPreparedExpression& e, const TParStack& params,
+// False when the evaluation was abandoned meanwhile.
+bool EvaluateTop(const TPreparedExpression& e, const TParStack& params,
                  int mode = EvalMode::Any);
 
 // EvalResult waits on the operator stack with op at the given precedence,

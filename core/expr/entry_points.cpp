@@ -33,7 +33,7 @@ bool ReadyToEvaluate(const TPreparedExpression& e) {
   return Resolve(e) && EnterPreparedEvaluation(e.Depth);
 }
 
-void EvaluateTop(const TPreparedExpression& e, const TParStack& params, int mode) {
+bool EvaluateTop(const TPreparedExpression& e, const TParStack& params, int mode) {
   EvaluationParams = &params;
   EvalResult.Clear();
   if (e.General || mode != EvalMode::Any) {
@@ -41,8 +41,7 @@ void EvaluateTop(const TPreparedExpression& e, const TParStack& params, int mode
     // string variables, see that level.
     // Numbers alone depend on no level.
     const TEvalLevel level;
-    EvaluateWhole(e, mode);
-    return;
+    return EvaluateWhole(e, mode);
   }
   // The texts of the value wait until something may read them; a negated
   // single operand keeps its own text, written now.
@@ -55,6 +54,7 @@ void EvaluateTop(const TPreparedExpression& e, const TParStack& params, int mode
   }
   EvalResult.Delimiter = e.LastDelimiter;
   if (!SameText(OperandName, e.LastName)) CopyShortText(OperandName, e.LastName);
+  return true;
 }
 
 }  // namespace PreparedEngine
@@ -137,9 +137,11 @@ bool EvalPreparedExpression(const TPreparedExpression& e, const TParStack& param
   return true;
 }
 
-bool EvalPreparedExpressionInMode(const TPreparedExpression& e, const TParStack& params, int mode) {
+bool EvalPreparedExpressionInMode(const TPreparedExpression& e, const TParStack& params, int mode,
+                                  bool* abandoned) {
   if (!ReadyToEvaluate(e)) return false;
-  EvaluateTop(e, params, mode);
+  const bool goesOn = EvaluateTop(e, params, mode);
+  if (abandoned) *abandoned = !goesOn;
   return true;
 }
 

@@ -96,7 +96,10 @@ bool EvalPreparedExpression(const TPreparedExpression& e, const TParStack& param
 
 // The same with the type expected of the value (an EvalMode), each operand
 // checked as it is read, a bracket's own operands too.
-bool EvalPreparedExpressionInMode(const TPreparedExpression& e, const TParStack& params, int mode);
+// abandoned, when given, tells whether the evaluation was abandoned
+// meanwhile (its value and text dropped).
+bool EvalPreparedExpressionInMode(const TPreparedExpression& e, const TParStack& params, int mode,
+                                  bool* abandoned = nullptr);
 
 // The two steps of EvalPreparedExpression, for a caller with work to do
 // between them that runs no program code: whether the expression can run now

@@ -281,6 +281,31 @@ void EvalNothing(char t, int mode) {
 
 }  // namespace
 
+void ReadOperandFromText(const TParStack& params, const std::string& written, int mode) {
+  const TExpressionSyntax& x = *ExecutorSyntax;
+  EvalScratch& s = ScratchAt(EvalNesting);
+  // The evaluation's own text is kept aside while the operand's is read.
+  std::string args;
+  args.swap(StatementArgs);
+  StatementArgs = written;
+  const size_t length = written.size();
+  if (written[0] == '(') {
+    ReadBracket(params, s, length, mode);
+  } else if (x.CallAtFront(StatementArgs, length)) {
+    x.EvalCallText(params, s, length);
+  } else {
+    s.Operand = written;
+    OperandName = s.Operand;
+    StatementArgs.clear();
+    if (x.DropsClosingBracket && s.Operand.back() == ')') {
+      s.Operand.pop_back();
+      if (x.Blanks) TrimInPlace(s.Operand);
+    }
+    ReadPlainOperand(params, x, s, mode);
+  }
+  StatementArgs.swap(args);
+}
+
 TEvalLevel::TEvalLevel() {
   ++EvalNesting;
   if (AbandonedUpTo >= EvalNesting) AbandonedUpTo = EvalNesting - 1;

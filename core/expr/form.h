@@ -34,6 +34,11 @@ enum class PreparedOperandKind : uint8_t {
   AreaVariable,              // a memory-area variable, its block's address: at the top level only
   // A whole array "name[]", looked up where it is read: at the top level only.
   WholeArray,
+  // An operand of a form the reading does not take apart (a bracket nested
+  // deeper than it reads, a name of other characters, a call or member of
+  // another form): read from its text by the executor's own step each time
+  // the run reaches it, at the top level only.
+  TextOperand,
 };
 
 struct TPreparedExpression;
@@ -76,6 +81,9 @@ struct TPreparedOperand {
   // its variable or array looked up again when it is read, as the code the
   // call ran may have changed what the name stands for.
   bool LateLookup = false;
+  // A text operand: it is a call as its text reads (the call leaves the
+  // delimiter).
+  bool TextCall = false;
   // A call: the executor's function code and line target, how it runs, and
   // its arguments each read whole (when every one could be) with the list
   // they were read from and where each begins in it.

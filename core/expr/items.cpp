@@ -41,7 +41,9 @@ bool IsStringLiteral(const TPreparedOperand& op) { return op.Kind == PreparedOpe
 // Whether the last operand is read from the text as a plain operand: no
 // call, parameter function or bracket.
 bool EndsInPlainOperand(const TPreparedExpression& e) {
-  switch (e.Operands.back().Kind) {
+  const TPreparedOperand& last = e.Operands.back();
+  switch (last.Kind) {
+    case PreparedOperandKind::TextOperand: return !last.TextCall && last.Written[0] != '(';
     case PreparedOperandKind::Call:
     case PreparedOperandKind::ParamSlot:
     case PreparedOperandKind::Bracket:
@@ -110,7 +112,13 @@ bool RunItem(const TPreparedExpression& e, const std::string& list, size_t start
     if (after < list.size() && (list[after] == ',' || list[after] == ';')) return false;
   }
   // A text expected: each operand is checked as it is read.
-  if (!EvalPreparedExpressionInMode(e, params, mode)) return false;
+  bool abandoned = false;
+  if (!EvalPreparedExpressionInMode(e, params, mode, &abandoned)) return false;
+  // An abandoned evaluation has dropped its value and its text.
+  if (abandoned) {
+    literal = false;
+    return true;
+  }
   WritePendingResultTexts();
   literal = IsStringLiteral(syntax.LiteralOfLast ? e.Operands.back() : e.Operands.front());
   if (atEnd) {
@@ -214,6 +222,9 @@ ItemRun EvalStatementItem(const TParStack& params, char t, int mode, bool& liter
 
 bool EvalReadItem(const TParStack& params, char t, int mode, bool& literal) {
   if (!ItemShapeFits(t) || StatementArgs.empty()) return false;
+  // A text that begins with its terminator is a missing argument, which
+  // the text's own reading reports.
+  if (StatementArgs[0] == t && t != TermListItem) return false;
   const bool ownStop = IsItemStop(t);
   if (ownStop && StatementArgs[0] == t) return false;
   const TReadFormsUse use;

@@ -51,6 +51,23 @@ void AssignTextValue(const TPreparedLet& let, int32_t index, const TParStack& pa
 
 }  // namespace
 
+namespace {
+
+// Whether a whole array, an operand read from its text or one after a
+// stray operator stands anywhere in e.
+bool HoldsFaultOrText(const TPreparedExpression& e) {
+  for (const TPreparedOperand& op : e.Operands) {
+    if (op.Kind == PreparedOperandKind::WholeArray || op.Kind == PreparedOperandKind::TextOperand ||
+        op.StraysBefore > 0)
+      return true;
+    for (const TPreparedExpression& part : op.Parts)
+      if (HoldsFaultOrText(part)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,
                 const TExpressionSyntax& syntax) {
   let = TPreparedLet{};
@@ -84,9 +101,9 @@ void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,
   // A whole array is no value to assign: the assignment reads it from the
   // text and reports it.
   let.Usable = let.Value.Usable;
-  // An operator where an operand begins is reported by that reading too.
-  for (const TPreparedOperand& op : let.Value.Operands)
-    if (op.Kind == PreparedOperandKind::WholeArray || op.StraysBefore > 0) let.Usable = false;
+  // An operator where an operand begins, or an operand read from its text,
+  // is left to that reading too.
+  if (HoldsFaultOrText(let.Value)) let.Usable = false;
   if (let.IsMember || let.IsElementMember) {
     let.ValueText = args.substr(equals + 1);
     if (syntax.Blanks) TrimInPlace(let.ValueText);

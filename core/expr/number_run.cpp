@@ -252,6 +252,7 @@ void LoadOperand(const TPreparedOperand& op, Forms forms) {
     case PreparedOperandKind::SystemValue:
     case PreparedOperandKind::MemberValue:
     case PreparedOperandKind::WholeArray:
+    case PreparedOperandKind::TextOperand:
       return;  // read by LoadWholeOperand
   }
   DeriveNumberForms(r);

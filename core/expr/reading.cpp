@@ -115,6 +115,21 @@ bool NamesAny(const TPreparedOperand& op);
 
 bool MayRunCode(const TPreparedOperand& op);
 
+// Makes op an operand read from its text each time (TextOperand): false for
+// "()", whose reading drops the rest of the expression.
+bool ReadAsText(TPreparedOperand& op, const TExpressionSyntax& syntax) {
+  std::string written = std::move(op.Written);
+  if (written.size() >= 2 && written[0] == '(' && written[1] == ')') return false;
+  TPreparedOperand text;
+  text.Kind = PreparedOperandKind::TextOperand;
+  text.Negate = op.Negate;
+  text.StraysBefore = op.StraysBefore;
+  text.TextCall = written[0] != '(' && syntax.CallAtFront(written, written.size());
+  text.Written = std::move(written);
+  op = std::move(text);
+  return true;
+}
+
 bool ReadPart(TPreparedOperand& op, std::string& text, char terminator,
               const TExpressionSyntax& syntax, int32_t depth) {
   op.Parts.emplace_back();
@@ -474,13 +489,16 @@ bool IsWholeValueKind(PreparedOperandKind kind) {
          kind == PreparedOperandKind::TextElement ||
          kind == PreparedOperandKind::Call || kind == PreparedOperandKind::SystemValue ||
          kind == PreparedOperandKind::MemberValue || kind == PreparedOperandKind::WholeBracket ||
-         kind == PreparedOperandKind::KeyedElement || kind == PreparedOperandKind::WholeArray;
+         kind == PreparedOperandKind::KeyedElement || kind == PreparedOperandKind::WholeArray ||
+         kind == PreparedOperandKind::TextOperand;
 }
 
 // Whether the operand may run program code: a call, a system variable whose
 // reading may, or a bracket or hash subscript holding one.
 bool MayRunCode(const TPreparedOperand& op) {
-  if (op.Kind == PreparedOperandKind::Call || op.RunsCode) return true;
+  if (op.Kind == PreparedOperandKind::Call || op.Kind == PreparedOperandKind::TextOperand ||
+      op.RunsCode)
+    return true;
   if (op.Kind != PreparedOperandKind::WholeBracket && op.Kind != PreparedOperandKind::KeyedElement)
     return false;
   for (const TPreparedExpression& part : op.Parts)
@@ -514,12 +532,14 @@ void Summarise(TPreparedExpression& e) {
   e.StackNeed += innerNeed;
   const TPreparedOperand& last = e.Operands.back();
   e.LastName = last.Parts.empty() ? last.Written : last.Parts.back().LastName;
-  e.EndsInCall = last.Kind == PreparedOperandKind::Call;
+  const bool textOperand = last.Kind == PreparedOperandKind::TextOperand;
+  e.EndsInCall = last.Kind == PreparedOperandKind::Call || (textOperand && last.TextCall);
   // A bracket's content is evaluated up to its closing bracket, which the
   // value then keeps as its delimiter.
   e.LastDelimiter = last.Kind == PreparedOperandKind::Bracket ||
                            last.Kind == PreparedOperandKind::WholeBracket ||
-                           last.Kind == PreparedOperandKind::ParamSlot
+                           last.Kind == PreparedOperandKind::ParamSlot ||
+                           (textOperand && last.Written[0] == '(')
                        ? ')'
                        : ' ';
 }
@@ -558,16 +578,24 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
       if (syntax.Blanks) TrimInPlace(rest);
       if (rest.empty()) return false;
     }
+    // In coded text a blank ends the rest of a statement: an operand that
+    // begins with one is a missing argument to the reading of the text.
+    if (!syntax.Blanks && static_cast<unsigned char>(rest[0]) <= ' ') return false;
     const size_t length = size_t(syntax.OperandEnd(rest, terminator) - 1);
     if (length == 0 || length > rest.size()) return false;
     op.Written.assign(rest, 0, length);
     rest.erase(0, length);
     if (syntax.Blanks) TrimInPlace(op.Written);
-    if (op.Written.empty() || !PrepareOperand(op, syntax, depth)) return false;
-    // A call may run code that changes what a name stands for: names are
-    // found before the first call only (or the first system variable whose
-    // reading may run code).
-    if (sawCall && NamesAny(op) && (depth > 0 || !ReadLate(op, syntax))) return false;
+    if (op.Written.empty()) return false;
+    // At the top level an operand of a form the reading does not take apart
+    // is read from its text each time; so is a name after a call that cannot
+    // be read where it stands otherwise (a call may run code that changes
+    // what a name stands for: names are found before the first call only,
+    // or the first system variable whose reading may run code).
+    if (!PrepareOperand(op, syntax, depth) ||
+        (sawCall && NamesAny(op) && (depth > 0 || !ReadLate(op, syntax)))) {
+      if (depth > 0 || !ReadAsText(op, syntax)) return false;
+    }
     if (MayRunCode(op)) sawCall = true;
     e.Operands.push_back(std::move(op));
     if (syntax.Blanks) TrimInPlace(rest);

@@ -134,6 +134,10 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts, int mode)
     case PreparedOperandKind::WholeBracket:
       if (!EvaluateOnItsOwn(op.Parts[0])) return false;
       break;
+    case PreparedOperandKind::TextOperand:
+      ReadOperandFromText(*EvaluationParams, op.Written, mode);
+      if (EvaluationAbandoned()) return false;
+      break;
     case PreparedOperandKind::WholeArray: {
       CopyShortText(OperandName, op.Written);
       const int32_t index = FindArrayNewest(op.Key);
