@@ -39,7 +39,11 @@ int32_t FindElementArray(const std::string& upperName, TVarLookup& memo, Prepare
 int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo);
 // Finds every variable and array the expression names, before anything is
 // evaluated. False when one is not declared or not of the type read now.
-bool Resolve(const TPreparedExpression& e);
+// While the tables keep their shape, what was found stays right.
+bool FindNames(const TPreparedExpression& e);
+inline bool Resolve(const TPreparedExpression& e) {
+  return e.ResolvedShape == VarTableShape || FindNames(e);
+}
 
 // --- Running
 // Which number forms an evaluation makes. A value that waits for an operator

@@ -41,9 +41,7 @@ int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo) {
 
 // Finds every variable and array the expression names, before anything is
 // evaluated. False when one is not declared or not of a number type now.
-// While the tables keep their shape, what was found stays right.
-bool Resolve(const TPreparedExpression& e) {
-  if (e.ResolvedShape == VarTableShape) return true;
+bool FindNames(const TPreparedExpression& e) {
   for (const TPreparedOperand* op : e.Names) {
     if (op->LateLookup && IsMemberKind(op->Kind)) {
       if (!IsAreaMemberRefUpper(op->Text)) return false;
