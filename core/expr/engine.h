@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/arrays.h"
 #include "core/evaluator.h"
 #include "core/expr/form.h"
 #include "core/expr/syntax.h"
@@ -33,10 +34,26 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
 void ListNames(TPreparedExpression& e);
 
 // --- Finding the names
+// Whether an array of the type character holds what an element operand of
+// the kind reads: numbers, strings, or for subscripts read on their own
+// either of them or a hash array's texts (read by the evaluator's own step).
+inline bool ArrayFits(PreparedOperandKind kind, char type) {
+  switch (kind) {
+    case PreparedOperandKind::Element: return IsNumberTypeChar(type);
+    case PreparedOperandKind::TextElement: return type == TypeChar::String;
+    default: return type == TypeChar::Hash || type == TypeChar::String || IsNumberTypeChar(type);
+  }
+}
 // The newest array of the name when it holds what an element operand of the
 // kind reads (or numbers), else 0.
-int32_t FindElementArray(const std::string& upperName, TVarLookup& memo, PreparedOperandKind kind);
-int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo);
+inline int32_t FindElementArray(const std::string& upperName, TVarLookup& memo,
+                                PreparedOperandKind kind) {
+  const int32_t index = FindArrayRemembered(upperName, memo);
+  return index != 0 && ArrayFits(kind, ArrayTable[size_t(index)].TypeChar) ? index : 0;
+}
+inline int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo) {
+  return FindElementArray(upperName, memo, PreparedOperandKind::Element);
+}
 // Finds every variable and array the expression names, before anything is
 // evaluated. False when one is not declared or not of the type read now.
 // While the tables keep their shape, what was found stays right.

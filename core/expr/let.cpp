@@ -117,9 +117,18 @@ bool RunPreparedLet(const TPreparedLet& let, const TParStack& params) {
   // that a position out of range is left to the handler to report.
   const int32_t array = FindNumberArray(let.Key, let.Lookup);
   if (array == 0) return false;
-  if (!ReadyToEvaluate(let.Value)) return false;
-  for (const TPreparedExpression& index : let.Indexes)
-    if (!Resolve(index) || !EnterPreparedEvaluation(index.Depth + 1)) return false;
+  // The value's checks (see ReadyToEvaluate) and the indexes' names; the
+  // nesting of the deepest of them checked once.
+  const TPreparedExpression& value = let.Value;
+  if (OperatorTop != OperatorBase || OperatorTop + value.StackNeed > OperatorStackSize ||
+      !Resolve(value))
+    return false;
+  int32_t depth = value.Depth;
+  for (const TPreparedExpression& index : let.Indexes) {
+    if (!Resolve(index)) return false;
+    if (index.Depth + 1 > depth) depth = index.Depth + 1;
+  }
+  if (!EnterPreparedEvaluation(depth)) return false;
   // The delimiter stays as it was before the subscripts.
   const char delimiter = EvalResult.Delimiter;
   TArrInfo info;

@@ -9,35 +9,7 @@
 
 using namespace PreparedEngine;
 
-namespace {
-
-// Whether an array of the type character holds what an element operand of
-// the kind reads: numbers, strings, or for subscripts read on their own
-// either of them or a hash array's texts (read by the evaluator's own step).
-bool ArrayFits(PreparedOperandKind kind, char type) {
-  switch (kind) {
-    case PreparedOperandKind::Element: return IsNumberTypeChar(type);
-    case PreparedOperandKind::TextElement: return type == TypeChar::String;
-    default: return type == TypeChar::Hash || type == TypeChar::String || IsNumberTypeChar(type);
-  }
-}
-
-}  // namespace
-
 namespace PreparedEngine {
-
-// The newest array of the name when it holds what an element operand of the
-// kind reads, else 0.
-int32_t FindElementArray(const std::string& upperName, TVarLookup& memo,
-                         PreparedOperandKind kind) {
-  const int32_t index = FindArrayRemembered(upperName, memo);
-  return index != 0 && ArrayFits(kind, ArrayTable[size_t(index)].TypeChar) ? index : 0;
-}
-
-// The newest array of the name when it holds numbers, else 0.
-int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo) {
-  return FindElementArray(upperName, memo, PreparedOperandKind::Element);
-}
 
 // Finds every variable and array the expression names, before anything is
 // evaluated. False when one is not declared or not of a number type now.
