@@ -338,8 +338,13 @@ bool RunPreparedElementMemberLet(TElementMember& member, const TPreparedExpressi
   const Bereich* area = nullptr;
   // Quiet subscripts are read again in full when the element is not one
   // whose member is assigned here: that changes nothing.
-  if (ReadQuietIndexes(member.Subscripts.Parts, params, info))
+  if (ReadQuietIndexes(member.Subscripts.Parts, params, info)) {
     area = FindSiteElement(site, array, info, m);
+    // A member refused here leaves EvalResult as the subscripts' reading
+    // in full leaves it.
+    if (area && MemberTable[size_t(m)].Visibility != '+' && site.Query.ObjectPart != MethodObject)
+      area = nullptr;
+  }
   const bool read = area || EvalPreparedIndexes(member.Subscripts, params, info);
   OperatorBase = savedBase;
   if (!read) return false;

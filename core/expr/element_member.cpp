@@ -79,10 +79,19 @@ bool ReadQuietIndexes(const std::vector<TPreparedExpression>& parts, const TParS
   EvaluationParams = &params;
   info.Index1 = info.Index2 = info.Index3 = 0;
   info.IndexCount = 0;
-  // The 32-bit form of each value is the low half of its 64-bit form.
+  // The 32-bit form of each value is the low half of its 64-bit form. A
+  // lone number or variable is read without EvalResult: whatever follows
+  // the indexes writes EvalResult anew, or reads them again in full.
   for (const TPreparedExpression& part : parts) {
-    Evaluate(part, Forms::Operand);
-    AddIndex(info);
+    int32_t index = 0;
+    if (!ReadLoneIndex(part, index)) {
+      Evaluate(part, Forms::Operand);
+      index = Low32(EvalResult.Int64Value);
+    }
+    const int32_t n = ++info.IndexCount;
+    if (n == 1) info.Index1 = index;
+    else if (n == 2) info.Index2 = index;
+    else if (n == 3) info.Index3 = index;
   }
   EvaluationParams = outer;
   EvalResult.Delimiter = delimiter;

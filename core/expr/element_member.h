@@ -47,9 +47,11 @@ const Bereich* FindSiteElement(TElementMemberSite& site, int32_t array, const TA
 // changes nothing a program can see (numbers, simple variables and
 // parameter slots joined by operators that raise no error): each read with
 // the number forms an index needs, OperandName and EvalResult's delimiter
-// left as reading them in full leaves them. The caller has raised the
-// operator-stack base. False, having read nothing, when a subscript is of
-// another form or cannot run now; reading them in full then does it all.
+// left as reading them in full leaves them, but not the rest of EvalResult:
+// the caller writes it anew, or has the subscripts read in full. The caller
+// has raised the operator-stack base. False, having read nothing, when a
+// subscript is of another form or cannot run now; reading them in full then
+// does it all.
 bool ReadQuietIndexes(const std::vector<TPreparedExpression>& parts, const TParStack& params,
                       TArrInfo& info);
 

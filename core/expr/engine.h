@@ -33,6 +33,9 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
 // The expression's list of names, made once its operands stay where they are.
 void ListNames(TPreparedExpression& e);
 
+// The low 32 bits of a 64-bit value, as a 32-bit form is made of it.
+inline int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+
 // --- Finding the names
 // Whether an array of the type character holds what an element operand of
 // the kind reads: numbers, strings, or for subscripts read on their own
@@ -71,10 +74,42 @@ enum class Forms : uint8_t { Operand, Full, FullWithText };
 // The parameter block of the running evaluation.
 extern const TParStack* EvaluationParams;
 
-int32_t Low32(int64_t v);
 // The value in EvalResult as the next subscript of an array that is no hash
 // array: no key text is made.
 void AddIndex(TArrInfo& info);
+// A simple number variable's value in EvalResult with the forms an operand
+// needs, as ReadSimpleVariable reads it.
+void ReadNumberVariable(int32_t index);
+// The 64-bit form of a simple number variable's value, as reading it gives.
+inline int64_t NumberVariableInt64(int32_t index) {
+  const TVar& var = VarTable[size_t(index)];
+  const TValueCell& cell = *var.Cell;
+  switch (var.TypeChar) {
+    case TypeChar::Float: return DoubleToInt64(cell.Float);
+    case TypeChar::Quad: return cell.Quad;
+    case TypeChar::Single: return DoubleToInt64(cell.Single);
+    default: return cell.Int;  // "%" and "&"
+  }
+}
+// The variable a subscript consists of, written without a sign; null for
+// any other subscript.
+inline const TPreparedOperand* LoneVariable(const TPreparedExpression& e) {
+  if (e.Operands.size() != 1) return nullptr;
+  const TPreparedOperand& op = e.Operands[0];
+  return op.Kind == PreparedOperandKind::Variable && !op.Negate ? &op : nullptr;
+}
+// The index a subscript of its names found gives, when it is a number or a
+// variable written without a sign: read without EvalResult, which reading
+// it would leave with its value; false for any other subscript.
+inline bool ReadLoneIndex(const TPreparedExpression& e, int32_t& index) {
+  if (e.Operands.size() != 1) return false;
+  const TPreparedOperand& op = e.Operands[0];
+  if (op.Negate) return false;
+  if (op.Kind == PreparedOperandKind::Variable) index = Low32(NumberVariableInt64(op.Found));
+  else if (op.Kind == PreparedOperandKind::Number) index = Low32(op.Int64Value);
+  else return false;
+  return true;
+}
 // A system variable or member read by the executor's own step.
 void ReadByStep(const TPreparedOperand& op);
 // An element operand's value in EvalResult: its subscripts, then the element.

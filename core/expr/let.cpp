@@ -133,13 +133,31 @@ bool RunPreparedLet(const TPreparedLet& let, const TParStack& params) {
   const char delimiter = EvalResult.Delimiter;
   TArrInfo info;
   EvaluationParams = &params;
+  // Lone numbers and variables are read without EvalResult, which the value
+  // writes anew; a position out of range has them read in full.
+  bool lone = true;
   for (const TPreparedExpression& index : let.Indexes) {
-    EvalResult.Clear();
-    Evaluate(index, Forms::Operand);
-    AddIndex(info);
+    int32_t value = 0;
+    if (!lone || !ReadLoneIndex(index, value)) {
+      lone = false;
+      break;
+    }
+    const int32_t n = ++info.IndexCount;
+    if (n == 1) info.Index1 = value;
+    else if (n == 2) info.Index2 = value;
+    else if (n == 3) info.Index3 = value;
   }
   int32_t error = 0;
-  const int64_t pos = ElementPositionOf(ArrayTable[size_t(array)], info, error);
+  int64_t pos = lone ? ElementPositionOf(ArrayTable[size_t(array)], info, error) : -1;
+  if (pos < 0) {
+    ResetArrayInfo(info);
+    for (const TPreparedExpression& index : let.Indexes) {
+      EvalResult.Clear();
+      Evaluate(index, Forms::Operand);
+      AddIndex(info);
+    }
+    pos = ElementPositionOf(ArrayTable[size_t(array)], info, error);
+  }
   if (pos < 0) {
     EvalResult.Delimiter = delimiter;
     return false;

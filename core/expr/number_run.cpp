@@ -37,8 +37,6 @@ namespace PreparedEngine {
 // The parameter block of the running evaluation.
 const TParStack* EvaluationParams = nullptr;
 
-int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
-
 // The value in EvalResult as the next subscript, as AddSubscriptValue takes
 // it for an array that is no hash array: no key text is made.
 void AddIndex(TArrInfo& info) {
@@ -80,8 +78,26 @@ void DeriveOperandForms(TRPar& r) {
   }
 }
 
-// A simple variable's value in EvalResult, as ReadSimpleVariable reads a
-// number, with the forms an operand needs.
+// The member a plain member operand names, when the newest variable of its
+// name holds a block whose structure has the member: both executors' steps
+// then come to the member lookup with this query (their searches differ
+// only when that variable is not the one). False otherwise, EvalResult
+// cleared or untouched, for the step to search.
+bool ReadPlainMember(const TPreparedOperand& op) {
+  TPlainMember& plain = *op.PlainMember;
+  const Bereich* area = FindPlainMemberBlock(plain);
+  if (!area) return false;
+  TMemberQuery& q = plain.Query;
+  q.StructIndex = area->StructIndex;
+  q.BlockAddress = area->Address;
+  q.Super = false;
+  return LookupMember(q);
+}
+
+}  // namespace
+
+namespace PreparedEngine {
+
 void ReadNumberVariable(int32_t index) {
   const TVar& var = VarTable[size_t(index)];
   const TValueCell& cell = *var.Cell;
@@ -115,26 +131,6 @@ void ReadNumberVariable(int32_t index) {
 
 // A system variable or member read by the executor's own step, handed the
 // operand as its evaluator hands it over: its text and preset type.
-// The member a plain member operand names, when the newest variable of its
-// name holds a block whose structure has the member: both executors' steps
-// then come to the member lookup with this query (their searches differ
-// only when that variable is not the one). False otherwise, EvalResult
-// cleared or untouched, for the step to search.
-bool ReadPlainMember(const TPreparedOperand& op) {
-  TPlainMember& plain = *op.PlainMember;
-  const Bereich* area = FindPlainMemberBlock(plain);
-  if (!area) return false;
-  TMemberQuery& q = plain.Query;
-  q.StructIndex = area->StructIndex;
-  q.BlockAddress = area->Address;
-  q.Super = false;
-  return LookupMember(q);
-}
-
-}  // namespace
-
-namespace PreparedEngine {
-
 void ReadByStep(const TPreparedOperand& op) {
   if (op.PlainMember && ReadPlainMember(op)) return;
   if (op.ElementMember && ReadElementMember(op, *EvaluationParams)) return;
@@ -177,7 +173,9 @@ void ReadElement(const TPreparedOperand& op) {
   TRPar& r = EvalResult;
   TElementIndexes at;
   for (const TPreparedExpression& part : op.Parts) {
-    EvaluateNested(part, Forms::Operand);
+    // A lone variable is read as its evaluation reads it.
+    if (const TPreparedOperand* variable = LoneVariable(part)) ReadNumberVariable(variable->Found);
+    else EvaluateNested(part, Forms::Operand);
     // Only the first three subscripts give indexes; all are counted.
     if (at.Count < 3) at.Index[at.Count] = Low32(r.Int64Value);
     ++at.Count;
