@@ -79,7 +79,36 @@ extern const TParStack* EvaluationParams;
 void AddIndex(TArrInfo& info);
 // A simple number variable's value in EvalResult with the forms an operand
 // needs, as ReadSimpleVariable reads it.
-void ReadNumberVariable(int32_t index);
+inline void ReadNumberVariable(int32_t index) {
+  const TVar& var = VarTable[size_t(index)];
+  const TValueCell& cell = *var.Cell;
+  TRPar& r = EvalResult;
+  r.AreaSize = 0;
+  switch (var.TypeChar) {
+    case TypeChar::Float:
+      r.ValueType = VT_FLOAT;
+      r.FloatValue = cell.Float;
+      r.Int64Value = DoubleToInt64(cell.Float);
+      break;
+    case TypeChar::Quad:
+      r.ValueType = VT_INT64;
+      r.Int64Value = cell.Quad;
+      r.FloatValue = static_cast<double>(cell.Quad);
+      break;
+    case TypeChar::Single:
+      r.ValueType = VT_SINGLE;
+      r.SingleValue = cell.Single;
+      r.FloatValue = cell.Single;
+      r.Int64Value = DoubleToInt64(cell.Single);
+      break;
+    default:  // "%" and "&"
+      r.ValueType = var.TypeChar == TypeChar::Int ? VT_INT : VT_LONG;
+      r.IntValue = cell.Int;
+      r.Int64Value = cell.Int;
+      r.FloatValue = cell.Int;
+      break;
+  }
+}
 // The 64-bit form of a simple number variable's value, as reading it gives.
 inline int64_t NumberVariableInt64(int32_t index) {
   const TVar& var = VarTable[size_t(index)];

@@ -98,37 +98,6 @@ bool ReadPlainMember(const TPreparedOperand& op) {
 
 namespace PreparedEngine {
 
-void ReadNumberVariable(int32_t index) {
-  const TVar& var = VarTable[size_t(index)];
-  const TValueCell& cell = *var.Cell;
-  TRPar& r = EvalResult;
-  r.AreaSize = 0;
-  switch (var.TypeChar) {
-    case TypeChar::Float:
-      r.ValueType = VT_FLOAT;
-      r.FloatValue = cell.Float;
-      r.Int64Value = DoubleToInt64(cell.Float);
-      break;
-    case TypeChar::Quad:
-      r.ValueType = VT_INT64;
-      r.Int64Value = cell.Quad;
-      r.FloatValue = static_cast<double>(cell.Quad);
-      break;
-    case TypeChar::Single:
-      r.ValueType = VT_SINGLE;
-      r.SingleValue = cell.Single;
-      r.FloatValue = cell.Single;
-      r.Int64Value = DoubleToInt64(cell.Single);
-      break;
-    default:  // "%" and "&"
-      r.ValueType = var.TypeChar == TypeChar::Int ? VT_INT : VT_LONG;
-      r.IntValue = cell.Int;
-      r.Int64Value = cell.Int;
-      r.FloatValue = cell.Int;
-      break;
-  }
-}
-
 // A system variable or member read by the executor's own step, handed the
 // operand as its evaluator hands it over: its text and preset type.
 void ReadByStep(const TPreparedOperand& op) {
