@@ -334,13 +334,23 @@ bool RunPreparedElementMemberLet(TElementMember& member, const TPreparedExpressi
   TArrInfo info;
   const int32_t savedBase = OperatorBase;
   OperatorBase = OperatorTop;
-  const bool read = EvalPreparedIndexes(member.Subscripts, params, info);
+  int32_t m = 0;
+  const Bereich* area = nullptr;
+  // Quiet subscripts are read again in full when the element is not one
+  // whose member is assigned here: that changes nothing.
+  if (ReadQuietIndexes(member.Subscripts.Parts, params, info)) {
+    area = FindSiteElement(site, array, info, m);
+    // A member refused here leaves EvalResult as the subscripts' reading
+    // in full leaves it.
+    if (area && MemberTable[size_t(m)].Visibility != '+' && site.Query.ObjectPart != MethodObject)
+      area = nullptr;
+  }
+  const bool read = area || EvalPreparedIndexes(member.Subscripts, params, info);
   OperatorBase = savedBase;
   if (!read) return false;
   StatementHandled = true;
   CopyShortText(StatementArgs, valueText);
-  int32_t m = 0;
-  if (const Bereich* area = FindSiteElement(site, array, info, m)) {
+  if (area || (area = FindSiteElement(site, array, info, m))) {
     AssignTypedMember(params, site.Query.ObjectPart, site.Query.Member, m, area->Address,
                       member.Target, &value);
     return true;

@@ -248,12 +248,18 @@ namespace {
 // line of the name must not stand before the PROC head.
 bool CallPreparedProcedure(const TParStack& params, const TPreparedOperand& call) {
   if (DllFunctionTable && DllFunctionTable->Count() > 0) return false;
-  const int32_t proc = FindHeadLine(THeadKind::Proc, call.Key);
-  if (proc == 0) return false;
-  const int32_t def = FindHeadLine(THeadKind::DefFunction, call.Key);
-  if (def != 0 && def < proc) return false;
+  // The procedure's head looked up once while the program's heads stay
+  // where they are.
+  TKnownHead& known = call.KnownProcedure;
+  const uint32_t build = SourceHeadsBuild();
+  if (known.Build != build) {
+    const int32_t proc = FindHeadLine(THeadKind::Proc, call.Key);
+    const int32_t def = proc != 0 ? FindHeadLine(THeadKind::DefFunction, call.Key) : 0;
+    known = TKnownHead{def != 0 && def < proc ? 0 : proc, build};
+  }
+  if (known.Line == 0) return false;
   EvalResult.FloatValue = 0;
-  CallUserFunction(params, proc, std::string(), &call);
+  CallUserFunction(params, known.Line, std::string(), &call);
   return true;
 }
 

@@ -97,8 +97,12 @@ bool IsIndexedLabel(const std::string& label) {
   return !label.empty() && label.find(':') == label.size() - 1;
 }
 
+// How many times the index of the source lines was made.
+uint32_t SourceBuilds = 0;
+
 void BuildSource() {
   Begin(SourceIndex, nullptr);
+  ++SourceBuilds;
   std::string name, definition;
   size_t open = 0;
   const int32_t last = LastLine();
@@ -164,6 +168,11 @@ int32_t FindHeadLine(THeadKind kind, const std::string& name) {
   if (kind == THeadKind::Label && !IsIndexedLabel(name)) return ScanForLabel(name);
   if (!StillFits(SourceIndex, nullptr)) BuildSource();
   return Lookup(SourceIndex, kind, name);
+}
+
+uint32_t SourceHeadsBuild() {
+  if (!StillFits(SourceIndex, nullptr)) BuildSource();
+  return SourceBuilds;
 }
 
 int32_t FindCodeHeadLine(THeadKind kind, const std::string& name, TCodeLineReader reader) {

@@ -34,6 +34,20 @@ using TCodeLineReader = const std::string& (*)(int32_t line);
 // 0. Lines past the end of ProgramLines are not looked at.
 int32_t FindHeadLine(THeadKind kind, const std::string& name);
 
+// A head line found before, for a look-up made again and again (a prepared
+// call's procedure): the line, and the build of the index it was found in
+// (0: none yet).
+struct TKnownHead {
+  int32_t Line = 0;
+  uint32_t Build = 0;
+};
+
+// The build of the index of the source lines' heads in force now, the index
+// made first when the lines changed: a number above 0 that changes whenever
+// the index is made afresh, so that a line found in one build stays right
+// while the build is the same.
+uint32_t SourceHeadsBuild();
+
 // The same for the compiled code kinds, the lines read through reader.
 int32_t FindCodeHeadLine(THeadKind kind, const std::string& name, TCodeLineReader reader);
 

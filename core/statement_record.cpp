@@ -2,14 +2,36 @@
 // nested run runs, and the guard that pushes and pops it.
 #include "core/statement_record.h"
 
+#include <memory>
+#include <vector>
+
 #include "core/call_frames.h"
 #include "core/error_context.h"
 #include "core/procedures.h"
 #include "core/short_text_copy.h"
 #include "core/statement_state.h"
+#include "core/text_helpers.h"
 #include "core/variables.h"
 #include "core/whole_array_assignment.h"
 #include "core/with_state.h"
+
+namespace {
+
+// The names of the source files that records give back, each kept once
+// for good: a program names few files. Null once too many were kept.
+const std::string* KeepSourceFile(const std::string& name) {
+  constexpr size_t MostKept = 64;
+  static std::vector<std::unique_ptr<const std::string>> kept;
+  static const std::string* last = nullptr;
+  if (last && SameText(*last, name)) return last;
+  for (const std::unique_ptr<const std::string>& k : kept)
+    if (SameText(*k, name)) return last = k.get();
+  if (kept.size() >= MostKept) return nullptr;
+  kept.push_back(std::make_unique<const std::string>(name));
+  return last = kept.back().get();
+}
+
+}  // namespace
 
 TStatementSave::TStatementSave() {
   TStatementRecord& r = *record_;
@@ -26,7 +48,8 @@ TStatementSave::TStatementSave() {
   CopyShortText(r.MethodObject, MethodObject);
   r.StatementContext = ErrorContext.empty() ? StatementContext : nullptr;
   if (!r.StatementContext) r.ErrorContext = ErrorContext;
-  CopyShortText(r.SourceFile, CurrentSourceFile);
+  r.KeptSourceFile = KeepSourceFile(CurrentSourceFile);
+  if (!r.KeptSourceFile) CopyShortText(r.SourceFile, CurrentSourceFile);
   CopyShortText(r.StatementText, CurrentStatementText);
   r.ArgumentsRead = false;
 }
@@ -63,7 +86,8 @@ TStatementSave::~TStatementSave() {
   if (r.StatementContext) ErrorContext.clear();
   else ErrorContext = r.ErrorContext;
   StatementContext = r.StatementContext;
-  CopyShortText(CurrentSourceFile, r.SourceFile);
+  const std::string& sourceFile = r.KeptSourceFile ? *r.KeptSourceFile : r.SourceFile;
+  if (!SameText(CurrentSourceFile, sourceFile)) CopyShortText(CurrentSourceFile, sourceFile);
   CopyShortText(CurrentStatementText, r.StatementText);
   if (r.ArgumentsRead) {
     CopyShortText(StatementArgs, r.Args);

@@ -37,7 +37,10 @@ struct TStatementRecord {
   // it (no copy), else a copy of ErrorContext.
   const std::string* StatementContext = nullptr;
   std::string ErrorContext;
-  std::string SourceFile;     // CurrentSourceFile
+  // CurrentSourceFile: the one kept for all records of that name (a deep
+  // nesting of calls keeps no copy of it per level), else a copy.
+  const std::string* KeptSourceFile = nullptr;
+  std::string SourceFile;
   std::string StatementText;  // CurrentStatementText
   // Given back as they were once the call had read its arguments off the
   // statement's text (a call that runs nothing gives back the text and

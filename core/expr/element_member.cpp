@@ -6,11 +6,14 @@
 #include <cstring>
 
 #include "core/arrays.h"
+#include "core/expr/engine.h"
 #include "core/expr/entry_points.h"
+#include "core/expr/form.h"
 #include "core/expr/scratch.h"
 #include "core/expr/syntax.h"
 #include "core/operators.h"
 #include "core/short_text_copy.h"
+#include "core/structures.h"
 #include "core/text_helpers.h"
 
 const TSubscriptsRead* MemberSubscriptsRead = nullptr;
@@ -53,8 +56,49 @@ const Bereich* FindSiteElement(TElementMemberSite& site, int32_t array, const TA
   if (position >= int64_t(a.Storage->PtrArr.size())) return nullptr;
   const Bereich& area = a.Storage->PtrArr[size_t(position)];
   if (area.Address == 0) return nullptr;
-  member = FindMemberIndex(area.StructIndex, site.Query.Member, site.Query.Known);
+  const TKnownMember& known = site.Query.Known;
+  member = known.Struct == area.StructIndex && known.Cleared == StructTablesCleared && known.Member != 0
+               ? known.Member
+               : FindMemberIndex(area.StructIndex, site.Query.Member, site.Query.Known);
   return member != 0 ? &area : nullptr;
+}
+
+bool ReadQuietIndexes(const std::vector<TPreparedExpression>& parts, const TParStack& params,
+                      TArrInfo& info) {
+  using namespace PreparedEngine;
+  if (parts.empty() || OperatorTop != OperatorBase) return false;
+  for (const TPreparedExpression& part : parts) {
+    // A single negated operand is read with its texts in full.
+    if (!part.Usable || part.General || part.ReadsElements || part.MayRaise ||
+        (part.Operands.size() == 1 && part.Operands[0].Negate) ||
+        OperatorTop + part.StackNeed > OperatorStackSize || !Resolve(part) ||
+        !EnterPreparedEvaluation(part.Depth + 1))
+      return false;
+  }
+  const char delimiter = EvalResult.Delimiter;
+  const TParStack* const outer = EvaluationParams;
+  EvaluationParams = &params;
+  info.Index1 = info.Index2 = info.Index3 = 0;
+  info.IndexCount = 0;
+  // The 32-bit form of each value is the low half of its 64-bit form. A
+  // lone number or variable is read without EvalResult: whatever follows
+  // the indexes writes EvalResult anew, or reads them again in full.
+  for (const TPreparedExpression& part : parts) {
+    int32_t index = 0;
+    if (!ReadLoneIndex(part, index)) {
+      Evaluate(part, Forms::Operand);
+      index = Low32(EvalResult.Int64Value);
+    }
+    const int32_t n = ++info.IndexCount;
+    if (n == 1) info.Index1 = index;
+    else if (n == 2) info.Index2 = index;
+    else if (n == 3) info.Index3 = index;
+  }
+  EvaluationParams = outer;
+  EvalResult.Delimiter = delimiter;
+  const std::string& name = parts.back().LastName;
+  if (!SameText(OperandName, name)) CopyShortText(OperandName, name);
+  return true;
 }
 
 bool ReadElementMember(const TPreparedOperand& op, const TParStack& params) {
@@ -64,11 +108,15 @@ bool ReadElementMember(const TPreparedOperand& op, const TParStack& params) {
   TArrInfo info;
   const int32_t savedBase = OperatorBase;
   OperatorBase = OperatorTop;
-  const bool read = EvalPreparedIndexes(op, params, info);
+  int32_t member = 0;
+  const Bereich* area = nullptr;
+  // Quiet subscripts are read again in full when the element is not one
+  // the member is read from: that changes nothing.
+  if (ReadQuietIndexes(op.Parts, params, info)) area = FindSiteElement(site, array, info, member);
+  const bool read = area || EvalPreparedIndexes(op, params, info);
   OperatorBase = savedBase;
   if (!read) return false;
-  int32_t member = 0;
-  if (const Bereich* area = FindSiteElement(site, array, info, member)) {
+  if (area || (area = FindSiteElement(site, array, info, member))) {
     site.Query.StructIndex = area->StructIndex;
     site.Query.BlockAddress = area->Address;
     ReadFoundMember(site.Query, member);

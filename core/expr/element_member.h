@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/area_record.h"
 #include "core/evaluator.h"
@@ -17,6 +18,7 @@
 #include "core/variables.h"
 
 struct TPreparedOperand;
+struct TPreparedExpression;
 
 struct TElementMemberSite {
   std::string Array;   // the array's upper-case name
@@ -40,6 +42,18 @@ int32_t FindSiteArray(TElementMemberSite& site);
 // MemberTable index goes into member; null otherwise.
 const Bereich* FindSiteElement(TElementMemberSite& site, int32_t array, const TArrInfo& info,
                                int32_t& member);
+
+// The indexes of an element from its prepared subscripts when reading them
+// changes nothing a program can see (numbers, simple variables and
+// parameter slots joined by operators that raise no error): each read with
+// the number forms an index needs, OperandName and EvalResult's delimiter
+// left as reading them in full leaves them, but not the rest of EvalResult:
+// the caller writes it anew, or has the subscripts read in full. The caller
+// has raised the operator-stack base. False, having read nothing, when a
+// subscript is of another form or cannot run now; reading them in full then
+// does it all.
+bool ReadQuietIndexes(const std::vector<TPreparedExpression>& parts, const TParStack& params,
+                      TArrInfo& info);
 
 // The member a prepared operand (its Text and ReadStep, its subscripts in
 // its parts, its site in ElementMember) names, read into EvalResult as the

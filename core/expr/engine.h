@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/arrays.h"
 #include "core/evaluator.h"
 #include "core/expr/form.h"
 #include "core/expr/syntax.h"
@@ -38,14 +39,39 @@ void ListNames(TPreparedExpression& e);
 // read so.
 bool ReadNamesWhereTheyStand(TPreparedExpression& e, const TExpressionSyntax& syntax);
 
+// The low 32 bits of a 64-bit value, as a 32-bit form is made of it.
+inline int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+
 // --- Finding the names
+// Whether an array of the type character holds what an element operand of
+// the kind reads: numbers, strings, or for subscripts read on their own
+// any of them, a hash array's texts or memory areas.
+inline bool ArrayFits(PreparedOperandKind kind, char type) {
+  switch (kind) {
+    case PreparedOperandKind::Element: return IsNumberTypeChar(type);
+    case PreparedOperandKind::TextElement: return type == TypeChar::String;
+    default:
+      return type == TypeChar::Hash || type == TypeChar::String || type == TypeChar::Area ||
+             IsNumberTypeChar(type);
+  }
+}
 // The newest array of the name when it holds what an element operand of the
 // kind reads (or numbers), else 0.
-int32_t FindElementArray(const std::string& upperName, TVarLookup& memo, PreparedOperandKind kind);
-int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo);
+inline int32_t FindElementArray(const std::string& upperName, TVarLookup& memo,
+                                PreparedOperandKind kind) {
+  const int32_t index = FindArrayRemembered(upperName, memo);
+  return index != 0 && ArrayFits(kind, ArrayTable[size_t(index)].TypeChar) ? index : 0;
+}
+inline int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo) {
+  return FindElementArray(upperName, memo, PreparedOperandKind::Element);
+}
 // Finds every variable and array the expression names, before anything is
 // evaluated. False when one is not declared or not of the type read now.
-bool Resolve(const TPreparedExpression& e);
+// While the tables keep their shape, what was found stays right.
+bool FindNames(const TPreparedExpression& e);
+inline bool Resolve(const TPreparedExpression& e) {
+  return e.ResolvedShape == VarTableShape || FindNames(e);
+}
 
 // --- Running
 // Which number forms an evaluation makes. A value that waits for an operator
@@ -56,13 +82,74 @@ enum class Forms : uint8_t { Operand, Full, FullWithText };
 // The parameter block of the running evaluation.
 extern const TParStack* EvaluationParams;
 
-int32_t Low32(int64_t v);
 // The value in EvalResult as the next subscript of an array that is no hash
 // array: no key text is made.
 void AddIndex(TArrInfo& info);
 // A system variable or member read by the executor's own step, which is
 // told the type expected of it.
 void ReadByStep(const TPreparedOperand& op, int mode = EvalMode::Any);
+// A simple number variable's value in EvalResult with the forms an operand
+// needs, as ReadSimpleVariable reads it.
+inline void ReadNumberVariable(int32_t index) {
+  const TVar& var = VarTable[size_t(index)];
+  const TValueCell& cell = *var.Cell;
+  TRPar& r = EvalResult;
+  r.AreaSize = 0;
+  switch (var.TypeChar) {
+    case TypeChar::Float:
+      r.ValueType = VT_FLOAT;
+      r.FloatValue = cell.Float;
+      r.Int64Value = DoubleToInt64(cell.Float);
+      break;
+    case TypeChar::Quad:
+      r.ValueType = VT_INT64;
+      r.Int64Value = cell.Quad;
+      r.FloatValue = static_cast<double>(cell.Quad);
+      break;
+    case TypeChar::Single:
+      r.ValueType = VT_SINGLE;
+      r.SingleValue = cell.Single;
+      r.FloatValue = cell.Single;
+      r.Int64Value = DoubleToInt64(cell.Single);
+      break;
+    default:  // "%" and "&"
+      r.ValueType = var.TypeChar == TypeChar::Int ? VT_INT : VT_LONG;
+      r.IntValue = cell.Int;
+      r.Int64Value = cell.Int;
+      r.FloatValue = cell.Int;
+      break;
+  }
+}
+// The 64-bit form of a simple number variable's value, as reading it gives.
+inline int64_t NumberVariableInt64(int32_t index) {
+  const TVar& var = VarTable[size_t(index)];
+  const TValueCell& cell = *var.Cell;
+  switch (var.TypeChar) {
+    case TypeChar::Float: return DoubleToInt64(cell.Float);
+    case TypeChar::Quad: return cell.Quad;
+    case TypeChar::Single: return DoubleToInt64(cell.Single);
+    default: return cell.Int;  // "%" and "&"
+  }
+}
+// The variable a subscript consists of, written without a sign; null for
+// any other subscript.
+inline const TPreparedOperand* LoneVariable(const TPreparedExpression& e) {
+  if (e.Operands.size() != 1) return nullptr;
+  const TPreparedOperand& op = e.Operands[0];
+  return op.Kind == PreparedOperandKind::Variable && !op.Negate ? &op : nullptr;
+}
+// The index a subscript of its names found gives, when it is a number or a
+// variable written without a sign: read without EvalResult, which reading
+// it would leave with its value; false for any other subscript.
+inline bool ReadLoneIndex(const TPreparedExpression& e, int32_t& index) {
+  if (e.Operands.size() != 1) return false;
+  const TPreparedOperand& op = e.Operands[0];
+  if (op.Negate) return false;
+  if (op.Kind == PreparedOperandKind::Variable) index = Low32(NumberVariableInt64(op.Found));
+  else if (op.Kind == PreparedOperandKind::Number) index = Low32(op.Int64Value);
+  else return false;
+  return true;
+}
 // An element operand's value in EvalResult: its subscripts, then the element.
 void ReadElement(const TPreparedOperand& op);
 // The operand's value in EvalResult, before its sign, with the number forms

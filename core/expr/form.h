@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/expr/element_member.h"
+#include "core/head_lines.h"
 #include "core/expr/plain_member.h"
 #include "core/operators.h"
 #include "core/values.h"
@@ -89,6 +90,8 @@ struct TPreparedOperand {
   // they were read from and where each begins in it.
   uint8_t Code = 0;
   int32_t Target = 0;
+  // A call of a user procedure by name: its head line as found last.
+  mutable TKnownHead KnownProcedure;
   bool (*RunCall)(const TPreparedOperand& op, const TParStack& params) = nullptr;
   bool ArgumentsPrepared = false;
   bool CallsBuiltin = false;

@@ -139,20 +139,47 @@ bool RunPreparedLet(const TPreparedLet& let, const TParStack& params) {
   // that a position out of range is left to the handler to report.
   const int32_t array = FindNumberArray(let.Key, let.Lookup);
   if (array == 0) return false;
-  if (!ReadyToEvaluate(let.Value)) return false;
-  for (const TPreparedExpression& index : let.Indexes)
-    if (!Resolve(index) || !EnterPreparedEvaluation(index.Depth + 1)) return false;
+  // The value's checks (see ReadyToEvaluate) and the indexes' names; the
+  // nesting of the deepest of them checked once.
+  const TPreparedExpression& value = let.Value;
+  if (OperatorTop != OperatorBase || OperatorTop + value.StackNeed > OperatorStackSize ||
+      !Resolve(value))
+    return false;
+  int32_t depth = value.Depth;
+  for (const TPreparedExpression& index : let.Indexes) {
+    if (!Resolve(index)) return false;
+    if (index.Depth + 1 > depth) depth = index.Depth + 1;
+  }
+  if (!EnterPreparedEvaluation(depth)) return false;
   // The delimiter stays as it was before the subscripts.
   const char delimiter = EvalResult.Delimiter;
   TArrInfo info;
   EvaluationParams = &params;
+  // Lone numbers and variables are read without EvalResult, which the value
+  // writes anew; a position out of range has them read in full.
+  bool lone = true;
   for (const TPreparedExpression& index : let.Indexes) {
-    EvalResult.Clear();
-    Evaluate(index, Forms::Operand);
-    AddIndex(info);
+    int32_t value = 0;
+    if (!lone || !ReadLoneIndex(index, value)) {
+      lone = false;
+      break;
+    }
+    const int32_t n = ++info.IndexCount;
+    if (n == 1) info.Index1 = value;
+    else if (n == 2) info.Index2 = value;
+    else if (n == 3) info.Index3 = value;
   }
   int32_t error = 0;
-  const int64_t pos = ElementPositionOf(ArrayTable[size_t(array)], info, error);
+  int64_t pos = lone ? ElementPositionOf(ArrayTable[size_t(array)], info, error) : -1;
+  if (pos < 0) {
+    ResetArrayInfo(info);
+    for (const TPreparedExpression& index : let.Indexes) {
+      EvalResult.Clear();
+      Evaluate(index, Forms::Operand);
+      AddIndex(info);
+    }
+    pos = ElementPositionOf(ArrayTable[size_t(array)], info, error);
+  }
   if (pos < 0) {
     EvalResult.Delimiter = delimiter;
     return false;

@@ -9,43 +9,11 @@
 
 using namespace PreparedEngine;
 
-namespace {
-
-// Whether an array of the type character holds what an element operand of
-// the kind reads: numbers, strings, or for subscripts read on their own
-// any of them, a hash array's texts or memory areas.
-bool ArrayFits(PreparedOperandKind kind, char type) {
-  switch (kind) {
-    case PreparedOperandKind::Element: return IsNumberTypeChar(type);
-    case PreparedOperandKind::TextElement: return type == TypeChar::String;
-    default:
-      return type == TypeChar::Hash || type == TypeChar::String || type == TypeChar::Area ||
-             IsNumberTypeChar(type);
-  }
-}
-
-}  // namespace
-
 namespace PreparedEngine {
-
-// The newest array of the name when it holds what an element operand of the
-// kind reads, else 0.
-int32_t FindElementArray(const std::string& upperName, TVarLookup& memo,
-                         PreparedOperandKind kind) {
-  const int32_t index = FindArrayRemembered(upperName, memo);
-  return index != 0 && ArrayFits(kind, ArrayTable[size_t(index)].TypeChar) ? index : 0;
-}
-
-// The newest array of the name when it holds numbers, else 0.
-int32_t FindNumberArray(const std::string& upperName, TVarLookup& memo) {
-  return FindElementArray(upperName, memo, PreparedOperandKind::Element);
-}
 
 // Finds every variable and array the expression names, before anything is
 // evaluated. False when one is not declared or not of a number type now.
-// While the tables keep their shape, what was found stays right.
-bool Resolve(const TPreparedExpression& e) {
-  if (e.ResolvedShape == VarTableShape) return true;
+bool FindNames(const TPreparedExpression& e) {
   for (const TPreparedOperand* op : e.Names) {
     // A name read where it stands when every name is: what it stands for
     // then is found by its reading.

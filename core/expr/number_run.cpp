@@ -37,8 +37,6 @@ namespace PreparedEngine {
 // The parameter block of the running evaluation.
 const TParStack* EvaluationParams = nullptr;
 
-int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
-
 // The value in EvalResult as the next subscript, as AddSubscriptValue takes
 // it for an array that is no hash array: no key text is made.
 void AddIndex(TArrInfo& info) {
@@ -80,41 +78,6 @@ void DeriveOperandForms(TRPar& r) {
   }
 }
 
-// A simple variable's value in EvalResult, as ReadSimpleVariable reads a
-// number, with the forms an operand needs.
-void ReadNumberVariable(int32_t index) {
-  const TVar& var = VarTable[size_t(index)];
-  const TValueCell& cell = *var.Cell;
-  TRPar& r = EvalResult;
-  r.AreaSize = 0;
-  switch (var.TypeChar) {
-    case TypeChar::Float:
-      r.ValueType = VT_FLOAT;
-      r.FloatValue = cell.Float;
-      r.Int64Value = DoubleToInt64(cell.Float);
-      break;
-    case TypeChar::Quad:
-      r.ValueType = VT_INT64;
-      r.Int64Value = cell.Quad;
-      r.FloatValue = static_cast<double>(cell.Quad);
-      break;
-    case TypeChar::Single:
-      r.ValueType = VT_SINGLE;
-      r.SingleValue = cell.Single;
-      r.FloatValue = cell.Single;
-      r.Int64Value = DoubleToInt64(cell.Single);
-      break;
-    default:  // "%" and "&"
-      r.ValueType = var.TypeChar == TypeChar::Int ? VT_INT : VT_LONG;
-      r.IntValue = cell.Int;
-      r.Int64Value = cell.Int;
-      r.FloatValue = cell.Int;
-      break;
-  }
-}
-
-// A system variable or member read by the executor's own step, handed the
-// operand as its evaluator hands it over: its text and preset type.
 // The member a plain member operand names, when the newest variable of its
 // name holds a block whose structure has the member: both executors' steps
 // then come to the member lookup with this query (their searches differ
@@ -135,6 +98,9 @@ bool ReadPlainMember(const TPreparedOperand& op) {
 
 namespace PreparedEngine {
 
+// A system variable or member read by the executor's own step, handed the
+// operand as its evaluator hands it over: its text and preset type, and the
+// type expected of it.
 void ReadByStep(const TPreparedOperand& op, int mode) {
   if (op.PlainMember && ReadPlainMember(op)) return;
   if (op.ElementMember && ReadElementMember(op, *EvaluationParams)) return;
@@ -177,7 +143,9 @@ void ReadElement(const TPreparedOperand& op) {
   TRPar& r = EvalResult;
   TElementIndexes at;
   for (const TPreparedExpression& part : op.Parts) {
-    EvaluateNested(part, Forms::Operand);
+    // A lone variable is read as its evaluation reads it.
+    if (const TPreparedOperand* variable = LoneVariable(part)) ReadNumberVariable(variable->Found);
+    else EvaluateNested(part, Forms::Operand);
     // Only the first three subscripts give indexes; all are counted.
     if (at.Count < 3) at.Index[at.Count] = Low32(r.Int64Value);
     ++at.Count;

@@ -172,6 +172,38 @@ TEST_F(HeadLinesTest, ChangedProgramLinesAreReadAgain) {
   EXPECT_EQ(FindHeadLine(THeadKind::Proc, "THREE"), 5);
 }
 
+// A line found in one build of the index may be kept while the build stays:
+// each change the index notices gives a new build, and only a change does.
+TEST_F(HeadLinesTest, TheBuildChangesWithEveryChangeTheIndexNotices) {
+  Load({"PROC One", "ENDPROC", "PROC Two", "ENDPROC"});
+  const struct {
+    const char* change;
+    void (*make)();
+  } changes[] = {
+      {"an edit made known", [] {
+         ProgramLines[1] = "PROC Two";
+         NoteProgramLinesChanged();
+       }},
+      {"a shorter line count", [] { LineCount = 2; }},
+      {"more lines", [] {
+         ProgramLines.push_back("PROC Three");
+         LineCount = 5;
+       }},
+  };
+  uint32_t build = SourceHeadsBuild();
+  EXPECT_NE(build, 0u);
+  for (const auto& c : changes) {
+    EXPECT_EQ(SourceHeadsBuild(), build) << "before " << c.change;
+    c.make();
+    const uint32_t next = SourceHeadsBuild();
+    EXPECT_NE(next, build) << c.change;
+    EXPECT_NE(next, 0u) << c.change;
+    build = next;
+  }
+  EXPECT_EQ(FindHeadLine(THeadKind::Proc, "THREE"), 5);
+  EXPECT_EQ(SourceHeadsBuild(), build);
+}
+
 std::vector<std::string> CodeLines;
 
 const std::string& ReadCodeLine(int32_t line) { return CodeLines[size_t(line)]; }
