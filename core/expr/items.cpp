@@ -96,10 +96,6 @@ bool RunItem(const TPreparedExpression& e, const std::string& list, size_t start
   if (!e.Usable) return false;
   const size_t end = start + length;
   const bool atEnd = end >= list.size();
-  // "," as the terminator of an item that ends the text is a missing
-  // argument to the text path; a stop character there is left as the
-  // value's delimiter, which the text path sets.
-  if (atEnd && (t == ',' || IsItemStop(t))) return false;
   // An expression that ends before a text that is no operator is taken
   // only as a list item or the rest of the statement.
   if (e.EndsBeforeText && t != TermListItem && t != TermRest) return false;
@@ -124,8 +120,10 @@ bool RunItem(const TPreparedExpression& e, const std::string& list, size_t start
   if (atEnd) {
     StatementArgs.clear();
     // The end of an argument list: its ")" is the delimiter, unless a call
-    // ended the argument and left its own.
+    // ended the argument and left its own. A "," or stop character that
+    // does not follow is the delimiter of a plain last operand all the same.
     if (t == ')' && !e.EndsInCall) EvalResult.Delimiter = ')';
+    if ((t == ',' || IsItemStop(t)) && EndsInPlainOperand(e)) EvalResult.Delimiter = t;
     if (t == TermListItem) {
       LastItemFlag = 1;
       char& d = EvalResult.Delimiter;
@@ -222,9 +220,15 @@ ItemRun EvalStatementItem(const TParStack& params, char t, int mode, bool& liter
 
 bool EvalReadItem(const TParStack& params, char t, int mode, bool& literal) {
   if (!ItemShapeFits(t) || StatementArgs.empty()) return false;
-  // A text that begins with its terminator is a missing argument, which
-  // the text's own reading reports.
-  if (StatementArgs[0] == t && t != TermListItem) return false;
+  // A text that begins with its terminator (after blanks, where they may
+  // stand) is a missing argument, which the text's own reading reports.
+  if (t != TermListItem) {
+    size_t first = 0;
+    if (ExecutorSyntax->Blanks)
+      while (first < StatementArgs.size() && static_cast<unsigned char>(StatementArgs[first]) <= ' ')
+        ++first;
+    if (first < StatementArgs.size() && StatementArgs[first] == t) return false;
+  }
   const bool ownStop = IsItemStop(t);
   if (ownStop && StatementArgs[0] == t) return false;
   const TReadFormsUse use;
