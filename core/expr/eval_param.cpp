@@ -266,6 +266,30 @@ bool ReadOperand(const TParStack& params, const TExpressionSyntax& x, char t, in
   return mayFollow;
 }
 
+// The text begins with its terminator (after blanks, where they may stand):
+// the argument is missing, which is reported, and the terminator is taken
+// as its delimiter. In coded text a sign or an operator there is taken
+// before (see TakeSign): that reading is left to the operand loop.
+bool TakeMissingFirstArgument(const TExpressionSyntax& x, char t) {
+  if (t == TermListItem || t == TermOneOperand) return false;
+  if (x.Blanks) {
+    size_t first = 0;
+    while (first < StatementArgs.size() && static_cast<unsigned char>(StatementArgs[first]) <= ' ')
+      ++first;
+    if (first == StatementArgs.size() || StatementArgs[first] != t) return false;
+  } else if (StatementArgs[0] != t || t == '-' || t == '+' ||
+             x.StrayOperatorLength(StatementArgs) > 0) {
+    return false;
+  }
+  EvalResult.Clear();
+  if (x.Blanks) TrimInPlace(StatementArgs);
+  RaiseError(Err::TooFewParams, "");
+  StatementArgs.erase(0, 1);
+  EvalResult.Delimiter = t;
+  if (StatementArgs == ")" || StatementArgs == "()") StatementArgs.clear();
+  return true;
+}
+
 // Nothing is left to read: an empty list item has no value (and is the
 // last); any other argument is missing.
 void EvalNothing(char t, int mode) {
@@ -358,6 +382,7 @@ bool EvalParam(const TParStack& params, char t, int mode) {
     EvalNothing(t, mode);
     return false;
   }
+  if (TakeMissingFirstArgument(x, t)) return false;
   bool resultLiteral = false;
   bool first = true;
   for (;;) {
