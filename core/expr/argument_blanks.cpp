@@ -9,12 +9,13 @@ void TrimIfBlanks(std::string& text) {
   if (ExecutorSyntax->Blanks) TrimInPlace(text);
 }
 
-void TrimLeftIfBlanks(std::string& text) {
-  if (!ExecutorSyntax->Blanks) return;
-  size_t start = 0;
-  while (start < text.size() && static_cast<unsigned char>(text[start]) <= ' ') ++start;
-  text.erase(0, start);
+size_t SkipBlanksIfBlanks(const std::string& text, size_t from) {
+  if (!ExecutorSyntax->Blanks) return from;
+  while (from < text.size() && static_cast<unsigned char>(text[from]) <= ' ') ++from;
+  return from;
 }
+
+void TrimLeftIfBlanks(std::string& text) { text.erase(0, SkipBlanksIfBlanks(text)); }
 
 std::string TrimmedIfBlanks(const std::string& text) {
   return ExecutorSyntax->Blanks ? Trim(text) : text;

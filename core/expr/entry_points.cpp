@@ -152,10 +152,7 @@ bool EvalPreparedArgument(const TPreparedOperand& call, size_t& next, const TPar
   // The argument StatementArgs begins with; where blanks may stand, the
   // evaluator reads past them before it (a handler that skips an argument
   // leaves them).
-  size_t blanks = 0;
-  if (ExecutorSyntax->Blanks)
-    while (blanks < StatementArgs.size() && static_cast<unsigned char>(StatementArgs[blanks]) <= ' ')
-      ++blanks;
+  const size_t blanks = SkipBlanksIfBlanks(StatementArgs);
   const size_t length = StatementArgs.size() - blanks;
   if (length > list.size()) return false;
   const size_t start = list.size() - length;

@@ -177,6 +177,18 @@ bool ReadPlainOperand(const TParStack& params, const TExpressionSyntax& x, EvalS
   return false;
 }
 
+// A plain operand as written (s.Operand), read: where the spelling drops a
+// trailing ")" (the end of an argument list), that goes first. Returns true
+// for a string literal.
+bool ReadWrittenOperand(const TParStack& params, const TExpressionSyntax& x, EvalScratch& s,
+                        int mode) {
+  if (x.DropsClosingBracket && !s.Operand.empty() && s.Operand.back() == ')') {
+    s.Operand.pop_back();
+    if (x.Blanks) TrimInPlace(s.Operand);
+  }
+  return ReadPlainOperand(params, x, s, mode);
+}
+
 // The sign before an operand, taken off; returns whether it negates. An
 // operand cannot begin with an operator or a colon either: each such
 // operator is reported and skipped, so list statements always advance.
@@ -239,11 +251,7 @@ bool ReadOperand(const TParStack& params, const TExpressionSyntax& x, char t, in
       r.Delimiter = t;
       if (!StatementArgs.empty() && StatementArgs[0] == t) StatementArgs.erase(0, 1);
     }
-    if (x.DropsClosingBracket && !s.Operand.empty() && s.Operand.back() == ')') {
-      s.Operand.pop_back();
-      if (x.Blanks) TrimInPlace(s.Operand);
-    }
-    literal = ReadPlainOperand(params, x, s, mode);
+    literal = ReadWrittenOperand(params, x, s, mode);
   }
   if (Abandoned(x)) return false;
 
@@ -266,38 +274,25 @@ bool ReadOperand(const TParStack& params, const TExpressionSyntax& x, char t, in
   return mayFollow;
 }
 
-// The text begins with its terminator (after blanks, where they may stand):
-// the argument is missing, which is reported, and the terminator is taken
-// as its delimiter. In coded text a sign or an operator there is taken
-// before (see TakeSign): that reading is left to the operand loop.
+// The first operand's missing-argument test (see TakeMissingArgument), as
+// the operand loop makes it: the argument is missing when nothing is left or
+// the text begins with its terminator, which is then taken as the value's
+// delimiter. In coded text a sign or an operator at the front is taken
+// before the test (see TakeSign): that reading is left to the loop.
 bool TakeMissingFirstArgument(const TExpressionSyntax& x, char t) {
-  if (t == TermListItem || t == TermOneOperand) return false;
-  if (x.Blanks) {
-    size_t first = 0;
-    while (first < StatementArgs.size() && static_cast<unsigned char>(StatementArgs[first]) <= ' ')
-      ++first;
-    if (first == StatementArgs.size() || StatementArgs[first] != t) return false;
-  } else if (StatementArgs[0] != t || t == '-' || t == '+' ||
-             x.StrayOperatorLength(StatementArgs) > 0) {
+  if (!x.Blanks && !StatementArgs.empty() &&
+      (StatementArgs[0] == '-' || StatementArgs[0] == '+' || x.StrayOperatorLength(StatementArgs) > 0))
     return false;
-  }
   EvalResult.Clear();
   if (x.Blanks) TrimInPlace(StatementArgs);
-  RaiseError(Err::TooFewParams, "");
-  StatementArgs.erase(0, 1);
-  EvalResult.Delimiter = t;
-  if (StatementArgs == ")" || StatementArgs == "()") StatementArgs.clear();
+  if (!TakeMissingArgument(t)) return false;
+  FinishExpression(t, ApplyOperator);
   return true;
 }
 
-// Nothing is left to read: an empty list item has no value (and is the
-// last); any other argument is missing.
-void EvalNothing(char t, int mode) {
+// An empty list item: it has no value and is the last.
+void EvalEmptyItem(int mode) {
   EvalResult.Clear();
-  if (t != TermListItem) {
-    RaiseError(Err::TooFewParams, "");
-    return;
-  }
   OperandName.clear();
   LastItemFlag = 1;
   if (!ResultFitsMode(EvalResult.ValueType, mode)) RaiseError(Err::WrongParamType, OperandName);
@@ -321,11 +316,7 @@ void ReadOperandFromText(const TParStack& params, const std::string& written, in
     s.Operand = written;
     OperandName = s.Operand;
     StatementArgs.clear();
-    if (x.DropsClosingBracket && s.Operand.back() == ')') {
-      s.Operand.pop_back();
-      if (x.Blanks) TrimInPlace(s.Operand);
-    }
-    ReadPlainOperand(params, x, s, mode);
+    ReadWrittenOperand(params, x, s, mode);
   }
   StatementArgs.swap(args);
 }
@@ -378,11 +369,11 @@ bool EvalParam(const TParStack& params, char t, int mode) {
     AbandonExpression(x);
     return false;
   }
+  if (TakeMissingFirstArgument(x, t)) return false;
   if (StatementArgs.empty()) {
-    EvalNothing(t, mode);
+    EvalEmptyItem(mode);
     return false;
   }
-  if (TakeMissingFirstArgument(x, t)) return false;
   bool resultLiteral = false;
   bool first = true;
   for (;;) {

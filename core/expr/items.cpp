@@ -102,9 +102,7 @@ bool RunItem(const TPreparedExpression& e, const std::string& list, size_t start
   // An argument that ends at its list's ")" in a plain operand (no call or
   // bracket) also takes a "," or ";" after that ")" as its delimiter.
   if (t == ')' && !atEnd && list[end] == ')' && EndsInPlainOperand(e)) {
-    size_t after = end + 1;
-    if (syntax.Blanks)
-      while (after < list.size() && static_cast<unsigned char>(list[after]) <= ' ') ++after;
+    const size_t after = SkipBlanksIfBlanks(list, end + 1);
     if (after < list.size() && (list[after] == ',' || list[after] == ';')) return false;
   }
   // A text expected: each operand is checked as it is read.
@@ -221,16 +219,11 @@ ItemRun EvalStatementItem(const TParStack& params, char t, int mode, bool& liter
 bool EvalReadItem(const TParStack& params, char t, int mode, bool& literal) {
   if (!ItemShapeFits(t) || StatementArgs.empty()) return false;
   // A text that begins with its terminator (after blanks, where they may
-  // stand) is a missing argument, which the text's own reading reports.
+  // stand) is a missing argument, which EvalParam reports itself.
   if (t != TermListItem) {
-    size_t first = 0;
-    if (ExecutorSyntax->Blanks)
-      while (first < StatementArgs.size() && static_cast<unsigned char>(StatementArgs[first]) <= ' ')
-        ++first;
+    const size_t first = SkipBlanksIfBlanks(StatementArgs);
     if (first < StatementArgs.size() && StatementArgs[first] == t) return false;
   }
-  const bool ownStop = IsItemStop(t);
-  if (ownStop && StatementArgs[0] == t) return false;
   const TReadFormsUse use;
   const TExpressionSyntax& syntax = *ExecutorSyntax;
   TReadForm& f = ReadForm(*use.forms, syntax, ItemStop(t));

@@ -146,5 +146,8 @@ extern const TExpressionSyntax* ExecutorSyntax;
 // code bytes below the blank.
 void TrimIfBlanks(std::string& text);
 void TrimLeftIfBlanks(std::string& text);
+// The position of the first character of text from `from` on that is no
+// blank, where blanks may stand; `from` itself otherwise.
+size_t SkipBlanksIfBlanks(const std::string& text, size_t from = 0);
 std::string TrimmedIfBlanks(const std::string& text);
 
