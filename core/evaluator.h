@@ -1,9 +1,8 @@
-// The expression evaluator. It takes one expression off the front of
-// StatementArgs, reads its operands from the text each time (brackets,
-// function calls, string literals, system variables, numbers, whole arrays,
-// array and hash elements, structure members, simple variables), applies the
-// operators by precedence on the operator stack and leaves the value in
-// EvalResult in all representations.
+// The expression evaluator's entry and state. EvalParam takes one
+// expression off the front of StatementArgs, runs its prepared form (kept
+// for the statement or the call, or read now; see core/expr/) with the
+// operators applied by precedence on the operator stack, and leaves the
+// value in EvalResult in all representations.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -71,6 +70,11 @@ bool IsDeclarationKeyword(const std::string& keyword);
 // Whether an evaluation run meanwhile (a function it called) abandoned the
 // current level too: the expression at this level is then dropped.
 bool EvaluationAbandoned();
+// Abandons the evaluation now running, as a full operator stack or too deep
+// a nesting does: its waiting operators, value and text dropped, and the
+// evaluations it is nested in marked where the executor's syntax abandons
+// them too.
+void AbandonEvaluation();
 
 // Evaluates one expression off the front of StatementArgs into EvalResult
 // and takes the terminator after it off too. Returns true when the first

@@ -7,7 +7,7 @@
 // nothing but that expression will read its value: a number result then
 // leaves its texts waiting (EvalResultTextsPending), since the expression
 // makes them anew only when something reads them. A statement that starts
-// and the text path's evaluation clear it.
+// and EvalParam's reading clear it.
 extern bool BuiltinResultTextsMayWait;
 
 void SetIntResult(int32_t value);

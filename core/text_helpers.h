@@ -56,6 +56,8 @@ inline bool SameText(const std::string& a, const std::string& b) {
 inline bool IsNameChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
+// A character a name may begin with: an ASCII letter or "_".
+inline bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
 // Trimming as the system does it: characters at or below the blank go.
 std::string Trim(const std::string& text);

@@ -163,7 +163,7 @@ void PlanDispatch(TPreparedLine& p) {
   p.Code = 0;
   p.Direct = false;
   p.Runner = DispatchStatement;
-  // Switched off, every line takes the full dispatch and the text path.
+  // Switched off, every line takes the full dispatch and EvalParam's reading.
   if (!PreparedFormsEnabled()) return;
   const std::string& k = p.Keyword;
   // Keywords whose first-phase steps change the statement or look at more

@@ -18,9 +18,9 @@
 
 namespace PreparedEngine {
 
-// The most operands an expression is read with; a longer one is read again
-// when it runs.
-constexpr size_t MaxOperands = 32;
+// The most operators of one expression waiting at once: each waits above
+// those of lower precedence only, and precedences run from 1 to 5.
+constexpr size_t MaxWaiting = 8;
 
 // --- Reading
 // A name of ASCII letters, digits and "_" with an optional numeric type
@@ -32,6 +32,11 @@ bool IsTextName(const std::string& name);
 bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32_t depth);
 // The expression's list of names, made once its operands stay where they are.
 void ListNames(TPreparedExpression& e);
+// Whether op.Written is a member of a memory-area variable ("name#.member"),
+// of an array's element ("name#[subscripts].member") or under WITH
+// (".member"), read into op: NotOne when it is none, Refused when it is one
+// of a form left to the text step, else whether its value is a number.
+SystemVarReading ReadMemberForm(TPreparedOperand& op, const TExpressionSyntax& syntax);
 // Makes every name of e read where it stands, in the type it has then, and
 // one not declared reported there, as for a name after a call: for a form
 // read for one evaluation whose names are not all declared variables and

@@ -145,6 +145,16 @@ bool EvalPreparedExpressionInMode(const TPreparedExpression& e, const TParStack&
   return true;
 }
 
+void EvalShallowExpression(const TPreparedExpression& e, const TParStack& params, int mode,
+                           bool* abandoned) {
+  // Waiting entries of an enclosing evaluation stay below this one's.
+  const int32_t savedBase = OperatorBase;
+  OperatorBase = OperatorTop;
+  const bool goesOn = EvaluateTop(e, params, mode);
+  OperatorBase = savedBase;
+  if (abandoned) *abandoned = !goesOn;
+}
+
 bool EvalPreparedArgument(const TPreparedOperand& call, size_t& next, const TParStack& params,
                           char terminator, int mode, bool numberWanted) {
   const size_t count = call.Arguments.size();

@@ -42,7 +42,7 @@ void PrepareExpression(TPreparedExpression& e, const std::string& text,
 // them: the text between the first "[" and the last character, trimmed
 // where blanks are insignificant. False when one is of a form left to the
 // text path, may run program code, or is missing (an empty subscript or
-// list item: the text path reports it).
+// list item: EvalParam's reading reports it).
 bool PrepareSubscripts(TPreparedOperand& op, const std::string& written,
                        const TExpressionSyntax& syntax);
 
@@ -51,15 +51,25 @@ bool PrepareSubscripts(TPreparedOperand& op, const std::string& written,
 // coordinate forms, the "=" of area writes and INI entries, and ";".
 inline bool IsItemStop(char t) { return t == '-' || t == '>' || t == '=' || t == ';'; }
 
-// Reads one item of a statement's list off the front of text, up to a
-// top-level "," or ";", the stop character (IsItemStop; TermListItem for
-// none) or the end: how many characters it took (the separator is not
-// among them); e stays unusable when the item holds anything the form
-// leaves to the text path. With ")" for the stop character it reads an
-// argument of a list: up to a top-level ",", ";" or ")" or the end. An item
-// may also end before a text that is no operator (EndsBeforeText).
+// The character an item read for terminator t is read up to besides ","
+// and ";": the terminator itself for ")" and the stop characters,
+// TermListItem (none) for the others.
+inline char ItemStop(char t) { return t == ')' || IsItemStop(t) ? t : TermListItem; }
+
+// Reads one item of a statement's list off the front of text for an
+// evaluation asked for terminator t: up to a top-level "," or ";", the
+// stop character (ItemStop) or the end; how many characters it took (the
+// separator is not among them). With ")" it reads an argument of a list: up
+// to a top-level ",", ";" or ")" or the end. An item may also end before a
+// text that is no operator (EndsBeforeText); with TermOneOperand it is one
+// operand. Whatever stands in the text is read: an operand missing or empty
+// is of kind Nothing, one not taken apart is read from its text when the run
+// reaches it. A shallow reading also leaves every operand that nests
+// evaluations (brackets, elements, parameter slots) to its text, so that
+// the run nests evaluations as the text's own step does, each checked for
+// room as it starts.
 size_t PrepareListItem(TPreparedExpression& e, const std::string& text,
-                       const TExpressionSyntax& syntax, char stop = TermListItem);
+                       const TExpressionSyntax& syntax, char terminator, bool shallow = false);
 
 // --- Running
 // ParseIndex's evaluation of the subscripts of name into info from their
@@ -87,11 +97,11 @@ extern const TPreparedOperand* MemberSubscripts;
 // having done nothing, when there are none for that name.
 bool EvalMemberSubscripts(const TParStack& params, std::string& name, TArrInfo& info);
 
-// Evaluates the expression into EvalResult, as the text path's evaluation of
+// Evaluates the expression into EvalResult, as EvalParam's reading of
 // the rest of the statement would leave it; params is the parameter block
 // the parameter functions read. False, having done nothing, when
 // a name is not a declared variable or array of a number type now or the
-// evaluation could not nest: the caller then takes the text path.
+// evaluation could not nest: the caller then takes EvalParam's reading.
 bool EvalPreparedExpression(const TPreparedExpression& e, const TParStack& params);
 
 // The same with the type expected of the value (an EvalMode), each operand
@@ -101,6 +111,13 @@ bool EvalPreparedExpression(const TPreparedExpression& e, const TParStack& param
 bool EvalPreparedExpressionInMode(const TPreparedExpression& e, const TParStack& params, int mode,
                                   bool* abandoned = nullptr);
 
+// The same for a form read shallow (PushesChecked), which runs wherever the
+// evaluation's own checks let one start: its names found, the nesting and
+// native stack checked by the caller; waiting entries of an enclosing
+// evaluation stay below its own.
+void EvalShallowExpression(const TPreparedExpression& e, const TParStack& params, int mode,
+                           bool* abandoned);
+
 // The two steps of EvalPreparedExpression, for a caller with work to do
 // between them that runs no program code: whether the expression can run now
 // (its names found), and its evaluation once it can.
@@ -108,19 +125,19 @@ bool PreparedExpressionReady(const TPreparedExpression& e);
 void EvalReadyExpression(const TPreparedExpression& e, const TParStack& params);
 
 // Whether the expression is one operand that is no bracket: a text
-// expected of it is checked on that operand alone, as the text path checks
+// expected of it is checked on that operand alone, as EvalParam's reading checks
 // each operand it reads.
 bool IsSingleOperand(const TPreparedExpression& e);
 
 // Evaluates the argument of a prepared call of a built-in function that
 // StatementArgs begins with, argument next or a later one (a handler may
 // skip one, as IF does), which the handler reads with the terminator and
-// mode given, as the text path reads it off StatementArgs: EvalResult
+// mode given, as EvalParam's reading reads it off StatementArgs: EvalResult
 // (texts written), the delimiter and StatementArgs after it; next then
 // follows it. False, having done nothing, when the prepared form cannot
 // stand for the text: StatementArgs not beginning where an argument does,
 // another terminator than the text would give, a mode other than any value
-// or a text (a text only of a single operand, whose type the text path
+// or a text (a text only of a single operand, whose type EvalParam's reading
 // checks operand by operand), or names not found.
 // numberWanted: the handler takes only the number forms of the value at
 // once, so the texts of a number may wait (see WritePendingResultTexts);
@@ -142,16 +159,16 @@ extern const std::string* StatementPreparedArgs;
 extern const std::string* StatementPreparedKeyword;
 
 // Puts the statement's texts into StatementArgs and StatementKeyword where
-// the executor left them out: the text path and the trace read them there.
+// the executor left them out: EvalParam's reading and the trace read them there.
 void TakeStatementTexts();
 
 // Evaluates the statement's argument text as its condition, through
-// StatementPrepared when it runs, else the text path; true when the 32-bit
+// StatementPrepared when it runs, else EvalParam's reading; true when the 32-bit
 // form of the value is not 0.
 bool EvalStatementCondition(const TParStack& params);
 
 // Evaluates the statement's argument text as its value, through
-// StatementPrepared when it runs, else the text path.
+// StatementPrepared when it runs, else EvalParam's reading.
 void EvalStatementValue(const TParStack& params);
 
 // The evaluator's checks on entering an evaluation with `depth` levels

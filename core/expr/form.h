@@ -40,6 +40,11 @@ enum class PreparedOperandKind : uint8_t {
   // another form): read from its text by the executor's own step each time
   // the run reaches it, at the top level only.
   TextOperand,
+  // No operand where one must stand, at the top level of an item only: an
+  // empty one (no value; its type is checked), "()" (no value; its reading
+  // drops the rest of the text) or a missing argument (error 212 when the
+  // run reaches it; the expression ends there).
+  Nothing,
 };
 
 struct TPreparedExpression;
@@ -47,7 +52,10 @@ struct TPreparedExpression;
 struct TPreparedOperand {
   PreparedOperandKind Kind = PreparedOperandKind::Number;
   bool Negate = false;            // written with a leading "-"
-  uint8_t StraysBefore = 0;       // operators written where it begins, reported when it is read
+  uint32_t StraysBefore = 0;      // operators written where it begins, reported when it is read
+  // Of kind Nothing: a missing argument; "()".
+  bool MissingArgument = false;
+  bool DropsRest = false;
   std::string Written;            // the operand as the evaluator names it
   std::string Key;                // a variable: upper-cased and scrambled; an element: the array's upper-case name
   mutable TVarLookup Lookup;      // where the variable or array was found last
@@ -140,9 +148,9 @@ struct TPreparedExpression {
   // Read off the front of a statement's arguments, it ends before a text
   // that is no operator, which is left to the statement's reader.
   bool EndsBeforeText = false;
-  // A text literal with escapes stands in it: a reading that keeps escapes
-  // (raw text) is left to the text path.
-  bool HasEscapes = false;
+  // Read shallow, to run where the operator stack may lack room: every
+  // operator pushed checks it, and a full stack abandons the expression.
+  bool PushesChecked = false;
 };
 
 // The kinds that name a variable or array themselves, by what they read.

@@ -22,16 +22,15 @@ void TPreparedItems::Reset(const std::string& list, const TExpressionSyntax& syn
 
 namespace {
 
-// The item beginning at start read up to the stop character, read now when
-// it is new.
-const TPreparedItem& ItemAt(TPreparedItems& items, size_t start, char stop) {
+// The item beginning at start read for terminator t, read now when it is
+// new.
+const TPreparedItem& ItemAt(TPreparedItems& items, size_t start, char t) {
   for (const std::unique_ptr<TPreparedItem>& item : items.Items)
-    if (item->Start == start && item->Stop == stop) return *item;
+    if (item->Start == start && item->Terminator == t) return *item;
   auto item = std::make_unique<TPreparedItem>();
   item->Start = start;
-  item->Stop = stop;
-  item->Length =
-      PrepareListItem(item->Expression, items.List.substr(start), *items.Syntax, stop);
+  item->Terminator = t;
+  item->Length = PrepareListItem(item->Expression, items.List.substr(start), *items.Syntax, t);
   items.Items.push_back(std::move(item));
   return *items.Items.back();
 }
@@ -39,11 +38,12 @@ const TPreparedItem& ItemAt(TPreparedItems& items, size_t start, char stop) {
 bool IsStringLiteral(const TPreparedOperand& op) { return op.Kind == PreparedOperandKind::Text; }
 
 // Whether the last operand is read from the text as a plain operand: no
-// call, parameter function or bracket.
+// call, parameter function or bracket, nor an argument found missing or "()".
 bool EndsInPlainOperand(const TPreparedExpression& e) {
   const TPreparedOperand& last = e.Operands.back();
   switch (last.Kind) {
     case PreparedOperandKind::TextOperand: return !last.TextCall && last.Written[0] != '(';
+    case PreparedOperandKind::Nothing: return !last.MissingArgument && !last.DropsRest;
     case PreparedOperandKind::Call:
     case PreparedOperandKind::ParamSlot:
     case PreparedOperandKind::Bracket:
@@ -73,41 +73,60 @@ const TPreparedTarget* TargetNamed(TPreparedItems& items, const std::string& nam
 
 namespace {
 
-// Whether an item read up to terminator t can stand for EvalParam(params, t,
-// mode): the terminators of a list item, each of which also ends it at a
-// "," or ";" at the top level (a terminator with a character of its own,
-// IsItemStop, ends it there too, as ")" ends an argument).
+// Whether a statement's item can stand for EvalParam(params, t, mode): the
+// terminators of a list item, each of which also ends it at a "," or ";"
+// at the top level (a terminator with a character of its own, IsItemStop,
+// ends it there too, as ")" ends an argument), and one operand.
 bool ItemShapeFits(char t) {
-  return t == TermRest || t == TermListItem || t == ',' || t == ')' || IsItemStop(t);
+  return t == TermRest || t == TermListItem || t == ',' || t == ')' || t == TermOneOperand ||
+         IsItemStop(t);
 }
 
-// The character an item read for terminator t is read up to besides "," and
-// ";" (TermListItem for none).
-char ItemStop(char t) { return t == ')' || IsItemStop(t) ? t : TermListItem; }
+// Whether the last operand leaves the value's delimiter as the run left it:
+// a call, an argument found missing, "()".
+bool EndsLeavingDelimiter(const TPreparedExpression& e) {
+  const TPreparedOperand& last = e.Operands.back();
+  return e.EndsInCall ||
+         (last.Kind == PreparedOperandKind::Nothing && (last.MissingArgument || last.DropsRest));
+}
+
+// StatementArgs from the text after an item, where blanks may stand trimmed;
+// a lone ")" or "()" (the end of an argument list) dropped.
+void TakeTextAfter(const std::string& list, size_t from, const TExpressionSyntax& syntax) {
+  CopyShortText(StatementArgs, list.data() + from, list.size() - from);
+  if (syntax.Blanks) TrimInPlace(StatementArgs);
+  if (StatementArgs == ")" || StatementArgs == "()") StatementArgs.clear();
+}
+
+// After one operand (TermOneOperand): a plain operand takes the character
+// after it as the delimiter; then a "," or ";" is taken as the delimiter.
+void TakeOneOperandRest(const TPreparedExpression& e, const std::string& list, size_t end,
+                        const TExpressionSyntax& syntax) {
+  size_t from = SkipBlanksIfBlanks(list, end);
+  if (EndsInPlainOperand(e) && from < list.size()) EvalResult.Delimiter = list[from++];
+  from = SkipBlanksIfBlanks(list, from);
+  if (from < list.size() && (list[from] == ',' || list[from] == ';')) {
+    EvalResult.Delimiter = list[from++];
+  }
+  TakeTextAfter(list, from, syntax);
+}
 
 // Runs the item e, read from list at start up to its separator (length
 // characters), as EvalParam(params, t, mode) would from StatementArgs, the
 // tail of list from start: EvalResult, its delimiter, StatementArgs after
 // the separator, LastItemFlag and OperandName. False, having done nothing,
-// when the form cannot stand for the text.
+// when the form cannot run now (a name not found, too little room: see
+// ReadyToEvaluate); a form read shallow always runs.
 bool RunItem(const TPreparedExpression& e, const std::string& list, size_t start, size_t length,
              const TExpressionSyntax& syntax, const TParStack& params, char t, int mode,
              bool& literal) {
   if (!e.Usable) return false;
   const size_t end = start + length;
   const bool atEnd = end >= list.size();
-  // An expression that ends before a text that is no operator is taken
-  // only as a list item or the rest of the statement.
-  if (e.EndsBeforeText && t != TermListItem && t != TermRest) return false;
-  // An argument that ends at its list's ")" in a plain operand (no call or
-  // bracket) also takes a "," or ";" after that ")" as its delimiter.
-  if (t == ')' && !atEnd && list[end] == ')' && EndsInPlainOperand(e)) {
-    const size_t after = SkipBlanksIfBlanks(list, end + 1);
-    if (after < list.size() && (list[after] == ',' || list[after] == ';')) return false;
-  }
   // A text expected: each operand is checked as it is read.
   bool abandoned = false;
-  if (!EvalPreparedExpressionInMode(e, params, mode, &abandoned)) return false;
+  if (e.PushesChecked) EvalShallowExpression(e, params, mode, &abandoned);
+  else if (!EvalPreparedExpressionInMode(e, params, mode, &abandoned)) return false;
   // An abandoned evaluation has dropped its value and its text.
   if (abandoned) {
     literal = false;
@@ -115,33 +134,39 @@ bool RunItem(const TPreparedExpression& e, const std::string& list, size_t start
   }
   WritePendingResultTexts();
   literal = IsStringLiteral(syntax.LiteralOfLast ? e.Operands.back() : e.Operands.front());
-  if (atEnd) {
-    StatementArgs.clear();
-    // The end of an argument list: its ")" is the delimiter, unless a call
-    // ended the argument and left its own. A "," or stop character that
-    // does not follow is the delimiter of a plain last operand all the same.
-    if (t == ')' && !e.EndsInCall) EvalResult.Delimiter = ')';
+  if (t == TermOneOperand) {
+    TakeOneOperandRest(e, list, end, syntax);
+    return true;
+  }
+  if (atEnd || e.EndsBeforeText) {
+    // What follows an item that ends before a text is left as it stands,
+    // for the statement to read.
+    if (atEnd) StatementArgs.clear();
+    else TakeTextAfter(list, end, syntax);
+    // The end of an argument list: its ")" is the delimiter, unless the last
+    // operand left its own. A "," or stop character that does not follow is
+    // the delimiter of a plain last operand all the same.
+    if (t == ')' && !EndsLeavingDelimiter(e)) EvalResult.Delimiter = ')';
     if ((t == ',' || IsItemStop(t)) && EndsInPlainOperand(e)) EvalResult.Delimiter = t;
-    if (t == TermListItem) {
+    if (StatementArgs.empty() && t == TermListItem) {
       LastItemFlag = 1;
       char& d = EvalResult.Delimiter;
-      if (d != ',' && d != ';') d = ' ';
+      if (atEnd && d != ',' && d != ';') d = ' ';
     }
     return true;
   }
-  if (e.EndsBeforeText) {
-    // What follows is left as it stands, for the statement to read.
-    CopyShortText(StatementArgs, list.data() + end, list.size() - end);
-    if (syntax.Blanks) TrimInPlace(StatementArgs);
-    if (StatementArgs == ")" || StatementArgs == "()") StatementArgs.clear();
-    if (StatementArgs.empty() && t == TermListItem) LastItemFlag = 1;
-    return true;
-  }
-  // The separator is the delimiter and is taken off with the item.
+  // The separator is the delimiter and is taken off with the item; a plain
+  // operand that ends its list at ")" also takes a "," or ";" after it.
+  size_t from = end + 1;
   EvalResult.Delimiter = list[end];
-  CopyShortText(StatementArgs, list.data() + end + 1, list.size() - end - 1);
-  if (syntax.Blanks) TrimInPlace(StatementArgs);
-  if (StatementArgs == ")" || StatementArgs == "()") StatementArgs.clear();
+  if (t == ')' && list[end] == ')' && EndsInPlainOperand(e)) {
+    const size_t after = SkipBlanksIfBlanks(list, from);
+    if (after < list.size() && (list[after] == ',' || list[after] == ';')) {
+      EvalResult.Delimiter = list[after];
+      from = after + 1;
+    }
+  }
+  TakeTextAfter(list, from, syntax);
   if (StatementArgs.empty() && t == TermListItem) LastItemFlag = 1;
   return true;
 }
@@ -155,7 +180,8 @@ bool RunItem(const TPreparedExpression& e, const std::string& list, size_t start
 struct TReadForm {
   std::string Text;
   const TExpressionSyntax* Syntax = nullptr;
-  char Stop = 0;
+  char Terminator = 0;
+  bool Shallow = false;
   size_t Length = 0;
   TPreparedExpression Expression;
 };
@@ -177,20 +203,30 @@ struct TReadFormsUse {
   TReadForms* forms;
 };
 
-// The form of StatementArgs read up to stop: one kept from before when
-// forms are kept, else read now.
-TReadForm& ReadForm(TReadForms& forms, const TExpressionSyntax& syntax, char stop) {
+// The form of StatementArgs read for terminator t: one kept from before
+// when forms are kept, else read now. Names not declared now, or not of the
+// type read, are each read where they stand, and reported there.
+TReadForm& ReadForm(TReadForms& forms, const TExpressionSyntax& syntax, char t, bool shallow) {
+  TReadForm* kept = nullptr;
   if (PreparedFormsEnabled()) {
     for (TReadForm& f : forms.Forms)
-      if (f.Syntax == &syntax && f.Stop == stop && f.Text == StatementArgs) return f;
+      if (f.Syntax == &syntax && f.Terminator == t && f.Shallow == shallow &&
+          f.Text == StatementArgs)
+        kept = &f;
   }
-  TReadForm& f = forms.Forms[forms.Next];
-  forms.Next = (forms.Next + 1) % TReadForms::Count;
-  f.Text = StatementArgs;
-  f.Syntax = &syntax;
-  f.Stop = stop;
-  f.Length = PrepareListItem(f.Expression, f.Text, syntax, stop);
-  return f;
+  if (!kept) {
+    kept = &forms.Forms[forms.Next];
+    forms.Next = (forms.Next + 1) % TReadForms::Count;
+    kept->Text = StatementArgs;
+    kept->Syntax = &syntax;
+    kept->Terminator = t;
+    kept->Shallow = shallow;
+    kept->Length = PrepareListItem(kept->Expression, kept->Text, syntax, t, shallow);
+  }
+  TPreparedExpression& e = kept->Expression;
+  if (e.Usable && !PreparedEngine::Resolve(e) && !PreparedEngine::ReadNamesWhereTheyStand(e, syntax))
+    e.Usable = false;
+  return *kept;
 }
 
 }  // namespace
@@ -209,7 +245,7 @@ ItemRun EvalStatementItem(const TParStack& params, char t, int mode, bool& liter
   // it themselves.
   const bool ownStop = IsItemStop(t);
   if (ownStop && StatementArgs[0] == t) return ItemRun::Refused;
-  const TPreparedItem& item = ItemAt(*items, start, ItemStop(t));
+  const TPreparedItem& item = ItemAt(*items, start, t);
   return RunItem(item.Expression, list, start, item.Length, *items->Syntax, params, t, mode,
                  literal)
              ? ItemRun::Ran
@@ -217,7 +253,7 @@ ItemRun EvalStatementItem(const TParStack& params, char t, int mode, bool& liter
 }
 
 bool EvalReadItem(const TParStack& params, char t, int mode, bool& literal) {
-  if (!ItemShapeFits(t) || StatementArgs.empty()) return false;
+  if (StatementArgs.empty()) return false;
   // A text that begins with its terminator (after blanks, where they may
   // stand) is a missing argument, which EvalParam reports itself.
   if (t != TermListItem) {
@@ -226,13 +262,17 @@ bool EvalReadItem(const TParStack& params, char t, int mode, bool& literal) {
   }
   const TReadFormsUse use;
   const TExpressionSyntax& syntax = *ExecutorSyntax;
-  TReadForm& f = ReadForm(*use.forms, syntax, ItemStop(t));
-  // Names not declared now, or not of the type read: each is read where it
-  // stands, and reported there.
-  TPreparedExpression& e = f.Expression;
-  if (e.Usable && !PreparedEngine::Resolve(e) && !PreparedEngine::ReadNamesWhereTheyStand(e, syntax))
-    e.Usable = false;
-  return RunItem(e, f.Text, 0, f.Length, syntax, params, t, mode, literal);
+  const TReadForm& f = ReadForm(*use.forms, syntax, t, false);
+  return RunItem(f.Expression, f.Text, 0, f.Length, syntax, params, t, mode, literal);
+}
+
+bool EvalShallowItem(const TParStack& params, char t, int mode) {
+  const TReadFormsUse use;
+  const TExpressionSyntax& syntax = *ExecutorSyntax;
+  const TReadForm& f = ReadForm(*use.forms, syntax, t, true);
+  bool literal = false;
+  RunItem(f.Expression, f.Text, 0, f.Length, syntax, params, t, mode, literal);
+  return literal;
 }
 
 bool EvalStatementSubscripts(const TParStack& params, std::string& name, TArrInfo& info) {

@@ -4,7 +4,7 @@
 // with EvalParam off the front of StatementArgs, often after taking a name,
 // a relation or a "#n," off it first; an item is known by where in the
 // argument text StatementArgs then begins, so every handler gets the
-// prepared forms without knowing of them. The outcome is the text path's:
+// prepared forms without knowing of them. The outcome is what EvalParam gives from the text:
 // EvalResult, its delimiter, StatementArgs, LastItemFlag and OperandName.
 #pragma once
 #include <cstdint>
@@ -17,9 +17,9 @@
 
 struct TPreparedItem {
   size_t Start = 0;      // where in the argument text the item begins
-  char Stop = TermListItem;  // the stop character it was read up to
+  char Terminator = TermListItem;  // the terminator its evaluation was asked for
   size_t Length = 0;     // its characters up to the separator or the end
-  TPreparedExpression Expression;  // unusable: the text path evaluates it
+  TPreparedExpression Expression;  // unusable: EvalParam's reading evaluates it
 };
 
 // The subscripts of an array name a handler hands ParseIndex at the
@@ -27,7 +27,7 @@ struct TPreparedItem {
 // known by the name as written.
 struct TPreparedTarget {
   std::string Name;
-  TPreparedOperand Subscripts;  // unusable (no parts): the text path reads them
+  TPreparedOperand Subscripts;  // unusable (no parts): EvalParam's reading reads them
   bool Usable = false;
 };
 
@@ -71,8 +71,15 @@ ItemRun EvalStatementItem(const TParStack& params, char t, int mode, bool& liter
 
 // The same for an expression read off StatementArgs now, in the executor's
 // syntax, and kept for this evaluation only. False, having done nothing,
-// when the reading cannot stand for the text.
+// when the form cannot run now: too little room for it (see
+// EvalShallowItem), or nothing to read.
 bool EvalReadItem(const TParStack& params, char t, int mode, bool& literal);
+
+// The same for a reading that runs wherever the evaluation's own checks let
+// one start (see PrepareListItem's shallow reading): every evaluation it
+// nests starts through EvalParam, with its checks, and every operator it
+// pushes checks the room. Returns what EvalParam returns.
+bool EvalShallowItem(const TParStack& params, char t, int mode);
 
 // ParseIndex(params, name, info) at the statement's own level from the
 // prepared form of the name's subscripts: info, EvalResult and the name cut

@@ -46,7 +46,7 @@ void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,
                 const TExpressionSyntax& syntax = SourceSyntax);
 void PrepareLet(TPreparedLet& let, const std::string& args);
 
-// Runs the prepared LET; false, having done nothing, when the text path
+// Runs the prepared LET; false, having done nothing, when EvalParam's reading
 // must run it (see EvalPreparedExpression; also a target that is not of a
-// number type now, or an element position the text path would refuse).
+// number type now, or an element position EvalParam's reading would refuse).
 bool RunPreparedLet(const TPreparedLet& let, const TParStack& params);

@@ -24,7 +24,7 @@ bool FindNames(const TPreparedExpression& e) {
     }
     if (op->LateLookup) {
       // Read in its type of the moment; it must be declared now, so that an
-      // undeclared name is reported by the text path.
+      // undeclared name is reported by EvalParam's reading.
       const int32_t index = IsElementKind(op->Kind)
                                 ? FindElementArray(op->Key, op->Lookup, op->Kind)
                                 : FindVarRemembered(op->Key, op->Lookup);

@@ -221,6 +221,7 @@ void LoadOperand(const TPreparedOperand& op, Forms forms) {
     case PreparedOperandKind::MemberValue:
     case PreparedOperandKind::WholeArray:
     case PreparedOperandKind::TextOperand:
+    case PreparedOperandKind::Nothing:
       return;  // read by LoadWholeOperand
   }
   DeriveNumberForms(r);

@@ -53,8 +53,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-
 }  // namespace
 
 bool IsNameOfType(const std::string& name, char type) {
@@ -103,8 +101,17 @@ bool CanRaise(const TOperator* op) {
   }
 }
 
+// How an item of a statement's list is read: the terminator its evaluation
+// was asked for, and whether operands that nest evaluations are read from
+// their text (see PrepareListItem).
+struct TItemReading {
+  char Terminator;
+  bool Shallow;
+};
+
 bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
-                    const TExpressionSyntax& syntax, int32_t depth, bool open = false);
+                    const TExpressionSyntax& syntax, int32_t depth,
+                    const TItemReading* item = nullptr);
 
 // A nested expression read whole from text: a bracket's content or one index.
 bool PrepareWholeBracket(TPreparedOperand& op, const TExpressionSyntax& syntax,
@@ -115,11 +122,21 @@ bool NamesAny(const TPreparedOperand& op);
 
 bool MayRunCode(const TPreparedOperand& op);
 
+// Whether the operand written is "()" (with blanks inside where blanks may
+// stand): its reading drops the rest of the expression.
+bool IsEmptyBracket(const std::string& written, bool blanks) {
+  if (written.size() < 2 || written[0] != '(') return false;
+  size_t i = 1;
+  if (blanks)
+    while (i < written.size() && static_cast<unsigned char>(written[i]) <= ' ') ++i;
+  return i + 1 == written.size() && written[i] == ')';
+}
+
 // Makes op an operand read from its text each time (TextOperand): false for
 // "()", whose reading drops the rest of the expression.
 bool ReadAsText(TPreparedOperand& op, const TExpressionSyntax& syntax) {
   std::string written = std::move(op.Written);
-  if (written.size() >= 2 && written[0] == '(' && written[1] == ')') return false;
+  if (IsEmptyBracket(written, syntax.Blanks)) return false;
   TPreparedOperand text;
   text.Kind = PreparedOperandKind::TextOperand;
   text.Negate = op.Negate;
@@ -138,7 +155,7 @@ bool ReadPart(TPreparedOperand& op, std::string& text, char terminator,
 
 // A call's argument list read into op's arguments, each a prepared
 // expression of its own, as the evaluator reads them one after another; false
-// when one is of a form left to the text path (the call then reads them all
+// when one is of a form left to EvalParam's reading (the call then reads them all
 // from the text).
 bool PrepareArguments(TPreparedOperand& op, const std::string& list,
                       const TExpressionSyntax& syntax) {
@@ -196,60 +213,6 @@ bool PrepareStep(TPreparedOperand& op, SystemVarReading reading,
   op.Kind = value;
   op.RunsCode = reading == SystemVarReading::RunsCode;
   return true;
-}
-
-// A member of a memory-area variable written "name#.member", of an element
-// of a memory-area array "name#[subscripts].member", or under WITH
-// ".member", with the member's type character ("!" also joins an embedded
-// structure's name to its member's): its text as both evaluators hand it
-// to their member step, and whether its value is a number. An element's
-// subscripts, which hold no "." (so that both evaluators split the text
-// at the same "]."), are prepared into op's parts (see
-// EvalMemberSubscripts). ".SUPER.", methods and embedded structures are
-// left to the text path. Whether the name is a memory area is found on
-// every run (see Resolve).
-SystemVarReading ReadMemberForm(TPreparedOperand& op, const TExpressionSyntax& syntax) {
-  const std::string& w = op.Written;
-  const size_t dot = w.find('.');
-  if (dot == std::string::npos) return SystemVarReading::NotOne;
-  const size_t n = w.size();
-  const bool withForm = dot == 0;
-  size_t nameEnd = dot;  // where the variable's or array's name ends
-  if (!withForm && w[dot - 1] == ']') {
-    nameEnd = w.find('[');
-    if (nameEnd == std::string::npos || syntax.ClosingBracket(w, nameEnd) != dot - 1)
-      return SystemVarReading::Refused;
-  }
-  if ((!withForm && (nameEnd < 2 || w[nameEnd - 1] != '#' || !IsNameStart(w[0]))) ||
-      n < dot + 3 || !IsNameStart(w[dot + 1]))
-    return SystemVarReading::Refused;
-  for (size_t i = 1; i + 1 < nameEnd; ++i)
-    if (!IsNameChar(w[i])) return SystemVarReading::Refused;
-  for (size_t i = dot + 2; i + 1 < n; ++i)
-    if (!IsNameChar(w[i]) && w[i] != '!') return SystemVarReading::Refused;
-  op.Text = w;
-  syntax.UpcaseMember(op.Text);
-  if (nameEnd != dot) {
-    TPreparedOperand element;
-    if (!PrepareSubscripts(element, op.Text.substr(0, dot), syntax)) return SystemVarReading::Refused;
-    op.Parts = std::move(element.Parts);
-    auto site = std::make_shared<TElementMemberSite>();
-    if (PrepareElementMemberSite(*site, op.Text.substr(0, dot), op.Text.substr(dot + 1)))
-      op.ElementMember = std::move(site);
-  } else {
-    // One "." (with the WITH prefix in front, when that has none) and no
-    // embedded structure: both executors' steps split the text there.
-    auto plain = std::make_shared<TPlainMember>();
-    if (PreparePlainMember(*plain, op.Text)) op.PlainMember = std::move(plain);
-  }
-  switch (w[n - 1]) {
-    case '%':
-    case '&':
-    case '!': return SystemVarReading::Number;
-    case '$':
-    case '#': return SystemVarReading::Value;
-    default: return SystemVarReading::Refused;
-  }
 }
 
 }  // namespace
@@ -384,7 +347,7 @@ namespace {
 // The subscripts of an element at the top level, each read as a top-level
 // expression of its own (texts, calls and so on), as the keys of a hash
 // array are. A name after a subscript that may run program code is left to
-// the text path, as after a call.
+// EvalParam's reading, as after a call.
 bool PrepareKeyedElement(TPreparedOperand& op, std::string subscripts,
                         const TExpressionSyntax& syntax) {
   op.Kind = PreparedOperandKind::KeyedElement;
@@ -405,7 +368,7 @@ bool PrepareKeyedElement(TPreparedOperand& op, std::string subscripts,
 // own (as a hash array's keys) with the names in them looked up again, and
 // its array looked up after them; a bracket has the names in it looked up
 // again, read as a bracket of whole values. False for anything else naming
-// a variable or array, which is left to the text path.
+// a variable or array, which is left to EvalParam's reading.
 bool ReadLate(TPreparedOperand& op, const TExpressionSyntax& syntax) {
   switch (op.Kind) {
     case PreparedOperandKind::Variable:
@@ -490,7 +453,7 @@ bool IsWholeValueKind(PreparedOperandKind kind) {
          kind == PreparedOperandKind::Call || kind == PreparedOperandKind::SystemValue ||
          kind == PreparedOperandKind::MemberValue || kind == PreparedOperandKind::WholeBracket ||
          kind == PreparedOperandKind::KeyedElement || kind == PreparedOperandKind::WholeArray ||
-         kind == PreparedOperandKind::TextOperand;
+         kind == PreparedOperandKind::TextOperand || kind == PreparedOperandKind::Nothing;
 }
 
 // Whether the operand may run program code: a call, a system variable whose
@@ -510,26 +473,35 @@ bool MayRunCode(const TPreparedOperand& op) {
 // What the expression needs and leaves, from its operands.
 void Summarise(TPreparedExpression& e) {
   e.Depth = 0;
-  e.StackNeed = int32_t(e.Operands.size());
-  int32_t innerNeed = 0;
-  for (const TPreparedOperand& op : e.Operands) {
+  // The operator-stack entries it holds at once: its own waiting operators
+  // (each waits above those of lower precedence only) with what the operand
+  // read meanwhile holds above them.
+  e.StackNeed = 0;
+  uint8_t waiting[MaxWaiting];
+  int32_t waitingCount = 0;
+  for (size_t i = 0; i < e.Operands.size(); ++i) {
+    const TPreparedOperand& op = e.Operands[i];
     if (IsElementKind(op.Kind)) e.ReadsElements = true;
-    if (op.Escaped) e.HasEscapes = true;
     if (IsWholeValueKind(op.Kind)) e.General = true;
     // A call, system variable or member may raise an error; a system
     // variable may also change what it reports.
     if (op.Kind == PreparedOperandKind::Call || IsStepKind(op.Kind)) e.MayRaise = true;
     // A call nests the evaluation of its argument below the dispatcher's.
     if (op.Kind == PreparedOperandKind::ParamSlot) e.Depth = std::max(e.Depth, 2);
+    int32_t innerNeed = 0;
     for (const TPreparedExpression& part : op.Parts) {
       e.Depth = std::max(e.Depth, part.Depth + 1);
       innerNeed = std::max(innerNeed, part.StackNeed);
       e.ReadsElements = e.ReadsElements || part.ReadsElements;
       e.MayRaise = e.MayRaise || part.MayRaise;
-      e.HasEscapes = e.HasEscapes || part.HasEscapes;
     }
+    e.StackNeed = std::max(e.StackNeed, waitingCount + innerNeed);
+    if (i == e.Operators.size()) continue;
+    const uint8_t precedence = e.Operators[i].Precedence;
+    while (waitingCount > 0 && waiting[waitingCount - 1] >= precedence) --waitingCount;
+    waiting[waitingCount++] = precedence;
+    e.StackNeed = std::max(e.StackNeed, waitingCount);
   }
-  e.StackNeed += innerNeed;
   const TPreparedOperand& last = e.Operands.back();
   e.LastName = last.Parts.empty() ? last.Written : last.Parts.back().LastName;
   const bool textOperand = last.Kind == PreparedOperandKind::TextOperand;
@@ -544,60 +516,118 @@ void Summarise(TPreparedExpression& e) {
                        : ' ';
 }
 
+// Whether the text where an operand must begin is a missing argument to an
+// evaluation asked for terminator t: nothing is left, or the text begins
+// with the terminator (a list item is never missing; one operand only when
+// nothing is left).
+bool IsMissingArgument(const std::string& rest, char t) {
+  if (t == TermListItem) return false;
+  return rest.empty() || (t != TermOneOperand && rest[0] == t);
+}
+
+// An operand of kind Nothing: no operand stands where one must (see
+// PreparedOperandKind::Nothing).
+void PushNothing(TPreparedExpression& e, TPreparedOperand& op, std::string written = {}) {
+  op.Kind = PreparedOperandKind::Nothing;
+  op.Written = std::move(written);
+  e.Operands.push_back(std::move(op));
+}
+
 // Reads one expression off the front of rest, up to its end or, when the
 // terminator is ",", up to a top-level comma, which it takes too; a list
 // item (TermListItem) ends before a top-level "," or ";", and one read up
-// to a stop character (IsItemStop) also before that character. An open
-// expression (the front of a statement's arguments, whose reader takes the
-// rest) also ends before a top-level "," or ";" and before what is no
-// operator where one may stand (EndsBeforeText).
+// to a stop character (IsItemStop) also before that character. An item of a
+// statement's list (item) also ends before what is no operator where one
+// may stand (EndsBeforeText), and reads whatever stands where an operand
+// must: a missing or empty operand is one of kind Nothing, and an operand
+// of a form not taken apart is read from its text when the run reaches it.
 bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
-                    const TExpressionSyntax& syntax, int32_t depth, bool open) {
+                    const TExpressionSyntax& syntax, int32_t depth, const TItemReading* item) {
   e.Usable = false;
   bool sawCall = false;
   bool joins = false;
+  const bool top = item && depth == 0;
   for (;;) {
     if (syntax.Blanks) TrimInPlace(rest);
-    if (rest.empty() || e.Operands.size() >= MaxOperands) return false;
     TPreparedOperand op;
+    // Source text tests for a missing argument before the sign, coded text
+    // after it and any stray operators.
+    if (top && !syntax.SignBeforeMissingTest && IsMissingArgument(rest, item->Terminator)) {
+      op.MissingArgument = true;
+      PushNothing(e, op);
+      break;
+    }
+    if (rest.empty()) {
+      if (!top) return false;
+      PushNothing(e, op);
+      break;
+    }
     if (rest[0] == '-' || rest[0] == '+') {
       op.Negate = rest[0] == '-';
       rest.erase(0, 1);
       if (syntax.Blanks) TrimInPlace(rest);
-      if (rest.empty()) return false;
+      if (rest.empty() && !top) return false;
     }
     // An operand cannot begin with an operator (or a colon): each such one
     // is reported when the run reaches the operand, and skipped.
-    for (size_t stray = syntax.StrayOperatorLength(rest); stray > 0;
-         stray = syntax.StrayOperatorLength(rest)) {
+    for (size_t stray = rest.empty() ? 0 : syntax.StrayOperatorLength(rest); stray > 0;
+         stray = rest.empty() ? 0 : syntax.StrayOperatorLength(rest)) {
       // Reported by the run of whole values: at the top level only.
-      if (depth > 0 || op.StraysBefore == UINT8_MAX) return false;
+      if (depth > 0) return false;
       ++op.StraysBefore;
       e.General = true;
       rest.erase(0, stray);
       if (syntax.Blanks) TrimInPlace(rest);
-      if (rest.empty()) return false;
+      if (rest.empty() && !top) return false;
+    }
+    if (top && syntax.SignBeforeMissingTest && IsMissingArgument(rest, item->Terminator)) {
+      op.MissingArgument = true;
+      PushNothing(e, op);
+      break;
     }
     // In coded text a blank ends the rest of a statement: an operand that
     // begins with one is a missing argument to the reading of the text.
-    if (!syntax.Blanks && static_cast<unsigned char>(rest[0]) <= ' ') return false;
-    const size_t length = size_t(syntax.OperandEnd(rest, terminator) - 1);
-    if (length == 0 || length > rest.size()) return false;
-    op.Written.assign(rest, 0, length);
-    rest.erase(0, length);
-    if (syntax.Blanks) TrimInPlace(op.Written);
-    if (op.Written.empty()) return false;
-    // At the top level an operand of a form the reading does not take apart
-    // is read from its text each time; so is a name after a call that cannot
-    // be read where it stands otherwise (a call may run code that changes
-    // what a name stands for: names are found before the first call only,
-    // or the first system variable whose reading may run code).
-    if (!PrepareOperand(op, syntax, depth) ||
-        (sawCall && NamesAny(op) && (depth > 0 || !ReadLate(op, syntax)))) {
-      if (depth > 0 || !ReadAsText(op, syntax)) return false;
+    if (!top && !syntax.Blanks && static_cast<unsigned char>(rest[0]) <= ' ') return false;
+    size_t length = rest.empty() ? 0 : size_t(syntax.OperandEnd(rest, terminator) - 1);
+    // An operand that claims more than is left takes what is left.
+    if (length > rest.size()) {
+      if (!top) return false;
+      length = rest.size();
     }
-    if (MayRunCode(op)) sawCall = true;
-    e.Operands.push_back(std::move(op));
+    if (length == 0) {
+      // Nothing stands before what ends the operand: an empty operand.
+      if (!top) return false;
+      PushNothing(e, op);
+    } else {
+      op.Written.assign(rest, 0, length);
+      rest.erase(0, length);
+      if (syntax.Blanks) TrimInPlace(op.Written);
+      if (op.Written.empty()) return false;
+      if (top && IsEmptyBracket(op.Written, syntax.Blanks)) {
+        // "()" has no value, and its reading drops the rest of the text.
+        op.DropsRest = true;
+        PushNothing(e, op, std::move(op.Written));
+        rest.clear();
+        break;
+      }
+      // At the top level an operand of a form the reading does not take
+      // apart is read from its text each time; so is a name after a call
+      // that cannot be read where it stands otherwise (a call may run code
+      // that changes what a name stands for: names are found before the
+      // first call only, or the first system variable whose reading may run
+      // code); and, in a shallow reading, every operand that nests
+      // evaluations (a bracket, an element, a parameter slot).
+      if (!PrepareOperand(op, syntax, depth) ||
+          (sawCall && NamesAny(op) && (depth > 0 || !ReadLate(op, syntax))) ||
+          (top && item->Shallow &&
+           (!op.Parts.empty() || op.Kind == PreparedOperandKind::ParamSlot))) {
+        if (depth > 0 || !ReadAsText(op, syntax)) return false;
+      }
+      if (MayRunCode(op)) sawCall = true;
+      e.Operands.push_back(std::move(op));
+    }
+    // One operand is read, and nothing after it.
+    if (top && item->Terminator == TermOneOperand) break;
     if (syntax.Blanks) TrimInPlace(rest);
     if (rest.empty()) break;
     if (terminator == ',' && rest[0] == ',') {
@@ -607,14 +637,14 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
     // A list item ends before the separator, which its reader takes; an
     // argument read up to its list's closing bracket also before that.
     if (rest[0] == ',' || rest[0] == ';' ||
-        (rest[0] == terminator && (IsItemStop(terminator) || (open && terminator == ')')))) {
-      if (terminator != TermListItem && !IsItemStop(terminator) && !open) return false;
+        (rest[0] == terminator && (IsItemStop(terminator) || (item && terminator == ')')))) {
+      if (terminator != TermListItem && !IsItemStop(terminator) && !item) return false;
       break;
     }
     TPreparedOperator o;
     size_t operatorLength = 0;
     if (!syntax.ReadOperator(rest, o.Operation, o.Precedence, operatorLength)) {
-      if (!open) return false;
+      if (!item) return false;
       e.EndsBeforeText = true;
       break;
     }
@@ -670,7 +700,7 @@ bool PrepareSubscripts(TPreparedOperand& op, const std::string& written,
   if (open == std::string::npos || written.size() < open + 2) return false;
   std::string subscripts(written, open + 1, written.size() - open - 2);
   if (syntax.Blanks) TrimInPlace(subscripts);
-  // A final "," is followed by an empty subscript the text path reports.
+  // A final "," is followed by an empty subscript EvalParam's reading reports.
   if (subscripts.empty() || subscripts.back() == ',') return false;
   op = TPreparedOperand{};
   op.Written = written;
@@ -702,13 +732,17 @@ void PrepareExpression(TPreparedExpression& e, const std::string& text,
 }
 
 size_t PrepareListItem(TPreparedExpression& e, const std::string& text,
-                       const TExpressionSyntax& syntax, char stop) {
+                       const TExpressionSyntax& syntax, char terminator, bool shallow) {
   e = TPreparedExpression{};
   std::string rest = text;
-  const bool open = stop == TermListItem || stop == TermRest || stop == ')';
-  if (!ReadExpression(e, rest, stop, syntax, 0, open)) {
+  const TItemReading item{terminator, shallow};
+  if (!ReadExpression(e, rest, ItemStop(terminator), syntax, 0, &item)) {
     e = TPreparedExpression{};
     return 0;
+  }
+  if (shallow) {
+    e.General = true;
+    e.PushesChecked = true;
   }
   ListNames(e);
   return text.size() - rest.size();

@@ -18,7 +18,7 @@ struct TPreparedOperand;
 // What an executor's system-variable reader finds in an operand.
 enum class SystemVarReading : uint8_t {
   NotOne,
-  Refused,   // one of a form left to the text path
+  Refused,   // one of a form left to the text step
   Number,    // its value is always a number, and reading it runs no program code
   Value,     // its value may be a text
   RunsCode,  // reading it may run program code (a window procedure)
@@ -27,7 +27,7 @@ enum class SystemVarReading : uint8_t {
 // What an executor's call reader finds in an operand.
 enum class CallReading : uint8_t {
   NotACall,
-  Refused,    // a call of a form left to the text path
+  Refused,    // a call of a form left to the text step
   Generic,    // a call that always takes its arguments from the text
   Procedure,  // a call that may run a user procedure: its arguments are prepared
   Builtin,    // a built-in function's call: its arguments are prepared
@@ -42,8 +42,7 @@ struct TExpressionSyntax {
   // As FindOperandEnd: the 1-based position after the operand at the front.
   int (*OperandEnd)(const std::string& text, char terminator);
   // Reads the operator at the front of text: its operation, the precedence
-  // it waits with and the characters it takes. False when none stands there
-  // or it is one the prepared form leaves to the text path.
+  // it waits with and the characters it takes. False when none stands there.
   bool (*ReadOperator)(const std::string& text, const TOperator*& operation,
                        uint8_t& precedence, size_t& length);
   // Whether the operand is %(n), &(n) or !(n) with n written as digits: the
@@ -79,7 +78,8 @@ struct TExpressionSyntax {
   // handing it to the member step; also a simple variable's name.
   void (*UpcaseMember)(std::string& text);
 
-  // --- Reading the text on every run (the evaluator's operand loop).
+  // --- Reading an operand's text each time the run reaches it (the text
+  // step), and what the reading of an item asks of the spelling.
   // Whether the operand of `length` characters at the front of the text is
   // a function call.
   bool (*CallAtFront)(const std::string& text, size_t length);

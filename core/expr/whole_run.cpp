@@ -11,6 +11,7 @@
 #include "core/expr/form.h"
 #include "core/expr/items.h"
 #include "core/expr/operand_read.h"
+#include "core/expr/text_operand.h"
 #include "core/message_table.h"
 #include "core/number_operand.h"
 #include "core/operators.h"
@@ -137,6 +138,15 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts, int mode)
     case PreparedOperandKind::TextOperand:
       ReadOperandFromText(*EvaluationParams, op.Written, mode);
       if (EvaluationAbandoned()) return false;
+      break;
+    case PreparedOperandKind::Nothing:
+      // A missing argument has no value and is not checked; an empty
+      // operand ("()" too) has none and is.
+      if (op.MissingArgument) {
+        RaiseError(Err::TooFewParams, "");
+        return true;
+      }
+      if (!op.DropsRest) OperandName.clear();
       break;
     case PreparedOperandKind::WholeArray: {
       CopyShortText(OperandName, op.Written);
@@ -267,7 +277,7 @@ namespace PreparedEngine {
 // operator after it once the entries of at least its precedence are
 // reduced; only the texts of plain numbers wait until something needs them.
 bool EvaluateWhole(const TPreparedExpression& e, int mode) {
-  PendingTexts waiting[MaxOperands];
+  PendingTexts waiting[MaxWaiting];
   PendingTexts texts = PendingTexts::None;
   const size_t n = e.Operands.size();
   for (size_t i = 0;; ++i) {
@@ -285,7 +295,13 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode) {
     const TPreparedOperator& o = e.Operators[i];
     while (OperatorTop > OperatorBase && OperatorStack[OperatorTop].Precedence >= o.Precedence)
       ReduceWhole(waiting, texts);
-    // The room was made sure of before.
+    // The room was made sure of before, unless each push checks it: a full
+    // stack abandons the expression.
+    if (e.PushesChecked && OperatorTop >= OperatorStackSize) {
+      RaiseError(Err::NestingTooDeep, "");
+      AbandonEvaluation();
+      return false;
+    }
     if (texts == PendingTexts::None) PushWholeValue(o);
     else PushNumberResult(o.Operation, o.Precedence);
     waiting[OperatorTop - OperatorBase - 1] = texts;

@@ -167,6 +167,33 @@ TEST_F(EvalTest, TerminatorsAndRests) {
     Eval(m.Text, m.Terminator);
     EXPECT_EQ(ErrorNumber, m.Error) << m.Text;
   }
+
+  // "()" has no value and drops the rest of the text, separators and all.
+  LastItemFlag = 0;
+  EXPECT_EQ(Eval("() + 5, 6", TermListItem).ValueType, VT_NONE);
+  EXPECT_EQ(StatementArgs, "");
+  EXPECT_EQ(LastItemFlag, 1);
+  // A plain operand that ends its argument list also takes the "," after it.
+  Eval("7), 8", ')');
+  EXPECT_EQ(EvalResult.IntValue, 7);
+  EXPECT_EQ(EvalResult.Delimiter, ',');
+  EXPECT_EQ(StatementArgs, "8");
+  // An empty operand after an operator: no value, no error in a list item.
+  Eval("1 + , 2", TermListItem);
+  EXPECT_EQ(ErrorNumber, 0);
+  EXPECT_EQ(EvalResult.Delimiter, ',');
+  EXPECT_EQ(StatementArgs, "2");
+}
+
+TEST_F(EvalTest, LongExpressions) {
+  // Many operands, with operators of every precedence waiting in turn.
+  std::string sum = "1";
+  for (int i = 0; i < 99; ++i) sum += i % 3 == 0 ? " + 2 * 3 ^ 1" : " + 1";
+  EXPECT_EQ(Eval(sum).IntValue, 1 + 33 * 6 + 66);
+  EXPECT_EQ(ErrorNumber, 0);
+  std::string text = "\"a\"";
+  for (int i = 0; i < 40; ++i) text += " + \"b\"";
+  EXPECT_EQ(Eval(text).Text, "a" + std::string(40, 'b'));
 }
 
 TEST_F(EvalTest, ScanningHelpers) {

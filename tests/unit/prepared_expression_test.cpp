@@ -740,7 +740,7 @@ TEST_F(PreparedLetTest, StatementItemsReadAsFromTheText) {
   StatementItems = nullptr;
   ASSERT_EQ(items.Items.size(), 4u);
   for (const auto& item : items.Items) EXPECT_TRUE(item->Expression.Usable) << item->Start;
-  EXPECT_EQ(items.Items[1]->Stop, '-');
+  EXPECT_EQ(items.Items[1]->Terminator, '-');
 }
 
 }  // namespace
