@@ -66,13 +66,3 @@ bool ReadOperatorCode(const std::string& text, TCodeOperator& op) {
   return true;
 }
 
-bool PushCodeValue(const TCodeOperator& op) {
-  if (!PushValue(op.Operation)) return false;
-  OperatorStack[OperatorTop].Precedence = op.Precedence;
-  return true;
-}
-
-void ApplyCodeOperator() {
-  if (OperatorTop < 1) return;
-  ApplyOperator();
-}

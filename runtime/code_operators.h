@@ -1,7 +1,5 @@
 // The operators of coded expressions: reading an operator at the front of
-// the coded text (a four-byte operator code or a one-character operator),
-// pushing the left operand with it on the shared operator stack, and
-// applying the top entry to EvalResult.
+// the coded text (a four-byte operator code or a one-character operator).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,11 +16,3 @@ struct TCodeOperator {
 
 // Whether text begins with an operator; fills op when it does.
 bool ReadOperatorCode(const std::string& text, TCodeOperator& op);
-
-// Pushes EvalResult with the operator. A full stack is error 114 and pushes
-// nothing: the caller abandons the expression.
-bool PushCodeValue(const TCodeOperator& op);
-
-// Combines the top entry (left operand) with EvalResult (right operand),
-// leaves the value in EvalResult and pops the entry.
-void ApplyCodeOperator();

@@ -192,11 +192,6 @@ bool EvalPreparedArgument(const TPreparedOperand& call, size_t& next, const TPar
 
 bool PreparedExpressionReady(const TPreparedExpression& e) { return ReadyToEvaluate(e); }
 
-bool IsSingleOperand(const TPreparedExpression& e) {
-  return e.Operands.size() == 1 && e.Operands[0].Kind != PreparedOperandKind::Bracket &&
-         e.Operands[0].Kind != PreparedOperandKind::WholeBracket;
-}
-
 void EvalReadyExpression(const TPreparedExpression& e, const TParStack& params) {
   EvaluateTop(e, params);
 }

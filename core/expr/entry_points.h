@@ -124,11 +124,6 @@ void EvalShallowExpression(const TPreparedExpression& e, const TParStack& params
 bool PreparedExpressionReady(const TPreparedExpression& e);
 void EvalReadyExpression(const TPreparedExpression& e, const TParStack& params);
 
-// Whether the expression is one operand that is no bracket: a text
-// expected of it is checked on that operand alone, as EvalParam's reading checks
-// each operand it reads.
-bool IsSingleOperand(const TPreparedExpression& e);
-
 // Evaluates the argument of a prepared call of a built-in function that
 // StatementArgs begins with, argument next or a later one (a handler may
 // skip one, as IF does), which the handler reads with the terminator and
