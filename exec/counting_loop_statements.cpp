@@ -66,13 +66,6 @@ TValueCell* LiveCell(int32_t varIndex) {
 
 }  // namespace
 
-void WriteLoopVariable(int32_t varIndex, int32_t value) {
-  TValueCell* cell = LiveCell(varIndex);
-  if (!cell) return;
-  if (VarTable[size_t(varIndex)].TypeChar == TypeChar::Quad) cell->Quad = value;
-  else cell->Int = value;
-}
-
 bool IsStringType(char t) { return t == TypeChar::String; }
 
 namespace {

@@ -34,9 +34,8 @@ int CountArgumentCommas(const std::string& text) {
 
 }  // namespace
 
-void SizeLoopArrays() {
+void ResizeLoopArrays() {
   const size_t n = size_t(LoopDepth) + 1;
-  if (LoopStack.size() == n && LoopStartLines.size() == n) return;  // mostly
   LoopStack.resize(n);
   LoopStartLines.resize(n);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/values.h"
+#include "core/variables.h"
 #include "exec/block_scan.h"
 #include "exec/control_state.h"
 
@@ -11,8 +12,12 @@
 // (entries above are dropped, a new entry is empty and not active).
 void RaiseLoopDepth();
 // Sizes both loop arrays to LoopDepth + 1 again (after code that may have
-// run other loops).
-void SizeLoopArrays();
+// run other loops); mostly they have that size already.
+void ResizeLoopArrays();
+inline void SizeLoopArrays() {
+  const size_t n = size_t(LoopDepth) + 1;
+  if (LoopStack.size() != n || LoopStartLines.size() != n) ResizeLoopArrays();
+}
 
 // The head of WHILE, WHILENOT or REPEAT: raises the depth, records the head
 // line and takes the counter of the enclosing loop.
@@ -49,8 +54,15 @@ bool IsStringType(char t);
 // The simple variable named at the front of StatementArgs (taken off with
 // its comma); 0 after an error (215, or wrongTypeError when typeFits says no).
 int32_t TakeLoopVariable(bool (*typeFits)(char), int wrongTypeError);
-// Writes a FOR counter into its loop variable in the variable's own type.
-void WriteLoopVariable(int32_t varIndex, int32_t value);
+// Writes a FOR counter into its loop variable in the variable's own type
+// (nothing when the variable is gone).
+inline void WriteLoopVariable(int32_t varIndex, int32_t value) {
+  if (varIndex < 1 || varIndex > VarCount) return;
+  const TVar& var = VarTable[size_t(varIndex)];
+  if (!var.Cell) return;
+  if (var.TypeChar == TypeChar::Quad) var.Cell->Quad = value;
+  else var.Cell->Int = value;
+}
 
 // Called by a loop end that has just sent execution back to the head of its
 // loop (CurrentLine stands before the head). When the head is a counting

@@ -16,8 +16,9 @@
 // prepared line, item or argument): every expression is read again each
 // time it is evaluated and run by the same engine, so that
 // tests/run_programs.py --differential can show that what is kept stands
-// for what is read. Read once.
-bool PreparedFormsEnabled();
+// for what is read. Read once, at start-up.
+extern const bool KeepPreparedForms;
+inline bool PreparedFormsEnabled() { return KeepPreparedForms; }
 
 // A parameter slot's number written as one or two digits, below the number
 // of slots.

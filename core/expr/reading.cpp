@@ -21,13 +21,10 @@
 
 using namespace PreparedEngine;
 
-bool PreparedFormsEnabled() {
-  static const bool enabled = [] {
-    const char* value = std::getenv("TOLMIC_PREPARED");
-    return !(value && std::strcmp(value, "0") == 0);
-  }();
-  return enabled;
-}
+const bool KeepPreparedForms = [] {
+  const char* value = std::getenv("TOLMIC_PREPARED");
+  return !(value && std::strcmp(value, "0") == 0);
+}();
 
 // Whether op reads as a number operand, its forms into v. EvalResult, which
 // the reading writes, is left as it was.
