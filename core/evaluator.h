@@ -52,6 +52,14 @@ extern std::string OperandName;
 extern int32_t EvalNesting;
 constexpr int32_t MaxEvalNesting = 5000;
 
+// An expression is abandoned (operator stack full, nesting too deep) by
+// marking every evaluation now running at or below the current level, when
+// the syntax abandons the enclosing evaluations: each of them drops its
+// waiting operators and its text when control comes back to it. The mark is
+// the highest level abandoned; evaluations started later, at any level, run
+// normally.
+extern int32_t AbandonedUpTo;
+
 // One level of evaluation as EvalParam enters it, for the length of its
 // life: the nesting one deeper, and the marks of abandoned evaluations at
 // this level and above forgotten.

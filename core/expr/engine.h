@@ -10,6 +10,7 @@
 
 #include "core/arrays.h"
 #include "core/evaluator.h"
+#include "core/expr/entry_points.h"
 #include "core/expr/form.h"
 #include "core/expr/syntax.h"
 #include "core/operators.h"
@@ -171,7 +172,13 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode = EvalMode::Any);
 // own one level deeper, its texts written; false when abandoned.
 bool EvaluateOnItsOwn(const TPreparedExpression& content, int mode = EvalMode::Any);
 // Whether the expression can run now: the room it needs, its names found.
-bool ReadyToEvaluate(const TPreparedExpression& e);
+inline bool ReadyToEvaluate(const TPreparedExpression& e) {
+  if (!e.Usable) return false;
+  // An expression nested in another's waiting entries, or one that could
+  // fill the operator stack, is not run from its form.
+  if (OperatorTop != OperatorBase || OperatorTop + e.StackNeed > OperatorStackSize) return false;
+  return Resolve(e) && EnterPreparedEvaluation(e.Depth);
+}
 // The expression's value into EvalResult at the top of an evaluation, its
 // operands checked against the type expected (see EvaluateWhole).
 // False when the evaluation was abandoned meanwhile.

@@ -24,15 +24,6 @@ const std::string* StatementPreparedKeyword = nullptr;
 
 namespace PreparedEngine {
 
-// Whether the expression can run now: the room it needs, its names found.
-bool ReadyToEvaluate(const TPreparedExpression& e) {
-  if (!e.Usable) return false;
-  // An expression nested in another's waiting entries, or one that could
-  // fill the operator stack, is not run from its form.
-  if (OperatorTop != OperatorBase || OperatorTop + e.StackNeed > OperatorStackSize) return false;
-  return Resolve(e) && EnterPreparedEvaluation(e.Depth);
-}
-
 bool EvaluateTop(const TPreparedExpression& e, const TParStack& params, int mode) {
   EvaluationParams = &params;
   EvalResult.Clear();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/evaluator.h"
+#include "core/procedures.h"
 #include "core/expr/form.h"
 #include "core/expr/syntax.h"
 #include "core/values.h"
@@ -169,6 +170,13 @@ void EvalStatementValue(const TParStack& params);
 
 // The evaluator's checks on entering an evaluation with `depth` levels
 // nested below it, without running one: the nesting it may reach, the room
-// on the native stack, and the state an entered evaluation leaves behind.
-// False when an evaluation now would fail on its nesting.
-bool EnterPreparedEvaluation(int32_t depth);
+// on the native stack, and the state an entered evaluation leaves behind
+// (as entering and leaving one level would: evaluations marked abandoned
+// above the current level are forgotten). False when an evaluation now
+// would fail on its nesting.
+inline bool EnterPreparedEvaluation(int32_t depth) {
+  // The room a nested activation needs covers what an evaluation needs.
+  if (EvalNesting + depth >= MaxEvalNesting || NativeStackNearlyFull()) return false;
+  if (AbandonedUpTo > EvalNesting) AbandonedUpTo = EvalNesting;
+  return true;
+}

@@ -21,17 +21,11 @@
 
 std::string OperandName;
 int32_t EvalNesting = 0;
+int32_t AbandonedUpTo = 0;
 
 namespace {
 
 std::deque<EvalScratch> Scratch;
-
-// An expression is abandoned (operator stack full, nesting too deep) by
-// marking every evaluation now running at or below the current level, when
-// the syntax abandons the enclosing evaluations: each of them drops its
-// waiting operators and its text when control comes back to it.
-// Evaluations started later, at any level, run normally.
-int32_t AbandonedUpTo = 0;
 
 bool IsAbandoned() { return AbandonedUpTo >= EvalNesting; }
 
@@ -130,15 +124,6 @@ bool EvalParam(const TParStack& params, char t, int mode) {
     }
   }
   return EvalShallowItem(params, t, mode);
-}
-
-bool EnterPreparedEvaluation(int32_t depth) {
-  // The room a nested activation needs covers what an evaluation needs.
-  if (EvalNesting + depth >= MaxEvalNesting || NativeStackNearlyFull()) return false;
-  // As entering and leaving one level would: evaluations marked abandoned
-  // above the current level are forgotten.
-  if (AbandonedUpTo > EvalNesting) AbandonedUpTo = EvalNesting;
-  return true;
 }
 
 bool ResultFitsMode(uint8_t type, int mode) {
