@@ -20,12 +20,40 @@
 struct TPreparedOperand;
 struct TPreparedExpression;
 
+// A typed member as found in one structure, with what reading or writing
+// it takes from MemberTable, for the next element of that structure: kept
+// while the structure tables are not cleared (structures never change once
+// declared).
+struct TSiteMember {
+  int32_t Struct = 0;    // the structure it was found in; 0: none yet
+  uint32_t Cleared = 0;  // StructTablesCleared when it was found
+  int32_t Index = 0;     // its MemberTable index
+  int32_t Offset = 0;
+  int32_t Size = 0;
+  char Type = 0;
+  bool Public = false;
+};
+
+// What the subscripts' prepared forms allow, read off them on the first run:
+// whether all of them are quiet (see ReadQuietIndexes), and the nesting and
+// the operator-stack room the deepest of them needs.
+struct TSiteSubscripts {
+  bool Known = false;
+  bool Quiet = false;
+  int32_t Depth = 0;
+  int32_t StackNeed = 0;
+};
+
 struct TElementMemberSite {
   std::string Array;   // the array's upper-case name
   TVarLookup Lookup;   // where the array was found last
   // The object part as the steps name it ("R#[I%]"), the member and the
   // member found last.
   TMemberQuery Query;
+  TSiteMember Member;
+  TSiteSubscripts Subscripts;
+  // The variable-table shape in which every subscript's names were found.
+  uint32_t SubscriptsShape = 0;
 };
 
 // Reads an element's object part and typed member, both upper-cased as
@@ -38,10 +66,18 @@ bool PrepareElementMemberSite(TElementMemberSite& site, const std::string& objec
 int32_t FindSiteArray(TElementMemberSite& site);
 
 // The element of the array at the indexes, when both executors' searches
-// take it and it has a block whose structure has the site's member, whose
-// MemberTable index goes into member; null otherwise.
+// take it and it has a block whose structure has the site's member, which
+// goes into member; null otherwise.
 const Bereich* FindSiteElement(TElementMemberSite& site, int32_t array, const TArrInfo& info,
-                               int32_t& member);
+                               const TSiteMember*& member);
+
+// The value of a public number member ("%", "&" or "!") of the element's
+// block read into EvalResult as the member lookup reads it (EvalResult
+// cleared, its delimiter kept), with every number form made as
+// DeriveNumberForms makes them. False, having done nothing, for any other
+// member and for a range the block does not hold: the lookup then reads it
+// and reports what it finds.
+bool ReadSiteNumber(const Bereich& area, const TSiteMember& member);
 
 // The indexes of an element from its prepared subscripts when reading them
 // changes nothing a program can see (numbers, simple variables and
@@ -52,15 +88,16 @@ const Bereich* FindSiteElement(TElementMemberSite& site, int32_t array, const TA
 // has raised the operator-stack base. False, having read nothing, when a
 // subscript is of another form or cannot run now; reading them in full then
 // does it all.
-bool ReadQuietIndexes(const std::vector<TPreparedExpression>& parts, const TParStack& params,
-                      TArrInfo& info);
+bool ReadQuietIndexes(TElementMemberSite& site, const std::vector<TPreparedExpression>& parts,
+                      const TParStack& params, TArrInfo& info);
 
 // The member a prepared operand (its Text and ReadStep, its subscripts in
 // its parts, its site in ElementMember) names, read into EvalResult as the
 // executor's step reads it: false, having done nothing, when the array is
 // not one of memory areas now or the subscripts cannot be read from their
-// prepared form (the step then reads all of it).
-bool ReadElementMember(const TPreparedOperand& op, const TParStack& params);
+// prepared form (the step then reads all of it). formsMade tells that every
+// number form of the value is made (see ReadSiteNumber).
+bool ReadElementMember(const TPreparedOperand& op, const TParStack& params, bool& formsMade);
 
 // Subscripts read by the prepared path and handed to the member step,
 // which takes them in place of reading its text: the indexes, and the
