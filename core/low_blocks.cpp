@@ -32,35 +32,76 @@ struct TLowBlock {
 std::map<uint32_t, TLowBlock> LiveBlocks;
 std::vector<uint32_t> FreeLists[LargestClass + 1];
 
-// Live blocks known by their start, one slot per start (the smallest blocks
-// are 16 bytes apart): a slot holds a block of the register until that
-// block is freed, resized or moved, or another block takes the slot.
+// Every live block of the register by its start, for the range checks of a
+// block whose start the caller knows: an open-addressing table (linear
+// probing, at most half full, its size a power of two) that finds a block
+// without searching the register, however many blocks there are.
 struct TKnownBlock {
   uint32_t Start = 0;  // 0: empty
   uint32_t Capacity = 0;
   int64_t Size = 0;
 };
-constexpr size_t KnownBlockSlots = size_t(1) << 14;
-TKnownBlock KnownBlocks[KnownBlockSlots];
+std::vector<TKnownBlock> KnownBlocks;
+size_t KnownBlockCount = 0;
+int KnownBlockBits = 0;  // KnownBlocks holds 2^KnownBlockBits slots
 
-TKnownBlock& KnownSlot(uint32_t start) { return KnownBlocks[(start >> 4) & (KnownBlockSlots - 1)]; }
-
-void ForgetKnownBlock(uint32_t start) {
-  TKnownBlock& known = KnownSlot(start);
-  if (known.Start == start) known.Start = 0;
+size_t KnownHome(uint32_t start, size_t mask) {
+  // Starts are 16 bytes apart at least. Neighbouring blocks get
+  // neighbouring slots, as a walk over the elements of an array reads them;
+  // each stretch of address space as long as the table is put elsewhere.
+  const uint32_t unit = start >> 4;
+  return size_t(unit + (unit >> KnownBlockBits) * 0x9E3779B1u) & mask;
 }
 
-// The live block that starts at `start`, from its slot or else from the
-// register (which then fills the slot); nullptr when none does.
+// The slot of the block that starts at `start`, or the empty slot where it
+// would go.
+TKnownBlock& KnownSlot(uint32_t start) {
+  const size_t mask = KnownBlocks.size() - 1;
+  size_t i = KnownHome(start, mask);
+  while (KnownBlocks[i].Start != start && KnownBlocks[i].Start != 0) i = (i + 1) & mask;
+  return KnownBlocks[i];
+}
+
+// Enters a live block, or its new size.
+void KnowBlock(uint32_t start, int64_t capacity, int64_t size) {
+  if ((KnownBlockCount + 1) * 2 > KnownBlocks.size()) {
+    KnownBlockBits = KnownBlocks.empty() ? 10 : KnownBlockBits + 1;
+    std::vector<TKnownBlock> old(size_t(1) << KnownBlockBits);
+    old.swap(KnownBlocks);
+    for (const TKnownBlock& known : old)
+      if (known.Start != 0) KnownSlot(known.Start) = known;
+  }
+  TKnownBlock& slot = KnownSlot(start);
+  if (slot.Start == 0) ++KnownBlockCount;
+  slot = TKnownBlock{start, uint32_t(capacity), size};
+}
+
+// Takes a block out that is no longer live: the blocks after it in its run
+// move back where their probing would not find them past the hole.
+void ForgetKnownBlock(uint32_t start) {
+  if (KnownBlocks.empty()) return;
+  const size_t mask = KnownBlocks.size() - 1;
+  TKnownBlock* hole = &KnownSlot(start);
+  if (hole->Start == 0) return;
+  size_t i = size_t(hole - KnownBlocks.data());
+  for (size_t j = (i + 1) & mask; KnownBlocks[j].Start != 0; j = (j + 1) & mask) {
+    const size_t home = KnownHome(KnownBlocks[j].Start, mask);
+    // The entry at j may fill the hole at i unless its home lies after i,
+    // up to j, along the run.
+    const bool staysPut = i < j ? (home > i && home <= j) : (home > i || home <= j);
+    if (staysPut) continue;
+    KnownBlocks[i] = KnownBlocks[j];
+    i = j;
+  }
+  KnownBlocks[i] = TKnownBlock{};
+  --KnownBlockCount;
+}
+
+// The live block that starts at `start`; nullptr when none does.
 const TKnownBlock* KnownLiveBlock(uint32_t start) {
-  TKnownBlock& known = KnownSlot(start);
-  if (known.Start == start && start != 0) return &known;
-  const auto it = LiveBlocks.find(start);
-  if (it == LiveBlocks.end()) return nullptr;
-  known.Start = start;
-  known.Capacity = uint32_t(it->second.Capacity);
-  known.Size = it->second.Size;
-  return &known;
+  if (start == 0 || KnownBlocks.empty()) return nullptr;
+  const TKnownBlock& known = KnownSlot(start);
+  return known.Start == start ? &known : nullptr;
 }
 char* RegionNext = nullptr;
 char* RegionCommitted = nullptr;
@@ -118,6 +159,7 @@ uint32_t TakeBlock(int64_t size) {
       block = uint32_t(reinterpret_cast<uintptr_t>(p));
     }
     LiveBlocks[block] = TLowBlock{size, int64_t(1) << c, false};
+    KnowBlock(block, int64_t(1) << c, size);
     return block;
   }
   const size_t capacity = (size_t(size) + PageSize - 1) / PageSize * PageSize;
@@ -125,6 +167,7 @@ uint32_t TakeBlock(int64_t size) {
   if (!p) return 0;
   const uint32_t block = uint32_t(reinterpret_cast<uintptr_t>(p));
   LiveBlocks[block] = TLowBlock{size, int64_t(capacity), true};
+  KnowBlock(block, int64_t(capacity), size);
   return block;
 }
 
@@ -180,9 +223,9 @@ uint32_t AllocateLowBlock(int64_t size) {
 uint32_t ResizeLowBlock(uint32_t block, int64_t size) {
   auto it = LiveBlocks.find(block);
   if (it == LiveBlocks.end() || size < 0 || size > 0x7FFFFFFF) return 0;
-  ForgetKnownBlock(block);
   if (size <= it->second.Capacity) {
     it->second.Size = size;
+    KnowBlock(block, it->second.Capacity, size);
     return block;
   }
   const TLowBlock old = it->second;
@@ -191,6 +234,7 @@ uint32_t ResizeLowBlock(uint32_t block, int64_t size) {
   std::memcpy(reinterpret_cast<void*>(uintptr_t(moved)), reinterpret_cast<void*>(uintptr_t(block)),
               size_t(old.Size < size ? old.Size : size));
   LiveBlocks.erase(block);
+  ForgetKnownBlock(block);
   GiveBack(block, old);
   return moved;
 }
