@@ -338,12 +338,10 @@ bool RunPreparedElementMemberLet(TElementMember& target, const TPreparedExpressi
   const Bereich* area = nullptr;
   // Quiet subscripts are read again in full when the element is not one
   // whose member is assigned here: that changes nothing.
-  if (ReadQuietIndexes(site, target.Subscripts.Parts, params, info)) {
-    area = FindSiteElement(site, array, info, member);
-    // A member refused here leaves EvalResult as the subscripts' reading
-    // in full leaves it.
-    if (area && !member->Public && site.Query.ObjectPart != MethodObject) area = nullptr;
-  }
+  area = FindQuietSiteElement(site, array, target.Subscripts.Parts, params, info, member);
+  // A member refused here leaves EvalResult as the subscripts' reading in
+  // full leaves it.
+  if (area && !member->Public && site.Query.ObjectPart != MethodObject) area = nullptr;
   const bool read = area || EvalPreparedIndexes(target.Subscripts, params, info);
   OperatorBase = savedBase;
   if (!read) return false;

@@ -43,19 +43,22 @@ struct TKnownBlock {
 };
 std::vector<TKnownBlock> KnownBlocks;
 size_t KnownBlockCount = 0;
-int KnownBlockBits = 0;  // KnownBlocks holds 2^KnownBlockBits slots
+
+// A stretch of address space, in units of 16 bytes, whose blocks get
+// neighbouring slots; the table never has fewer slots.
+constexpr int KnownStretchBits = 12;
 
 size_t KnownHome(uint32_t start, size_t mask) {
   // Starts are 16 bytes apart at least. Neighbouring blocks get
   // neighbouring slots, as a walk over the elements of an array reads them;
-  // each stretch of address space as long as the table is put elsewhere.
+  // each stretch is put elsewhere.
   const uint32_t unit = start >> 4;
-  return size_t(unit + (unit >> KnownBlockBits) * 0x9E3779B1u) & mask;
+  return size_t(unit + (unit >> KnownStretchBits) * 0x9E3779B1u) & mask;
 }
 
 // The slot of the block that starts at `start`, or the empty slot where it
 // would go.
-TKnownBlock& KnownSlot(uint32_t start) {
+[[gnu::always_inline]] inline TKnownBlock& KnownSlot(uint32_t start) {
   const size_t mask = KnownBlocks.size() - 1;
   size_t i = KnownHome(start, mask);
   while (KnownBlocks[i].Start != start && KnownBlocks[i].Start != 0) i = (i + 1) & mask;
@@ -65,8 +68,8 @@ TKnownBlock& KnownSlot(uint32_t start) {
 // Enters a live block, or its new size.
 void KnowBlock(uint32_t start, int64_t capacity, int64_t size) {
   if ((KnownBlockCount + 1) * 2 > KnownBlocks.size()) {
-    KnownBlockBits = KnownBlocks.empty() ? 10 : KnownBlockBits + 1;
-    std::vector<TKnownBlock> old(size_t(1) << KnownBlockBits);
+    std::vector<TKnownBlock> old(KnownBlocks.empty() ? size_t(1) << KnownStretchBits
+                                                     : KnownBlocks.size() * 2);
     old.swap(KnownBlocks);
     for (const TKnownBlock& known : old)
       if (known.Start != 0) KnownSlot(known.Start) = known;

@@ -40,19 +40,13 @@ bool PrepareElementMemberSite(TElementMemberSite& site, const std::string& objec
   return true;
 }
 
-int32_t FindSiteArray(TElementMemberSite& site) {
-  const int32_t index = FindArrayRemembered(site.Array, site.Lookup);
-  return index != 0 && ArrayTable[size_t(index)].TypeChar == TypeChar::Area ? index : 0;
-}
-
 namespace {
 
-// The site's member in the structure, from what the site found there last,
-// else looked up and kept.
-const TSiteMember* SiteMemberOf(TElementMemberSite& site, int32_t structIndex) {
+// The site's member looked up in the structure and kept; null when the
+// structure has none.
+[[gnu::noinline]] const TSiteMember* LookUpSiteMember(TElementMemberSite& site,
+                                                      int32_t structIndex) {
   TSiteMember& known = site.Member;
-  if (known.Struct == structIndex && known.Cleared == StructTablesCleared && known.Struct != 0)
-    return &known;
   const int32_t m = FindMemberIndex(structIndex, site.Query.Member);
   if (m == 0) return nullptr;
   const TStruktVar& v = MemberTable[size_t(m)];
@@ -61,25 +55,38 @@ const TSiteMember* SiteMemberOf(TElementMemberSite& site, int32_t structIndex) {
   return &known;
 }
 
+// The site's member in the structure, from what the site found there last.
+[[gnu::always_inline]] inline const TSiteMember* SiteMemberOf(TElementMemberSite& site,
+                                                              int32_t structIndex) {
+  const TSiteMember& known = site.Member;
+  if (known.Struct == structIndex && known.Cleared == StructTablesCleared && known.Struct != 0)
+    return &known;
+  return LookUpSiteMember(site, structIndex);
+}
+
 // Reads off the subscripts' forms what every run of the site needs of them.
 void KnowSubscripts(TSiteSubscripts& known, const std::vector<TPreparedExpression>& parts) {
   known = TSiteSubscripts{};
   known.Known = true;
-  known.Quiet = !parts.empty();
+  known.Quiet = known.Lone = !parts.empty();
   for (const TPreparedExpression& part : parts) {
     // A single negated operand is read with its texts in full.
     if (!part.Usable || part.General || part.ReadsElements || part.MayRaise ||
         (part.Operands.size() == 1 && part.Operands[0].Negate))
       known.Quiet = false;
+    if (part.Operands.size() != 1 || part.Operands[0].Negate ||
+        (part.Operands[0].Kind != PreparedOperandKind::Variable &&
+         part.Operands[0].Kind != PreparedOperandKind::Number))
+      known.Lone = false;
     if (part.Depth > known.Depth) known.Depth = part.Depth;
     if (part.StackNeed > known.StackNeed) known.StackNeed = part.StackNeed;
   }
 }
 
-}  // namespace
-
-const Bereich* FindSiteElement(TElementMemberSite& site, int32_t array, const TArrInfo& info,
-                               const TSiteMember*& member) {
+// FindSiteElement, inline in the paths run for every access.
+[[gnu::always_inline]] inline const Bereich* ElementAt(TElementMemberSite& site, int32_t array,
+                                                       const TArrInfo& info,
+                                                       const TSiteMember*& member) {
   const TVarArr& a = ArrayTable[size_t(array)];
   if (info.IndexCount > 3 || info.Index1 < 0 || info.Index2 < 0 || info.Index3 < 0 || !a.Storage)
     return nullptr;
@@ -95,7 +102,13 @@ const Bereich* FindSiteElement(TElementMemberSite& site, int32_t array, const TA
   return member ? &area : nullptr;
 }
 
-bool ReadSiteNumber(const Bereich& area, const TSiteMember& member) {
+// The value of a public number member ("%", "&" or "!") of the element's
+// block read into EvalResult as the member lookup reads it (EvalResult
+// cleared, its delimiter kept), with every number form made as
+// DeriveNumberForms makes them. False, having done nothing, for any other
+// member and for a range the block does not hold: the lookup then reads it
+// and reports what it finds.
+[[gnu::always_inline]] inline bool ReadSiteNumber(const Bereich& area, const TSiteMember& member) {
   const char type = member.Type;
   if (!member.Public || (type != TypeChar::Int && type != TypeChar::Long && type != TypeChar::Float))
     return false;
@@ -133,8 +146,18 @@ bool ReadSiteNumber(const Bereich& area, const TSiteMember& member) {
   return true;
 }
 
-bool ReadQuietIndexes(TElementMemberSite& site, const std::vector<TPreparedExpression>& parts,
-                      const TParStack& params, TArrInfo& info) {
+// The indexes of an element from its prepared subscripts when reading them
+// changes nothing a program can see (numbers, simple variables and
+// parameter slots joined by operators that raise no error): each read with
+// the number forms an index needs, OperandName and EvalResult's delimiter
+// left as reading them in full leaves them, but not the rest of EvalResult:
+// the caller writes it anew, or has the subscripts read in full. The caller
+// has raised the operator-stack base. False, having read nothing, when a
+// subscript is of another form or cannot run now; reading them in full then
+// does it all.
+[[gnu::always_inline]] inline bool ReadQuietIndexes(TElementMemberSite& site,
+                                                    const std::vector<TPreparedExpression>& parts,
+                                                    const TParStack& params, TArrInfo& info) {
   using namespace PreparedEngine;
   TSiteSubscripts& known = site.Subscripts;
   if (!known.Known) KnowSubscripts(known, parts);
@@ -148,11 +171,19 @@ bool ReadQuietIndexes(TElementMemberSite& site, const std::vector<TPreparedExpre
     site.SubscriptsShape = VarTableShape;
   }
   if (!EnterPreparedEvaluation(known.Depth + 1)) return false;
+  info.Index1 = info.Index2 = info.Index3 = 0;
+  info.IndexCount = 0;
+  const std::string& name = parts.back().LastName;
+  if (known.Lone && parts.size() <= 3) {
+    // Numbers and variables alone: read in place, nothing else touched.
+    int32_t* const indexes[3] = {&info.Index1, &info.Index2, &info.Index3};
+    for (const TPreparedExpression& part : parts) ReadLoneIndex(part, *indexes[info.IndexCount++]);
+    if (!SameText(OperandName, name)) CopyShortText(OperandName, name);
+    return true;
+  }
   const char delimiter = EvalResult.Delimiter;
   const TParStack* const outer = EvaluationParams;
   EvaluationParams = &params;
-  info.Index1 = info.Index2 = info.Index3 = 0;
-  info.IndexCount = 0;
   // The 32-bit form of each value is the low half of its 64-bit form. A
   // lone number or variable is read without EvalResult: whatever follows
   // the indexes writes EvalResult anew, or reads them again in full.
@@ -169,9 +200,23 @@ bool ReadQuietIndexes(TElementMemberSite& site, const std::vector<TPreparedExpre
   }
   EvaluationParams = outer;
   EvalResult.Delimiter = delimiter;
-  const std::string& name = parts.back().LastName;
   if (!SameText(OperandName, name)) CopyShortText(OperandName, name);
   return true;
+}
+
+}  // namespace
+
+const Bereich* FindSiteElement(TElementMemberSite& site, int32_t array, const TArrInfo& info,
+                               const TSiteMember*& member) {
+  return ElementAt(site, array, info, member);
+}
+
+const Bereich* FindQuietSiteElement(TElementMemberSite& site, int32_t array,
+                                    const std::vector<TPreparedExpression>& parts,
+                                    const TParStack& params, TArrInfo& info,
+                                    const TSiteMember*& member) {
+  return ReadQuietIndexes(site, parts, params, info) ? ElementAt(site, array, info, member)
+                                                     : nullptr;
 }
 
 bool ReadElementMember(const TPreparedOperand& op, const TParStack& params, bool& formsMade) {
@@ -185,12 +230,11 @@ bool ReadElementMember(const TPreparedOperand& op, const TParStack& params, bool
   const Bereich* area = nullptr;
   // Quiet subscripts are read again in full when the element is not one
   // the member is read from: that changes nothing.
-  if (ReadQuietIndexes(site, op.Parts, params, info))
-    area = FindSiteElement(site, array, info, member);
+  if (ReadQuietIndexes(site, op.Parts, params, info)) area = ElementAt(site, array, info, member);
   const bool read = area || EvalPreparedIndexes(op, params, info);
   OperatorBase = savedBase;
   if (!read) return false;
-  if (area || (area = FindSiteElement(site, array, info, member))) {
+  if (area || (area = ElementAt(site, array, info, member))) {
     if (ReadSiteNumber(*area, *member)) {
       formsMade = true;
       return true;
