@@ -173,12 +173,11 @@ void KnowSubscripts(TSiteSubscripts& known, const std::vector<TPreparedExpressio
   if (!EnterPreparedEvaluation(known.Depth + 1)) return false;
   info.Index1 = info.Index2 = info.Index3 = 0;
   info.IndexCount = 0;
-  const std::string& name = parts.back().LastName;
   if (known.Lone && parts.size() <= 3) {
     // Numbers and variables alone: read in place, nothing else touched.
     int32_t* const indexes[3] = {&info.Index1, &info.Index2, &info.Index3};
     for (const TPreparedExpression& part : parts) ReadLoneIndex(part, *indexes[info.IndexCount++]);
-    if (!SameText(OperandName, name)) CopyShortText(OperandName, name);
+    OperandName.Keep(KeptLastName(parts.back()));
     return true;
   }
   const char delimiter = EvalResult.Delimiter;
@@ -200,7 +199,7 @@ void KnowSubscripts(TSiteSubscripts& known, const std::vector<TPreparedExpressio
   }
   EvaluationParams = outer;
   EvalResult.Delimiter = delimiter;
-  if (!SameText(OperandName, name)) CopyShortText(OperandName, name);
+  OperandName.Keep(KeptLastName(parts.back()));
   return true;
 }
 

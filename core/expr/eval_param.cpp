@@ -35,7 +35,7 @@
 #include "core/upcalls.h"
 #include "core/variables.h"
 
-std::string OperandName;
+TOperandName OperandName;
 int32_t EvalNesting = 0;
 
 namespace {
