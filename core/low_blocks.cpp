@@ -43,34 +43,40 @@ struct TKnownBlock {
 };
 std::vector<TKnownBlock> KnownBlocks;
 size_t KnownBlockCount = 0;
+// The table as the lookups read it: no block in one empty slot until the
+// first is entered.
+TKnownBlock NoKnownBlock;
+TKnownBlock* KnownSlots = &NoKnownBlock;
+size_t KnownMask = 0;  // the number of slots less one
 
 // A stretch of address space, in units of 16 bytes, whose blocks get
 // neighbouring slots; the table never has fewer slots.
 constexpr int KnownStretchBits = 12;
 
-size_t KnownHome(uint32_t start, size_t mask) {
+[[gnu::always_inline]] inline size_t KnownHome(uint32_t start) {
   // Starts are 16 bytes apart at least. Neighbouring blocks get
   // neighbouring slots, as a walk over the elements of an array reads them;
   // each stretch is put elsewhere.
   const uint32_t unit = start >> 4;
-  return size_t(unit + (unit >> KnownStretchBits) * 0x9E3779B1u) & mask;
+  return size_t(unit + (unit >> KnownStretchBits) * 0x9E3779B1u) & KnownMask;
 }
 
 // The slot of the block that starts at `start`, or the empty slot where it
 // would go.
 [[gnu::always_inline]] inline TKnownBlock& KnownSlot(uint32_t start) {
-  const size_t mask = KnownBlocks.size() - 1;
-  size_t i = KnownHome(start, mask);
-  while (KnownBlocks[i].Start != start && KnownBlocks[i].Start != 0) i = (i + 1) & mask;
-  return KnownBlocks[i];
+  size_t i = KnownHome(start);
+  while (KnownSlots[i].Start != start && KnownSlots[i].Start != 0) i = (i + 1) & KnownMask;
+  return KnownSlots[i];
 }
 
 // Enters a live block, or its new size.
 void KnowBlock(uint32_t start, int64_t capacity, int64_t size) {
-  if ((KnownBlockCount + 1) * 2 > KnownBlocks.size()) {
+  if ((KnownBlockCount + 1) * 2 > KnownMask + 1) {
     std::vector<TKnownBlock> old(KnownBlocks.empty() ? size_t(1) << KnownStretchBits
                                                      : KnownBlocks.size() * 2);
     old.swap(KnownBlocks);
+    KnownSlots = KnownBlocks.data();
+    KnownMask = KnownBlocks.size() - 1;
     for (const TKnownBlock& known : old)
       if (known.Start != 0) KnownSlot(known.Start) = known;
   }
@@ -82,29 +88,26 @@ void KnowBlock(uint32_t start, int64_t capacity, int64_t size) {
 // Takes a block out that is no longer live: the blocks after it in its run
 // move back where their probing would not find them past the hole.
 void ForgetKnownBlock(uint32_t start) {
-  if (KnownBlocks.empty()) return;
-  const size_t mask = KnownBlocks.size() - 1;
   TKnownBlock* hole = &KnownSlot(start);
-  if (hole->Start == 0) return;
-  size_t i = size_t(hole - KnownBlocks.data());
-  for (size_t j = (i + 1) & mask; KnownBlocks[j].Start != 0; j = (j + 1) & mask) {
-    const size_t home = KnownHome(KnownBlocks[j].Start, mask);
+  if (hole->Start == 0 || start == 0) return;
+  size_t i = size_t(hole - KnownSlots);
+  for (size_t j = (i + 1) & KnownMask; KnownSlots[j].Start != 0; j = (j + 1) & KnownMask) {
+    const size_t home = KnownHome(KnownSlots[j].Start);
     // The entry at j may fill the hole at i unless its home lies after i,
     // up to j, along the run.
     const bool staysPut = i < j ? (home > i && home <= j) : (home > i || home <= j);
     if (staysPut) continue;
-    KnownBlocks[i] = KnownBlocks[j];
+    KnownSlots[i] = KnownSlots[j];
     i = j;
   }
-  KnownBlocks[i] = TKnownBlock{};
+  KnownSlots[i] = TKnownBlock{};
   --KnownBlockCount;
 }
 
 // The live block that starts at `start`; nullptr when none does.
-const TKnownBlock* KnownLiveBlock(uint32_t start) {
-  if (start == 0 || KnownBlocks.empty()) return nullptr;
+[[gnu::always_inline]] inline const TKnownBlock* KnownLiveBlock(uint32_t start) {
   const TKnownBlock& known = KnownSlot(start);
-  return known.Start == start ? &known : nullptr;
+  return known.Start == start && start != 0 ? &known : nullptr;
 }
 char* RegionNext = nullptr;
 char* RegionCommitted = nullptr;
