@@ -1,8 +1,8 @@
 // The low-block allocator: blocks up to 64 KiB come from power-of-two size
 // classes carved out of regions reserved below 2 GiB; larger blocks get a
 // low reservation of their own. A register of the live blocks (start ->
-// size and capacity) lets resize and free refuse every other address; a
-// table of live blocks known by their start answers the range checks of a
+// size and capacity) lets resize and free refuse every other address; an
+// index of the live blocks by their start answers the range checks of a
 // block whose start the caller knows without searching the register.
 #include "core/low_blocks.h"
 
@@ -33,81 +33,100 @@ std::map<uint32_t, TLowBlock> LiveBlocks;
 std::vector<uint32_t> FreeLists[LargestClass + 1];
 
 // Every live block of the register by its start, for the range checks of a
-// block whose start the caller knows: an open-addressing table (linear
-// probing, at most half full, its size a power of two) that finds a block
-// without searching the register, however many blocks there are.
+// block whose start the caller knows, found without searching the register
+// however many blocks there are: an open-addressing table (linear probing,
+// at most half full, its size a power of two) whose hash spreads every
+// pattern of starts, and in front of it a copy of the blocks found last,
+// one slot per start, where neighbouring blocks take neighbouring slots as
+// a walk over the elements of an array reads them.
 struct TKnownBlock {
   uint32_t Start = 0;  // 0: empty
   uint32_t Capacity = 0;
-  int64_t Size = 0;
+  uint32_t Size = 0;  // sizes stop below 2 GiB
 };
-std::vector<TKnownBlock> KnownBlocks;
-size_t KnownBlockCount = 0;
-// The table as the lookups read it: no block in one empty slot until the
-// first is entered.
+std::vector<TKnownBlock> IndexedBlocks;
+size_t IndexedCount = 0;
+int IndexBits = 0;  // IndexedBlocks holds 2^IndexBits slots
+// The copy in front: no block in one empty slot until the first is entered.
+std::vector<TKnownBlock> NearBlocks;
 TKnownBlock NoKnownBlock;
-TKnownBlock* KnownSlots = &NoKnownBlock;
-size_t KnownMask = 0;  // the number of slots less one
+TKnownBlock* NearSlots = &NoKnownBlock;
+size_t NearMask = 0;
 
-// A stretch of address space, in units of 16 bytes, whose blocks get
-// neighbouring slots; the table never has fewer slots.
-constexpr int KnownStretchBits = 12;
-
-[[gnu::always_inline]] inline size_t KnownHome(uint32_t start) {
-  // Starts are 16 bytes apart at least. Neighbouring blocks get
-  // neighbouring slots, as a walk over the elements of an array reads them;
-  // each stretch is put elsewhere.
-  const uint32_t unit = start >> 4;
-  return size_t(unit + (unit >> KnownStretchBits) * 0x9E3779B1u) & KnownMask;
+size_t IndexHome(uint32_t start) {
+  return size_t((uint64_t(start >> 4) * 0x9E3779B97F4A7C15ull) >> (64 - IndexBits));
 }
 
-// The slot of the block that starts at `start`, or the empty slot where it
-// would go.
-[[gnu::always_inline]] inline TKnownBlock& KnownSlot(uint32_t start) {
-  size_t i = KnownHome(start);
-  while (KnownSlots[i].Start != start && KnownSlots[i].Start != 0) i = (i + 1) & KnownMask;
-  return KnownSlots[i];
+// The index slot of the block that starts at `start`, or the empty slot
+// where it would go. The table is not empty.
+TKnownBlock& IndexSlot(uint32_t start) {
+  const size_t mask = IndexedBlocks.size() - 1;
+  size_t i = IndexHome(start);
+  while (IndexedBlocks[i].Start != start && IndexedBlocks[i].Start != 0) i = (i + 1) & mask;
+  return IndexedBlocks[i];
+}
+
+[[gnu::always_inline]] inline TKnownBlock& NearSlot(uint32_t start) {
+  return NearSlots[(start >> 4) & NearMask];
 }
 
 // Enters a live block, or its new size.
 void KnowBlock(uint32_t start, int64_t capacity, int64_t size) {
-  if ((KnownBlockCount + 1) * 2 > KnownMask + 1) {
-    std::vector<TKnownBlock> old(KnownBlocks.empty() ? size_t(1) << KnownStretchBits
-                                                     : KnownBlocks.size() * 2);
-    old.swap(KnownBlocks);
-    KnownSlots = KnownBlocks.data();
-    KnownMask = KnownBlocks.size() - 1;
+  if ((IndexedCount + 1) * 2 > IndexedBlocks.size()) {
+    IndexBits = IndexedBlocks.empty() ? 12 : IndexBits + 1;
+    std::vector<TKnownBlock> old(size_t(1) << IndexBits);
+    old.swap(IndexedBlocks);
     for (const TKnownBlock& known : old)
-      if (known.Start != 0) KnownSlot(known.Start) = known;
+      if (known.Start != 0) IndexSlot(known.Start) = known;
+    // The copy in front gets a slot for every start of twice as many
+    // neighbouring blocks of the smallest size, and begins empty.
+    NearBlocks.assign(IndexedBlocks.size() < 16384 ? 16384 : IndexedBlocks.size(), TKnownBlock{});
+    NearSlots = NearBlocks.data();
+    NearMask = NearBlocks.size() - 1;
   }
-  TKnownBlock& slot = KnownSlot(start);
-  if (slot.Start == 0) ++KnownBlockCount;
-  slot = TKnownBlock{start, uint32_t(capacity), size};
+  TKnownBlock& slot = IndexSlot(start);
+  if (slot.Start == 0) ++IndexedCount;
+  slot = TKnownBlock{start, uint32_t(capacity), uint32_t(size)};
+  NearSlot(start) = slot;
 }
 
 // Takes a block out that is no longer live: the blocks after it in its run
 // move back where their probing would not find them past the hole.
 void ForgetKnownBlock(uint32_t start) {
-  TKnownBlock* hole = &KnownSlot(start);
-  if (hole->Start == 0 || start == 0) return;
-  size_t i = size_t(hole - KnownSlots);
-  for (size_t j = (i + 1) & KnownMask; KnownSlots[j].Start != 0; j = (j + 1) & KnownMask) {
-    const size_t home = KnownHome(KnownSlots[j].Start);
+  if (start == 0 || IndexedBlocks.empty()) return;
+  TKnownBlock& front = NearSlot(start);
+  if (front.Start == start) front = TKnownBlock{};
+  const size_t mask = IndexedBlocks.size() - 1;
+  TKnownBlock* hole = &IndexSlot(start);
+  if (hole->Start == 0) return;
+  size_t i = size_t(hole - IndexedBlocks.data());
+  for (size_t j = (i + 1) & mask; IndexedBlocks[j].Start != 0; j = (j + 1) & mask) {
+    const size_t home = IndexHome(IndexedBlocks[j].Start);
     // The entry at j may fill the hole at i unless its home lies after i,
     // up to j, along the run.
     const bool staysPut = i < j ? (home > i && home <= j) : (home > i || home <= j);
     if (staysPut) continue;
-    KnownSlots[i] = KnownSlots[j];
+    IndexedBlocks[i] = IndexedBlocks[j];
     i = j;
   }
-  KnownSlots[i] = TKnownBlock{};
-  --KnownBlockCount;
+  IndexedBlocks[i] = TKnownBlock{};
+  --IndexedCount;
 }
 
-// The live block that starts at `start`; nullptr when none does.
+// The live block that starts at `start`, from the index when the copy in
+// front does not hold it (which then does); nullptr when none does.
+[[gnu::noinline]] const TKnownBlock* IndexedLiveBlock(uint32_t start) {
+  if (start == 0 || IndexedBlocks.empty()) return nullptr;
+  const TKnownBlock& indexed = IndexSlot(start);
+  if (indexed.Start != start) return nullptr;
+  TKnownBlock& front = NearSlot(start);
+  front = indexed;
+  return &front;
+}
+
 [[gnu::always_inline]] inline const TKnownBlock* KnownLiveBlock(uint32_t start) {
-  const TKnownBlock& known = KnownSlot(start);
-  return known.Start == start && start != 0 ? &known : nullptr;
+  const TKnownBlock& front = NearSlot(start);
+  return front.Start == start && start != 0 ? &front : IndexedLiveBlock(start);
 }
 char* RegionNext = nullptr;
 char* RegionCommitted = nullptr;

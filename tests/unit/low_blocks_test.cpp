@@ -122,11 +122,13 @@ TEST(LowBlocks, RangeChecksInAKnownBlockAnswerAsTheRegister) {
 }
 
 // With many blocks live at once (an array of tens of thousands of
-// elements), and after every other one was freed, resized in place or
+// elements, among them large blocks of their own reservations, whose starts
+// lie far apart), and after every other one was freed, resized in place or
 // moved, each block's range checks still answer as the register does.
 TEST(LowBlocks, RangeChecksAnswerAsTheRegisterForManyBlocks) {
   std::vector<uint32_t> blocks;
-  for (int i = 0; i < 40000; ++i) blocks.push_back(AllocateLowBlock(20 + i % 3 * 20));
+  for (int i = 0; i < 40000; ++i)
+    blocks.push_back(AllocateLowBlock(i % 100 == 0 ? 70000 : 20 + i % 3 * 20));
   auto same = [&](const char* when) {
     int differing = 0;
     for (uint32_t block : blocks)
