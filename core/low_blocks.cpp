@@ -14,6 +14,14 @@
 #include <vector>
 
 namespace {
+// The one empty slot there is until the first block is entered.
+TKnownBlock NoKnownBlock;
+}  // namespace
+
+TKnownBlock* KnownBlockSlots = &NoKnownBlock;
+size_t KnownBlockMask = 0;
+
+namespace {
 
 using NtAllocateVirtualMemoryFn = LONG(NTAPI*)(HANDLE, PVOID*, ULONG_PTR, PSIZE_T, ULONG, ULONG);
 
@@ -39,19 +47,11 @@ std::vector<uint32_t> FreeLists[LargestClass + 1];
 // pattern of starts, and in front of it a copy of the blocks found last,
 // one slot per start, where neighbouring blocks take neighbouring slots as
 // a walk over the elements of an array reads them.
-struct TKnownBlock {
-  uint32_t Start = 0;  // 0: empty
-  uint32_t Capacity = 0;
-  uint32_t Size = 0;  // sizes stop below 2 GiB
-};
 std::vector<TKnownBlock> IndexedBlocks;
 size_t IndexedCount = 0;
 int IndexBits = 0;  // IndexedBlocks holds 2^IndexBits slots
-// The copy in front: no block in one empty slot until the first is entered.
+// The copy in front, read through KnownBlockSlots.
 std::vector<TKnownBlock> NearBlocks;
-TKnownBlock NoKnownBlock;
-TKnownBlock* NearSlots = &NoKnownBlock;
-size_t NearMask = 0;
 
 size_t IndexHome(uint32_t start) {
   return size_t((uint64_t(start >> 4) * 0x9E3779B97F4A7C15ull) >> (64 - IndexBits));
@@ -67,7 +67,7 @@ TKnownBlock& IndexSlot(uint32_t start) {
 }
 
 [[gnu::always_inline]] inline TKnownBlock& NearSlot(uint32_t start) {
-  return NearSlots[(start >> 4) & NearMask];
+  return KnownBlockSlots[(start >> 4) & KnownBlockMask];
 }
 
 // Enters a live block, or its new size.
@@ -81,8 +81,8 @@ void KnowBlock(uint32_t start, int64_t capacity, int64_t size) {
     // The copy in front gets a slot for every start of twice as many
     // neighbouring blocks of the smallest size, and begins empty.
     NearBlocks.assign(IndexedBlocks.size() < 16384 ? 16384 : IndexedBlocks.size(), TKnownBlock{});
-    NearSlots = NearBlocks.data();
-    NearMask = NearBlocks.size() - 1;
+    KnownBlockSlots = NearBlocks.data();
+    KnownBlockMask = NearBlocks.size() - 1;
   }
   TKnownBlock& slot = IndexSlot(start);
   if (slot.Start == 0) ++IndexedCount;
@@ -306,7 +306,7 @@ bool IsReadableRange(uint64_t address, uint64_t length) {
   return PagesCommitted(address, length, IsReadableProtection);
 }
 
-bool IsReadableInBlock(uint32_t block, uint64_t address, uint64_t length) {
+bool IsReadableInIndexedBlock(uint32_t block, uint64_t address, uint64_t length) {
   // A live block holding the range's start is the one the register would
   // find for it: blocks never overlap.
   if (length != 0 && address >= block) {
@@ -316,7 +316,7 @@ bool IsReadableInBlock(uint32_t block, uint64_t address, uint64_t length) {
   return IsReadableRange(address, length);
 }
 
-bool IsWritableInBlock(uint32_t block, uint64_t address, uint64_t length) {
+bool IsWritableInIndexedBlock(uint32_t block, uint64_t address, uint64_t length) {
   if (length != 0 && address >= block) {
     const TKnownBlock* known = KnownLiveBlock(block);
     if (known && address < uint64_t(block) + known->Capacity)
