@@ -338,7 +338,10 @@ bool RunPreparedElementMemberLet(TElementMember& target, const TPreparedExpressi
   const Bereich* area = nullptr;
   // Quiet subscripts are read again in full when the element is not one
   // whose member is assigned here: that changes nothing.
-  area = FindQuietSiteElement(site, array, target.Subscripts.Parts, params, info, member);
+  // The value's check of the nesting, just made, covers the subscripts'
+  // when it is as deep.
+  area = FindQuietSiteElement(site, array, target.Subscripts.Parts, params, info, member,
+                              value.Depth);
   // A member refused here leaves EvalResult as the subscripts' reading in
   // full leaves it.
   if (area && !member->Public && site.Query.ObjectPart != MethodObject) area = nullptr;

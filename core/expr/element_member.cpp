@@ -155,9 +155,12 @@ void KnowSubscripts(TSiteSubscripts& known, const std::vector<TPreparedExpressio
 // has raised the operator-stack base. False, having read nothing, when a
 // subscript is of another form or cannot run now; reading them in full then
 // does it all.
+// checkedDepth: the nesting the caller's own check has just found room for
+// (EnterPreparedEvaluation), with nothing evaluated since.
 [[gnu::always_inline]] inline bool ReadQuietIndexes(TElementMemberSite& site,
                                                     const std::vector<TPreparedExpression>& parts,
-                                                    const TParStack& params, TArrInfo& info) {
+                                                    const TParStack& params, TArrInfo& info,
+                                                    int32_t checkedDepth = -1) {
   using namespace PreparedEngine;
   TSiteSubscripts& known = site.Subscripts;
   if (!known.Known) KnowSubscripts(known, parts);
@@ -170,7 +173,7 @@ void KnowSubscripts(TSiteSubscripts& known, const std::vector<TPreparedExpressio
       if (!Resolve(part)) return false;
     site.SubscriptsShape = VarTableShape;
   }
-  if (!EnterPreparedEvaluation(known.Depth + 1)) return false;
+  if (known.Depth + 1 > checkedDepth && !EnterPreparedEvaluation(known.Depth + 1)) return false;
   info.Index1 = info.Index2 = info.Index3 = 0;
   info.IndexCount = 0;
   if (known.Lone && parts.size() <= 3) {
@@ -213,9 +216,10 @@ const Bereich* FindSiteElement(TElementMemberSite& site, int32_t array, const TA
 const Bereich* FindQuietSiteElement(TElementMemberSite& site, int32_t array,
                                     const std::vector<TPreparedExpression>& parts,
                                     const TParStack& params, TArrInfo& info,
-                                    const TSiteMember*& member) {
-  return ReadQuietIndexes(site, parts, params, info) ? ElementAt(site, array, info, member)
-                                                     : nullptr;
+                                    const TSiteMember*& member, int32_t checkedDepth) {
+  return ReadQuietIndexes(site, parts, params, info, checkedDepth)
+             ? ElementAt(site, array, info, member)
+             : nullptr;
 }
 
 bool ReadElementMember(const TPreparedOperand& op, const TParStack& params, bool& formsMade) {

@@ -85,11 +85,13 @@ const Bereich* FindSiteElement(TElementMemberSite& site, int32_t array, const TA
 // subscripts read in full. The caller has raised the operator-stack base.
 // Null when a subscript is of another form or cannot run now (nothing
 // read) or when the element is not one FindSiteElement takes; reading the
-// subscripts in full then does it all.
+// subscripts in full then does it all. checkedDepth: the nesting for which
+// the caller has just found room (EnterPreparedEvaluation), with nothing
+// evaluated since; the subscripts' own check is left out when it is covered.
 const Bereich* FindQuietSiteElement(TElementMemberSite& site, int32_t array,
                                     const std::vector<TPreparedExpression>& parts,
                                     const TParStack& params, TArrInfo& info,
-                                    const TSiteMember*& member);
+                                    const TSiteMember*& member, int32_t checkedDepth = -1);
 
 // The member a prepared operand (its Text and ReadStep, its subscripts in
 // its parts, its site in ElementMember) names, read into EvalResult as the
