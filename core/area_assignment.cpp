@@ -324,46 +324,49 @@ bool PrepareElementMemberTarget(TElementMember& member, const std::string& writt
   return true;
 }
 
-bool RunPreparedElementMemberLet(TElementMember& member, const TPreparedExpression& value,
+bool RunPreparedElementMemberLet(TElementMember& target, const TPreparedExpression& value,
                                  const std::string& valueText, const TParStack& params) {
   // The newest array of the name holds memory areas: the target is a
   // member's, as LET tells one, and LocateAreaElement finds that array.
-  TElementMemberSite& site = member.Site;
+  TElementMemberSite& site = target.Site;
   const int32_t array = FindSiteArray(site);
   if (array == 0 || !PreparedExpressionReady(value)) return false;
   TArrInfo info;
   const int32_t savedBase = OperatorBase;
   OperatorBase = OperatorTop;
-  int32_t m = 0;
+  const TSiteMember* member = nullptr;
   const Bereich* area = nullptr;
   // Quiet subscripts are read again in full when the element is not one
   // whose member is assigned here: that changes nothing.
-  if (ReadQuietIndexes(member.Subscripts.Parts, params, info)) {
-    area = FindSiteElement(site, array, info, m);
-    // A member refused here leaves EvalResult as the subscripts' reading
-    // in full leaves it.
-    if (area && MemberTable[size_t(m)].Visibility != '+' && site.Query.ObjectPart != MethodObject)
-      area = nullptr;
-  }
-  const bool read = area || EvalPreparedIndexes(member.Subscripts, params, info);
+  // The value's check of the nesting, just made, covers the subscripts'
+  // when it is as deep.
+  area = FindQuietSiteElement(site, array, target.Subscripts.Parts, params, info, member,
+                              value.Depth);
+  // A member refused here leaves EvalResult as the subscripts' reading in
+  // full leaves it.
+  if (area && !member->Public && site.Query.ObjectPart != MethodObject) area = nullptr;
+  const bool read = area || EvalPreparedIndexes(target.Subscripts, params, info);
   OperatorBase = savedBase;
   if (!read) return false;
   StatementHandled = true;
-  CopyShortText(StatementArgs, valueText);
-  if (area || (area = FindSiteElement(site, array, info, m))) {
-    AssignTypedMember(params, site.Query.ObjectPart, site.Query.Member, m, area->Address,
-                      member.Target, &value);
+  if (area || (area = FindSiteElement(site, array, info, member))) {
+    // A public member takes a value of numbers, which runs no program code:
+    // nothing reads the statement's text before the value clears it.
+    if (!member->Public || value.General) CopyShortText(StatementArgs, valueText);
+    AssignTypedMember(params, site.Query.ObjectPart, site.Query.Member, member->Index,
+                      area->Address, target.Target, &value);
     return true;
   }
+  CopyShortText(StatementArgs, valueText);
   // As LocateMemberTarget and AssignMember go on from the subscripts: they
   // find what is wrong and report it.
   WritePendingResultTexts();
   int32_t arrayIndex = 0;
   size_t pos = 0;
-  TMemberTarget found = member.Parts;
+  TMemberTarget found = target.Parts;
   const bool located = LocateElementAt(site.Array, info, true, arrayIndex, pos);
   if (TakeElementInstance(located, arrayIndex, pos, found))
-    AssignLocatedMember(params, found, member.Target, &value);
+    AssignLocatedMember(params, found, target.Target, &value);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/operand_name.h"
 #include "core/values.h"
 
 // Expected types of EvalParam.
@@ -45,7 +46,7 @@ struct TArrInfo {
 
 // The trimmed text of the last operand read as a literal, number, system
 // variable or variable (the detail of error 216).
-extern std::string OperandName;
+extern TOperandName OperandName;
 
 // Nesting of evaluations now running, and its limit: deeper nesting is error
 // 114 and abandons the expression.

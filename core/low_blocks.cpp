@@ -1,8 +1,8 @@
 // The low-block allocator: blocks up to 64 KiB come from power-of-two size
 // classes carved out of regions reserved below 2 GiB; larger blocks get a
 // low reservation of their own. A register of the live blocks (start ->
-// size and capacity) lets resize and free refuse every other address; a
-// table of live blocks known by their start answers the range checks of a
+// size and capacity) lets resize and free refuse every other address; an
+// index of the live blocks by their start answers the range checks of a
 // block whose start the caller knows without searching the register.
 #include "core/low_blocks.h"
 
@@ -12,6 +12,14 @@
 #include <map>
 #include <utility>
 #include <vector>
+
+namespace {
+// The one empty slot there is until the first block is entered.
+TKnownBlock NoKnownBlock;
+}  // namespace
+
+TKnownBlock* KnownBlockSlots = &NoKnownBlock;
+size_t KnownBlockMask = 0;
 
 namespace {
 
@@ -32,35 +40,93 @@ struct TLowBlock {
 std::map<uint32_t, TLowBlock> LiveBlocks;
 std::vector<uint32_t> FreeLists[LargestClass + 1];
 
-// Live blocks known by their start, one slot per start (the smallest blocks
-// are 16 bytes apart): a slot holds a block of the register until that
-// block is freed, resized or moved, or another block takes the slot.
-struct TKnownBlock {
-  uint32_t Start = 0;  // 0: empty
-  uint32_t Capacity = 0;
-  int64_t Size = 0;
-};
-constexpr size_t KnownBlockSlots = size_t(1) << 14;
-TKnownBlock KnownBlocks[KnownBlockSlots];
+// Every live block of the register by its start, for the range checks of a
+// block whose start the caller knows, found without searching the register
+// however many blocks there are: an open-addressing table (linear probing,
+// at most half full, its size a power of two) whose hash spreads every
+// pattern of starts, and in front of it a copy of the blocks found last,
+// one slot per start, where neighbouring blocks take neighbouring slots as
+// a walk over the elements of an array reads them.
+std::vector<TKnownBlock> IndexedBlocks;
+size_t IndexedCount = 0;
+int IndexBits = 0;  // IndexedBlocks holds 2^IndexBits slots
+// The copy in front, read through KnownBlockSlots.
+std::vector<TKnownBlock> NearBlocks;
 
-TKnownBlock& KnownSlot(uint32_t start) { return KnownBlocks[(start >> 4) & (KnownBlockSlots - 1)]; }
-
-void ForgetKnownBlock(uint32_t start) {
-  TKnownBlock& known = KnownSlot(start);
-  if (known.Start == start) known.Start = 0;
+size_t IndexHome(uint32_t start) {
+  return size_t((uint64_t(start >> 4) * 0x9E3779B97F4A7C15ull) >> (64 - IndexBits));
 }
 
-// The live block that starts at `start`, from its slot or else from the
-// register (which then fills the slot); nullptr when none does.
-const TKnownBlock* KnownLiveBlock(uint32_t start) {
-  TKnownBlock& known = KnownSlot(start);
-  if (known.Start == start && start != 0) return &known;
-  const auto it = LiveBlocks.find(start);
-  if (it == LiveBlocks.end()) return nullptr;
-  known.Start = start;
-  known.Capacity = uint32_t(it->second.Capacity);
-  known.Size = it->second.Size;
-  return &known;
+// The index slot of the block that starts at `start`, or the empty slot
+// where it would go. The table is not empty.
+TKnownBlock& IndexSlot(uint32_t start) {
+  const size_t mask = IndexedBlocks.size() - 1;
+  size_t i = IndexHome(start);
+  while (IndexedBlocks[i].Start != start && IndexedBlocks[i].Start != 0) i = (i + 1) & mask;
+  return IndexedBlocks[i];
+}
+
+[[gnu::always_inline]] inline TKnownBlock& NearSlot(uint32_t start) {
+  return KnownBlockSlots[(start >> 4) & KnownBlockMask];
+}
+
+// Enters a live block, or its new size.
+void KnowBlock(uint32_t start, int64_t capacity, int64_t size) {
+  if ((IndexedCount + 1) * 2 > IndexedBlocks.size()) {
+    IndexBits = IndexedBlocks.empty() ? 12 : IndexBits + 1;
+    std::vector<TKnownBlock> old(size_t(1) << IndexBits);
+    old.swap(IndexedBlocks);
+    for (const TKnownBlock& known : old)
+      if (known.Start != 0) IndexSlot(known.Start) = known;
+    // The copy in front gets a slot for every start of twice as many
+    // neighbouring blocks of the smallest size, and begins empty.
+    NearBlocks.assign(IndexedBlocks.size() < 16384 ? 16384 : IndexedBlocks.size(), TKnownBlock{});
+    KnownBlockSlots = NearBlocks.data();
+    KnownBlockMask = NearBlocks.size() - 1;
+  }
+  TKnownBlock& slot = IndexSlot(start);
+  if (slot.Start == 0) ++IndexedCount;
+  slot = TKnownBlock{start, uint32_t(capacity), uint32_t(size)};
+  NearSlot(start) = slot;
+}
+
+// Takes a block out that is no longer live: the blocks after it in its run
+// move back where their probing would not find them past the hole.
+void ForgetKnownBlock(uint32_t start) {
+  if (start == 0 || IndexedBlocks.empty()) return;
+  TKnownBlock& front = NearSlot(start);
+  if (front.Start == start) front = TKnownBlock{};
+  const size_t mask = IndexedBlocks.size() - 1;
+  TKnownBlock* hole = &IndexSlot(start);
+  if (hole->Start == 0) return;
+  size_t i = size_t(hole - IndexedBlocks.data());
+  for (size_t j = (i + 1) & mask; IndexedBlocks[j].Start != 0; j = (j + 1) & mask) {
+    const size_t home = IndexHome(IndexedBlocks[j].Start);
+    // The entry at j may fill the hole at i unless its home lies after i,
+    // up to j, along the run.
+    const bool staysPut = i < j ? (home > i && home <= j) : (home > i || home <= j);
+    if (staysPut) continue;
+    IndexedBlocks[i] = IndexedBlocks[j];
+    i = j;
+  }
+  IndexedBlocks[i] = TKnownBlock{};
+  --IndexedCount;
+}
+
+// The live block that starts at `start`, from the index when the copy in
+// front does not hold it (which then does); nullptr when none does.
+[[gnu::noinline]] const TKnownBlock* IndexedLiveBlock(uint32_t start) {
+  if (start == 0 || IndexedBlocks.empty()) return nullptr;
+  const TKnownBlock& indexed = IndexSlot(start);
+  if (indexed.Start != start) return nullptr;
+  TKnownBlock& front = NearSlot(start);
+  front = indexed;
+  return &front;
+}
+
+[[gnu::always_inline]] inline const TKnownBlock* KnownLiveBlock(uint32_t start) {
+  const TKnownBlock& front = NearSlot(start);
+  return front.Start == start && start != 0 ? &front : IndexedLiveBlock(start);
 }
 char* RegionNext = nullptr;
 char* RegionCommitted = nullptr;
@@ -118,6 +184,7 @@ uint32_t TakeBlock(int64_t size) {
       block = uint32_t(reinterpret_cast<uintptr_t>(p));
     }
     LiveBlocks[block] = TLowBlock{size, int64_t(1) << c, false};
+    KnowBlock(block, int64_t(1) << c, size);
     return block;
   }
   const size_t capacity = (size_t(size) + PageSize - 1) / PageSize * PageSize;
@@ -125,6 +192,7 @@ uint32_t TakeBlock(int64_t size) {
   if (!p) return 0;
   const uint32_t block = uint32_t(reinterpret_cast<uintptr_t>(p));
   LiveBlocks[block] = TLowBlock{size, int64_t(capacity), true};
+  KnowBlock(block, int64_t(capacity), size);
   return block;
 }
 
@@ -180,9 +248,9 @@ uint32_t AllocateLowBlock(int64_t size) {
 uint32_t ResizeLowBlock(uint32_t block, int64_t size) {
   auto it = LiveBlocks.find(block);
   if (it == LiveBlocks.end() || size < 0 || size > 0x7FFFFFFF) return 0;
-  ForgetKnownBlock(block);
   if (size <= it->second.Capacity) {
     it->second.Size = size;
+    KnowBlock(block, it->second.Capacity, size);
     return block;
   }
   const TLowBlock old = it->second;
@@ -191,6 +259,7 @@ uint32_t ResizeLowBlock(uint32_t block, int64_t size) {
   std::memcpy(reinterpret_cast<void*>(uintptr_t(moved)), reinterpret_cast<void*>(uintptr_t(block)),
               size_t(old.Size < size ? old.Size : size));
   LiveBlocks.erase(block);
+  ForgetKnownBlock(block);
   GiveBack(block, old);
   return moved;
 }
@@ -237,7 +306,7 @@ bool IsReadableRange(uint64_t address, uint64_t length) {
   return PagesCommitted(address, length, IsReadableProtection);
 }
 
-bool IsReadableInBlock(uint32_t block, uint64_t address, uint64_t length) {
+bool IsReadableInIndexedBlock(uint32_t block, uint64_t address, uint64_t length) {
   // A live block holding the range's start is the one the register would
   // find for it: blocks never overlap.
   if (length != 0 && address >= block) {
@@ -247,7 +316,7 @@ bool IsReadableInBlock(uint32_t block, uint64_t address, uint64_t length) {
   return IsReadableRange(address, length);
 }
 
-bool IsWritableInBlock(uint32_t block, uint64_t address, uint64_t length) {
+bool IsWritableInIndexedBlock(uint32_t block, uint64_t address, uint64_t length) {
   if (length != 0 && address >= block) {
     const TKnownBlock* known = KnownLiveBlock(block);
     if (known && address < uint64_t(block) + known->Capacity)

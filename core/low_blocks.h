@@ -4,6 +4,7 @@
 // a register of the blocks it handed out: only those can be resized or
 // freed, and freeing one twice does nothing.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // A zero-filled block of size bytes (0 allowed: a block of its own all the
@@ -41,5 +42,32 @@ bool IsReadableRange(uint64_t address, uint64_t length);
 // block that starts at `block` (a memory area's own block, a member at its
 // offset): the same answers, found without a search of the register while
 // that block is live and holds the range's start.
-bool IsReadableInBlock(uint32_t block, uint64_t address, uint64_t length);
-bool IsWritableInBlock(uint32_t block, uint64_t address, uint64_t length);
+bool IsReadableInIndexedBlock(uint32_t block, uint64_t address, uint64_t length);
+bool IsWritableInIndexedBlock(uint32_t block, uint64_t address, uint64_t length);
+
+// A live block as the allocator's index of blocks by start knows it; in
+// KnownBlockSlots, the blocks found last, one slot per start (index
+// (start >> 4) & KnownBlockMask), written by the allocator alone. The checks
+// below answer from there inline, and from the index otherwise.
+struct TKnownBlock {
+  uint32_t Start = 0;  // 0: empty
+  uint32_t Capacity = 0;
+  uint32_t Size = 0;  // sizes stop below 2 GiB
+};
+extern TKnownBlock* KnownBlockSlots;
+extern size_t KnownBlockMask;
+
+inline bool IsReadableInBlock(uint32_t block, uint64_t address, uint64_t length) {
+  const TKnownBlock& known = KnownBlockSlots[(block >> 4) & KnownBlockMask];
+  if (known.Start == block && block != 0 && length != 0 && address >= block &&
+      address + length <= uint64_t(block) + known.Capacity)
+    return true;
+  return IsReadableInIndexedBlock(block, address, length);
+}
+inline bool IsWritableInBlock(uint32_t block, uint64_t address, uint64_t length) {
+  const TKnownBlock& known = KnownBlockSlots[(block >> 4) & KnownBlockMask];
+  if (known.Start == block && block != 0 && length != 0 && address >= block &&
+      address < uint64_t(block) + known.Capacity)
+    return address + length <= uint64_t(block) + known.Size;
+  return IsWritableInIndexedBlock(block, address, length);
+}

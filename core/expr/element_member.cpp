@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/arrays.h"
+#include "core/low_blocks.h"
 #include "core/expr/engine.h"
 #include "core/expr/entry_points.h"
 #include "core/expr/form.h"
@@ -39,13 +40,53 @@ bool PrepareElementMemberSite(TElementMemberSite& site, const std::string& objec
   return true;
 }
 
-int32_t FindSiteArray(TElementMemberSite& site) {
-  const int32_t index = FindArrayRemembered(site.Array, site.Lookup);
-  return index != 0 && ArrayTable[size_t(index)].TypeChar == TypeChar::Area ? index : 0;
+namespace {
+
+// The site's member looked up in the structure and kept; null when the
+// structure has none.
+[[gnu::noinline]] const TSiteMember* LookUpSiteMember(TElementMemberSite& site,
+                                                      int32_t structIndex) {
+  TSiteMember& known = site.Member;
+  const int32_t m = FindMemberIndex(structIndex, site.Query.Member);
+  if (m == 0) return nullptr;
+  const TStruktVar& v = MemberTable[size_t(m)];
+  known = TSiteMember{structIndex, StructTablesCleared, m,       v.Offset,
+                      v.Size,      v.MemberType,        v.Visibility == '+'};
+  return &known;
 }
 
-const Bereich* FindSiteElement(TElementMemberSite& site, int32_t array, const TArrInfo& info,
-                               int32_t& member) {
+// The site's member in the structure, from what the site found there last.
+[[gnu::always_inline]] inline const TSiteMember* SiteMemberOf(TElementMemberSite& site,
+                                                              int32_t structIndex) {
+  const TSiteMember& known = site.Member;
+  if (known.Struct == structIndex && known.Cleared == StructTablesCleared && known.Struct != 0)
+    return &known;
+  return LookUpSiteMember(site, structIndex);
+}
+
+// Reads off the subscripts' forms what every run of the site needs of them.
+void KnowSubscripts(TSiteSubscripts& known, const std::vector<TPreparedExpression>& parts) {
+  known = TSiteSubscripts{};
+  known.Known = true;
+  known.Quiet = known.Lone = !parts.empty();
+  for (const TPreparedExpression& part : parts) {
+    // A single negated operand is read with its texts in full.
+    if (!part.Usable || part.General || part.ReadsElements || part.MayRaise ||
+        (part.Operands.size() == 1 && part.Operands[0].Negate))
+      known.Quiet = false;
+    if (part.Operands.size() != 1 || part.Operands[0].Negate ||
+        (part.Operands[0].Kind != PreparedOperandKind::Variable &&
+         part.Operands[0].Kind != PreparedOperandKind::Number))
+      known.Lone = false;
+    if (part.Depth > known.Depth) known.Depth = part.Depth;
+    if (part.StackNeed > known.StackNeed) known.StackNeed = part.StackNeed;
+  }
+}
+
+// FindSiteElement, inline in the paths run for every access.
+[[gnu::always_inline]] inline const Bereich* ElementAt(TElementMemberSite& site, int32_t array,
+                                                       const TArrInfo& info,
+                                                       const TSiteMember*& member) {
   const TVarArr& a = ArrayTable[size_t(array)];
   if (info.IndexCount > 3 || info.Index1 < 0 || info.Index2 < 0 || info.Index3 < 0 || !a.Storage)
     return nullptr;
@@ -53,33 +94,98 @@ const Bereich* FindSiteElement(TElementMemberSite& site, int32_t array, const TA
     return nullptr;
   const int64_t b1 = int64_t(a.Bound1) + 1, b2 = int64_t(a.Bound2) + 1;
   const int64_t position = b1 * b2 * info.Index3 + b1 * info.Index2 + info.Index1;
-  if (position >= int64_t(a.Storage->PtrArr.size())) return nullptr;
-  const Bereich& area = a.Storage->PtrArr[size_t(position)];
+  const std::vector<Bereich>& elements = a.Storage->PtrArr;
+  if (position >= int64_t(elements.size())) return nullptr;
+  const Bereich& area = elements[size_t(position)];
   if (area.Address == 0) return nullptr;
-  const TKnownMember& known = site.Query.Known;
-  member = known.Struct == area.StructIndex && known.Cleared == StructTablesCleared && known.Member != 0
-               ? known.Member
-               : FindMemberIndex(area.StructIndex, site.Query.Member, site.Query.Known);
-  return member != 0 ? &area : nullptr;
+  member = SiteMemberOf(site, area.StructIndex);
+  return member ? &area : nullptr;
 }
 
-bool ReadQuietIndexes(const std::vector<TPreparedExpression>& parts, const TParStack& params,
-                      TArrInfo& info) {
+// The value of a public number member ("%", "&" or "!") of the element's
+// block read into EvalResult as the member lookup reads it (EvalResult
+// cleared, its delimiter kept), with every number form made as
+// DeriveNumberForms makes them. False, having done nothing, for any other
+// member and for a range the block does not hold: the lookup then reads it
+// and reports what it finds.
+[[gnu::always_inline]] inline bool ReadSiteNumber(const Bereich& area, const TSiteMember& member) {
+  const char type = member.Type;
+  if (!member.Public || (type != TypeChar::Int && type != TypeChar::Long && type != TypeChar::Float))
+    return false;
+  const uint64_t address = uint64_t(area.Address) + uint64_t(member.Offset);
+  if (!IsReadableInBlock(area.Address, address, uint64_t(member.Size))) return false;
+  TRPar& r = EvalResult;
+  const char delimiter = r.Delimiter;
+  r.Clear();
+  r.Delimiter = delimiter;
+  const void* at = reinterpret_cast<const void*>(uintptr_t(address));
+  if (type == TypeChar::Float) {
+    double value;
+    std::memcpy(&value, at, sizeof value);
+    r.FloatValue = value;
+    r.SingleValue = DoubleToSingle(value);
+    r.Int64Value = DoubleToInt64(value);
+    r.IntValue = PreparedEngine::Low32(r.Int64Value);
+    r.ValueType = VT_FLOAT;
+    return true;
+  }
+  int32_t value;
+  if (type == TypeChar::Int) {
+    uint16_t word;
+    std::memcpy(&word, at, sizeof word);
+    value = word;
+    r.ValueType = VT_INT;
+  } else {
+    std::memcpy(&value, at, sizeof value);
+    r.ValueType = VT_LONG;
+  }
+  r.IntValue = value;
+  r.Int64Value = value;
+  r.FloatValue = value;
+  r.SingleValue = static_cast<float>(value);
+  return true;
+}
+
+// The indexes of an element from its prepared subscripts when reading them
+// changes nothing a program can see (numbers, simple variables and
+// parameter slots joined by operators that raise no error): each read with
+// the number forms an index needs, OperandName and EvalResult's delimiter
+// left as reading them in full leaves them, but not the rest of EvalResult:
+// the caller writes it anew, or has the subscripts read in full. The caller
+// has raised the operator-stack base. False, having read nothing, when a
+// subscript is of another form or cannot run now; reading them in full then
+// does it all.
+// checkedDepth: the nesting the caller's own check has just found room for
+// (EnterPreparedEvaluation), with nothing evaluated since.
+[[gnu::always_inline]] inline bool ReadQuietIndexes(TElementMemberSite& site,
+                                                    const std::vector<TPreparedExpression>& parts,
+                                                    const TParStack& params, TArrInfo& info,
+                                                    int32_t checkedDepth = -1) {
   using namespace PreparedEngine;
-  if (parts.empty() || OperatorTop != OperatorBase) return false;
-  for (const TPreparedExpression& part : parts) {
-    // A single negated operand is read with its texts in full.
-    if (!part.Usable || part.General || part.ReadsElements || part.MayRaise ||
-        (part.Operands.size() == 1 && part.Operands[0].Negate) ||
-        OperatorTop + part.StackNeed > OperatorStackSize || !Resolve(part) ||
-        !EnterPreparedEvaluation(part.Depth + 1))
-      return false;
+  TSiteSubscripts& known = site.Subscripts;
+  if (!known.Known) KnowSubscripts(known, parts);
+  if (!known.Quiet || OperatorTop != OperatorBase ||
+      OperatorTop + known.StackNeed > OperatorStackSize)
+    return false;
+  // Names found in this shape of the tables stay found.
+  if (site.SubscriptsShape != VarTableShape) {
+    for (const TPreparedExpression& part : parts)
+      if (!Resolve(part)) return false;
+    site.SubscriptsShape = VarTableShape;
+  }
+  if (known.Depth + 1 > checkedDepth && !EnterPreparedEvaluation(known.Depth + 1)) return false;
+  info.Index1 = info.Index2 = info.Index3 = 0;
+  info.IndexCount = 0;
+  if (known.Lone && parts.size() <= 3) {
+    // Numbers and variables alone: read in place, nothing else touched.
+    int32_t* const indexes[3] = {&info.Index1, &info.Index2, &info.Index3};
+    for (const TPreparedExpression& part : parts) ReadLoneIndex(part, *indexes[info.IndexCount++]);
+    OperandName.Keep(KeptLastName(parts.back()));
+    return true;
   }
   const char delimiter = EvalResult.Delimiter;
   const TParStack* const outer = EvaluationParams;
   EvaluationParams = &params;
-  info.Index1 = info.Index2 = info.Index3 = 0;
-  info.IndexCount = 0;
   // The 32-bit form of each value is the low half of its 64-bit form. A
   // lone number or variable is read without EvalResult: whatever follows
   // the indexes writes EvalResult anew, or reads them again in full.
@@ -96,30 +202,49 @@ bool ReadQuietIndexes(const std::vector<TPreparedExpression>& parts, const TParS
   }
   EvaluationParams = outer;
   EvalResult.Delimiter = delimiter;
-  const std::string& name = parts.back().LastName;
-  if (!SameText(OperandName, name)) CopyShortText(OperandName, name);
+  OperandName.Keep(KeptLastName(parts.back()));
   return true;
 }
 
-bool ReadElementMember(const TPreparedOperand& op, const TParStack& params) {
+}  // namespace
+
+const Bereich* FindSiteElement(TElementMemberSite& site, int32_t array, const TArrInfo& info,
+                               const TSiteMember*& member) {
+  return ElementAt(site, array, info, member);
+}
+
+const Bereich* FindQuietSiteElement(TElementMemberSite& site, int32_t array,
+                                    const std::vector<TPreparedExpression>& parts,
+                                    const TParStack& params, TArrInfo& info,
+                                    const TSiteMember*& member, int32_t checkedDepth) {
+  return ReadQuietIndexes(site, parts, params, info, checkedDepth)
+             ? ElementAt(site, array, info, member)
+             : nullptr;
+}
+
+bool ReadElementMember(const TPreparedOperand& op, const TParStack& params, bool& formsMade) {
   TElementMemberSite& site = *op.ElementMember;
   const int32_t array = FindSiteArray(site);
   if (array == 0) return false;
   TArrInfo info;
   const int32_t savedBase = OperatorBase;
   OperatorBase = OperatorTop;
-  int32_t member = 0;
+  const TSiteMember* member = nullptr;
   const Bereich* area = nullptr;
   // Quiet subscripts are read again in full when the element is not one
   // the member is read from: that changes nothing.
-  if (ReadQuietIndexes(op.Parts, params, info)) area = FindSiteElement(site, array, info, member);
+  if (ReadQuietIndexes(site, op.Parts, params, info)) area = ElementAt(site, array, info, member);
   const bool read = area || EvalPreparedIndexes(op, params, info);
   OperatorBase = savedBase;
   if (!read) return false;
-  if (area || (area = FindSiteElement(site, array, info, member))) {
+  if (area || (area = ElementAt(site, array, info, member))) {
+    if (ReadSiteNumber(*area, *member)) {
+      formsMade = true;
+      return true;
+    }
     site.Query.StructIndex = area->StructIndex;
     site.Query.BlockAddress = area->Address;
-    ReadFoundMember(site.Query, member);
+    ReadFoundMember(site.Query, member->Index);
     return true;
   }
   // The step finds what is wrong and reports it, from the subscripts read.

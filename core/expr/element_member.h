@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/area_record.h"
+#include "core/arrays.h"
 #include "core/evaluator.h"
 #include "core/member_lookup.h"
 #include "core/values.h"
@@ -20,12 +21,41 @@
 struct TPreparedOperand;
 struct TPreparedExpression;
 
+// A typed member as found in one structure, with what reading or writing
+// it takes from MemberTable, for the next element of that structure: kept
+// while the structure tables are not cleared (structures never change once
+// declared).
+struct TSiteMember {
+  int32_t Struct = 0;    // the structure it was found in; 0: none yet
+  uint32_t Cleared = 0;  // StructTablesCleared when it was found
+  int32_t Index = 0;     // its MemberTable index
+  int32_t Offset = 0;
+  int32_t Size = 0;
+  char Type = 0;
+  bool Public = false;
+};
+
+// What the subscripts' prepared forms allow, read off them on the first run:
+// whether all of them are quiet (see FindQuietSiteElement), and the nesting and
+// the operator-stack room the deepest of them needs.
+struct TSiteSubscripts {
+  bool Known = false;
+  bool Quiet = false;
+  bool Lone = false;  // each a number or a variable written without a sign
+  int32_t Depth = 0;
+  int32_t StackNeed = 0;
+};
+
 struct TElementMemberSite {
   std::string Array;   // the array's upper-case name
   TVarLookup Lookup;   // where the array was found last
   // The object part as the steps name it ("R#[I%]"), the member and the
   // member found last.
   TMemberQuery Query;
+  TSiteMember Member;
+  TSiteSubscripts Subscripts;
+  // The variable-table shape in which every subscript's names were found.
+  uint32_t SubscriptsShape = 0;
 };
 
 // Reads an element's object part and typed member, both upper-cased as
@@ -35,32 +65,41 @@ bool PrepareElementMemberSite(TElementMemberSite& site, const std::string& objec
                               const std::string& member);
 
 // The newest array of the site's name when it holds memory areas, else 0.
-int32_t FindSiteArray(TElementMemberSite& site);
+inline int32_t FindSiteArray(TElementMemberSite& site) {
+  const int32_t index = FindArrayRemembered(site.Array, site.Lookup);
+  return index != 0 && ArrayTable[size_t(index)].TypeChar == TypeChar::Area ? index : 0;
+}
 
 // The element of the array at the indexes, when both executors' searches
-// take it and it has a block whose structure has the site's member, whose
-// MemberTable index goes into member; null otherwise.
+// take it and it has a block whose structure has the site's member, which
+// goes into member; null otherwise.
 const Bereich* FindSiteElement(TElementMemberSite& site, int32_t array, const TArrInfo& info,
-                               int32_t& member);
+                               const TSiteMember*& member);
 
-// The indexes of an element from its prepared subscripts when reading them
-// changes nothing a program can see (numbers, simple variables and
-// parameter slots joined by operators that raise no error): each read with
-// the number forms an index needs, OperandName and EvalResult's delimiter
-// left as reading them in full leaves them, but not the rest of EvalResult:
-// the caller writes it anew, or has the subscripts read in full. The caller
-// has raised the operator-stack base. False, having read nothing, when a
-// subscript is of another form or cannot run now; reading them in full then
-// does it all.
-bool ReadQuietIndexes(const std::vector<TPreparedExpression>& parts, const TParStack& params,
-                      TArrInfo& info);
+// FindSiteElement at the indexes of the prepared subscripts (parts) when
+// reading them changes nothing a program can see (numbers, simple
+// variables and parameter slots joined by operators that raise no error):
+// each read with the number forms an index needs, into info, OperandName
+// and EvalResult's delimiter left as reading them in full leaves them, but
+// not the rest of EvalResult: the caller writes it anew, or has the
+// subscripts read in full. The caller has raised the operator-stack base.
+// Null when a subscript is of another form or cannot run now (nothing
+// read) or when the element is not one FindSiteElement takes; reading the
+// subscripts in full then does it all. checkedDepth: the nesting for which
+// the caller has just found room (EnterPreparedEvaluation), with nothing
+// evaluated since; the subscripts' own check is left out when it is covered.
+const Bereich* FindQuietSiteElement(TElementMemberSite& site, int32_t array,
+                                    const std::vector<TPreparedExpression>& parts,
+                                    const TParStack& params, TArrInfo& info,
+                                    const TSiteMember*& member, int32_t checkedDepth = -1);
 
 // The member a prepared operand (its Text and ReadStep, its subscripts in
 // its parts, its site in ElementMember) names, read into EvalResult as the
 // executor's step reads it: false, having done nothing, when the array is
 // not one of memory areas now or the subscripts cannot be read from their
-// prepared form (the step then reads all of it).
-bool ReadElementMember(const TPreparedOperand& op, const TParStack& params);
+// prepared form (the step then reads all of it). formsMade tells that every
+// number form of the value is made, as DeriveNumberForms makes them.
+bool ReadElementMember(const TPreparedOperand& op, const TParStack& params, bool& formsMade);
 
 // Subscripts read by the prepared path and handed to the member step,
 // which takes them in place of reading its text: the indexes, and the

@@ -14,6 +14,7 @@
 #include "core/expr/form.h"
 #include "core/expr/syntax.h"
 #include "core/operators.h"
+#include "core/text_helpers.h"
 #include "core/values.h"
 #include "core/variables.h"
 
@@ -80,6 +81,14 @@ inline bool Resolve(const TPreparedExpression& e) {
 }
 
 // --- Running
+// The expression's LastName kept for the whole run (KeptName), for
+// OperandName: found once, and again should LastName be read anew.
+inline const std::string* KeptLastName(const TPreparedExpression& e) {
+  const std::string* kept = e.LastNameKept;
+  if (!kept || !SameText(*kept, e.LastName)) e.LastNameKept = kept = KeptName(e.LastName);
+  return kept;
+}
+
 // Which number forms an evaluation makes. A value that waits for an operator
 // or serves as an index needs only its float and 64-bit forms (the 32-bit
 // form of every value here is the low half of its 64-bit form).

@@ -44,7 +44,7 @@ bool EvaluateTop(const TPreparedExpression& e, const TParStack& params, int mode
         e.Operands.size() == 1 ? PendingTexts::Normalised : PendingTexts::AfterOperator;
   }
   EvalResult.Delimiter = e.LastDelimiter;
-  if (!SameText(OperandName, e.LastName)) CopyShortText(OperandName, e.LastName);
+  OperandName.Keep(KeptLastName(e));
   return true;
 }
 

@@ -19,7 +19,7 @@
 #include "core/stack_room.h"
 #include "core/statement_state.h"
 
-std::string OperandName;
+TOperandName OperandName;
 int32_t EvalNesting = 0;
 int32_t AbandonedUpTo = 0;
 

@@ -127,6 +127,9 @@ struct TPreparedExpression {
   std::vector<TPreparedOperand> Operands;
   std::vector<TPreparedOperator> Operators;
   std::string LastName;     // OperandName after an evaluation: its last plain operand
+  // LastName kept for the whole run, as OperandName names it (see
+  // KeptLastName); made on the first run.
+  mutable const std::string* LastNameKept = nullptr;
   char LastDelimiter = ' ';  // EvalResult.Delimiter after it: ")" after a closing bracket
   int32_t Depth = 0;        // evaluations nested below this one (brackets, indexes)
   int32_t StackNeed = 0;    // operator-stack entries it may hold at once

@@ -103,7 +103,8 @@ namespace PreparedEngine {
 // type expected of it.
 void ReadByStep(const TPreparedOperand& op, int mode) {
   if (op.PlainMember && ReadPlainMember(op)) return;
-  if (op.ElementMember && ReadElementMember(op, *EvaluationParams)) return;
+  bool formsMade = false;
+  if (op.ElementMember && ReadElementMember(op, *EvaluationParams, formsMade)) return;
   TRPar& r = EvalResult;
   CopyShortText(r.Text, op.Text);
   r.ValueType = op.ValueType;
@@ -206,8 +207,18 @@ void LoadOperand(const TPreparedOperand& op, Forms forms) {
       r.FloatValue = p.Floats[n];
       break;
     }
+    case PreparedOperandKind::MemberNumber: {
+      // A number member of an element read with all its forms needs no
+      // more.
+      bool formsMade = false;
+      if (op.ElementMember && ReadElementMember(op, *EvaluationParams, formsMade)) {
+        if (formsMade) return;
+        break;
+      }
+      ReadByStep(op);
+      break;
+    }
     case PreparedOperandKind::SystemNumber:
-    case PreparedOperandKind::MemberNumber:
       ReadByStep(op);
       break;
     case PreparedOperandKind::Text:

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/area_record.h"
 #include "core/arrays.h"
@@ -118,6 +119,36 @@ TEST(LowBlocks, RangeChecksInAKnownBlockAnswerAsTheRegister) {
   EXPECT_FALSE(IsWritableInBlock(large, large, 4));
   FreeLowBlock(block);
   same("freed");
+}
+
+// With many blocks live at once (an array of tens of thousands of
+// elements, among them large blocks of their own reservations, whose starts
+// lie far apart), and after every other one was freed, resized in place or
+// moved, each block's range checks still answer as the register does.
+TEST(LowBlocks, RangeChecksAnswerAsTheRegisterForManyBlocks) {
+  std::vector<uint32_t> blocks;
+  for (int i = 0; i < 40000; ++i)
+    blocks.push_back(AllocateLowBlock(i % 100 == 0 ? 70000 : 20 + i % 3 * 20));
+  auto same = [&](const char* when) {
+    int differing = 0;
+    for (uint32_t block : blocks)
+      for (uint64_t offset : {0, 16, 28, 60})
+        if (IsReadableInBlock(block, block + offset, 4) != IsReadableRange(block + offset, 4) ||
+            IsWritableInBlock(block, block + offset, 4) != IsWritableRange(block + offset, 4))
+          ++differing;
+    EXPECT_EQ(differing, 0) << when;
+  };
+  same("allocated");
+  for (size_t i = 0; i < blocks.size(); i += 2) {
+    switch (i / 2 % 3) {
+      case 0: FreeLowBlock(blocks[i]); break;
+      case 1: ASSERT_EQ(ResizeLowBlock(blocks[i], 4), blocks[i]); break;
+      default: blocks[i] = ResizeLowBlock(blocks[i], 100); break;
+    }
+  }
+  same("freed, shrunk and moved");
+  for (uint32_t block : blocks) FreeLowBlock(block);
+  same("all freed");
 }
 
 TEST(AreaRecords, CopiesNeverShareABlock) {
