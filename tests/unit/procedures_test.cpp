@@ -204,6 +204,36 @@ TEST_F(DispatchTest, CallsGiveTheTablesShapesThatStandForOneTableEach) {
   }
 }
 
+// A lookup remembered once answers as a search does at every depth of a
+// recursion that declares the name at some levels only, on the way down
+// and on the way back up, where each level's tables have another shape.
+TEST_F(DispatchTest, RememberedLookupsFollowCallsAtEveryDepth) {
+  Declare("A%");
+  const std::string a = ScrambleName("A%");
+  const int32_t global = FindVarNewest(a);
+  ASSERT_GT(global, 0);
+  TVarLookup memo;
+  const auto expectSearchAnswer = [&](int level, const char* way) {
+    SCOPED_TRACE(std::string(way) + " at level " + std::to_string(level));
+    const int32_t found = FindVarRemembered(a, memo);
+    EXPECT_EQ(found, FindVarNewest(a));
+    EXPECT_EQ(found > FrameVarMark(), level % 3 == 1);
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (int level = 1; level <= 7; ++level) {
+      PushProcFrame(1);
+      if (level % 3 == 1) Declare("A%");
+      Declare("B$");
+      expectSearchAnswer(level, "down");
+    }
+    for (int level = 7; level >= 1; --level) {
+      expectSearchAnswer(level, "up");
+      UndoProcFrame(true);
+    }
+    EXPECT_EQ(FindVarRemembered(a, memo), global);
+  }
+}
+
 // A DLL named in a DEF function is loaded once and stays loaded: a counter
 // kept inside it goes on counting.
 // Records pushed one inside the other each give back what was current when
