@@ -35,7 +35,7 @@ void RunStatement(void (*handler)(TInterpretState&), TInterpretState& state, con
 TEST_F(DispatchTest, CallProcFindsTheFirstHeadAndTakesTheArguments) {
   Load({"CALLER", "proc  work  ", "ENDPROC", "PROC WORK", "ENDPROC"});
   TInterpretState state;
-  state.Params.Texts[3] = "kept";
+  state.Params.Slots[3].Text = "kept";
   CurrentLine = 1;
   StatementKeyword = "WORK";
   StatementArgs = "1, \"two\"";
@@ -46,9 +46,9 @@ TEST_F(DispatchTest, CallProcFindsTheFirstHeadAndTakesTheArguments) {
   EXPECT_EQ(CallStack[1].Kind, 0);
   EXPECT_EQ(CallStack[1].ReturnLine, 1);
   EXPECT_EQ(ParamCount, 2);
-  EXPECT_EQ(state.Params.Int64s[1], 1);
-  EXPECT_EQ(state.Params.Texts[2], "two");
-  EXPECT_EQ(state.Params.Texts[3], "kept");
+  EXPECT_EQ(state.Params.Slots[1].Int64, 1);
+  EXPECT_EQ(state.Params.Slots[2].Text, "two");
+  EXPECT_EQ(state.Params.Slots[3].Text, "kept");
 
   CurrentLine = 1;
   StatementKeyword = "ABSENT";
@@ -64,13 +64,13 @@ TEST_F(DispatchTest, CallProcFindsTheFirstHeadAndTakesTheArguments) {
 TEST_F(DispatchTest, CallProcArgumentsSeeTheCallersParameters) {
   Load({"PROC SWAP", "ENDPROC"});
   TInterpretState state;
-  state.Params.Texts[1] = "a";
-  state.Params.Texts[2] = "b";
+  state.Params.Slots[1].Text = "a";
+  state.Params.Slots[2].Text = "b";
   StatementKeyword = "SWAP";
   StatementArgs = "$(2), $(1)";
   ASSERT_TRUE(CallProc(state));
-  EXPECT_EQ(state.Params.Texts[1], "b");
-  EXPECT_EQ(state.Params.Texts[2], "a");
+  EXPECT_EQ(state.Params.Slots[1].Text, "b");
+  EXPECT_EQ(state.Params.Slots[2].Text, "a");
 }
 
 TEST_F(DispatchTest, ErrorProcEntryPushesAnErrorFrame) {
