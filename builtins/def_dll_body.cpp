@@ -56,11 +56,11 @@ void RunDefDllBody(TFunctionCall& call, const TParStack& slots, const bool* lite
   for (int k = 1; k <= count; ++k) {
     if (literal[k]) {
       TRPar text;
-      text.Text = slots.Texts[k];
+      text.Text = slots.Slots[k].Text;
       text.ValueType = VT_STRING;
       args.Add(std::move(text));
     } else {
-      args.AddWord(static_cast<uint64_t>(slots.Int64s[k]));
+      args.AddWord(static_cast<uint64_t>(slots.Slots[k].Int64));
     }
   }
   SetDllCallResult(CallDllFunction(Settings.CallConv, reinterpret_cast<intptr_t>(address), args));

@@ -203,7 +203,7 @@ void FnPType(TFunctionCall& call) {
   }
   const TParStack& slots = call.Params;
   std::string type;
-  switch (slots.ValueTypes[n]) {
+  switch (slots.Slots[n].ValueType) {
     case VT_STRING: type = "$"; break;
     case VT_INT: type = "%"; break;
     case VT_LONG: type = "&"; break;
@@ -212,7 +212,7 @@ void FnPType(TFunctionCall& call) {
     case VT_SINGLE: type = "S"; break;
     case VT_WIDESTRING: type = "W"; break;
     case VT_WHOLEARRAY: {
-      const int64_t index = slots.Int64s[n];
+      const int64_t index = slots.Slots[n].Int64;
       if (index < 1 || index > ArrayCount) break;
       const TVarArr& array = ArrayTable[size_t(index)];
       const char c = array.TypeChar;
@@ -230,7 +230,7 @@ void FnPType(TFunctionCall& call) {
     }
     default: break;
   }
-  const char kind = slots.AreaKinds[n];
+  const char kind = slots.Slots[n].AreaKind;
   if (kind == 'b' || kind == 'o' || kind == 's') type = std::string(1, kind);
   SetTextResult(type);
 }

@@ -12,7 +12,6 @@ struct TPreparedOperand;
 // One run of the statement executor: procedure arguments in slots 1 to 15,
 // the RETURN value in slot 0.
 struct TInterpretState {
-  TParStack Params;
   // Set by RETURN or ENDPROC when they undo a kind-1 frame: the activation
   // that ran the procedure ends after this statement.
   bool LeaveActivation = false;
@@ -20,6 +19,8 @@ struct TInterpretState {
   // value itself: the activation leaves the texts of its last result
   // waiting instead of writing them when it ends.
   bool ValueTextsToCaller = false;
+  // After the flags, which a call sets with the block's first slots.
+  TParStack Params;
 };
 
 // One call of the function dispatcher: the caller's parameter block (no

@@ -84,5 +84,5 @@ void HandBackArea(TParStack& p, TRPar& r) {
   r.IntValue = int32_t(copy);
   r.Int64Value = copy;
   r.FloatValue = copy;
-  p.Int64s[0] = copy;
+  p.Slots[0].Int64 = copy;
 }

@@ -39,6 +39,10 @@ int32_t AppendArray(TVarArr&& entry) {
 
 int32_t FindArrayNewest(const std::string& upperName) { return ArrayIndex.Newest(upperName); }
 
+const int32_t* ArrayNewestPlace(const std::string& upperName) {
+  return ArrayIndex.NewestPlace(upperName);
+}
+
 int32_t OlderArrayOfName(int32_t index) { return ArrayIndex.Older(index); }
 
 void RenameArray(int32_t index, const std::string& upperName) {

@@ -66,14 +66,15 @@ void RenameArray(int32_t index, const std::string& upperName);
 void RemoveArraysAbove(int32_t arrayMark);
 // Empties the index by name of the arrays (ResetVariableTables).
 void ClearArrayIndex();
-// The same, remembered with the table shape it was found in (see
-// FindVarRemembered).
+// FindArrayNewest for a lookup made again and again, read from the place
+// of the name in the index (see FindVarRemembered).
+const int32_t* ArrayNewestPlace(const std::string& upperName);
 inline int32_t FindArrayRemembered(const std::string& upperName, TVarLookup& memo) {
-  if (memo.Shape != VarTableShape) {
-    memo.Index = FindArrayNewest(upperName);
-    memo.Shape = VarTableShape;
+  if (memo.Epoch != NameIndexEpoch) {
+    memo.Newest = ArrayNewestPlace(upperName);
+    memo.Epoch = NameIndexEpoch;
   }
-  return memo.Index;
+  return *memo.Newest;
 }
 // Whether the current frame already holds an array of that name.
 bool ArrayDeclaredInFrame(const std::string& upperName);

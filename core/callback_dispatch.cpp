@@ -16,7 +16,7 @@ int64_t RunCallbackProc(int set, int argc, const int64_t* args) {
   // Only the integer slots are filled: text, float and type stay empty, so
   // the procedure reads the arguments as integers.
   TParStack block;
-  for (int i = 0; i < argc; ++i) block.Int64s[i + 1] = args[i];
+  for (int i = 0; i < argc; ++i) block.Slots[i + 1].Int64 = args[i];
   EvalResult.Clear();
   CallInterpretedProc(block, argc, head);
   return NormalizeResult(EvalResult).Int64Value;

@@ -45,28 +45,28 @@ void BindSimpleParameter(const TParStack& params, int n, int32_t index) {
   switch (var.TypeChar) {
     case TypeChar::Int:
     case TypeChar::Long:
-      cell.Int = static_cast<int32_t>(static_cast<uint32_t>(params.Int64s[n]));
+      cell.Int = static_cast<int32_t>(static_cast<uint32_t>(params.Slots[n].Int64));
       break;
     case TypeChar::String:
       BeforeStringVariableWrite(cell.Str);
-      cell.Str.Assign(params.Texts[n]);
+      cell.Str.Assign(params.Slots[n].Text);
       break;
     case TypeChar::Wide:
-      if (params.ValueTypes[n] == VT_STRING && params.WideTexts[n].empty())
-        AnsiToWide(params.Texts[n], cell.Wide);  // a string passed on: its text widened
+      if (params.Slots[n].ValueType == VT_STRING && params.Slots[n].WideText.empty())
+        AnsiToWide(params.Slots[n].Text, cell.Wide);  // a string passed on: its text widened
       else
-        cell.Wide = params.WideTexts[n];
+        cell.Wide = params.Slots[n].WideText;
       break;
-    case TypeChar::Float: cell.Float = params.Floats[n]; break;
-    case TypeChar::Quad: cell.Quad = params.Int64s[n]; break;
-    case TypeChar::Single: cell.Single = DoubleToSingle(params.Floats[n]); break;
+    case TypeChar::Float: cell.Float = params.Slots[n].Float; break;
+    case TypeChar::Quad: cell.Quad = params.Slots[n].Int64; break;
+    case TypeChar::Single: cell.Single = DoubleToSingle(params.Slots[n].Float); break;
     case TypeChar::Area:
       // The callee does not own the block: DISPOSE of the parameter frees nothing.
-      cell.Area.Address = static_cast<uint32_t>(params.Int64s[n]);
+      cell.Area.Address = static_cast<uint32_t>(params.Slots[n].Int64);
       cell.Area.FreeBlock = 0;
-      cell.Area.Kind = params.AreaKinds[n];
-      cell.Area.Size = params.AreaSizes[n];
-      cell.Area.StructIndex = params.AreaStructs[n];
+      cell.Area.Kind = params.Slots[n].AreaKind;
+      cell.Area.Size = params.Slots[n].AreaSize;
+      cell.Area.StructIndex = params.Slots[n].AreaStruct;
       break;
     default: break;
   }
@@ -251,7 +251,7 @@ bool BindArrayParameter(const TParStack& params, int n, const TLeseVar& item) {
     return false;
   }
   const std::string shown = item.Name + "[]";
-  if (params.ValueTypes[n] != VT_WHOLEARRAY) {
+  if (params.Slots[n].ValueType != VT_WHOLEARRAY) {
     RaiseError(Err::WrongParamType, shown);
     return false;
   }
@@ -259,7 +259,7 @@ bool BindArrayParameter(const TParStack& params, int n, const TLeseVar& item) {
     RaiseError(Err::DeclaredTwice, shown);
     return false;
   }
-  const int32_t source = static_cast<int32_t>(static_cast<uint32_t>(params.Int64s[n]));
+  const int32_t source = static_cast<int32_t>(static_cast<uint32_t>(params.Slots[n].Int64));
   if (source < 1 || source > ArrayCount || ArrayTable[size_t(source)].TypeChar != item.TypeChar) {
     RaiseError(Err::WrongParamType, shown);
     return false;

@@ -65,12 +65,12 @@ void RunDefFunction(TFunctionCall& call, const std::string& definition, size_t o
   bool literal[ParamSlots] = {};
   for (int k = 1; k <= count; ++k) {
     literal[k] = EvalParam(call.Params, k < count ? ',' : ')', EvalMode::Any);
-    slots.Texts[k] = EvalResult.Text;
+    slots.Slots[k].Text = EvalResult.Text;
     // A string literal passes the address of its characters.
-    slots.Int64s[k] = literal[k] ? reinterpret_cast<intptr_t>(slots.Texts[k].c_str())
+    slots.Slots[k].Int64 = literal[k] ? reinterpret_cast<intptr_t>(slots.Slots[k].Text.c_str())
                                  : EvalResult.Int64Value;
-    slots.Floats[k] = EvalResult.FloatValue;
-    slots.ValueTypes[k] = EvalResult.ValueType;
+    slots.Slots[k].Float = EvalResult.FloatValue;
+    slots.Slots[k].ValueType = EvalResult.ValueType;
   }
   const std::string rest = StatementArgs;
   StatementArgs = TrimmedIfBlanks(body);

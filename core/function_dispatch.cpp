@@ -31,14 +31,15 @@
 #include "core/upcalls.h"
 #include "core/variables.h"
 
-namespace {
-
+// A built-in function by name.
 struct TBuiltinFunction {
   const char* Name;
   size_t Length;
   TFunctionHandler Handler;
   bool IsParamFunction;
 };
+
+namespace {
 
 const TBuiltinFunction BuiltinFunctions[] = {
 #define FUNCTION(name, code, handler) {name, sizeof(name) - 1, handler, false},
@@ -191,12 +192,12 @@ bool RunFunctionHandler(TFunctionHandler handler, TFunctionCall& call) {
 namespace {
 
 // The dispatch of a call of name (trimmed) with its argument text in
-// StatementArgs.
-void DispatchCall(TFunctionCall& call, const std::string& name) {
+// StatementArgs; f is the built-in function of that name (FindBuiltin).
+void DispatchCall(TFunctionCall& call, const std::string& name, const TBuiltinFunction* f) {
   const TParStack& params = call.Params;
   EvalResult.FloatValue = 0;
 
-  if (const TBuiltinFunction* f = FindBuiltin(name)) {
+  if (f) {
     const bool built = RunFunctionHandler(f->Handler, call);
     if (built && !f->IsParamFunction) CompleteBuiltinResult();
     if (!built) call.FunctionFound = false;
@@ -237,7 +238,8 @@ void CallFunction(const TParStack& params, const std::string& calledName) {
                          (static_cast<unsigned char>(calledName.front()) <= ' ' ||
                           static_cast<unsigned char>(calledName.back()) <= ' ');
   if (untrimmed) trimmed = Trim(calledName);
-  DispatchCall(call, untrimmed ? trimmed : calledName);
+  const std::string& name = untrimmed ? trimmed : calledName;
+  DispatchCall(call, name, FindBuiltin(name));
 }
 
 namespace {
@@ -270,14 +272,15 @@ bool RunSourceCall(const TPreparedOperand& call, const TParStack& params) {
     TFunctionCall builtin{params};
     builtin.Prepared = &call;
     StatementArgs.assign(call.Text);
-    DispatchCall(builtin, call.Key);
+    if (!call.Builtin) call.Builtin = FindBuiltin(call.Key);
+    DispatchCall(builtin, call.Key, call.Builtin);
   } else if (call.CallsMethod && call.ArgumentsPrepared) {
     // Dispatched as any call of the name: a method's arguments come from
     // their prepared forms.
     TFunctionCall method{params};
     method.PreparedMethod = &call;
     StatementArgs.assign(call.Text);
-    DispatchCall(method, call.Key);
+    DispatchCall(method, call.Key, FindBuiltin(call.Key));
   } else if (!call.ArgumentsPrepared || !CallPreparedProcedure(params, call)) {
     StatementArgs.assign(call.Text);
     Upcalls.CallFunction(params, call.Key);

@@ -2,6 +2,8 @@
 // entries of one name, newest first.
 #include "core/name_index.h"
 
+uint32_t NameIndexEpoch = 1;
+
 void TNameIndex::Add(const std::string& name, int32_t index) {
   if (older_.size() <= size_t(index)) {
     older_.resize(size_t(index) + 1, 0);
@@ -47,6 +49,7 @@ void TNameIndex::Rename(int32_t index, const std::string& newName) {
 }
 
 void TNameIndex::Clear() {
+  ++NameIndexEpoch;
   newest_.clear();
   older_.clear();
   slot_.clear();

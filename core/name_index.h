@@ -9,12 +9,23 @@
 #include <unordered_map>
 #include <vector>
 
+// Counts the clearings of every index (TNameIndex::Clear): a place that
+// NewestPlace gave stays where it is while this keeps its value.
+extern uint32_t NameIndexEpoch;
+
 class TNameIndex {
  public:
   // Newest live entry of that name, 0 if none.
   int32_t Newest(const std::string& name) const {
     const auto it = newest_.find(name);
     return it == newest_.end() ? 0 : it->second;
+  }
+  // Where the index keeps the newest live entry of the name (0 there while
+  // it has none); the name is entered when it is new. The place holds the
+  // answer of Newest at any time after, however the entries change, until
+  // the index is cleared: a lookup made again and again reads it there.
+  const int32_t* NewestPlace(const std::string& name) {
+    return &newest_.try_emplace(name, 0).first->second;
   }
   // The next older live entry of the name of the live entry index, 0 if none.
   int32_t Older(int32_t index) const { return older_[size_t(index)]; }
@@ -25,7 +36,8 @@ class TNameIndex {
   void Remove(int32_t index);
   // Moves the live entry index from its name to newName.
   void Rename(int32_t index, const std::string& newName);
-  // Takes every entry out.
+  // Takes every entry out; the places given before are gone
+  // (NameIndexEpoch changes).
   void Clear();
 
  private:

@@ -21,14 +21,14 @@ void ReadParamSlot(TFunctionCall& call, uint8_t type) {
     return;
   }
   const TParStack& p = call.Params;
-  r.Int64Value = p.Int64s[n];
-  r.IntValue = static_cast<int32_t>(static_cast<uint32_t>(p.Int64s[n]));
-  r.FloatValue = p.Floats[n];
+  r.Int64Value = p.Slots[n].Int64;
+  r.IntValue = static_cast<int32_t>(static_cast<uint32_t>(p.Slots[n].Int64));
+  r.FloatValue = p.Slots[n].Float;
   // A number's text is made from its value when the result is normalised,
   // as for every function's number result; only $(n) takes the slot's text.
   if (type == VT_STRING) {
     p.WriteWaitingTexts(n);
-    r.Text = p.Texts[n];
+    r.Text = p.Slots[n].Text;
   }
   r.ValueType = type;
 }

@@ -39,18 +39,18 @@ void RunNestedActivation(TInterpretState& state, int32_t startLine) {
 void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v) {
   slots.NoteSlotUsed(i);
   slots.TextsWaiting &= static_cast<uint16_t>(~(1u << i));
-  CopyShortText(slots.Texts[i], v.Text);
+  CopyShortText(slots.Slots[i].Text, v.Text);
   // A string's wide text is left empty while it is only its text widened;
   // the parameter that needs it derives it (BindSimpleParameter).
-  if (v.WideStale && v.ValueType == VT_STRING) slots.WideTexts[i].clear();
-  else slots.WideTexts[i] = v.WideText;
-  slots.Int64s[i] = v.Int64Value;
-  slots.Floats[i] = v.FloatValue;
-  slots.ValueTypes[i] = v.ValueType;
-  slots.AreaKinds[i] = v.AreaKind;
+  if (v.WideStale && v.ValueType == VT_STRING) slots.Slots[i].WideText.clear();
+  else slots.Slots[i].WideText = v.WideText;
+  slots.Slots[i].Int64 = v.Int64Value;
+  slots.Slots[i].Float = v.FloatValue;
+  slots.Slots[i].ValueType = v.ValueType;
+  slots.Slots[i].AreaKind = v.AreaKind;
   if (v.AreaKind == 'b' || v.AreaKind == 'o' || v.AreaKind == 's') {
-    slots.AreaSizes[i] = v.AreaSize;
-    slots.AreaStructs[i] = v.AreaStruct;
+    slots.Slots[i].AreaSize = v.AreaSize;
+    slots.Slots[i].AreaStruct = v.AreaStruct;
   }
 }
 
@@ -64,10 +64,10 @@ void StoreArgumentNumber(TParStack& slots, int i, const TRPar& v, PendingTexts t
   slots.TextsWaiting |= bit;
   if (texts == PendingTexts::AfterOperator) slots.WaitingAsOperatorResult |= bit;
   else slots.WaitingAsOperatorResult &= static_cast<uint16_t>(~bit);
-  slots.Int64s[i] = v.Int64Value;
-  slots.Floats[i] = v.FloatValue;
-  slots.ValueTypes[i] = v.ValueType;
-  slots.AreaKinds[i] = v.AreaKind;
+  slots.Slots[i].Int64 = v.Int64Value;
+  slots.Slots[i].Float = v.FloatValue;
+  slots.Slots[i].ValueType = v.ValueType;
+  slots.Slots[i].AreaKind = v.AreaKind;
 }
 
 // Argument items off StatementArgs into slots first, first + 1, ... while
@@ -206,15 +206,15 @@ void HandOverArguments(TParStack& params, TParStack& slots, int count) {
     // apart.
     slots.WriteWaitingTexts(i);
     params.TextsWaiting &= static_cast<uint16_t>(~(1u << i));
-    params.Texts[i].swap(slots.Texts[i]);
-    params.WideTexts[i].swap(slots.WideTexts[i]);
-    params.Int64s[i] = slots.Int64s[i];
-    params.Floats[i] = slots.Floats[i];
-    params.ValueTypes[i] = slots.ValueTypes[i];
-    params.AreaKinds[i] = slots.AreaKinds[i];
-    if (slots.AreaKinds[i] == 'b' || slots.AreaKinds[i] == 'o' || slots.AreaKinds[i] == 's') {
-      params.AreaSizes[i] = slots.AreaSizes[i];
-      params.AreaStructs[i] = slots.AreaStructs[i];
+    params.Slots[i].Text.swap(slots.Slots[i].Text);
+    params.Slots[i].WideText.swap(slots.Slots[i].WideText);
+    params.Slots[i].Int64 = slots.Slots[i].Int64;
+    params.Slots[i].Float = slots.Slots[i].Float;
+    params.Slots[i].ValueType = slots.Slots[i].ValueType;
+    params.Slots[i].AreaKind = slots.Slots[i].AreaKind;
+    if (slots.Slots[i].AreaKind == 'b' || slots.Slots[i].AreaKind == 'o' || slots.Slots[i].AreaKind == 's') {
+      params.Slots[i].AreaSize = slots.Slots[i].AreaSize;
+      params.Slots[i].AreaStruct = slots.Slots[i].AreaStruct;
     }
   }
 }

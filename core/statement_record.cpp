@@ -44,14 +44,22 @@ TStatementSave::TStatementSave() {
   r.LastItemFlag = LastItemFlag;
   r.StatementCode = CurrentStatementCode;
   CopyShortText(r.Keyword, StatementKeyword);
-  CopyShortText(r.WithPrefix, WithPrefix);
-  CopyShortText(r.MethodObject, MethodObject);
+  r.HasWithPrefix = !WithPrefix.empty();
+  if (r.HasWithPrefix) CopyShortText(r.WithPrefix, WithPrefix);
+  r.HasMethodObject = !MethodObject.empty();
+  if (r.HasMethodObject) CopyShortText(r.MethodObject, MethodObject);
   r.StatementContext = ErrorContext.empty() ? StatementContext : nullptr;
   if (!r.StatementContext) r.ErrorContext = ErrorContext;
   r.KeptSourceFile = KeepSourceFile(CurrentSourceFile);
   if (!r.KeptSourceFile) CopyShortText(r.SourceFile, CurrentSourceFile);
-  CopyShortText(r.StatementText, CurrentStatementText);
+  r.HasStatementText = !CurrentStatementText.empty();
+  if (r.HasStatementText) CopyShortText(r.StatementText, CurrentStatementText);
   r.ArgumentsRead = false;
+}
+
+const std::string& TStatementSave::CallerPrefix() {
+  static const std::string none;
+  return record_->HasWithPrefix ? record_->WithPrefix : none;
 }
 
 void TStatementSave::ArgumentsRead() {
@@ -81,14 +89,17 @@ TStatementSave::~TStatementSave() {
   LastItemFlag = r.LastItemFlag;
   CurrentStatementCode = r.StatementCode;
   CopyShortText(StatementKeyword, r.Keyword);
-  CopyShortText(WithPrefix, r.WithPrefix);
-  CopyShortText(MethodObject, r.MethodObject);
+  if (r.HasWithPrefix) CopyShortText(WithPrefix, r.WithPrefix);
+  else WithPrefix.clear();
+  if (r.HasMethodObject) CopyShortText(MethodObject, r.MethodObject);
+  else MethodObject.clear();
   if (r.StatementContext) ErrorContext.clear();
   else ErrorContext = r.ErrorContext;
   StatementContext = r.StatementContext;
   const std::string& sourceFile = r.KeptSourceFile ? *r.KeptSourceFile : r.SourceFile;
   if (!SameText(CurrentSourceFile, sourceFile)) CopyShortText(CurrentSourceFile, sourceFile);
-  CopyShortText(CurrentStatementText, r.StatementText);
+  if (r.HasStatementText) CopyShortText(CurrentStatementText, r.StatementText);
+  else CurrentStatementText.clear();
   if (r.ArgumentsRead) {
     CopyShortText(StatementArgs, r.Args);
     StatementHandled = r.Handled;

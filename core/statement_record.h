@@ -19,6 +19,12 @@
 #include "core/activation.h"
 #include "core/reused_blocks.h"
 
+// A record is kept per nesting level, so a deep recursion goes through
+// many of them: what every call reads and writes comes first, in a few
+// cache lines, and the texts that are mostly empty (a WITH object, a
+// method's object, the trace's statement text, an error context or file
+// name not kept elsewhere) after the activation, touched only when they
+// are not empty.
 struct TStatementRecord {
   // Given back as they were when the call began: where the statement
   // stands and what the call changes before its run.
@@ -30,28 +36,32 @@ struct TStatementRecord {
   int32_t LineTarget = -1;  // StatementLineTarget
   uint8_t LastItemFlag = 0;
   uint8_t StatementCode = 0;  // CurrentStatementCode
-  std::string Keyword;        // StatementKeyword
-  std::string WithPrefix;
-  std::string MethodObject;
-  // The statement's error context: its line's own text when that stood for
-  // it (no copy), else a copy of ErrorContext.
-  const std::string* StatementContext = nullptr;
-  std::string ErrorContext;
-  // CurrentSourceFile: the one kept for all records of that name (a deep
-  // nesting of calls keeps no copy of it per level), else a copy.
-  const std::string* KeptSourceFile = nullptr;
-  std::string SourceFile;
-  std::string StatementText;  // CurrentStatementText
+  // Which of the mostly empty texts below were not empty, and so kept.
+  bool HasWithPrefix = false;
+  bool HasMethodObject = false;
+  bool HasStatementText = false;
   // Given back as they were once the call had read its arguments off the
   // statement's text (a call that runs nothing gives back the text and
   // flags as it left them).
   bool ArgumentsRead = false;
-  std::string Args;  // StatementArgs
   bool Handled = false;
   int32_t ArrayAssignIndex = 0;
+  // The statement's error context: its line's own text when that stood for
+  // it (no copy), else a copy of ErrorContext.
+  const std::string* StatementContext = nullptr;
+  // CurrentSourceFile: the one kept for all records of that name (a deep
+  // nesting of calls keeps no copy of it per level), else a copy.
+  const std::string* KeptSourceFile = nullptr;
+  std::string Keyword;  // StatementKeyword
+  std::string Args;     // StatementArgs, once the arguments are read
   // The nested run's activation: the call reads its arguments straight
   // into its parameter block.
   TInterpretState Activation;
+  std::string WithPrefix;
+  std::string MethodObject;
+  std::string StatementText;  // CurrentStatementText
+  std::string ErrorContext;
+  std::string SourceFile;
 };
 
 class TStatementSave {
@@ -68,7 +78,7 @@ class TStatementSave {
   void ArgumentsRead();
 
   // The caller's WITH object, as it was when the call began.
-  const std::string& CallerPrefix() { return record_->WithPrefix; }
+  const std::string& CallerPrefix();
 
   // The nested run's activation state, its parameter block emptied, every
   // slot, as a fresh block for a call is.

@@ -43,7 +43,8 @@ void TParStack::WriteTextsNow(int i) const {
   const PendingTexts kind =
       (WaitingAsOperatorResult & bit) ? PendingTexts::AfterOperator : PendingTexts::Normalised;
   TextsWaiting &= static_cast<uint16_t>(~bit);
-  WriteNumberTexts(ValueTypes[i], Int64s[i], Floats[i], kind, Texts[i], WideTexts[i]);
+  const TParSlot& s = Slots[i];
+  WriteNumberTexts(s.ValueType, s.Int64, s.Float, kind, s.Text, s.WideText);
 }
 
 void WriteResultTextsNow() {
@@ -62,18 +63,19 @@ const std::wstring& TRPar::WideForm() const {
 }
 
 void TParStack::ClearValue(size_t i) {
-  Int64s[i] = 0;
-  Floats[i] = 0;
-  AreaKinds[i] = ' ';
-  AreaSizes[i] = 0;
-  AreaStructs[i] = 0;
-  ValueTypes[i] = VT_NONE;
+  TParSlot& s = Slots[i];
+  s.Int64 = 0;
+  s.Float = 0;
+  s.AreaKind = ' ';
+  s.AreaSize = 0;
+  s.AreaStruct = 0;
+  s.ValueType = VT_NONE;
 }
 
 void TParStack::ClearSlot(int i) {
   if (i < 0 || i >= ParamSlots) return;
-  Texts[i].clear();
-  WideTexts[i].clear();
+  Slots[i].Text.clear();
+  Slots[i].WideText.clear();
   TextsWaiting &= static_cast<uint16_t>(~(1u << i));
   ClearValue(size_t(i));
 }
@@ -84,8 +86,8 @@ void TParStack::ClearAll() {
   // no library call: a call mostly uses a slot or two.
   const size_t used = UsedSlots < ParamSlots ? UsedSlots : ParamSlots;
   for (size_t i = 0; i < used; ++i) {
-    if (!Texts[i].empty()) Texts[i].clear();
-    if (!WideTexts[i].empty()) WideTexts[i].clear();
+    if (!Slots[i].Text.empty()) Slots[i].Text.clear();
+    if (!Slots[i].WideText.empty()) Slots[i].WideText.clear();
     ClearValue(i);
   }
   UsedSlots = 0;

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-// Value type codes carried in TRPar::ValueType and TParStack::ValueTypes.
+// Value type codes carried in TRPar::ValueType and TParSlot::ValueType.
 enum ValueTypeCode : uint8_t {
   VT_NONE = 0,
   VT_STRING = 1,
@@ -154,18 +154,22 @@ inline void WritePendingResultTexts() {
 // The parameter block of one executor activation: slot 0 is the value handed
 // back by RETURN, slots 1 to 15 the arguments of the current procedure call.
 constexpr int ParamSlots = 16;
+// One slot of a parameter block, its parts side by side: a call that
+// stores, clears or binds a slot touches one or two cache lines of it.
+struct TParSlot {
+  int64_t Int64 = 0;
+  double Float = 0;
+  uint8_t ValueType = VT_NONE;
+  char AreaKind = ' ';
+  int32_t AreaSize = 0;
+  int32_t AreaStruct = 0;
+  // A slot's texts may wait to be made from its number (see
+  // TParStack::TextsWaiting): a const block writes them when they are read,
+  // hence mutable.
+  mutable std::string Text;
+  mutable std::wstring WideText;
+};
 struct TParStack {
-  // A slot's texts may wait to be made from its number (see TextsWaiting):
-  // a const block writes them when they are read, hence mutable.
-  mutable std::string Texts[ParamSlots];
-  mutable std::wstring WideTexts[ParamSlots];
-  int64_t Int64s[ParamSlots] = {};
-  double Floats[ParamSlots] = {};
-  char AreaKinds[ParamSlots] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  int32_t AreaSizes[ParamSlots] = {};
-  int32_t AreaStructs[ParamSlots] = {};
-  uint8_t ValueTypes[ParamSlots] = {};
   // The slots from this index on are known to be empty: ClearAll leaves 0,
   // and the call routines that fill slots (StoreArgumentSlot,
   // HandOverArguments, RETURN's slot 0) raise it. A new block, and every
@@ -177,6 +181,8 @@ struct TParStack {
   // texts are those an operator step writes, else those of normalising.
   mutable uint16_t TextsWaiting = 0;
   mutable uint16_t WaitingAsOperatorResult = 0;
+  // After the marks above, which a call reads with its first slots.
+  TParSlot Slots[ParamSlots];
 
   // Empties slot i's value, its texts aside.
   void ClearValue(size_t i);

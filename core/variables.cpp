@@ -126,6 +126,10 @@ void ResetVariableValue(TVar& var) {
 
 int32_t FindVarNewest(const std::string& scrambledName) { return VarIndex.Newest(scrambledName); }
 
+const int32_t* VarNewestPlace(const std::string& scrambledName) {
+  return VarIndex.NewestPlace(scrambledName);
+}
+
 int32_t OlderVarOfName(int32_t index) { return VarIndex.Older(index); }
 
 bool VarDeclaredInFrame(const std::string& upperName) {

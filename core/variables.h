@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/area_record.h"
+#include "core/name_index.h"
 #include "core/values.h"
 #include "core/variable_text.h"
 
@@ -95,17 +96,22 @@ extern uint32_t LastVarTableShape;
 inline void NoteVarTableChanged() { VarTableShape = ++LastVarTableShape; }
 
 // FindVarNewest for a lookup made again and again (a prepared line's
-// operand): the answer is remembered with the table shape it was found in.
+// operand): the place where the index by name keeps the name's newest entry
+// is found once and read from then on, so the answer costs no search also
+// when the tables change shape between two lookups (a call at another
+// depth declares its locals above other entries).
 struct TVarLookup {
-  int32_t Index = 0;
-  uint32_t Shape = 0;  // never a shape of the table
+  const int32_t* Newest = nullptr;
+  uint32_t Epoch = 0;  // never a value of NameIndexEpoch
 };
+// The place of the name in the index of simple variables (TNameIndex::NewestPlace).
+const int32_t* VarNewestPlace(const std::string& scrambledName);
 inline int32_t FindVarRemembered(const std::string& scrambledName, TVarLookup& memo) {
-  if (memo.Shape != VarTableShape) {
-    memo.Index = FindVarNewest(scrambledName);
-    memo.Shape = VarTableShape;
+  if (memo.Epoch != NameIndexEpoch) {
+    memo.Newest = VarNewestPlace(scrambledName);
+    memo.Epoch = NameIndexEpoch;
   }
-  return memo.Index;
+  return *memo.Newest;
 }
 
 // Whether a simple variable of this type character holds a number.

@@ -70,13 +70,13 @@ void StoreReturnValue(TInterpretState& state) {
   const bool endsActivation = CallDepth > 0 && CallStack[size_t(CallDepth)].Kind == 1;
   if (!endsActivation) {
     WritePendingResultTexts();
-    CopyShortText(p.Texts[0], r.Text);
+    CopyShortText(p.Slots[0].Text, r.Text);
   }
-  p.Int64s[0] = r.Int64Value;
-  p.Floats[0] = r.FloatValue;
-  p.AreaKinds[0] = r.AreaKind;
-  p.AreaSizes[0] = r.AreaSize;
-  p.AreaStructs[0] = r.AreaStruct;
+  p.Slots[0].Int64 = r.Int64Value;
+  p.Slots[0].Float = r.FloatValue;
+  p.Slots[0].AreaKind = r.AreaKind;
+  p.Slots[0].AreaSize = r.AreaSize;
+  p.Slots[0].AreaStruct = r.AreaStruct;
   r.IsReturned = true;
   if (r.AreaKind == 'b' || r.AreaKind == 's' || r.AreaKind == 'o') HandBackArea(p, r);
   if (r.ValueType == VT_WHOLEARRAY && CallDepth > 0 && r.IntValue > 0 &&

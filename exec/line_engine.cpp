@@ -105,12 +105,18 @@ void PutLineTexts(const TPreparedStatement& p) {
 }
 
 void RunLineWithTexts(const TPreparedStatement& p, TInterpretState& state, TStatementHandler run) {
-  WritePendingResultTexts();
   PutLineTexts(p);
   StatementLineTarget = p.Target;
   BeginStatementItems(p.HasItems ? &p.Items : nullptr);
-  if (p.Shape == LineShape::Parameters) RunPreparedParameters(p.Parameters, state.Params);
-  else if (run) run(state);
+  if (p.Shape == LineShape::Parameters) {
+    // Binds its arguments from the parameter block and reads nothing of the
+    // last result, whose texts may wait on (the first line of a function
+    // called from an expression leaves the last argument's texts unwritten).
+    RunPreparedParameters(p.Parameters, state.Params);
+    return;
+  }
+  WritePendingResultTexts();
+  if (run) run(state);
 }
 
 void RunLetByHandler(TInterpretState& state, TStatementHandler run) {

@@ -41,8 +41,9 @@ void PrepareLineForm(TPreparedStatement& p, uint8_t code, const TLineSpelling& s
 void PutLineTexts(const TPreparedStatement& p);
 
 // The parts of RunPreparedLine kept out of its short path. A General or
-// Parameters line: the pending texts of the last result written, the line's
-// texts in place, its statement run.
+// Parameters line: the line's texts in place, the pending texts of the last
+// result written (a General line's handler may read them), its statement
+// run.
 void RunLineWithTexts(const TPreparedStatement& p, TInterpretState& state, TStatementHandler run);
 // An assignment its form did not take: the handler's pass on the text.
 void RunLetByHandler(TInterpretState& state, TStatementHandler run);
@@ -50,8 +51,8 @@ void RunLetByHandler(TInterpretState& state, TStatementHandler run);
 // Runs the line's statement from its form; run is the executor's runner of
 // the line's code (null: nothing takes the statement, StatementHandled
 // stays false for the executor's fall-backs). A General or Parameters line
-// begins with the pending texts of the last result written and its texts in
-// place; the other shapes read no texts of the last result and have their
+// begins with its texts in place, a General one also with the pending texts
+// of the last result written; the other shapes read no texts of it and have their
 // texts put into StatementArgs and StatementKeyword only when they take
 // them (TakeStatementTexts). A condition or value reaches the handler as
 // StatementPrepared, a decoded line target as StatementLineTarget; an

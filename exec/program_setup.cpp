@@ -70,14 +70,14 @@ int FillStartArguments(const std::vector<std::string>& args, TParStack& params) 
   for (const std::string& arg : args) {
     if (count == ParamSlots - 1) break;  // arguments beyond 15 have no slot
     ++count;
-    params.Texts[count] = arg;
+    params.Slots[count].Text = arg;
     int64_t asInt = 0;
     if (ReadInt64Text(arg, asInt)) {
-      params.Int64s[count] = asInt;
-      params.Floats[count] = static_cast<double>(asInt);
+      params.Slots[count].Int64 = asInt;
+      params.Slots[count].Float = static_cast<double>(asInt);
     } else {
-      params.Int64s[count] = 0;
-      params.Floats[count] = ParseFloatSafe(arg);
+      params.Slots[count].Int64 = 0;
+      params.Slots[count].Float = ParseFloatSafe(arg);
     }
   }
   return count;

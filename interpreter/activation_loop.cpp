@@ -67,7 +67,7 @@ void RunStatement(TInterpretState& state) {
   if (traced) WritePendingResultTexts();
   if (line.HasPosition) {
     // Mostly the file of the line before.
-    if (!SameText(CurrentSourceFile, line.FileName)) CurrentSourceFile.assign(line.FileName);
+    if (!SameText(CurrentSourceFile, *line.FileName)) CurrentSourceFile.assign(*line.FileName);
     // The line keeps its context: it stands for ErrorContext until the next
     // statement.
     ErrorContext.clear();

@@ -17,6 +17,18 @@ namespace {
 // where it is while a nested activation prepares lines after it.
 std::vector<std::unique_ptr<TPreparedLine>> PreparedLines;
 
+// The names of the program's source files, each kept once for all its
+// lines; a run names few files.
+const std::string* KeptFileName(const std::string& name) {
+  static std::vector<std::unique_ptr<const std::string>> kept;
+  static const std::string* last = nullptr;
+  if (last && *last == name) return last;
+  for (const std::unique_ptr<const std::string>& k : kept)
+    if (*k == name) return last = k.get();
+  kept.push_back(std::make_unique<const std::string>(name));
+  return last = kept.back().get();
+}
+
 const std::string& LineCaptionText() {
   static const std::string caption = GetMessageText(Err::LineCaption);
   return caption;
@@ -47,11 +59,12 @@ void Prepare(TPreparedLine& p, const std::string& source, const Tdebuginfo* info
   p.BracketFault = p.Keyword == "REM" ? 0 : BracketFault(p.Args);
   p.HasPosition = info != nullptr;
   if (info) {
-    p.FileName = info->FileName;
+    p.FileName = KeptFileName(info->FileName);
     p.SourceLine = info->LineNo;
-    BuildErrorContext(p.Context, p.FileName, p.SourceLine, p.Text.data(), p.Text.size());
+    BuildErrorContext(p.Context, *p.FileName, p.SourceLine, p.Text.data(), p.Text.size());
   } else {
-    p.FileName.clear();
+    static const std::string none;
+    p.FileName = &none;
     p.SourceLine = 0;
     p.Context.clear();
   }

@@ -20,7 +20,10 @@ struct TPreparedLine : TPreparedStatement {
   const char* SourceData = nullptr;  // where the stored line's text lay
   size_t SourceSize = 0;             // and its length
   bool HasPosition = false;  // the line has a source position
-  std::string FileName;      // its source file and line
+  // Its source file, the name's one copy that all lines of the file share
+  // (the executor compares it with the current file on every statement),
+  // and its line.
+  const std::string* FileName = nullptr;
   int32_t SourceLine = 0;
   // What the statement starts from on every run.
   std::string Text;     // trimmed

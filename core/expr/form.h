@@ -48,6 +48,7 @@ enum class PreparedOperandKind : uint8_t {
 };
 
 struct TPreparedExpression;
+struct TBuiltinFunction;
 
 struct TPreparedOperand {
   PreparedOperandKind Kind = PreparedOperandKind::Number;
@@ -104,6 +105,9 @@ struct TPreparedOperand {
   bool ArgumentsPrepared = false;
   bool CallsBuiltin = false;
   bool CallsMethod = false;
+  // The built-in function a call that CallsBuiltin names, found by its
+  // first run (the built-in names never change).
+  mutable const TBuiltinFunction* Builtin = nullptr;
   std::vector<TPreparedExpression> Arguments;
   std::string ArgumentList;
   std::vector<size_t> ArgumentStarts;

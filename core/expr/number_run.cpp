@@ -202,9 +202,9 @@ void LoadOperand(const TPreparedOperand& op, Forms forms) {
       const TParStack& p = *EvaluationParams;
       const size_t n = size_t(op.IntValue);
       r.ValueType = op.ValueType;
-      r.Int64Value = p.Int64s[n];
-      r.IntValue = Low32(p.Int64s[n]);
-      r.FloatValue = p.Floats[n];
+      r.Int64Value = p.Slots[n].Int64;
+      r.IntValue = Low32(p.Slots[n].Int64);
+      r.FloatValue = p.Slots[n].Float;
       break;
     }
     case PreparedOperandKind::MemberNumber: {

@@ -50,16 +50,10 @@ void RunPreparedParameters(const TPreparedParameters& p, const TParStack& params
   for (size_t k = 0; k < count; ++k) {
     const TPreparedParameter& item = p.Items[k];
     if (k + 1 == count) LastItemFlag = 1;
-    const bool knownFree =
-        item.FreeInShape == VarTableShape && item.FreeInFrameFrom == FrameVarMark();
-    if (!knownFree) {
-      if (ScrambledVarInFrame(item.Scrambled)) {
-        StatementArgs = item.ArgsAfter;
-        RaiseError(Err::DeclaredTwice, item.Name);
-        return;
-      }
-      item.FreeInShape = VarTableShape;
-      item.FreeInFrameFrom = FrameVarMark();
+    if (FindVarRemembered(item.Scrambled, item.Lookup) > FrameVarMark()) {
+      StatementArgs = item.ArgsAfter;
+      RaiseError(Err::DeclaredTwice, item.Name);
+      return;
     }
     int32_t index = 0;
     try {

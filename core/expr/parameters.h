@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/values.h"
+#include "core/variables.h"
 
 struct TPreparedParameter {
   std::string Name;       // upper-cased, plain: the detail of its errors
@@ -14,11 +15,9 @@ struct TPreparedParameter {
   char TypeChar = ' ';
   // What the statement's argument text is once the item is taken off it.
   std::string ArgsAfter;
-  // The table shape and frame mark in which the item was last found not
-  // declared in the frame yet: in the same shape and frame the answer is
-  // the same (see VarTableShape).
-  mutable uint32_t FreeInShape = 0;
-  mutable int32_t FreeInFrameFrom = -1;
+  // Where the newest variable of the name was found: it is declared in the
+  // frame when that lies above the frame's mark.
+  mutable TVarLookup Lookup;
 };
 
 struct TPreparedParameters {

@@ -22,8 +22,8 @@ const char kAddProc[] =
     "ENDPROC";
 
 TEST_F(CodeEvalTest, UserFunctionGetsAFreshParameterBlock) {
-  params_.Int64s[1] = 99;
-  params_.Texts[1] = "99";
+  params_.Slots[1].Int64 = 99;
+  params_.Slots[1].Text = "99";
   const TRPar& r = Eval("ADD(3, 4) + 1, %(1)", kAddProc, ',');
   EXPECT_EQ(ErrorNumber, 0);
   EXPECT_EQ(r.Int64Value, 35);
@@ -113,9 +113,9 @@ TEST_F(CodeEvalTest, FamilyMemberFallsBackToItsSubProc) {
 TEST_F(CodeEvalTest, BuiltinsAndParameterFunctionsByByte) {
   Settings.Decimals = 4;
   EXPECT_EQ(Eval("GET(\"DECIMALS\") * 2").Int64Value, 8);
-  params_.Int64s[2] = 7;
-  params_.Floats[2] = 7.5;
-  params_.Texts[2] = "seven";
+  params_.Slots[2].Int64 = 7;
+  params_.Slots[2].Float = 7.5;
+  params_.Slots[2].Text = "seven";
   EXPECT_EQ(Eval("%(2)").IntValue, 7);
   EXPECT_DOUBLE_EQ(Eval("!(2)").FloatValue, 7.5);
   EXPECT_EQ(Eval("$(1 + 1)").Text, "seven");

@@ -295,18 +295,18 @@ TEST_F(EvalTest, NamesMatchWhateverTheCase) {
 }
 
 TEST_F(EvalTest, ParametersBindArgumentSlots) {
-  params_.Int64s[1] = 7;
-  params_.Floats[1] = 7.9;
-  params_.Texts[1] = "7.9";
+  params_.Slots[1].Int64 = 7;
+  params_.Slots[1].Float = 7.9;
+  params_.Slots[1].Text = "7.9";
   for (int n = 2; n <= 6; ++n) {
-    params_.Int64s[n] = -3;
-    params_.Floats[n] = 0.1;
-    params_.Texts[n] = "t";
-    params_.WideTexts[n] = L"w";
+    params_.Slots[n].Int64 = -3;
+    params_.Slots[n].Float = 0.1;
+    params_.Slots[n].Text = "t";
+    params_.Slots[n].WideText = L"w";
   }
   Declare("arr%[2]");
-  params_.Int64s[7] = FindArrayNewest("ARR%");
-  params_.ValueTypes[7] = VT_WHOLEARRAY;
+  params_.Slots[7].Int64 = FindArrayNewest("ARR%");
+  params_.Slots[7].ValueType = VT_WHOLEARRAY;
   PushCallFrame(0);
   Run(ParametersStatement, "PARAMETERS", "a%, s$, f!, QUAD q, SINGLE g, WIDE w, p%[]");
   EXPECT_EQ(ErrorNumber, 0);
@@ -360,12 +360,12 @@ struct TParametersOutcome {
 // errors, hash items, more than 15 items) run the general way.
 TEST_F(EvalTest, PreparedParametersRunAsTheText) {
   for (int n = 1; n <= 15; ++n) {
-    params_.Int64s[n] = n * 1000 + 7;
-    params_.Floats[n] = n + 0.25;
-    params_.Texts[n] = "t" + std::to_string(n);
-    params_.ValueTypes[n] = VT_STRING;
-    params_.AreaKinds[n] = 'b';
-    params_.AreaSizes[n] = n;
+    params_.Slots[n].Int64 = n * 1000 + 7;
+    params_.Slots[n].Float = n + 0.25;
+    params_.Slots[n].Text = "t" + std::to_string(n);
+    params_.Slots[n].ValueType = VT_STRING;
+    params_.Slots[n].AreaKind = 'b';
+    params_.Slots[n].AreaSize = n;
   }
   // Declared in the frame before the statement: a parameter of that name is
   // error 147.

@@ -62,9 +62,9 @@ TEST_F(DispatchTest, EarlierOfProcAndDefWins) {
 }
 
 TEST_F(DispatchTest, ParameterFunctionsReadTheSlots) {
-  params_.Texts[1] = "7";
-  params_.Int64s[1] = 0x100000007;
-  params_.Floats[1] = 7.5;
+  params_.Slots[1].Text = "7";
+  params_.Slots[1].Int64 = 0x100000007;
+  params_.Slots[1].Float = 7.5;
   EXPECT_EQ(Eval("$(1)").Text, "7");
   EXPECT_EQ(Eval("%(1)").IntValue, 7);
   EXPECT_EQ(Eval("&(1)").ValueType, VT_LONG);

@@ -21,11 +21,17 @@ struct TModel {
   }
 };
 
+// The places of the names (NewestPlace), taken once before the first step.
+std::vector<const int32_t*> Places;
+
 // Every name's chain, newest first, as the index gives it and as the
-// model does.
+// model does; the place of each name holds its newest entry.
 void ExpectSameChains(const TNameIndex& index, const TModel& model,
                       const std::vector<std::string>& names, const std::string& step) {
-  for (const std::string& name : names) {
+  for (size_t n = 0; n < names.size(); ++n) {
+    const std::string& name = names[n];
+    if (n < Places.size())
+      ASSERT_EQ(*Places[n], model.Newest(name)) << "place of " << name << " after " << step;
     std::string got, want;
     for (int32_t i = index.Newest(name); i > 0; i = index.Older(i)) got += std::to_string(i) + " ";
     for (int32_t i = model.Newest(name); i > 0; i = model.Older(name, i))
@@ -39,11 +45,15 @@ void ExpectSameChains(const TNameIndex& index, const TModel& model,
 // Frames come and go on top of the table, entries of one name at many
 // levels, an entry renamed below newer entries of both its old and its
 // new name, and entries entered again at places a cut-back freed: after
-// every step each chain is what a search from the top finds.
+// every step each chain is what a search from the top finds, and the
+// places taken at the start, also of names not entered yet, hold each
+// name's newest entry.
 TEST(NameIndex, ChainsFollowAddsCutsAndRenames) {
   const std::vector<std::string> names = {"G%", "D%", "A", "B$", "*", "X"};
   TNameIndex index;
   TModel model;
+  Places.clear();
+  for (const std::string& name : names) Places.push_back(index.NewestPlace(name));
   const auto add = [&](const std::string& name) {
     model.names.push_back(name);
     index.Add(name, int32_t(model.names.size() - 1));
@@ -98,7 +108,10 @@ TEST(NameIndex, ChainsFollowAddsCutsAndRenames) {
   }
   EXPECT_EQ(model.names.size(), 4u);
   ExpectSameChains(index, model, names, "the end");
+  const uint32_t epoch = NameIndexEpoch;
   index.Clear();
+  Places.clear();
+  EXPECT_NE(NameIndexEpoch, epoch);
   for (const std::string& name : names) EXPECT_EQ(index.Newest(name), 0) << name;
   // A cleared index takes entries from the first again.
   index.Add("G%", 1);

@@ -35,7 +35,7 @@ void RunStatement(void (*handler)(TInterpretState&), TInterpretState& state, con
 TEST_F(DispatchTest, CallProcFindsTheFirstHeadAndTakesTheArguments) {
   Load({"CALLER", "proc  work  ", "ENDPROC", "PROC WORK", "ENDPROC"});
   TInterpretState state;
-  state.Params.Texts[3] = "kept";
+  state.Params.Slots[3].Text = "kept";
   CurrentLine = 1;
   StatementKeyword = "WORK";
   StatementArgs = "1, \"two\"";
@@ -46,9 +46,9 @@ TEST_F(DispatchTest, CallProcFindsTheFirstHeadAndTakesTheArguments) {
   EXPECT_EQ(CallStack[1].Kind, 0);
   EXPECT_EQ(CallStack[1].ReturnLine, 1);
   EXPECT_EQ(ParamCount, 2);
-  EXPECT_EQ(state.Params.Int64s[1], 1);
-  EXPECT_EQ(state.Params.Texts[2], "two");
-  EXPECT_EQ(state.Params.Texts[3], "kept");
+  EXPECT_EQ(state.Params.Slots[1].Int64, 1);
+  EXPECT_EQ(state.Params.Slots[2].Text, "two");
+  EXPECT_EQ(state.Params.Slots[3].Text, "kept");
 
   CurrentLine = 1;
   StatementKeyword = "ABSENT";
@@ -64,13 +64,13 @@ TEST_F(DispatchTest, CallProcFindsTheFirstHeadAndTakesTheArguments) {
 TEST_F(DispatchTest, CallProcArgumentsSeeTheCallersParameters) {
   Load({"PROC SWAP", "ENDPROC"});
   TInterpretState state;
-  state.Params.Texts[1] = "a";
-  state.Params.Texts[2] = "b";
+  state.Params.Slots[1].Text = "a";
+  state.Params.Slots[2].Text = "b";
   StatementKeyword = "SWAP";
   StatementArgs = "$(2), $(1)";
   ASSERT_TRUE(CallProc(state));
-  EXPECT_EQ(state.Params.Texts[1], "b");
-  EXPECT_EQ(state.Params.Texts[2], "a");
+  EXPECT_EQ(state.Params.Slots[1].Text, "b");
+  EXPECT_EQ(state.Params.Slots[2].Text, "a");
 }
 
 TEST_F(DispatchTest, ErrorProcEntryPushesAnErrorFrame) {
@@ -201,6 +201,36 @@ TEST_F(DispatchTest, CallsGiveTheTablesShapesThatStandForOneTableEach) {
     for (uint32_t old : seen) EXPECT_NE(inside, old);
     seen.push_back(inside);
     if (*c.Globals) seen.push_back(before);
+  }
+}
+
+// A lookup remembered once answers as a search does at every depth of a
+// recursion that declares the name at some levels only, on the way down
+// and on the way back up, where each level's tables have another shape.
+TEST_F(DispatchTest, RememberedLookupsFollowCallsAtEveryDepth) {
+  Declare("A%");
+  const std::string a = ScrambleName("A%");
+  const int32_t global = FindVarNewest(a);
+  ASSERT_GT(global, 0);
+  TVarLookup memo;
+  const auto expectSearchAnswer = [&](int level, const char* way) {
+    SCOPED_TRACE(std::string(way) + " at level " + std::to_string(level));
+    const int32_t found = FindVarRemembered(a, memo);
+    EXPECT_EQ(found, FindVarNewest(a));
+    EXPECT_EQ(found > FrameVarMark(), level % 3 == 1);
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (int level = 1; level <= 7; ++level) {
+      PushProcFrame(1);
+      if (level % 3 == 1) Declare("A%");
+      Declare("B$");
+      expectSearchAnswer(level, "down");
+    }
+    for (int level = 7; level >= 1; --level) {
+      expectSearchAnswer(level, "up");
+      UndoProcFrame(true);
+    }
+    EXPECT_EQ(FindVarRemembered(a, memo), global);
   }
 }
 

@@ -263,16 +263,16 @@ TEST(StartUp, StartArgumentsFillSlots) {
   TParStack params;
   std::vector<std::string> args = {"5", "abc", "1.5", "$10"};
   EXPECT_EQ(FillStartArguments(args, params), 4);
-  EXPECT_EQ(params.Texts[1], "5");
-  EXPECT_EQ(params.Int64s[1], 5);
-  EXPECT_EQ(params.Floats[1], 5.0);
-  EXPECT_EQ(params.Texts[2], "abc");
-  EXPECT_EQ(params.Int64s[2], 0);
-  EXPECT_EQ(params.Int64s[3], 0);
-  EXPECT_EQ(params.Floats[3], 1.5);
-  EXPECT_EQ(params.Int64s[4], 16);
+  EXPECT_EQ(params.Slots[1].Text, "5");
+  EXPECT_EQ(params.Slots[1].Int64, 5);
+  EXPECT_EQ(params.Slots[1].Float, 5.0);
+  EXPECT_EQ(params.Slots[2].Text, "abc");
+  EXPECT_EQ(params.Slots[2].Int64, 0);
+  EXPECT_EQ(params.Slots[3].Int64, 0);
+  EXPECT_EQ(params.Slots[3].Float, 1.5);
+  EXPECT_EQ(params.Slots[4].Int64, 16);
   std::vector<std::string> many(20, "7");
   TParStack full;
   EXPECT_EQ(FillStartArguments(many, full), 15);
-  EXPECT_EQ(full.Texts[15], "7");
+  EXPECT_EQ(full.Slots[15].Text, "7");
 }

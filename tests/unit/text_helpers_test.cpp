@@ -83,3 +83,22 @@ TEST(TextHelpers, ShortTextCopyEveryLength) {
     }
   }
 }
+
+// Every length up to beyond a few words: equal texts compare equal, and a
+// text that differs in any one byte (first, last, in the overlap of the
+// last word, or between) compares unequal; bytes after the length count
+// for nothing.
+TEST(TextHelpers, ShortTextCompareEveryLengthAndPlace) {
+  for (size_t n = 0; n <= 40; ++n) {
+    std::string a(n + 3, ' ');
+    for (size_t i = 0; i < n; ++i) a[i] = char(1 + (i * 7) % 250);
+    std::string b = a;
+    b[n] = 'y';
+    EXPECT_TRUE(SameShortBytes(a.data(), b.data(), n)) << n;
+    for (size_t at = 0; at < n; ++at) {
+      std::string c = a;
+      c[at] = char(c[at] ^ 0x40);
+      EXPECT_FALSE(SameShortBytes(a.data(), c.data(), n)) << n << " differing at " << at;
+    }
+  }
+}

@@ -413,47 +413,47 @@ TEST_F(Values, ClearAndClearSlot) {
   EXPECT_FALSE(v.IsReturned);
 
   TParStack p;
-  p.Texts[15] = "a";
-  p.WideTexts[15] = L"a";
-  p.Int64s[15] = 1;
-  p.Floats[15] = 1;
-  p.AreaKinds[15] = 'b';
-  p.AreaSizes[15] = 4;
-  p.AreaStructs[15] = -1;
-  p.ValueTypes[15] = VT_STRING;
+  p.Slots[15].Text = "a";
+  p.Slots[15].WideText = L"a";
+  p.Slots[15].Int64 = 1;
+  p.Slots[15].Float = 1;
+  p.Slots[15].AreaKind = 'b';
+  p.Slots[15].AreaSize = 4;
+  p.Slots[15].AreaStruct = -1;
+  p.Slots[15].ValueType = VT_STRING;
   p.ClearSlot(15);
   p.ClearSlot(16);  // ignored
   p.ClearSlot(-1);
-  EXPECT_TRUE(p.Texts[15].empty() && p.WideTexts[15].empty());
-  EXPECT_EQ(p.Int64s[15], 0);
-  EXPECT_EQ(p.Floats[15], 0);
-  EXPECT_EQ(p.AreaKinds[15], ' ');
-  EXPECT_EQ(p.AreaSizes[15], 0);
-  EXPECT_EQ(p.AreaStructs[15], 0);
-  EXPECT_EQ(p.ValueTypes[15], VT_NONE);
+  EXPECT_TRUE(p.Slots[15].Text.empty() && p.Slots[15].WideText.empty());
+  EXPECT_EQ(p.Slots[15].Int64, 0);
+  EXPECT_EQ(p.Slots[15].Float, 0);
+  EXPECT_EQ(p.Slots[15].AreaKind, ' ');
+  EXPECT_EQ(p.Slots[15].AreaSize, 0);
+  EXPECT_EQ(p.Slots[15].AreaStruct, 0);
+  EXPECT_EQ(p.Slots[15].ValueType, VT_NONE);
 
   // ClearAll leaves every slot as a fresh block has it.
   TParStack all;
   for (int i = 0; i < ParamSlots; ++i) {
-    all.Texts[i] = "text of a slot longer than short";
-    all.WideTexts[i] = L"w";
-    all.Int64s[i] = i + 1;
-    all.Floats[i] = 0.5;
-    all.AreaKinds[i] = 's';
-    all.AreaSizes[i] = 8;
-    all.AreaStructs[i] = 3;
-    all.ValueTypes[i] = VT_FLOAT;
+    all.Slots[i].Text = "text of a slot longer than short";
+    all.Slots[i].WideText = L"w";
+    all.Slots[i].Int64 = i + 1;
+    all.Slots[i].Float = 0.5;
+    all.Slots[i].AreaKind = 's';
+    all.Slots[i].AreaSize = 8;
+    all.Slots[i].AreaStruct = 3;
+    all.Slots[i].ValueType = VT_FLOAT;
   }
   all.ClearAll();
   const TParStack fresh;
   for (int i = 0; i < ParamSlots; ++i) {
-    EXPECT_TRUE(all.Texts[i].empty() && all.WideTexts[i].empty()) << i;
-    EXPECT_EQ(all.Int64s[i], fresh.Int64s[i]) << i;
-    EXPECT_EQ(all.Floats[i], fresh.Floats[i]) << i;
-    EXPECT_EQ(all.AreaKinds[i], fresh.AreaKinds[i]) << i;
-    EXPECT_EQ(all.AreaSizes[i], fresh.AreaSizes[i]) << i;
-    EXPECT_EQ(all.AreaStructs[i], fresh.AreaStructs[i]) << i;
-    EXPECT_EQ(all.ValueTypes[i], fresh.ValueTypes[i]) << i;
+    EXPECT_TRUE(all.Slots[i].Text.empty() && all.Slots[i].WideText.empty()) << i;
+    EXPECT_EQ(all.Slots[i].Int64, fresh.Slots[i].Int64) << i;
+    EXPECT_EQ(all.Slots[i].Float, fresh.Slots[i].Float) << i;
+    EXPECT_EQ(all.Slots[i].AreaKind, fresh.Slots[i].AreaKind) << i;
+    EXPECT_EQ(all.Slots[i].AreaSize, fresh.Slots[i].AreaSize) << i;
+    EXPECT_EQ(all.Slots[i].AreaStruct, fresh.Slots[i].AreaStruct) << i;
+    EXPECT_EQ(all.Slots[i].ValueType, fresh.Slots[i].ValueType) << i;
   }
 
   // After ClearAll, slots filled by the call routines are emptied again by
@@ -466,20 +466,20 @@ TEST_F(Values, ClearAndClearSlot) {
   arg.AreaSize = 4;
   StoreArgumentSlot(all, 7, arg);
   all.NoteSlotUsed(0);
-  all.Texts[0] = "returned";
+  all.Slots[0].Text = "returned";
   all.ClearAll();
-  EXPECT_TRUE(all.Texts[7].empty() && all.Texts[0].empty());
-  EXPECT_EQ(all.Int64s[7], 0);
-  EXPECT_EQ(all.AreaKinds[7], ' ');
-  EXPECT_EQ(all.AreaSizes[7], 0);
-  EXPECT_EQ(all.ValueTypes[7], VT_NONE);
+  EXPECT_TRUE(all.Slots[7].Text.empty() && all.Slots[0].Text.empty());
+  EXPECT_EQ(all.Slots[7].Int64, 0);
+  EXPECT_EQ(all.Slots[7].AreaKind, ' ');
+  EXPECT_EQ(all.Slots[7].AreaSize, 0);
+  EXPECT_EQ(all.Slots[7].ValueType, VT_NONE);
   TParStack written;
-  written.Texts[12] = "direct";
-  written.Floats[12] = 2;
+  written.Slots[12].Text = "direct";
+  written.Slots[12].Float = 2;
   all = written;
   all.ClearAll();
-  EXPECT_TRUE(all.Texts[12].empty());
-  EXPECT_EQ(all.Floats[12], 0);
+  EXPECT_TRUE(all.Slots[12].Text.empty());
+  EXPECT_EQ(all.Slots[12].Float, 0);
 }
 
 }  // namespace
