@@ -91,7 +91,7 @@ bool IsLateNonMember(const TPreparedOperand& op) {
 // The operand's value into EvalResult with its sign and type check, mode
 // the type expected of it; texts tells whether the texts of a number wait.
 bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts, int mode) {
-  for (uint8_t i = 0; i < op.StraysBefore; ++i) RaiseError(Err::BadOperator, "");
+  for (uint32_t i = 0; i < op.StraysBefore; ++i) RaiseError(Err::BadOperator, "");
   TRPar& r = EvalResult;
   r.Clear();
   texts = PendingTexts::None;

@@ -194,6 +194,10 @@ TEST_F(EvalTest, LongExpressions) {
   std::string text = "\"a\"";
   for (int i = 0; i < 40; ++i) text += " + \"b\"";
   EXPECT_EQ(Eval(text).Text, "a" + std::string(40, 'b'));
+  // Hundreds of stray operators before an operand: each reported, then the
+  // operand read.
+  EXPECT_EQ(Eval(std::string(300, '*') + "5").IntValue, 5);
+  EXPECT_EQ(ErrorNumber, Err::BadOperator);
 }
 
 TEST_F(EvalTest, ScanningHelpers) {
