@@ -211,8 +211,10 @@ TReadForm& ReadForm(TReadForms& forms, const TExpressionSyntax& syntax, char t, 
   if (PreparedFormsEnabled()) {
     for (TReadForm& f : forms.Forms)
       if (f.Syntax == &syntax && f.Terminator == t && f.Shallow == shallow &&
-          f.Text == StatementArgs)
+          f.Text == StatementArgs) {
         kept = &f;
+        break;
+      }
   }
   if (!kept) {
     kept = &forms.Forms[forms.Next];

@@ -524,9 +524,8 @@ bool IsMissingArgument(const std::string& rest, char t) {
 
 // An operand of kind Nothing: no operand stands where one must (see
 // PreparedOperandKind::Nothing).
-void PushNothing(TPreparedExpression& e, TPreparedOperand& op, std::string written = {}) {
+void PushNothing(TPreparedExpression& e, TPreparedOperand& op) {
   op.Kind = PreparedOperandKind::Nothing;
-  op.Written = std::move(written);
   e.Operands.push_back(std::move(op));
 }
 
@@ -567,8 +566,9 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
     }
     // An operand cannot begin with an operator (or a colon): each such one
     // is reported when the run reaches the operand, and skipped.
-    for (size_t stray = rest.empty() ? 0 : syntax.StrayOperatorLength(rest); stray > 0;
-         stray = rest.empty() ? 0 : syntax.StrayOperatorLength(rest)) {
+    while (!rest.empty()) {
+      const size_t stray = syntax.StrayOperatorLength(rest);
+      if (stray == 0) break;
       // Reported by the run of whole values: at the top level only.
       if (depth > 0) return false;
       ++op.StraysBefore;
@@ -603,7 +603,7 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
       if (top && IsEmptyBracket(op.Written, syntax.Blanks)) {
         // "()" has no value, and its reading drops the rest of the text.
         op.DropsRest = true;
-        PushNothing(e, op, std::move(op.Written));
+        PushNothing(e, op);
         rest.clear();
         break;
       }
