@@ -89,6 +89,13 @@ inline const std::string* KeptLastName(const TPreparedExpression& e) {
   return kept;
 }
 
+// The operand's Written kept for the whole run, for OperandName (Written
+// does not change once the operand is read).
+inline const std::string* KeptWritten(const TPreparedOperand& op) {
+  if (!op.WrittenKept) op.WrittenKept = KeptName(op.Written);
+  return op.WrittenKept;
+}
+
 // Which number forms an evaluation makes. A value that waits for an operator
 // or serves as an index needs only its float and 64-bit forms (the 32-bit
 // form of every value here is the low half of its 64-bit form).

@@ -58,6 +58,9 @@ struct TPreparedOperand {
   bool MissingArgument = false;
   bool DropsRest = false;
   std::string Written;            // the operand as the evaluator names it
+  // Written kept for the whole run, as OperandName names it (see
+  // KeptWritten); made on the first run.
+  mutable const std::string* WrittenKept = nullptr;
   std::string Key;                // a variable: upper-cased and scrambled; an element: the array's upper-case name
   mutable TVarLookup Lookup;      // where the variable or array was found last
   mutable int32_t Found = 0;      // the variable or array the last run found

@@ -28,10 +28,10 @@ using namespace PreparedEngine;
 
 namespace {
 
-// What OperandName holds after the operand is read: its own text, or the
-// last operand of its last index or bracket.
-const std::string& NameAfter(const TPreparedOperand& op) {
-  return op.Parts.empty() ? op.Written : op.Parts.back().LastName;
+// OperandName after the operand is read: its own text, or the last operand
+// of its last index or bracket.
+void NameAfter(const TPreparedOperand& op) {
+  OperandName.Keep(op.Parts.empty() ? KeptWritten(op) : KeptLastName(op.Parts.back()));
 }
 
 // A call: the executor makes it at the expression's own level with the
@@ -76,7 +76,7 @@ void RaiseLateNotDeclared() {
 // declared before the call; the call's frame is gone again, so it mostly
 // still is.
 void ReadLateVariable(const TPreparedOperand& op, int mode) {
-  CopyShortText(OperandName.Written(), op.Written);
+  OperandName.Keep(KeptWritten(op));
   const int32_t index = FindVarRemembered(op.Key, op.Lookup);
   if (index > 0) ReadSimpleVariable(index, mode);
   else RaiseLateNotDeclared();
@@ -102,7 +102,7 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts, int mode)
     if (!EvaluateOnItsOwn(op.Parts[0], mode)) return false;
   } else switch (op.Kind) {
     case PreparedOperandKind::Text:
-      CopyShortText(OperandName.Written(), op.Written);
+      OperandName.Keep(KeptWritten(op));
       // The escapes expanded by the setting in force now; a raw text keeps
       // them, a doubled backslash made single.
       if (!op.Escaped || Settings.Escape <= 0) CopyShortText(r.Text, op.Text);
@@ -116,7 +116,7 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts, int mode)
         ReadLateVariable(op, mode);
         break;
       }
-      CopyShortText(OperandName.Written(), op.Written);
+      OperandName.Keep(KeptWritten(op));
       ReadSimpleVariable(op.Found, EvalMode::Any);
       break;
     case PreparedOperandKind::SystemValue:
@@ -125,12 +125,12 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts, int mode)
         ReadLateVariable(op, mode);
         break;
       }
-      CopyShortText(OperandName.Written(), op.Written);
+      OperandName.Keep(KeptWritten(op));
       ReadByStep(op, mode);
       break;
     case PreparedOperandKind::TextElement:
       ReadElement(op);
-      CopyShortText(OperandName.Written(), NameAfter(op));
+      NameAfter(op);
       break;
     case PreparedOperandKind::WholeBracket:
       if (!EvaluateOnItsOwn(op.Parts[0])) return false;
@@ -149,7 +149,7 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts, int mode)
       if (!op.DropsRest) OperandName.clear();
       break;
     case PreparedOperandKind::WholeArray: {
-      CopyShortText(OperandName.Written(), op.Written);
+      OperandName.Keep(KeptWritten(op));
       const int32_t index = FindArrayNewest(op.Key);
       if (index > 0) {
         r.IntValue = index;
@@ -162,7 +162,7 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts, int mode)
     case PreparedOperandKind::KeyedElement: {
       // Each subscript as the evaluator reads it on its own, its value and
       // text into the key; then the element.
-      CopyShortText(OperandName.Written(), op.Written);
+      OperandName.Keep(KeptWritten(op));
       TArrInfo info;
       for (const TPreparedExpression& part : op.Parts) {
         if (!EvaluateOnItsOwn(part)) return false;
@@ -194,12 +194,12 @@ bool LoadWholeOperand(const TPreparedOperand& op, PendingTexts& texts, int mode)
       }
       if (mode == EvalMode::Reference && op.Kind == PreparedOperandKind::Variable) {
         // A reference is the variable's cell address.
-        CopyShortText(OperandName.Written(), op.Written);
+        OperandName.Keep(KeptWritten(op));
         ReadSimpleVariable(op.Found, mode);
         break;
       }
       LoadOperand(op, Forms::Full);
-      CopyShortText(OperandName.Written(), NameAfter(op));
+      NameAfter(op);
       if (!op.Negate) texts = PendingTexts::Normalised;
       break;
   }
