@@ -184,6 +184,13 @@ void Evaluate(const TPreparedExpression& e, Forms forms);
 // it is read, and with RawString the first one, a text literal, keeps its
 // escapes.
 bool EvaluateWhole(const TPreparedExpression& e, int mode = EvalMode::Any);
+
+// EvaluateWhole of an expression that compares two plain texts (literals
+// and string variables) or joins them with "+", run on the texts where they
+// stand; false, with nothing done, for any other expression or when a
+// variable is no string variable now or may be lent.
+bool RunPlainTexts(const TPreparedExpression& e, int mode);
+
 // The content of a bracket of whole values or a subscript, evaluated on its
 // own one level deeper, its texts written; false when abandoned.
 bool EvaluateOnItsOwn(const TPreparedExpression& content, int mode = EvalMode::Any);

@@ -161,6 +161,9 @@ struct TPreparedExpression {
   // Read shallow, to run where the operator stack may lack room: every
   // operator pushed checks it, and a full stack abandons the expression.
   bool PushesChecked = false;
+  // Whether it compares or joins plain texts (see RunPlainTexts); found on
+  // the first run.
+  mutable uint8_t TextShape = 0;
 };
 
 // The kinds that name a variable or array themselves, by what they read.

@@ -277,6 +277,7 @@ namespace PreparedEngine {
 // operator after it once the entries of at least its precedence are
 // reduced; only the texts of plain numbers wait until something needs them.
 bool EvaluateWhole(const TPreparedExpression& e, int mode) {
+  if (RunPlainTexts(e, mode)) return true;
   PendingTexts waiting[MaxWaiting];
   PendingTexts texts = PendingTexts::None;
   const size_t n = e.Operands.size();

@@ -1,0 +1,122 @@
+// Whole-value expressions of plain texts: literals and string variables
+// compared once ("a$ = b$", "a$ < "M"") or joined with "+" ("a$ + "-" +
+// b$"). They are run on the texts where they stand, without the operator
+// stack, and leave EvalResult as the general run leaves it: a comparison
+// its number forms with its texts waiting and the right operand's text, a
+// join its text with the number forms its last operand's text gives.
+#include <string_view>
+
+#include "core/evaluator.h"
+#include "core/expr/engine.h"
+#include "core/expr/form.h"
+#include "core/operators.h"
+#include "core/short_text_copy.h"
+#include "core/string_append.h"
+#include "core/values.h"
+#include "core/variables.h"
+
+namespace {
+
+enum TextShape : uint8_t { ShapeUnknown = 0, ShapeNone, ShapeCompare, ShapeJoin };
+
+// The most operands a join run here has; longer ones run the general way.
+constexpr size_t MaxPlainTexts = 8;
+
+bool IsComparison(OpId id) {
+  return id == OpId::Equal || id == OpId::NotEqual || id == OpId::Less ||
+         id == OpId::Greater || id == OpId::LessEqual || id == OpId::GreaterEqual;
+}
+
+// Whether the operand is a literal or a string variable found when the run
+// began, written without a sign or stray operators before it.
+bool IsPlainTextOperand(const TPreparedOperand& op) {
+  if (op.Negate || op.StraysBefore != 0) return false;
+  if (op.Kind == PreparedOperandKind::Text) return !op.Escaped;
+  return op.Kind == PreparedOperandKind::TextVariable && !op.LateLookup;
+}
+
+TextShape ShapeOf(const TPreparedExpression& e) {
+  const size_t n = e.Operands.size();
+  if (n < 2 || n > MaxPlainTexts || e.PushesChecked) return ShapeNone;
+  for (const TPreparedOperand& op : e.Operands)
+    if (!IsPlainTextOperand(op)) return ShapeNone;
+  if (n == 2 && IsComparison(e.Operators[0].Operation->Id)) return ShapeCompare;
+  for (const TPreparedOperator& o : e.Operators)
+    if (o.Operation->Id != OpId::Add) return ShapeNone;
+  return ShapeJoin;
+}
+
+// The operand's text as it stands; false when it is no string variable now,
+// or a long one that an assignment or argument evaluating now may lend (the
+// general run shares or appends to it in place).
+bool TextOf(const TPreparedOperand& op, bool lendArmed, std::string_view& text) {
+  if (op.Kind == PreparedOperandKind::Text) {
+    text = op.Text;
+    return true;
+  }
+  const TVar& var = VarTable[size_t(op.Found)];
+  if (var.TypeChar != TypeChar::String) return false;
+  const std::string& value = var.Cell->Str.Get();
+  if (lendArmed && value.size() >= MinLentLength) return false;
+  text = value;
+  return true;
+}
+
+bool Holds(OpId id, int c) {
+  switch (id) {
+    case OpId::Equal: return c == 0;
+    case OpId::NotEqual: return c != 0;
+    case OpId::Less: return c < 0;
+    case OpId::Greater: return c > 0;
+    case OpId::LessEqual: return c <= 0;
+    default: return c >= 0;
+  }
+}
+
+}  // namespace
+
+namespace PreparedEngine {
+
+bool RunPlainTexts(const TPreparedExpression& e, int mode) {
+  if (e.TextShape == ShapeUnknown) e.TextShape = ShapeOf(e);
+  if (e.TextShape == ShapeNone) return false;
+  if (mode != EvalMode::Any && mode != EvalMode::String && mode != EvalMode::RawString)
+    return false;
+  const bool lendArmed = ActiveStringLend && ActiveStringLend->Armed;
+  const size_t n = e.Operands.size();
+  std::string_view texts[MaxPlainTexts];
+  for (size_t i = 0; i < n; ++i)
+    if (!TextOf(e.Operands[i], lendArmed, texts[i])) return false;
+  TRPar& r = EvalResult;
+  r.Clear();
+  const TPreparedOperand& last = e.Operands[n - 1];
+  OperandName.Keep(KeptWritten(last));
+  if (e.TextShape == ShapeCompare) {
+    const bool holds = Holds(e.Operators[0].Operation->Id, texts[0].compare(texts[1]));
+    CopyShortText(r.Text, texts[1].data(), texts[1].size());
+    r.WideStale = true;
+    r.ValueType = VT_INT;
+    r.FloatValue = holds ? 1 : 0;
+    r.SingleValue = r.FloatValue;
+    r.Int64Value = holds ? 1 : 0;
+    r.IntValue = holds ? 1 : 0;
+    EvalResultTextsPending = PendingTexts::AfterOperator;
+  } else {
+    // The last operand's number forms, as reading it makes them; each join
+    // then derives the result's forms from its float form.
+    size_t length = 0;
+    for (size_t i = 0; i < n; ++i) length += texts[i].size();
+    r.Text.reserve(length);
+    CopyShortText(r.Text, texts[n - 1].data(), texts[n - 1].size());
+    r.ValueType = VT_STRING;
+    NormalizeResultInPlace(r);
+    for (size_t i = n - 1; i-- > 0;) r.Text.insert(0, texts[i]);
+    r.Int64Value = DoubleToInt64(r.FloatValue);
+    r.SingleValue = DoubleToSingle(r.FloatValue);
+    r.IntValue = Low32(r.Int64Value);
+  }
+  r.Delimiter = e.LastDelimiter;
+  return true;
+}
+
+}  // namespace PreparedEngine
