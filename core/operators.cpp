@@ -47,6 +47,13 @@ bool StartsWithOperator(const std::string& text, const TOperator& op) {
 
 bool IsFloatType(uint8_t type) { return type == VT_FLOAT || type == VT_SINGLE; }
 
+// The 64-bit form of an operand: a float's (or single's) is its float form
+// truncated, which a number waiting for an operator does not keep.
+template <class Value>
+int64_t Int64Of(const Value& v) {
+  return IsFloatType(v.ValueType) ? DoubleToInt64(v.FloatValue) : v.Int64Value;
+}
+
 int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 int64_t WrapAdd(int64_t a, int64_t b) { return int64_t(uint64_t(a) + uint64_t(b)); }
 int64_t WrapSub(int64_t a, int64_t b) { return int64_t(uint64_t(a) - uint64_t(b)); }
@@ -321,7 +328,7 @@ uint8_t Operate(const TOperatorEntry& l, TRPar& r) {
     case OpId::And:
       // The right operand is tested by its 64-bit integer form, the left by
       // its float form: 0.5 AND 1 is 1, 1 AND 0.5 is 0.
-      r.FloatValue = (r.Int64Value != 0 && l.FloatValue != 0) ? 1 : 0;
+      r.FloatValue = (Int64Of(r) != 0 && l.FloatValue != 0) ? 1 : 0;
       type = VT_INT;
       break;
     case OpId::Or:
@@ -329,19 +336,19 @@ uint8_t Operate(const TOperatorEntry& l, TRPar& r) {
       type = VT_INT;
       break;
     case OpId::BitAnd:
-      r.Int64Value = l.Int64Value & r.Int64Value;
+      r.Int64Value = Int64Of(l) & Int64Of(r);
       type = VT_INT64;
       break;
     case OpId::BitOr:
-      r.Int64Value = l.Int64Value | r.Int64Value;
+      r.Int64Value = Int64Of(l) | Int64Of(r);
       type = VT_INT64;
       break;
     case OpId::ShiftLeft:
-      r.Int64Value = ShiftLeft(l.Int64Value, r.Int64Value);
+      r.Int64Value = ShiftLeft(Int64Of(l), Int64Of(r));
       type = VT_INT64;
       break;
     case OpId::ShiftRight:
-      r.Int64Value = ShiftRight(l.Int64Value, r.Int64Value);
+      r.Int64Value = ShiftRight(Int64Of(l), Int64Of(r));
       type = VT_INT64;
       break;
     case OpId::Join:
@@ -363,5 +370,5 @@ void CombineNumberOperands(const TOperatorEntry& l, TRPar& r) {
   r.ValueType = type;
   r.IntFormCapped = false;
   if (type == VT_INT64) r.FloatValue = static_cast<double>(r.Int64Value);
-  else r.Int64Value = DoubleToInt64(r.FloatValue);
+  else if (type != VT_FLOAT) r.Int64Value = DoubleToInt64(r.FloatValue);
 }

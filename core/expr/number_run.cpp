@@ -41,7 +41,7 @@ const TParStack* EvaluationParams = nullptr;
 // it for an array that is no hash array: no key text is made.
 void AddIndex(TArrInfo& info) {
   const int32_t n = ++info.IndexCount;
-  const int32_t value = Low32(EvalResult.Int64Value);
+  const int32_t value = Low32(OperandInt64(EvalResult));
   if (n == 1) info.Index1 = value;
   else if (n == 2) info.Index2 = value;
   else if (n == 3) info.Index3 = value;
@@ -51,16 +51,20 @@ void AddIndex(TArrInfo& info) {
 
 namespace {
 
+// e's value in EvalResult with the forms asked for; with Forms::Operand a
+// float's 64-bit form is left out (see OperandInt64).
+void EvaluateForms(const TPreparedExpression& e, Forms forms);
+
 // A nested evaluation: it never reduces what its caller left waiting.
 void EvaluateNested(const TPreparedExpression& e, Forms forms) {
   const int32_t savedBase = OperatorBase;
   OperatorBase = OperatorTop;
-  Evaluate(e, forms);
+  EvaluateForms(e, forms);
   OperatorBase = savedBase;
 }
 
 // The float and 64-bit forms of the number just read in the form its type
-// names, as DeriveNumberForms makes them.
+// names, as DeriveNumberForms makes them, a float's 64-bit form aside.
 void DeriveOperandForms(TRPar& r) {
   switch (r.ValueType) {
     case VT_INT:
@@ -69,11 +73,8 @@ void DeriveOperandForms(TRPar& r) {
       r.Int64Value = r.IntValue;
       break;
     case VT_INT64: r.FloatValue = static_cast<double>(r.Int64Value); break;
-    case VT_FLOAT: r.Int64Value = DoubleToInt64(r.FloatValue); break;
-    case VT_SINGLE:
-      r.FloatValue = r.SingleValue;
-      r.Int64Value = DoubleToInt64(r.SingleValue);
-      break;
+    case VT_FLOAT: break;
+    case VT_SINGLE: r.FloatValue = r.SingleValue; break;
     default: DeriveNumberForms(r); break;
   }
 }
@@ -148,7 +149,7 @@ void ReadElement(const TPreparedOperand& op) {
     if (const TPreparedOperand* variable = LoneVariable(part)) ReadNumberVariable(variable->Found);
     else EvaluateNested(part, Forms::Operand);
     // Only the first three subscripts give indexes; all are counted.
-    if (at.Count < 3) at.Index[at.Count] = Low32(r.Int64Value);
+    if (at.Count < 3) at.Index[at.Count] = Low32(OperandInt64(r));
     ++at.Count;
   }
   // As after the subscripts: an element that is not there leaves the
@@ -167,7 +168,8 @@ void ReadElement(const TPreparedOperand& op) {
 }
 
 // The operand's value in EvalResult as the evaluator reads it, before its
-// sign, with the number forms asked for (never the texts).
+// sign, with the number forms asked for (never the texts; with
+// Forms::Operand no 64-bit form of a float).
 void LoadOperand(const TPreparedOperand& op, Forms forms) {
   TRPar& r = EvalResult;
   switch (op.Kind) {
@@ -239,6 +241,30 @@ void LoadOperand(const TPreparedOperand& op, Forms forms) {
 }
 
 void Evaluate(const TPreparedExpression& e, Forms forms) {
+  EvaluateForms(e, forms);
+  if (forms == Forms::Operand) EvalResult.Int64Value = OperandInt64(EvalResult);
+}
+
+}  // namespace PreparedEngine
+
+namespace {
+
+// An operand of a longer expression in EvalResult with its operand forms:
+// the simple variables and numbers read here, the rest by LoadOperand.
+inline void LoadOperandForm(const TPreparedOperand& op) {
+  if (op.Kind == PreparedOperandKind::Variable) {
+    ReadNumberVariable(op.Found);
+  } else if (op.Kind == PreparedOperandKind::Number) {
+    TRPar& r = EvalResult;
+    r.ValueType = op.ValueType;
+    r.Int64Value = op.Int64Value;
+    r.FloatValue = op.FloatValue;
+  } else {
+    LoadOperand(op, Forms::Operand);
+  }
+}
+
+void EvaluateForms(const TPreparedExpression& e, Forms forms) {
   TRPar& r = EvalResult;
   const size_t n = e.Operands.size();
   if (n == 1) {
@@ -255,7 +281,7 @@ void Evaluate(const TPreparedExpression& e, Forms forms) {
   }
   for (size_t i = 0;; ++i) {
     const TPreparedOperand& op = e.Operands[i];
-    LoadOperand(op, Forms::Operand);
+    LoadOperandForm(op);
     if (op.Negate) NegateNumber(r);
     if (i + 1 == n) break;
     const TPreparedOperator& o = e.Operators[i];
@@ -275,4 +301,4 @@ void Evaluate(const TPreparedExpression& e, Forms forms) {
   --OperatorTop;
 }
 
-}  // namespace PreparedEngine
+}  // namespace
