@@ -12,6 +12,7 @@
 #include "core/member_access.h"
 #include "core/member_lookup.h"
 #include "core/number_operand.h"
+#include "core/operator_numbers.h"
 #include "core/operators.h"
 #include "core/short_text_copy.h"
 #include "core/statement_state.h"
@@ -296,8 +297,10 @@ void EvaluateForms(const TPreparedExpression& e, Forms forms) {
     CombineNumberOperands(OperatorStack[OperatorTop], r);
     --OperatorTop;
   }
-  if (forms == Forms::Operand) CombineNumberOperands(OperatorStack[OperatorTop], r);
-  else CombineOperands(OperatorStack[OperatorTop], r, forms == Forms::FullWithText);
+  const TOperatorEntry& l = OperatorStack[OperatorTop];
+  if (forms == Forms::Operand) CombineNumberOperands(l, r);
+  else if (forms == Forms::Full) RefreshNumberForms(r, OperateNumbers(l, r));
+  else CombineOperands(l, r, true);
   --OperatorTop;
 }
 
