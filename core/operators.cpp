@@ -9,6 +9,7 @@
 
 #include "core/error_reporting.h"
 #include "core/message_table.h"
+#include "core/operator_numbers.h"
 #include "core/string_append.h"
 #include "core/values.h"
 
@@ -45,12 +46,10 @@ bool StartsWithOperator(const std::string& text, const TOperator& op) {
   return true;
 }
 
-bool IsFloatType(uint8_t type) { return type == VT_FLOAT || type == VT_SINGLE; }
+using NumberOperators::Int64Of;
+using NumberOperators::IsFloatType;
 
-int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
-int64_t WrapAdd(int64_t a, int64_t b) { return int64_t(uint64_t(a) + uint64_t(b)); }
 int64_t WrapSub(int64_t a, int64_t b) { return int64_t(uint64_t(a) - uint64_t(b)); }
-int64_t WrapMul(int64_t a, int64_t b) { return int64_t(uint64_t(a) * uint64_t(b)); }
 
 // Quotient truncated toward zero; the most negative value divided by -1
 // wraps to itself. The divisor is not 0.
@@ -107,18 +106,9 @@ void JoinTexts(const TOperatorEntry& l, TRPar& r) {
 // is a text, the texts are compared; otherwise the float forms, where an
 // unordered pair (NaN) is only unequal.
 bool ComparisonHolds(OpId id, const TOperatorEntry& l, TRPar& r) {
-  int c;
-  if (IsTextType(l.ValueType) || IsTextType(r.ValueType)) {
-    c = CompareAsText(l, r);
-  } else if (l.FloatValue < r.FloatValue) {
-    c = -1;
-  } else if (l.FloatValue > r.FloatValue) {
-    c = 1;
-  } else if (l.FloatValue == r.FloatValue) {
-    c = 0;
-  } else {
-    return id == OpId::NotEqual;
-  }
+  if (!IsTextType(l.ValueType) && !IsTextType(r.ValueType))
+    return NumberOperators::FloatsCompare(id, l.FloatValue, r.FloatValue);
+  const int c = CompareAsText(l, r);
   switch (id) {
     case OpId::Equal: return c == 0;
     case OpId::NotEqual: return c != 0;
@@ -144,17 +134,7 @@ double Power(double base, double exponent) {
 // Derives the other representations of a result of the given type; withText
 // false leaves the texts of a number out.
 void RefreshResult(TRPar& r, uint8_t type, bool withText = true) {
-  r.ValueType = type;
-  r.IntFormCapped = false;  // a new value, whatever the operands were
-  if (type == VT_INT64) {
-    r.IntValue = Low32(r.Int64Value);
-    r.FloatValue = static_cast<double>(r.Int64Value);
-    r.SingleValue = static_cast<float>(r.Int64Value);
-  } else {
-    r.Int64Value = DoubleToInt64(r.FloatValue);
-    r.SingleValue = DoubleToSingle(r.FloatValue);
-    r.IntValue = Low32(r.Int64Value);
-  }
+  RefreshNumberForms(r, type);
   if (withText) WriteOperatorResultTexts(r);
 }
 
@@ -221,10 +201,6 @@ void ApplyOperator() {
   --OperatorTop;
 }
 
-namespace {
-
-// The operation of l's operator on l and r: the result's float or 64-bit
-// form (by its type) in r, and its type returned.
 uint8_t Operate(const TOperatorEntry& l, TRPar& r) {
   const bool floatKind = IsFloatType(l.ValueType) || IsFloatType(r.ValueType);
   uint8_t type = VT_FLOAT;
@@ -233,29 +209,12 @@ uint8_t Operate(const TOperatorEntry& l, TRPar& r) {
       if (IsTextType(r.ValueType)) {
         JoinTexts(l, r);
         type = r.ValueType;
-      } else if (floatKind) {
-        r.FloatValue = l.FloatValue + r.FloatValue;
       } else {
-        r.Int64Value = WrapAdd(l.Int64Value, r.Int64Value);
-        type = VT_INT64;
+        type = NumberOperators::Arithmetic(OpId::Add, l, r);
       }
       break;
     case OpId::Subtract:
-      if (floatKind) {
-        r.FloatValue = l.FloatValue - r.FloatValue;
-      } else {
-        r.Int64Value = WrapSub(l.Int64Value, r.Int64Value);
-        type = VT_INT64;
-      }
-      break;
-    case OpId::Multiply:
-      if (floatKind) {
-        r.FloatValue = l.FloatValue * r.FloatValue;
-      } else {
-        r.Int64Value = WrapMul(l.Int64Value, r.Int64Value);
-        type = VT_INT64;
-      }
-      break;
+    case OpId::Multiply: type = NumberOperators::Arithmetic(l.Operator->Id, l, r); break;
     case OpId::Divide:
       if (r.FloatValue == 0) {
         RaiseError(Err::DivisionByZero, "");
@@ -319,29 +278,21 @@ uint8_t Operate(const TOperatorEntry& l, TRPar& r) {
       type = VT_INT;
       break;
     case OpId::And:
-      // The right operand is tested by its 64-bit integer form, the left by
-      // its float form: 0.5 AND 1 is 1, 1 AND 0.5 is 0.
-      r.FloatValue = (r.Int64Value != 0 && l.FloatValue != 0) ? 1 : 0;
-      type = VT_INT;
-      break;
-    case OpId::Or:
-      r.FloatValue = (r.FloatValue != 0 || l.FloatValue != 0) ? 1 : 0;
-      type = VT_INT;
-      break;
+    case OpId::Or: type = NumberOperators::Logic(l.Operator->Id, l, r); break;
     case OpId::BitAnd:
-      r.Int64Value = l.Int64Value & r.Int64Value;
+      r.Int64Value = Int64Of(l) & Int64Of(r);
       type = VT_INT64;
       break;
     case OpId::BitOr:
-      r.Int64Value = l.Int64Value | r.Int64Value;
+      r.Int64Value = Int64Of(l) | Int64Of(r);
       type = VT_INT64;
       break;
     case OpId::ShiftLeft:
-      r.Int64Value = ShiftLeft(l.Int64Value, r.Int64Value);
+      r.Int64Value = ShiftLeft(Int64Of(l), Int64Of(r));
       type = VT_INT64;
       break;
     case OpId::ShiftRight:
-      r.Int64Value = ShiftRight(l.Int64Value, r.Int64Value);
+      r.Int64Value = ShiftRight(Int64Of(l), Int64Of(r));
       type = VT_INT64;
       break;
     case OpId::Join:
@@ -352,16 +303,6 @@ uint8_t Operate(const TOperatorEntry& l, TRPar& r) {
   return type;
 }
 
-}  // namespace
-
 void CombineOperands(const TOperatorEntry& l, TRPar& r, bool withText) {
-  RefreshResult(r, Operate(l, r), withText);
-}
-
-void CombineNumberOperands(const TOperatorEntry& l, TRPar& r) {
-  const uint8_t type = Operate(l, r);
-  r.ValueType = type;
-  r.IntFormCapped = false;
-  if (type == VT_INT64) r.FloatValue = static_cast<double>(r.Int64Value);
-  else r.Int64Value = DoubleToInt64(r.FloatValue);
+  RefreshResult(r, OperateNumbers(l, r), withText);
 }

@@ -66,8 +66,3 @@ void ApplyOperator();
 // the result in r; withText false leaves r's texts out of date (only for
 // operands that are no texts, when a later step writes them).
 void CombineOperands(const TOperatorEntry& l, TRPar& r, bool withText);
-
-// CombineOperands for operands that are numbers, when the result only
-// waits for a further operator: its float and 64-bit forms are made, the
-// others (and the texts) are left out of date.
-void CombineNumberOperands(const TOperatorEntry& l, TRPar& r);

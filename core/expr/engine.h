@@ -82,10 +82,11 @@ inline bool Resolve(const TPreparedExpression& e) {
 
 // --- Running
 // The expression's LastName kept for the whole run (KeptName), for
-// OperandName: found once, and again should LastName be read anew.
+// OperandName: found once, and again after LastName is read anew (which
+// forgets the one kept).
 inline const std::string* KeptLastName(const TPreparedExpression& e) {
   const std::string* kept = e.LastNameKept;
-  if (!kept || !SameText(*kept, e.LastName)) e.LastNameKept = kept = KeptName(e.LastName);
+  if (!kept) e.LastNameKept = kept = KeptName(e.LastName);
   return kept;
 }
 
@@ -101,6 +102,15 @@ inline const std::string* KeptWritten(const TPreparedOperand& op) {
 // form of every value here is the low half of its 64-bit form).
 enum class Forms : uint8_t { Operand, Full, FullWithText };
 
+// The 64-bit form of an operand read with Forms::Operand. Inside an
+// evaluation a float or single keeps only its float form (its 64-bit form
+// is that truncated, see DoubleToInt64), which the operators read; the
+// evaluation of a whole expression with Forms::Operand makes it.
+inline int64_t OperandInt64(const TRPar& r) {
+  return r.ValueType == VT_FLOAT || r.ValueType == VT_SINGLE ? DoubleToInt64(r.FloatValue)
+                                                             : r.Int64Value;
+}
+
 // The parameter block of the running evaluation.
 extern const TParStack* EvaluationParams;
 
@@ -111,7 +121,8 @@ void AddIndex(TArrInfo& info);
 // told the type expected of it.
 void ReadByStep(const TPreparedOperand& op, int mode = EvalMode::Any);
 // A simple number variable's value in EvalResult with the forms an operand
-// needs, as ReadSimpleVariable reads it.
+// needs, as ReadSimpleVariable reads it (a float's 64-bit form is left to
+// whoever reads it: see OperandInt64).
 inline void ReadNumberVariable(int32_t index) {
   const TVar& var = VarTable[size_t(index)];
   const TValueCell& cell = *var.Cell;
@@ -121,7 +132,6 @@ inline void ReadNumberVariable(int32_t index) {
     case TypeChar::Float:
       r.ValueType = VT_FLOAT;
       r.FloatValue = cell.Float;
-      r.Int64Value = DoubleToInt64(cell.Float);
       break;
     case TypeChar::Quad:
       r.ValueType = VT_INT64;
@@ -132,7 +142,6 @@ inline void ReadNumberVariable(int32_t index) {
       r.ValueType = VT_SINGLE;
       r.SingleValue = cell.Single;
       r.FloatValue = cell.Single;
-      r.Int64Value = DoubleToInt64(cell.Single);
       break;
     default:  // "%" and "&"
       r.ValueType = var.TypeChar == TypeChar::Int ? VT_INT : VT_LONG;
@@ -175,7 +184,8 @@ inline bool ReadLoneIndex(const TPreparedExpression& e, int32_t& index) {
 // An element operand's value in EvalResult: its subscripts, then the element.
 void ReadElement(const TPreparedOperand& op);
 // The operand's value in EvalResult, before its sign, with the number forms
-// asked for (never the texts).
+// asked for (never the texts; with Forms::Operand a float's 64-bit form is
+// left out, see OperandInt64).
 void LoadOperand(const TPreparedOperand& op, Forms forms);
 // A number expression's value in EvalResult with the forms asked for.
 void Evaluate(const TPreparedExpression& e, Forms forms);

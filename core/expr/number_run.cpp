@@ -12,6 +12,7 @@
 #include "core/member_access.h"
 #include "core/member_lookup.h"
 #include "core/number_operand.h"
+#include "core/operator_numbers.h"
 #include "core/operators.h"
 #include "core/short_text_copy.h"
 #include "core/statement_state.h"
@@ -41,7 +42,7 @@ const TParStack* EvaluationParams = nullptr;
 // it for an array that is no hash array: no key text is made.
 void AddIndex(TArrInfo& info) {
   const int32_t n = ++info.IndexCount;
-  const int32_t value = Low32(EvalResult.Int64Value);
+  const int32_t value = Low32(OperandInt64(EvalResult));
   if (n == 1) info.Index1 = value;
   else if (n == 2) info.Index2 = value;
   else if (n == 3) info.Index3 = value;
@@ -51,16 +52,20 @@ void AddIndex(TArrInfo& info) {
 
 namespace {
 
+// e's value in EvalResult with the forms asked for; with Forms::Operand a
+// float's 64-bit form is left out (see OperandInt64).
+void EvaluateForms(const TPreparedExpression& e, Forms forms);
+
 // A nested evaluation: it never reduces what its caller left waiting.
 void EvaluateNested(const TPreparedExpression& e, Forms forms) {
   const int32_t savedBase = OperatorBase;
   OperatorBase = OperatorTop;
-  Evaluate(e, forms);
+  EvaluateForms(e, forms);
   OperatorBase = savedBase;
 }
 
 // The float and 64-bit forms of the number just read in the form its type
-// names, as DeriveNumberForms makes them.
+// names, as DeriveNumberForms makes them, a float's 64-bit form aside.
 void DeriveOperandForms(TRPar& r) {
   switch (r.ValueType) {
     case VT_INT:
@@ -69,11 +74,8 @@ void DeriveOperandForms(TRPar& r) {
       r.Int64Value = r.IntValue;
       break;
     case VT_INT64: r.FloatValue = static_cast<double>(r.Int64Value); break;
-    case VT_FLOAT: r.Int64Value = DoubleToInt64(r.FloatValue); break;
-    case VT_SINGLE:
-      r.FloatValue = r.SingleValue;
-      r.Int64Value = DoubleToInt64(r.SingleValue);
-      break;
+    case VT_FLOAT: break;
+    case VT_SINGLE: r.FloatValue = r.SingleValue; break;
     default: DeriveNumberForms(r); break;
   }
 }
@@ -148,7 +150,7 @@ void ReadElement(const TPreparedOperand& op) {
     if (const TPreparedOperand* variable = LoneVariable(part)) ReadNumberVariable(variable->Found);
     else EvaluateNested(part, Forms::Operand);
     // Only the first three subscripts give indexes; all are counted.
-    if (at.Count < 3) at.Index[at.Count] = Low32(r.Int64Value);
+    if (at.Count < 3) at.Index[at.Count] = Low32(OperandInt64(r));
     ++at.Count;
   }
   // As after the subscripts: an element that is not there leaves the
@@ -167,7 +169,8 @@ void ReadElement(const TPreparedOperand& op) {
 }
 
 // The operand's value in EvalResult as the evaluator reads it, before its
-// sign, with the number forms asked for (never the texts).
+// sign, with the number forms asked for (never the texts; with
+// Forms::Operand no 64-bit form of a float).
 void LoadOperand(const TPreparedOperand& op, Forms forms) {
   TRPar& r = EvalResult;
   switch (op.Kind) {
@@ -239,6 +242,30 @@ void LoadOperand(const TPreparedOperand& op, Forms forms) {
 }
 
 void Evaluate(const TPreparedExpression& e, Forms forms) {
+  EvaluateForms(e, forms);
+  if (forms == Forms::Operand) EvalResult.Int64Value = OperandInt64(EvalResult);
+}
+
+}  // namespace PreparedEngine
+
+namespace {
+
+// An operand of a longer expression in EvalResult with its operand forms:
+// the simple variables and numbers read here, the rest by LoadOperand.
+inline void LoadOperandForm(const TPreparedOperand& op) {
+  if (op.Kind == PreparedOperandKind::Variable) {
+    ReadNumberVariable(op.Found);
+  } else if (op.Kind == PreparedOperandKind::Number) {
+    TRPar& r = EvalResult;
+    r.ValueType = op.ValueType;
+    r.Int64Value = op.Int64Value;
+    r.FloatValue = op.FloatValue;
+  } else {
+    LoadOperand(op, Forms::Operand);
+  }
+}
+
+void EvaluateForms(const TPreparedExpression& e, Forms forms) {
   TRPar& r = EvalResult;
   const size_t n = e.Operands.size();
   if (n == 1) {
@@ -255,7 +282,7 @@ void Evaluate(const TPreparedExpression& e, Forms forms) {
   }
   for (size_t i = 0;; ++i) {
     const TPreparedOperand& op = e.Operands[i];
-    LoadOperand(op, Forms::Operand);
+    LoadOperandForm(op);
     if (op.Negate) NegateNumber(r);
     if (i + 1 == n) break;
     const TPreparedOperator& o = e.Operators[i];
@@ -270,9 +297,11 @@ void Evaluate(const TPreparedExpression& e, Forms forms) {
     CombineNumberOperands(OperatorStack[OperatorTop], r);
     --OperatorTop;
   }
-  if (forms == Forms::Operand) CombineNumberOperands(OperatorStack[OperatorTop], r);
-  else CombineOperands(OperatorStack[OperatorTop], r, forms == Forms::FullWithText);
+  const TOperatorEntry& l = OperatorStack[OperatorTop];
+  if (forms == Forms::Operand) CombineNumberOperands(l, r);
+  else if (forms == Forms::Full) RefreshNumberForms(r, OperateNumbers(l, r));
+  else CombineOperands(l, r, true);
   --OperatorTop;
 }
 
-}  // namespace PreparedEngine
+}  // namespace

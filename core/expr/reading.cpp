@@ -501,6 +501,7 @@ void Summarise(TPreparedExpression& e) {
   }
   const TPreparedOperand& last = e.Operands.back();
   e.LastName = last.Parts.empty() ? last.Written : last.Parts.back().LastName;
+  e.LastNameKept = nullptr;
   const bool textOperand = last.Kind == PreparedOperandKind::TextOperand;
   e.EndsInCall = last.Kind == PreparedOperandKind::Call || (textOperand && last.TextCall);
   // A bracket's content is evaluated up to its closing bracket, which the
