@@ -353,6 +353,14 @@ bool RunPreparedElementMemberLet(TElementMember& target, const TPreparedExpressi
     // A public member takes a value of numbers, which runs no program code:
     // nothing reads the statement's text before the value clears it.
     if (!member->Public || value.General) CopyShortText(StatementArgs, valueText);
+    // The value's reads of the same element take it from here; no other
+    // assignment's element is taken meanwhile.
+    const TAssignedElement assigned{area, ReportedProblemCount};
+    struct TRestore {
+      const TAssignedElement* Outer;
+      ~TRestore() { AssignedElement = Outer; }
+    } restore{AssignedElement};
+    AssignedElement = target.ValueReadsTarget ? &assigned : nullptr;
     AssignTypedMember(params, site.Query.ObjectPart, site.Query.Member, member->Index,
                       area->Address, target.Target, &value);
     return true;

@@ -22,6 +22,7 @@ int32_t ErrorLine = 0;
 std::string ErrorFile;
 int32_t LastReportKind = 0;
 uint32_t RaisedErrorCount = 0;
+uint32_t ReportedProblemCount = 0;
 
 namespace {
 
@@ -33,6 +34,7 @@ constexpr char LogSection[] = "DEBUG";
 
 // Records the problem unless an earlier one is still pending.
 void RecordProblem(int32_t number, const std::string& detail) {
+  ++ReportedProblemCount;
   // Every report may show a box, which lets messages through: program code
   // may then read the last result.
   WritePendingResultTexts();

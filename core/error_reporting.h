@@ -17,6 +17,10 @@ extern int32_t LastReportKind;
 // argument to learn that reading the argument failed even when an earlier
 // error is still pending.
 extern uint32_t RaisedErrorCount;
+// Errors, warnings and hints reported so far. A report may show a box,
+// which lets messages through and so program code run: what was found
+// before one may have changed after it.
+extern uint32_t ReportedProblemCount;
 
 // Record the problem when none is pending, then report it by the error level
 // (Settings.ErrorLevel; below -1 nothing is reported). Each returns unless

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/arrays.h"
+#include "core/error_reporting.h"
 #include "core/low_blocks.h"
 #include "core/expr/engine.h"
 #include "core/expr/entry_points.h"
@@ -18,6 +19,7 @@
 #include "core/text_helpers.h"
 
 const TSubscriptsRead* MemberSubscriptsRead = nullptr;
+const TAssignedElement* AssignedElement = nullptr;
 
 bool PrepareElementMemberSite(TElementMemberSite& site, const std::string& objectPart,
                               const std::string& member) {
@@ -64,16 +66,22 @@ namespace {
   return LookUpSiteMember(site, structIndex);
 }
 
+// Whether reading the subscript changes nothing a program can see and
+// needs no texts: numbers, variables and parameter slots joined by
+// operators that raise no error (a single negated operand is read with its
+// texts in full).
+bool IsQuietSubscript(const TPreparedExpression& part) {
+  return part.Usable && !part.General && !part.ReadsElements && !part.MayRaise &&
+         !(part.Operands.size() == 1 && part.Operands[0].Negate);
+}
+
 // Reads off the subscripts' forms what every run of the site needs of them.
 void KnowSubscripts(TSiteSubscripts& known, const std::vector<TPreparedExpression>& parts) {
   known = TSiteSubscripts{};
   known.Known = true;
   known.Quiet = known.Lone = !parts.empty();
   for (const TPreparedExpression& part : parts) {
-    // A single negated operand is read with its texts in full.
-    if (!part.Usable || part.General || part.ReadsElements || part.MayRaise ||
-        (part.Operands.size() == 1 && part.Operands[0].Negate))
-      known.Quiet = false;
+    if (!IsQuietSubscript(part)) known.Quiet = false;
     if (part.Operands.size() != 1 || part.Operands[0].Negate ||
         (part.Operands[0].Kind != PreparedOperandKind::Variable &&
          part.Operands[0].Kind != PreparedOperandKind::Number))
@@ -81,6 +89,94 @@ void KnowSubscripts(TSiteSubscripts& known, const std::vector<TPreparedExpressio
     if (part.Depth > known.Depth) known.Depth = part.Depth;
     if (part.StackNeed > known.StackNeed) known.StackNeed = part.StackNeed;
   }
+}
+
+bool SameExpression(const TPreparedExpression& a, const TPreparedExpression& b);
+
+// Whether two operands of quiet subscripts give the same value whenever
+// nothing changed in between: the same number, variable or parameter slot,
+// or brackets of the same content, with the same sign.
+bool SameOperand(const TPreparedOperand& a, const TPreparedOperand& b) {
+  if (a.Kind != b.Kind || a.Negate != b.Negate || a.StraysBefore != 0 || b.StraysBefore != 0)
+    return false;
+  switch (a.Kind) {
+    case PreparedOperandKind::Number:
+      return a.ValueType == b.ValueType && a.IntValue == b.IntValue &&
+             a.Int64Value == b.Int64Value &&
+             std::memcmp(&a.FloatValue, &b.FloatValue, sizeof a.FloatValue) == 0 &&
+             std::memcmp(&a.SingleValue, &b.SingleValue, sizeof a.SingleValue) == 0;
+    case PreparedOperandKind::Variable: return !a.LateLookup && !b.LateLookup && a.Key == b.Key;
+    case PreparedOperandKind::ParamSlot:
+      return a.IntValue == b.IntValue && a.ValueType == b.ValueType;
+    case PreparedOperandKind::Bracket:
+      return a.Parts.size() == 1 && b.Parts.size() == 1 && SameExpression(a.Parts[0], b.Parts[0]);
+    default: return false;
+  }
+}
+
+bool SameExpression(const TPreparedExpression& a, const TPreparedExpression& b) {
+  if (a.Operands.size() != b.Operands.size() || a.Operators.size() != b.Operators.size() ||
+      a.AllNamesLate || b.AllNamesLate)
+    return false;
+  for (size_t i = 0; i < a.Operators.size(); ++i)
+    if (a.Operators[i].Operation != b.Operators[i].Operation ||
+        a.Operators[i].Precedence != b.Operators[i].Precedence)
+      return false;
+  for (size_t i = 0; i < a.Operands.size(); ++i)
+    if (!SameOperand(a.Operands[i], b.Operands[i])) return false;
+  return true;
+}
+
+// Whether both lists hold the same quiet subscripts.
+bool SameQuietSubscripts(const std::vector<TPreparedExpression>& a,
+                         const std::vector<TPreparedExpression>& b) {
+  if (a.empty() || a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!IsQuietSubscript(a[i]) || !IsQuietSubscript(b[i]) || !SameExpression(a[i], b[i]))
+      return false;
+  return true;
+}
+
+// Whether evaluating the expression changes nothing a program can see but
+// EvalResult and what reports do: its operands, at any depth, are numbers,
+// variables, parameter slots, brackets, number elements and element
+// members of a number type, none written after a stray operator.
+bool ChangesNothing(const TPreparedExpression& e) {
+  if (!e.Usable) return false;
+  for (const TPreparedOperand& op : e.Operands) {
+    if (op.StraysBefore != 0 || op.LateLookup) return false;
+    switch (op.Kind) {
+      case PreparedOperandKind::Number:
+      case PreparedOperandKind::Variable:
+      case PreparedOperandKind::ParamSlot: break;
+      case PreparedOperandKind::MemberNumber:
+        if (!op.ElementMember || op.RunsCode) return false;
+        [[fallthrough]];
+      case PreparedOperandKind::Bracket:
+      case PreparedOperandKind::Element:
+        for (const TPreparedExpression& part : op.Parts)
+          if (!ChangesNothing(part)) return false;
+        break;
+      default: return false;
+    }
+  }
+  return true;
+}
+
+// Marks the element members of e (at any depth) named like the target.
+bool MarkSameElement(const TElementMemberSite& target,
+                     const std::vector<TPreparedExpression>& subscripts, TPreparedExpression& e) {
+  bool marked = false;
+  for (TPreparedOperand& op : e.Operands) {
+    if (op.Kind == PreparedOperandKind::MemberNumber && op.ElementMember &&
+        op.ElementMember->Array == target.Array && SameQuietSubscripts(subscripts, op.Parts)) {
+      op.ElementMember->ReadsAssigned = true;
+      marked = true;
+    }
+    for (TPreparedExpression& part : op.Parts)
+      if (MarkSameElement(target, subscripts, part)) marked = true;
+  }
+  return marked;
 }
 
 // FindSiteElement, inline in the paths run for every access.
@@ -206,7 +302,40 @@ void KnowSubscripts(TSiteSubscripts& known, const std::vector<TPreparedExpressio
   return true;
 }
 
+// The value of a marked site's member from the element its assignment
+// found, as reading the site would read it (see ReadElementMember): false,
+// having changed nothing a program can see, when the subscripts' reading
+// would have had to go another way or the member is not a public number
+// that block holds.
+[[gnu::always_inline]] inline bool ReadAssignedElement(TElementMemberSite& site,
+                                                       const std::vector<TPreparedExpression>& parts) {
+  using namespace PreparedEngine;
+  const TAssignedElement& assigned = *AssignedElement;
+  if (assigned.Reports != ReportedProblemCount) return false;
+  // The checks reading the subscripts would make, for the same outcome.
+  TSiteSubscripts& known = site.Subscripts;
+  if (!known.Known) KnowSubscripts(known, parts);
+  if (!known.Quiet || OperatorTop + known.StackNeed > OperatorStackSize ||
+      !EnterPreparedEvaluation(known.Depth + 1))
+    return false;
+  const Bereich& area = *assigned.Area;
+  const TSiteMember* member = SiteMemberOf(site, area.StructIndex);
+  if (!member || !ReadSiteNumber(area, *member)) return false;
+  OperandName.Keep(KeptLastName(parts.back()));
+  return true;
+}
+
+// ReadElementMember for every site and element.
+[[gnu::noinline]] bool ReadElementMemberFully(const TPreparedOperand& op, const TParStack& params,
+                                              bool& formsMade);
+
 }  // namespace
+
+bool MarkTargetElementReads(const TElementMemberSite& target,
+                            const std::vector<TPreparedExpression>& subscripts,
+                            TPreparedExpression& value) {
+  return ChangesNothing(value) && MarkSameElement(target, subscripts, value);
+}
 
 const Bereich* FindSiteElement(TElementMemberSite& site, int32_t array, const TArrInfo& info,
                                const TSiteMember*& member) {
@@ -223,9 +352,27 @@ const Bereich* FindQuietSiteElement(TElementMemberSite& site, int32_t array,
 }
 
 bool ReadElementMember(const TPreparedOperand& op, const TParStack& params, bool& formsMade) {
+  if (op.ElementMember->ReadsAssigned && AssignedElement &&
+      ReadAssignedElement(*op.ElementMember, op.Parts)) {
+    formsMade = true;
+    return true;
+  }
+  return ReadElementMemberFully(op, params, formsMade);
+}
+
+namespace {
+
+bool ReadElementMemberFully(const TPreparedOperand& op, const TParStack& params,
+                            bool& formsMade) {
   TElementMemberSite& site = *op.ElementMember;
+  // Every way but a number member's value read here may run program code
+  // (a method member, the executor's step): the element an assignment
+  // found is not taken after that.
   const int32_t array = FindSiteArray(site);
-  if (array == 0) return false;
+  if (array == 0) {
+    AssignedElement = nullptr;
+    return false;
+  }
   TArrInfo info;
   const int32_t savedBase = OperatorBase;
   OperatorBase = OperatorTop;
@@ -236,18 +383,23 @@ bool ReadElementMember(const TPreparedOperand& op, const TParStack& params, bool
   if (ReadQuietIndexes(site, op.Parts, params, info)) area = ElementAt(site, array, info, member);
   const bool read = area || EvalPreparedIndexes(op, params, info);
   OperatorBase = savedBase;
-  if (!read) return false;
+  if (!read) {
+    AssignedElement = nullptr;
+    return false;
+  }
   if (area || (area = ElementAt(site, array, info, member))) {
     if (ReadSiteNumber(*area, *member)) {
       formsMade = true;
       return true;
     }
+    AssignedElement = nullptr;
     site.Query.StructIndex = area->StructIndex;
     site.Query.BlockAddress = area->Address;
     ReadFoundMember(site.Query, member->Index);
     return true;
   }
   // The step finds what is wrong and reports it, from the subscripts read.
+  AssignedElement = nullptr;
   TSubscriptsRead subscripts;
   subscripts.Info = info;
   subscripts.Value = EvalResult;
@@ -262,6 +414,8 @@ bool ReadElementMember(const TPreparedOperand& op, const TParStack& params, bool
   MemberSubscriptsRead = saved;
   return true;
 }
+
+}  // namespace
 
 void TakeSubscriptsRead(const TSubscriptsRead& read, std::string& name, TArrInfo& info) {
   info = read.Info;

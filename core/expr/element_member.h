@@ -56,6 +56,11 @@ struct TElementMemberSite {
   TSiteSubscripts Subscripts;
   // The variable-table shape in which every subscript's names were found.
   uint32_t SubscriptsShape = 0;
+  // A read in the value of an assignment whose target is a member of the
+  // same element, named by the same array and subscripts, in a value that
+  // changes nothing a program can see (see MarkTargetElementReads): it may
+  // take the element the assignment found (AssignedElement).
+  bool ReadsAssigned = false;
 };
 
 // Reads an element's object part and typed member, both upper-cased as
@@ -92,6 +97,27 @@ const Bereich* FindQuietSiteElement(TElementMemberSite& site, int32_t array,
                                     const std::vector<TPreparedExpression>& parts,
                                     const TParStack& params, TArrInfo& info,
                                     const TSiteMember*& member, int32_t checkedDepth = -1);
+
+// The element an assignment to one of its members found, while the
+// assignment's value is evaluated, for the reads of the same element in
+// it (sites marked ReadsAssigned); null at all other times. A value so
+// marked runs no program code and changes no array, element or block, so
+// the element stays what the subscripts name, unless a report lets
+// program code run (Reports).
+struct TAssignedElement {
+  const Bereich* Area = nullptr;
+  uint32_t Reports = 0;  // ReportedProblemCount when it was found
+};
+extern const TAssignedElement* AssignedElement;
+
+// Marks the element member reads of an assignment's value (at any depth)
+// that name the target's array with the same quiet subscripts (see
+// FindQuietSiteElement) as ReadsAssigned, when the value holds nothing but
+// numbers, variables, parameter slots, brackets, number elements and
+// members of elements; true when it marked one.
+bool MarkTargetElementReads(const TElementMemberSite& target,
+                            const std::vector<TPreparedExpression>& subscripts,
+                            TPreparedExpression& value);
 
 // The member a prepared operand (its Text and ReadStep, its subscripts in
 // its parts, its site in ElementMember) names, read into EvalResult as the

@@ -108,6 +108,10 @@ void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,
     let.ValueText = args.substr(equals + 1);
     if (syntax.Blanks) TrimInPlace(let.ValueText);
   }
+  if (let.IsElementMember && let.Usable) {
+    TElementMember& target = let.ElementMember;
+    target.ValueReadsTarget = MarkTargetElementReads(target.Site, target.Subscripts.Parts, let.Value);
+  }
 }
 
 bool RunPreparedLet(const TPreparedLet& let, const TParStack& params) {

@@ -21,6 +21,9 @@ struct TElementMember {
   TElementMemberSite Site;      // the array, object part and member
   TMemberTarget Parts;          // object part, member, and the array's name for error 215
   TPreparedOperand Subscripts;  // the subscripts: its parts
+  // The value reads members of the same element and nothing that changes
+  // what the subscripts name (see MarkTargetElementReads).
+  bool ValueReadsTarget = false;
 };
 
 struct TPreparedLet {

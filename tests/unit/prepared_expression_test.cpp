@@ -410,6 +410,14 @@ TEST_F(PreparedLetTest, SameOutcomeAsTheTextPath) {
       {"pa#[a% / z%].x% = 2", "A%"},                     // an error in the subscript
       {"pa#[1].none% = 3", "A%"},                        // no such member
       {"pa#[1].y& = 1 / z%", "A%"},                      // an error in the value
+      // Values reading the target's own element.
+      {"pa#[1].y& = pa#[1].y& * 3 + pa#[1].x% - 1", "A%"},
+      {"pa#[a% - 6].f! = (pa#[a% - 6].f! + pa#[a% - 6].x%) / 4 + pa#[a% - 6].y&", "A%"},
+      {"pa#[1].y& = pa#[1].y& / z% + pa#[1].x%", "A%"},  // an error between two reads
+      {"pa#[1].y& = pa#[1].none% + pa#[1].x%", "A%"},    // a member it lacks first
+      {"pa#[1].x% = pa#[1].name$ + pa#[1].x%", "A%"},    // a text member
+      {"pa#[a% - 6].y& = pa#[a% - 5].y& + pa#[a% - 6].x%", "A%"},  // another element beside
+      {"pa#[0].y& = pa#[0].y& + 1", "A%"},               // no block
   };
   for (const LetCase& c : cases)
     ExpectSameOutcome(PreparedPath(c.Text, c.Target), TextPath(c.Text, c.Target), c.Text);
