@@ -5,6 +5,7 @@
 
 std::vector<TProc> CallStack(1);
 int32_t CallDepth = 0;
+uint32_t LastFrameShape = EmptyFrameShape;
 int32_t IfDepth = 0;
 int32_t SelectDepth = 0;
 int32_t LoopDepth = 0;

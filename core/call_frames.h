@@ -14,6 +14,7 @@ struct TProc {
   int32_t SelectDepth = 0;
   int32_t LoopDepth = 0;
   uint32_t Shape = 0;       // VarTableShape at entry
+  uint32_t LocalShape = 1;  // what the frame's own entries are (see FrameShape)
 };
 
 // Entry 0 is the main program: all zero, never undone. Entry CallDepth is the
@@ -38,6 +39,19 @@ extern uint32_t VarTableShape;
 // Makes room in CallStack for a frame at CallDepth.
 void GrowCallStack();
 
+// Names what the current frame's own simple variables (the entries above its
+// VarMark) are, whatever lies below: one value, in a frame at any depth,
+// stands for the same names and types at the same places above the mark, as
+// long as the frame holds as many entries as when the value was given. A new
+// frame holds none; a declaration made again from the same value, at the
+// same place of the program (a procedure's parameters, call after call),
+// gives the same value again; any other change of the tables in the frame
+// gives a value never used before. A name the frame declared is found there
+// at any depth, as the newest of its name.
+constexpr uint32_t EmptyFrameShape = 1;
+// The last value a frame's shape was given.
+extern uint32_t LastFrameShape;
+
 // Pushes a frame of the given kind that records the current line, the
 // variable and array marks and the IF, SELECT and loop depths.
 inline TProc& PushCallFrame(int32_t kind) {
@@ -54,11 +68,16 @@ inline TProc& PushCallFrame(int32_t kind) {
   frame.SelectDepth = SelectDepth;
   frame.LoopDepth = LoopDepth;
   frame.Shape = VarTableShape;
+  frame.LocalShape = EmptyFrameShape;
   return frame;
 }
 // Undoes the current frame's variables: frees the entries above its marks,
 // sets the counts back to the marks and drops the frame.
 void UndoCallFrameVariables();
+
+inline uint32_t& FrameShape() { return CallStack[size_t(CallDepth)].LocalShape; }
+// Gives the current frame a shape value never used before.
+inline void NoteFrameChanged() { FrameShape() = ++LastFrameShape; }
 
 inline int32_t FrameVarMark() { return CallStack[size_t(CallDepth)].VarMark; }
 inline int32_t FrameArrayMark() { return CallStack[size_t(CallDepth)].ArrayMark; }

@@ -81,7 +81,12 @@ TInterpretState& TStatementSave::Activation() {
 TStatementSave::~TStatementSave() {
   const TStatementRecord& r = *record_;
   CurrentLine = r.Line;
-  CallDepth = r.CallDepth;
+  if (CallDepth != r.CallDepth) {
+    // Frames left without their undo: what the frame holds above its mark
+    // is no longer what its shape names.
+    CallDepth = r.CallDepth;
+    NoteFrameChanged();
+  }
   ParamCount = r.ParamCount;
   IfDepth = r.IfDepth;
   SelectDepth = r.SelectDepth;

@@ -83,8 +83,10 @@ int32_t AddVariable(const std::string& upperName, char typeChar) {
   return AddScrambledVariable(ScrambleName(upperName), typeChar);
 }
 
-int32_t AddScrambledVariable(const std::string& scrambledName, char typeChar) {
+int32_t AddScrambledVariable(const std::string& scrambledName, char typeChar,
+                             TFrameShapeStep* step) {
   TValueCell* cell = NewCell(typeChar);
+  const uint32_t frameBefore = FrameShape();
   ++VarCount;
   // The table only grows: an entry above VarCount is one a frame left, and
   // taking it again reuses its name's storage.
@@ -104,6 +106,12 @@ int32_t AddScrambledVariable(const std::string& scrambledName, char typeChar) {
   }
   var.Cell = cell;
   VarIndex.Add(var.Name, VarCount);
+  if (step && step->After != 0 && step->Before == frameBefore) {
+    FrameShape() = step->After;
+  } else {
+    NoteFrameChanged();
+    if (step) *step = TFrameShapeStep{frameBefore, FrameShape()};
+  }
   return VarCount;
 }
 

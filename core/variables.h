@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/area_record.h"
+#include "core/call_frames.h"
 #include "core/name_index.h"
 #include "core/values.h"
 #include "core/variable_text.h"
@@ -63,8 +64,17 @@ struct TFindeVar {
 // Appends a variable of the given type with a new empty cell; name is
 // already upper-cased (plain, not scrambled). Returns its index.
 int32_t AddVariable(const std::string& upperName, char typeChar);
-// The same for a name already scrambled (ScrambleName of the upper-cased name).
-int32_t AddScrambledVariable(const std::string& scrambledName, char typeChar);
+// The frame shapes before and after a declaration made at one place of the
+// program, each time with the same name and type: made again from the same
+// shape, it gives the shape it gave before (see FrameShape).
+struct TFrameShapeStep {
+  uint32_t Before = 0;
+  uint32_t After = 0;
+};
+// The same for a name already scrambled (ScrambleName of the upper-cased
+// name); step, when given, is the declaring place's own.
+int32_t AddScrambledVariable(const std::string& scrambledName, char typeChar,
+                             TFrameShapeStep* step = nullptr);
 
 // Resets a variable's value to empty text or zero; memory areas are left
 // alone (their reset belongs to the caller).
@@ -93,7 +103,11 @@ extern uint32_t LastVarTableShape;
 
 // Gives the tables a shape value never used before: whoever changes the
 // tables' names or types, or their counts, calls it.
-inline void NoteVarTableChanged() { VarTableShape = ++LastVarTableShape; }
+// The current frame is given a new shape as well.
+inline void NoteVarTableChanged() {
+  VarTableShape = ++LastVarTableShape;
+  NoteFrameChanged();
+}
 
 // FindVarNewest for a lookup made again and again (a prepared line's
 // operand): the place where the index by name keeps the name's newest entry

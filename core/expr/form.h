@@ -64,6 +64,7 @@ struct TPreparedOperand {
   std::string Key;                // a variable: upper-cased and scrambled; an element: the array's upper-case name
   mutable TVarLookup Lookup;      // where the variable or array was found last
   mutable int32_t Found = 0;      // the variable or array the last run found
+  mutable int32_t FoundInFrame = 0;  // Found less the frame's mark, when the frame declared it
   std::vector<TPreparedExpression> Parts;  // an element: its indexes; a bracket: its content
   // A number: its forms; a parameter slot: the type read; a system
   // variable: the type its first character presets.
@@ -144,6 +145,10 @@ struct TPreparedExpression {
   // names a run looks up before it evaluates anything.
   std::vector<const TPreparedOperand*> Names;
   mutable uint32_t ResolvedShape = 0;  // the table shape the names were last found in
+  // The frame shape and the count of the frame's own variables the names
+  // were last found in when the frame declared every one of them (else 0).
+  mutable uint32_t ResolvedFrameShape = 0;
+  mutable int32_t ResolvedFrameCount = 0;
   bool ReadsElements = false;  // an element read may raise an error
   // An operator, call, system variable or member may raise an error (a
   // system variable may also change what it reports).

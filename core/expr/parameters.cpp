@@ -57,7 +57,7 @@ void RunPreparedParameters(const TPreparedParameters& p, const TParStack& params
     }
     int32_t index = 0;
     try {
-      index = AddScrambledVariable(item.Scrambled, item.TypeChar);
+      index = AddScrambledVariable(item.Scrambled, item.TypeChar, &item.Step);
     } catch (const std::bad_alloc&) {
       StatementArgs = item.ArgsAfter;
       RaiseError(DeclarationMemoryError(item.TypeChar), "");

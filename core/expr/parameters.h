@@ -18,6 +18,8 @@ struct TPreparedParameter {
   // Where the newest variable of the name was found: it is declared in the
   // frame when that lies above the frame's mark.
   mutable TVarLookup Lookup;
+  // The frame shapes its declaration goes from and to.
+  mutable TFrameShapeStep Step;
 };
 
 struct TPreparedParameters {
