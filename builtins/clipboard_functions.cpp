@@ -6,12 +6,13 @@
 #include "core/activation.h"
 #include "core/codes/handlers.h"
 #include "core/function_results.h"
+#include "gui/clipboard_open.h"
 #include "gui/main_window.h"
 
 void FnGetClip(TFunctionCall& call) {
   call.FunctionFound = true;
   std::string text;
-  if (OpenClipboard(MainWindow)) {
+  if (OpenClipboardWaiting(MainWindow)) {
     if (IsClipboardFormatAvailable(CF_TEXT)) {
       if (HANDLE data = GetClipboardData(CF_TEXT)) {
         if (const char* p = static_cast<const char*>(GlobalLock(data))) text = p;

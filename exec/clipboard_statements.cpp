@@ -9,6 +9,7 @@
 #include "core/codes/handlers.h"
 #include "core/evaluator.h"
 #include "core/statement_state.h"
+#include "gui/clipboard_open.h"
 #include "gui/main_window.h"
 
 namespace {
@@ -28,7 +29,7 @@ void StmtPutClip(TInterpretState& state) {
   StatementHandled = true;
   EvalParam(state.Params, TermRest, EvalMode::Any);
   const std::string added = EvalResult.Text;
-  if (!OpenClipboard(MainWindow)) return;
+  if (!OpenClipboardWaiting(MainWindow)) return;
   const std::string text = OpenClipboardText() + added;
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, text.size() + 10);
   if (memory) {
@@ -43,7 +44,7 @@ void StmtPutClip(TInterpretState& state) {
 
 void StmtClearClip(TInterpretState&) {
   StatementHandled = true;
-  if (!OpenClipboard(MainWindow)) return;
+  if (!OpenClipboardWaiting(MainWindow)) return;
   EmptyClipboard();
   CloseClipboard();
 }

@@ -10,6 +10,7 @@
 #include "exec/bitmap_args.h"
 #include "exec/draw_helpers.h"
 #include "gui/bmp_files.h"
+#include "gui/clipboard_open.h"
 #include "gui/drawing_state.h"
 #include "gui/handle_helpers.h"
 #include "gui/picture_files.h"
@@ -89,7 +90,7 @@ void StmtSaveBmpToClip(TInterpretState& state) {
   HBITMAP bitmap = CopyRectangleToBitmap(DrawDC, x, y, w, h);
   if (!bitmap) return;
   bool taken = false;
-  if (OpenClipboard(MainWindow)) {
+  if (OpenClipboardWaiting(MainWindow)) {
     EmptyClipboard();
     taken = SetClipboardData(CF_BITMAP, bitmap) != nullptr;
     CloseClipboard();
@@ -105,7 +106,7 @@ void StmtClipLoadBmp(TInterpretState& state) {
   int32_t mode = 0;
   COLORREF transparent = AutomaticTransparent;
   ReadModeAndColour(state, mode, transparent, true);
-  if (!OpenClipboard(MainWindow)) return;
+  if (!OpenClipboardWaiting(MainWindow)) return;
   PictureScale = 1.0;
   HBITMAP held = IsClipboardFormatAvailable(CF_BITMAP)
                      ? static_cast<HBITMAP>(GetClipboardData(CF_BITMAP))

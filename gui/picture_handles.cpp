@@ -20,6 +20,7 @@
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
+#include "gui/clipboard_open.h"
 #include "gui/drawing_state.h"
 #include "gui/handle_helpers.h"
 #include "gui/main_window.h"
@@ -105,7 +106,7 @@ HBITMAP LoadNamedSource(const std::string& name) {
     return result;
   }
   if (upper == "&CLPBMP") {
-    if (!OpenClipboard(MainWindow)) return nullptr;
+    if (!OpenClipboardWaiting(MainWindow)) return nullptr;
     HBITMAP held = IsClipboardFormatAvailable(CF_BITMAP)
                        ? static_cast<HBITMAP>(GetClipboardData(CF_BITMAP))
                        : nullptr;
