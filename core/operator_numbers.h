@@ -49,14 +49,7 @@ inline int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32
   else if (l > r) c = 1;
   else if (l == r) c = 0;
   else return id == OpId::NotEqual;
-  switch (id) {
-    case OpId::Equal: return c == 0;
-    case OpId::NotEqual: return c != 0;
-    case OpId::Less: return c < 0;
-    case OpId::Greater: return c > 0;
-    case OpId::LessEqual: return c <= 0;
-    default: return c >= 0;
-  }
+  return RelationHolds(id, c);
 }
 
 // AND or OR, 1 or 0. AND tests the right operand by its 64-bit integer

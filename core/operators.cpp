@@ -108,15 +108,7 @@ void JoinTexts(const TOperatorEntry& l, TRPar& r) {
 bool ComparisonHolds(OpId id, const TOperatorEntry& l, TRPar& r) {
   if (!IsTextType(l.ValueType) && !IsTextType(r.ValueType))
     return NumberOperators::FloatsCompare(id, l.FloatValue, r.FloatValue);
-  const int c = CompareAsText(l, r);
-  switch (id) {
-    case OpId::Equal: return c == 0;
-    case OpId::NotEqual: return c != 0;
-    case OpId::Less: return c < 0;
-    case OpId::Greater: return c > 0;
-    case OpId::LessEqual: return c <= 0;
-    default: return c >= 0;
-  }
+  return RelationHolds(id, CompareAsText(l, r));
 }
 
 // L ^ R. A positive base gives its real power, 0 to a positive power gives

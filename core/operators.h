@@ -16,6 +16,25 @@ enum class OpId : uint8_t {
   And, Or, Mod, BitAnd, BitOr, Join,
 };
 
+// Whether the operator compares (=, <>, <, >, <=, >=).
+inline bool IsComparison(OpId id) {
+  return id == OpId::Equal || id == OpId::NotEqual || id == OpId::Less || id == OpId::Greater ||
+         id == OpId::LessEqual || id == OpId::GreaterEqual;
+}
+
+// Whether a comparison holds for c, the sign of left compared with right
+// (below 0: left is less).
+inline bool RelationHolds(OpId id, int c) {
+  switch (id) {
+    case OpId::Equal: return c == 0;
+    case OpId::NotEqual: return c != 0;
+    case OpId::Less: return c < 0;
+    case OpId::Greater: return c > 0;
+    case OpId::LessEqual: return c <= 0;
+    default: return c >= 0;
+  }
+}
+
 struct TOperator {
   const char* Text;    // as stored: trailing blank included ("MOD ")
   uint8_t Length;

@@ -22,11 +22,6 @@ enum TextShape : uint8_t { ShapeUnknown = 0, ShapeNone, ShapeCompare, ShapeJoin 
 // The most operands a join run here has; longer ones run the general way.
 constexpr size_t MaxPlainTexts = 8;
 
-bool IsComparison(OpId id) {
-  return id == OpId::Equal || id == OpId::NotEqual || id == OpId::Less ||
-         id == OpId::Greater || id == OpId::LessEqual || id == OpId::GreaterEqual;
-}
-
 // Whether the operand is a literal or a string variable found when the run
 // began, written without a sign or stray operators before it.
 bool IsPlainTextOperand(const TPreparedOperand& op) {
@@ -62,17 +57,6 @@ bool TextOf(const TPreparedOperand& op, bool lendArmed, std::string_view& text) 
   return true;
 }
 
-bool Holds(OpId id, int c) {
-  switch (id) {
-    case OpId::Equal: return c == 0;
-    case OpId::NotEqual: return c != 0;
-    case OpId::Less: return c < 0;
-    case OpId::Greater: return c > 0;
-    case OpId::LessEqual: return c <= 0;
-    default: return c >= 0;
-  }
-}
-
 }  // namespace
 
 namespace PreparedEngine {
@@ -92,7 +76,7 @@ bool RunPlainTexts(const TPreparedExpression& e, int mode) {
   const TPreparedOperand& last = e.Operands[n - 1];
   OperandName.Keep(KeptWritten(last));
   if (e.TextShape == ShapeCompare) {
-    const bool holds = Holds(e.Operators[0].Operation->Id, texts[0].compare(texts[1]));
+    const bool holds = RelationHolds(e.Operators[0].Operation->Id, texts[0].compare(texts[1]));
     CopyShortText(r.Text, texts[1].data(), texts[1].size());
     r.WideStale = true;
     r.ValueType = VT_INT;
