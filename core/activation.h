@@ -34,6 +34,10 @@ struct TFunctionCall {
   bool FunctionFound = false;
   const TPreparedOperand* Prepared = nullptr;
   size_t NextArgument = 0;
+  // The prepared arguments are read by their place in the list, and
+  // StatementArgs is not kept in step with them while the handler reads
+  // them (see core/function_args.h).
+  bool ByPlace = false;
   // A call that may run a method, prepared with its arguments.
   const TPreparedOperand* PreparedMethod = nullptr;
 };

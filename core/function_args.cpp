@@ -8,14 +8,64 @@
 #include "core/expr/entry_points.h"
 #include "core/function_results.h"
 #include "core/operators.h"
+#include "core/short_text_copy.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
 
-bool MoreArguments() { return PosTopLevel(',', StatementArgs) > 0; }
-
 TFunctionCall* ArgumentCall = nullptr;
 int32_t ArgumentCallNesting = 0;
+
+namespace {
+
+// The running handler's call when it reads its arguments by place.
+TFunctionCall* CallReadingByPlace() {
+  TFunctionCall* call = ArgumentCall;
+  return call && call->ByPlace && EvalNesting == ArgumentCallNesting ? call : nullptr;
+}
+
+// The call's next argument by its place, as EvalPreparedArgument takes it
+// from the text: the terminator the text would have after it, and its form
+// ready to run. False, having done nothing, otherwise.
+bool EvalArgumentByPlace(TFunctionCall& call, const TParStack& params, char terminator, int mode,
+                         bool numberWanted) {
+  const TPreparedOperand& prepared = *call.Prepared;
+  const size_t i = call.NextArgument;
+  const size_t count = prepared.Arguments.size();
+  if (i >= count) return false;
+  const bool last = i + 1 == count;
+  if (terminator != (last ? ')' : ',')) return false;
+  const TPreparedExpression& argument = prepared.Arguments[i];
+  if (!EvalPreparedExpressionInMode(argument, params, mode)) return false;
+  call.NextArgument = i + 1;
+  if (!numberWanted) WritePendingResultTexts();
+  if (!last) EvalResult.Delimiter = ',';
+  else if (!argument.EndsInCall) EvalResult.Delimiter = ')';
+  return true;
+}
+
+}  // namespace
+
+void CatchUpArgumentText(TFunctionCall& call) {
+  call.ByPlace = false;
+  const TPreparedOperand& prepared = *call.Prepared;
+  const size_t next = call.NextArgument;
+  if (next == 0) {
+    CopyShortText(StatementArgs, prepared.Text);
+  } else if (next < prepared.Arguments.size()) {
+    const size_t at = prepared.ArgumentStarts[next];
+    CopyShortText(StatementArgs, prepared.ArgumentList.data() + at,
+                  prepared.ArgumentList.size() - at);
+  } else {
+    StatementArgs.clear();
+  }
+}
+
+bool MoreArguments() {
+  if (const TFunctionCall* call = CallReadingByPlace())
+    return call->NextArgument + 1 < call->Prepared->Arguments.size();
+  return PosTopLevel(',', StatementArgs) > 0;
+}
 
 namespace {
 
@@ -26,6 +76,11 @@ namespace {
 // the number forms, whose texts may then wait.
 bool EvalPreparedCallArgument(TFunctionCall& call, const TParStack& params, char terminator,
                               int mode, bool numberWanted) {
+  if (call.ByPlace) {
+    if (EvalArgumentByPlace(call, params, terminator, mode, numberWanted)) return true;
+    // Read from the text from here on, as if it had been all along.
+    CatchUpArgumentText(call);
+  }
   return call.Prepared && EvalPreparedArgument(*call.Prepared, call.NextArgument, params,
                                                terminator, mode, numberWanted);
 }

@@ -3,7 +3,9 @@
 // of their value type (ANSI or wide), so that string functions can keep it.
 // A call made from a prepared expression evaluates its arguments from their
 // prepared forms instead, with the same outcome, StatementArgs included,
-// whichever reader the handler uses, EvalParam too.
+// whichever reader the handler uses, EvalParam too. A call whose handler
+// reads its arguments only through these readers reads them by their place
+// in the prepared list, without the text (see core/arguments_by_place.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -37,8 +39,14 @@ inline void StartStatementOutsideHandlers() {
 bool EvalRunningCallArgument(const TParStack& params, char t, int mode, bool& literal);
 
 // True when the argument text still holds a "," at top level, i.e. another
-// argument follows the next one.
+// argument follows the next one (for a call read by place: when another
+// follows in its list).
 bool MoreArguments();
+
+// Puts the argument text a call reading by place has not read yet into
+// StatementArgs, as reading from the text would have left it, and reads
+// from the text from then on.
+void CatchUpArgumentText(TFunctionCall& call);
 
 // The terminator of the next argument: "," when more follow, else ")".
 char NextTerminator();

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "core/activation.h"
+#include "core/arguments_by_place.h"
 #include "core/codes/handlers.h"
 #include "core/codes/not_yet_built.h"
 #include "core/def_functions.h"
@@ -180,6 +181,8 @@ bool RunFunctionHandler(TFunctionHandler handler, TFunctionCall& call) {
   ArgumentCall = call.Prepared ? &call : nullptr;
   ArgumentCallNesting = EvalNesting;
   handler(call);
+  // The argument text left as reading it from the text leaves it.
+  if (call.ByPlace) CatchUpArgumentText(call);
   BuiltinResultTextsMayWait = savedWait;
   ArgumentCall = savedCall;
   ArgumentCallNesting = savedNesting;
@@ -271,8 +274,9 @@ bool RunSourceCall(const TPreparedOperand& call, const TParStack& params) {
   if (call.CallsBuiltin && call.ArgumentsPrepared) {
     TFunctionCall builtin{params};
     builtin.Prepared = &call;
-    StatementArgs.assign(call.Text);
     if (!call.Builtin) call.Builtin = FindBuiltin(call.Key);
+    builtin.ByPlace = call.Builtin && CallReadsByPlace(call, call.Builtin->Handler);
+    if (!builtin.ByPlace) StatementArgs.assign(call.Text);
     DispatchCall(builtin, call.Key, call.Builtin);
   } else if (call.CallsMethod && call.ArgumentsPrepared) {
     // Dispatched as any call of the name: a method's arguments come from

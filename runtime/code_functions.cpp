@@ -13,6 +13,7 @@
 
 #include "builtins/dll_function_calls.h"
 #include "core/activation.h"
+#include "core/arguments_by_place.h"
 #include "core/call_frames.h"
 #include "core/codes/code_names.h"
 #include "core/codes/handlers.h"
@@ -162,17 +163,26 @@ void CallByTarget(TFunctionCall& call, const TParStack& params) {
 
 bool IsBuiltinFunctionCode(uint8_t code) { return BuiltinHandlers[code] != nullptr; }
 
+namespace {
+
+// The built-in function of code runs its handler for call.
+void RunBuiltin(uint8_t code, TFunctionHandler handler, TFunctionCall& call) {
+  if (!RunFunctionHandler(handler, call)) {
+    const char* name = FunctionNameOf(code);
+    RaiseError(Err::UnknownFunction, name ? name : "");
+    return;
+  }
+  CompleteBuiltinResult();
+}
+
+}  // namespace
+
 void CallCodeFunction(uint8_t code, const TParStack& params, const TPreparedOperand* prepared) {
   TFunctionCall call{params};
   EvalResult.FloatValue = 0;
   if (TFunctionHandler handler = BuiltinHandlers[code]) {
     call.Prepared = prepared;
-    if (!RunFunctionHandler(handler, call)) {
-      const char* name = FunctionNameOf(code);
-      RaiseError(Err::UnknownFunction, name ? name : "");
-      return;
-    }
-    CompleteBuiltinResult();
+    RunBuiltin(code, handler, call);
     return;
   }
   if (TFunctionHandler handler = ParamHandlers[code]) {
@@ -200,6 +210,18 @@ bool RunCodedCall(const TPreparedOperand& call, const TParStack& params) {
     const int32_t headLine = call.Target;
     RunProcedureCall(params, [headLine] { return headLine; }, true, &call);
     return true;
+  }
+  // A built-in whose handler reads its arguments by place is handed no text.
+  if (call.CallsBuiltin && call.ArgumentsPrepared) {
+    const TFunctionHandler handler = BuiltinHandlers[call.Code];
+    if (handler && CallReadsByPlace(call, handler)) {
+      TFunctionCall builtin{params};
+      EvalResult.FloatValue = 0;
+      builtin.Prepared = &call;
+      builtin.ByPlace = true;
+      RunBuiltin(call.Code, handler, builtin);
+      return true;
+    }
   }
   CopyShortText(StatementArgs, call.Text);
   CallCodeFunction(call.Code, params,

@@ -112,6 +112,9 @@ struct TPreparedOperand {
   // The built-in function a call that CallsBuiltin names, found by its
   // first run (the built-in names never change).
   mutable const TBuiltinFunction* Builtin = nullptr;
+  // Whether a built-in call's handler reads the arguments by their place
+  // (see ReadsArgumentsByPlace): -1 until its first run.
+  mutable int8_t ArgumentsByPlace = -1;
   std::vector<TPreparedExpression> Arguments;
   std::string ArgumentList;
   std::vector<size_t> ArgumentStarts;
