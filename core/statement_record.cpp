@@ -7,6 +7,7 @@
 
 #include "core/call_frames.h"
 #include "core/error_context.h"
+#include "core/function_args.h"
 #include "core/procedures.h"
 #include "core/short_text_copy.h"
 #include "core/statement_state.h"
@@ -55,6 +56,8 @@ TStatementSave::TStatementSave() {
   r.HasStatementText = !CurrentStatementText.empty();
   if (r.HasStatementText) CopyShortText(r.StatementText, CurrentStatementText);
   r.ArgumentsRead = false;
+  r.ArgumentCall = ArgumentCall;
+  r.ArgumentCallNesting = ArgumentCallNesting;
 }
 
 const std::string& TStatementSave::CallerPrefix() {
@@ -105,6 +108,8 @@ TStatementSave::~TStatementSave() {
   if (!SameText(CurrentSourceFile, sourceFile)) CopyShortText(CurrentSourceFile, sourceFile);
   if (r.HasStatementText) CopyShortText(CurrentStatementText, r.StatementText);
   else CurrentStatementText.clear();
+  ArgumentCall = r.ArgumentCall;
+  ArgumentCallNesting = r.ArgumentCallNesting;
   if (r.ArgumentsRead) {
     CopyShortText(StatementArgs, r.Args);
     StatementHandled = r.Handled;

@@ -19,6 +19,8 @@
 #include "core/activation.h"
 #include "core/reused_blocks.h"
 
+struct TFunctionCall;
+
 // A record is kept per nesting level, so a deep recursion goes through
 // many of them: what every call reads and writes comes first, in a few
 // cache lines, and the texts that are mostly empty (a WITH object, a
@@ -46,6 +48,11 @@ struct TStatementRecord {
   bool ArgumentsRead = false;
   bool Handled = false;
   int32_t ArrayAssignIndex = 0;
+  // The built-in call whose handler was reading its arguments when the
+  // call began (see core/function_args.h), and its evaluation level: the
+  // handler reads on after the call.
+  TFunctionCall* ArgumentCall = nullptr;
+  int32_t ArgumentCallNesting = 0;
   // The statement's error context: its line's own text when that stood for
   // it (no copy), else a copy of ErrorContext.
   const std::string* StatementContext = nullptr;
