@@ -199,7 +199,11 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode = EvalMode::Any);
 // and string variables) or joins them with "+", run on the texts where they
 // stand; false, with nothing done, for any other expression or when a
 // variable is no string variable now or may be lent.
-bool RunPlainTexts(const TPreparedExpression& e, int mode);
+// Most expressions are none: they are told apart here, before the call.
+bool RunPlainTextsOf(const TPreparedExpression& e, int mode);
+inline bool RunPlainTexts(const TPreparedExpression& e, int mode) {
+  return e.TextShape != TextShapeNone && RunPlainTextsOf(e, mode);
+}
 
 // The content of a bracket of whole values or a subscript, evaluated on its
 // own one level deeper, its texts written; false when abandoned.

@@ -174,6 +174,9 @@ struct TPreparedExpression {
   mutable uint8_t TextShape = 0;
 };
 
+// The values of TPreparedExpression::TextShape.
+enum PlainTextShape : uint8_t { TextShapeUnknown = 0, TextShapeNone, TextShapeCompare, TextShapeJoin };
+
 // The kinds that name a variable or array themselves, by what they read.
 inline bool IsWholeVariableKind(PreparedOperandKind kind) {
   // A simple variable read whole: a string or a memory area.

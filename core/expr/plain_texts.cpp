@@ -17,8 +17,6 @@
 
 namespace {
 
-enum TextShape : uint8_t { ShapeUnknown = 0, ShapeNone, ShapeCompare, ShapeJoin };
-
 // The most operands a join run here has; longer ones run the general way.
 constexpr size_t MaxPlainTexts = 8;
 
@@ -30,15 +28,15 @@ bool IsPlainTextOperand(const TPreparedOperand& op) {
   return op.Kind == PreparedOperandKind::TextVariable && !op.LateLookup;
 }
 
-TextShape ShapeOf(const TPreparedExpression& e) {
+PlainTextShape ShapeOf(const TPreparedExpression& e) {
   const size_t n = e.Operands.size();
-  if (n < 2 || n > MaxPlainTexts || e.PushesChecked) return ShapeNone;
+  if (n < 2 || n > MaxPlainTexts || e.PushesChecked) return TextShapeNone;
   for (const TPreparedOperand& op : e.Operands)
-    if (!IsPlainTextOperand(op)) return ShapeNone;
-  if (n == 2 && IsComparison(e.Operators[0].Operation->Id)) return ShapeCompare;
+    if (!IsPlainTextOperand(op)) return TextShapeNone;
+  if (n == 2 && IsComparison(e.Operators[0].Operation->Id)) return TextShapeCompare;
   for (const TPreparedOperator& o : e.Operators)
-    if (o.Operation->Id != OpId::Add) return ShapeNone;
-  return ShapeJoin;
+    if (o.Operation->Id != OpId::Add) return TextShapeNone;
+  return TextShapeJoin;
 }
 
 // The operand's text as it stands; false when it is no string variable now,
@@ -61,9 +59,9 @@ bool TextOf(const TPreparedOperand& op, bool lendArmed, std::string_view& text) 
 
 namespace PreparedEngine {
 
-bool RunPlainTexts(const TPreparedExpression& e, int mode) {
-  if (e.TextShape == ShapeUnknown) e.TextShape = ShapeOf(e);
-  if (e.TextShape == ShapeNone) return false;
+bool RunPlainTextsOf(const TPreparedExpression& e, int mode) {
+  if (e.TextShape == TextShapeUnknown) e.TextShape = ShapeOf(e);
+  if (e.TextShape == TextShapeNone) return false;
   if (mode != EvalMode::Any && mode != EvalMode::String && mode != EvalMode::RawString)
     return false;
   const bool lendArmed = ActiveStringLend && ActiveStringLend->Armed;
@@ -75,7 +73,7 @@ bool RunPlainTexts(const TPreparedExpression& e, int mode) {
   r.Clear();
   const TPreparedOperand& last = e.Operands[n - 1];
   OperandName.Keep(KeptWritten(last));
-  if (e.TextShape == ShapeCompare) {
+  if (e.TextShape == TextShapeCompare) {
     const bool holds = RelationHolds(e.Operators[0].Operation->Id, texts[0].compare(texts[1]));
     CopyShortText(r.Text, texts[1].data(), texts[1].size());
     r.WideStale = true;
