@@ -1,6 +1,7 @@
 // The loop stack's levels, end scans and counting arguments.
 #include "exec/loop_stack.h"
 
+#include "core/call_frames.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
@@ -104,6 +105,32 @@ bool RunCountingHeadAtOnce() {
   if (!CountingPassRuns(next, e.End, e.Step)) return false;  // the head ends the loop
   CurrentLine = e.ResumeLine;
   ++LoopDepth;
+  e.ResumeLine = 0;
+  e.Counter = next;
+  WriteLoopVariable(e.LoopVar, next);
+  return true;
+}
+
+bool PassCountingLoopOn() {
+  if (!PreparedFormsEnabled() || TraceEnabled || Settings.DebugMode == 2 || LastMenuItem == 255)
+    return false;
+  if (!ErrorProcRunning && Settings.OnError && ErrorNumber > 0) return false;
+  // The loop end reaches only the loops of the running procedure.
+  if (LoopDepth <= 0 || (CallDepth > 0 && size_t(CallDepth) < CallStack.size() &&
+                         LoopDepth == CallStack[size_t(CallDepth)].LoopDepth))
+    return false;
+  // The loop arrays have the size the jump back would give them.
+  const size_t d = size_t(LoopDepth);
+  if (LoopStack.size() != d + 1 || LoopStartLines.size() != d + 1) return false;
+  loopinfo& e = LoopStack[d];
+  const int32_t head = LoopStartLines[d];
+  // A FOR entry (see RunCountingHeadAtOnce); a head just after its own end
+  // runs as a statement.
+  if (!e.Active || e.LoopVar <= 0 || e.HashArray != 0 || e.Step == 0 || head - 1 == CurrentLine)
+    return false;
+  const int32_t next = WrapAdd(e.Counter, e.Step);
+  if (!CountingPassRuns(next, e.End, e.Step)) return false;
+  CurrentLine = head;
   e.ResumeLine = 0;
   e.Counter = next;
   WriteLoopVariable(e.LoopVar, next);
