@@ -265,9 +265,57 @@ inline void LoadOperandForm(const TPreparedOperand& op) {
   }
 }
 
+// Whether a simple operand is a whole number with no sign before it: a
+// variable of "%", "&" or QUADINT, or a whole number written.
+inline bool IsWholeOperand(const TPreparedOperand& op) {
+  if (op.Negate) return false;
+  if (op.Kind == PreparedOperandKind::Variable) {
+    const char t = VarTable[size_t(op.Found)].TypeChar;
+    return t == TypeChar::Int || t == TypeChar::Long || t == TypeChar::Quad;
+  }
+  return op.Kind == PreparedOperandKind::Number &&
+         (op.ValueType == VT_INT || op.ValueType == VT_LONG || op.ValueType == VT_INT64);
+}
+
+// The value of an operand IsWholeOperand takes, leaving in r what reading
+// it there leaves besides the forms a result of + - * then gets anew.
+inline int64_t ReadWholeOperand(const TPreparedOperand& op, TRPar& r) {
+  if (op.Kind != PreparedOperandKind::Variable) return op.Int64Value;
+  const TVar& var = VarTable[size_t(op.Found)];
+  r.AreaSize = 0;
+  if (var.TypeChar == TypeChar::Quad) return var.Cell->Quad;
+  r.IntValue = var.Cell->Int;
+  return var.Cell->Int;
+}
+
+// Two whole numbers joined by +, - or *, combined as the reduction below
+// combines them (on their 64-bit forms, which wrap) but without the
+// operator stack or their float forms. False, having changed nothing, for
+// any other expression.
+inline bool EvaluateWholePair(const TPreparedExpression& e, Forms forms, TRPar& r) {
+  if (forms == Forms::FullWithText) return false;
+  const OpId id = e.Operators[0].Operation->Id;
+  if (id != OpId::Add && id != OpId::Subtract && id != OpId::Multiply) return false;
+  const TPreparedOperand& left = e.Operands[0];
+  const TPreparedOperand& right = e.Operands[1];
+  if (!IsWholeOperand(left) || !IsWholeOperand(right)) return false;
+  const uint64_t a = uint64_t(ReadWholeOperand(left, r));
+  const uint64_t b = uint64_t(ReadWholeOperand(right, r));
+  r.Int64Value = int64_t(id == OpId::Add ? a + b : id == OpId::Subtract ? a - b : a * b);
+  if (forms == Forms::Full) {
+    RefreshNumberForms(r, VT_INT64);
+  } else {
+    r.ValueType = VT_INT64;
+    r.IntFormCapped = false;
+    r.FloatValue = static_cast<double>(r.Int64Value);
+  }
+  return true;
+}
+
 void EvaluateForms(const TPreparedExpression& e, Forms forms) {
   TRPar& r = EvalResult;
   const size_t n = e.Operands.size();
+  if (n == 2 && EvaluateWholePair(e, forms, r)) return;
   if (n == 1) {
     const TPreparedOperand& op = e.Operands[0];
     LoadOperand(op, forms);
