@@ -52,9 +52,73 @@ void AddIndex(TArrInfo& info) {
 
 namespace {
 
-// e's value in EvalResult with the forms asked for; with Forms::Operand a
-// float's 64-bit form is left out (see OperandInt64).
-void EvaluateForms(const TPreparedExpression& e, Forms forms);
+// The value of a simple operand that is a whole number with no sign before
+// it, read without its float form: a variable of "%", "&" or QUADINT (kind
+// Int32Variable or Int64Variable), or a whole number written (WholeNumber).
+// False for any other operand.
+enum class WholeKind : uint8_t { WholeNumber, Int32Variable, Int64Variable };
+inline bool ReadWholeOperand(const TPreparedOperand& op, int64_t& value, WholeKind& kind) {
+  if (op.Negate) return false;
+  if (op.Kind == PreparedOperandKind::Variable) {
+    const TVar& var = VarTable[size_t(op.Found)];
+    if (var.TypeChar == TypeChar::Int || var.TypeChar == TypeChar::Long) {
+      value = var.Cell->Int;
+      kind = WholeKind::Int32Variable;
+      return true;
+    }
+    if (var.TypeChar != TypeChar::Quad) return false;
+    value = var.Cell->Quad;
+    kind = WholeKind::Int64Variable;
+    return true;
+  }
+  if (op.Kind != PreparedOperandKind::Number ||
+      (op.ValueType != VT_INT && op.ValueType != VT_LONG && op.ValueType != VT_INT64))
+    return false;
+  value = op.Int64Value;
+  kind = WholeKind::WholeNumber;
+  return true;
+}
+
+// Two whole numbers joined by +, - or *, combined as the reduction of
+// EvaluateOnStack combines them (on their 64-bit forms, which wrap) but
+// without the operator stack or their float forms; r is left as reading
+// the operands and combining them leaves it. False, having changed
+// nothing, for any other expression.
+inline bool EvaluateWholePair(const TPreparedExpression& e, Forms forms, TRPar& r) {
+  if (forms == Forms::FullWithText) return false;
+  const OpId id = e.Operators[0].Operation->Id;
+  if (id != OpId::Add && id != OpId::Subtract && id != OpId::Multiply) return false;
+  int64_t a, b;
+  WholeKind left, right;
+  if (!ReadWholeOperand(e.Operands[0], a, left) || !ReadWholeOperand(e.Operands[1], b, right))
+    return false;
+  // What reading a variable leaves besides the forms the result gets anew.
+  if (left != WholeKind::WholeNumber || right != WholeKind::WholeNumber) r.AreaSize = 0;
+  if (right == WholeKind::Int32Variable) r.IntValue = int32_t(b);
+  else if (left == WholeKind::Int32Variable) r.IntValue = int32_t(a);
+  const uint64_t x = uint64_t(a), y = uint64_t(b);
+  r.Int64Value = int64_t(id == OpId::Add ? x + y : id == OpId::Subtract ? x - y : x * y);
+  if (forms == Forms::Full) {
+    RefreshNumberForms(r, VT_INT64);
+  } else {
+    r.ValueType = VT_INT64;
+    r.IntFormCapped = false;
+    r.FloatValue = static_cast<double>(r.Int64Value);
+  }
+  return true;
+}
+
+// e's value in EvalResult with the forms asked for, reduced on the
+// operator stack; with Forms::Operand a float's 64-bit form is left out
+// (see OperandInt64).
+void EvaluateOnStack(const TPreparedExpression& e, Forms forms);
+
+// e's value in EvalResult with the forms asked for: a pair of whole numbers
+// at once, any other expression on the operator stack.
+inline void EvaluateForms(const TPreparedExpression& e, Forms forms) {
+  if (e.Operands.size() == 2 && EvaluateWholePair(e, forms, EvalResult)) return;
+  EvaluateOnStack(e, forms);
+}
 
 // A nested evaluation: it never reduces what its caller left waiting.
 void EvaluateNested(const TPreparedExpression& e, Forms forms) {
@@ -265,57 +329,9 @@ inline void LoadOperandForm(const TPreparedOperand& op) {
   }
 }
 
-// Whether a simple operand is a whole number with no sign before it: a
-// variable of "%", "&" or QUADINT, or a whole number written.
-inline bool IsWholeOperand(const TPreparedOperand& op) {
-  if (op.Negate) return false;
-  if (op.Kind == PreparedOperandKind::Variable) {
-    const char t = VarTable[size_t(op.Found)].TypeChar;
-    return t == TypeChar::Int || t == TypeChar::Long || t == TypeChar::Quad;
-  }
-  return op.Kind == PreparedOperandKind::Number &&
-         (op.ValueType == VT_INT || op.ValueType == VT_LONG || op.ValueType == VT_INT64);
-}
-
-// The value of an operand IsWholeOperand takes, leaving in r what reading
-// it there leaves besides the forms a result of + - * then gets anew.
-inline int64_t ReadWholeOperand(const TPreparedOperand& op, TRPar& r) {
-  if (op.Kind != PreparedOperandKind::Variable) return op.Int64Value;
-  const TVar& var = VarTable[size_t(op.Found)];
-  r.AreaSize = 0;
-  if (var.TypeChar == TypeChar::Quad) return var.Cell->Quad;
-  r.IntValue = var.Cell->Int;
-  return var.Cell->Int;
-}
-
-// Two whole numbers joined by +, - or *, combined as the reduction below
-// combines them (on their 64-bit forms, which wrap) but without the
-// operator stack or their float forms. False, having changed nothing, for
-// any other expression.
-inline bool EvaluateWholePair(const TPreparedExpression& e, Forms forms, TRPar& r) {
-  if (forms == Forms::FullWithText) return false;
-  const OpId id = e.Operators[0].Operation->Id;
-  if (id != OpId::Add && id != OpId::Subtract && id != OpId::Multiply) return false;
-  const TPreparedOperand& left = e.Operands[0];
-  const TPreparedOperand& right = e.Operands[1];
-  if (!IsWholeOperand(left) || !IsWholeOperand(right)) return false;
-  const uint64_t a = uint64_t(ReadWholeOperand(left, r));
-  const uint64_t b = uint64_t(ReadWholeOperand(right, r));
-  r.Int64Value = int64_t(id == OpId::Add ? a + b : id == OpId::Subtract ? a - b : a * b);
-  if (forms == Forms::Full) {
-    RefreshNumberForms(r, VT_INT64);
-  } else {
-    r.ValueType = VT_INT64;
-    r.IntFormCapped = false;
-    r.FloatValue = static_cast<double>(r.Int64Value);
-  }
-  return true;
-}
-
-void EvaluateForms(const TPreparedExpression& e, Forms forms) {
+void EvaluateOnStack(const TPreparedExpression& e, Forms forms) {
   TRPar& r = EvalResult;
   const size_t n = e.Operands.size();
-  if (n == 2 && EvaluateWholePair(e, forms, r)) return;
   if (n == 1) {
     const TPreparedOperand& op = e.Operands[0];
     LoadOperand(op, forms);
