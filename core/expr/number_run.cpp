@@ -8,6 +8,7 @@
 #include "core/expr/entry_points.h"
 #include "core/expr/form.h"
 #include "core/expr/items.h"
+#include "core/expr/whole_pair.h"
 #include "core/expr/operand_read.h"
 #include "core/member_access.h"
 #include "core/member_lookup.h"
@@ -51,62 +52,6 @@ void AddIndex(TArrInfo& info) {
 }  // namespace PreparedEngine
 
 namespace {
-
-// The value of a simple operand that is a whole number with no sign before
-// it, read without its float form: a variable of "%", "&" or QUADINT (kind
-// Int32Variable or Int64Variable), or a whole number written (WholeNumber).
-// False for any other operand.
-enum class WholeKind : uint8_t { WholeNumber, Int32Variable, Int64Variable };
-inline bool ReadWholeOperand(const TPreparedOperand& op, int64_t& value, WholeKind& kind) {
-  if (op.Negate) return false;
-  if (op.Kind == PreparedOperandKind::Variable) {
-    const TVar& var = VarTable[size_t(op.Found)];
-    if (var.TypeChar == TypeChar::Int || var.TypeChar == TypeChar::Long) {
-      value = var.Cell->Int;
-      kind = WholeKind::Int32Variable;
-      return true;
-    }
-    if (var.TypeChar != TypeChar::Quad) return false;
-    value = var.Cell->Quad;
-    kind = WholeKind::Int64Variable;
-    return true;
-  }
-  if (op.Kind != PreparedOperandKind::Number ||
-      (op.ValueType != VT_INT && op.ValueType != VT_LONG && op.ValueType != VT_INT64))
-    return false;
-  value = op.Int64Value;
-  kind = WholeKind::WholeNumber;
-  return true;
-}
-
-// Two whole numbers joined by +, - or *, combined as the reduction of
-// EvaluateOnStack combines them (on their 64-bit forms, which wrap) but
-// without the operator stack or their float forms; r is left as reading
-// the operands and combining them leaves it. False, having changed
-// nothing, for any other expression.
-inline bool EvaluateWholePair(const TPreparedExpression& e, Forms forms, TRPar& r) {
-  if (forms == Forms::FullWithText) return false;
-  const OpId id = e.Operators[0].Operation->Id;
-  if (id != OpId::Add && id != OpId::Subtract && id != OpId::Multiply) return false;
-  int64_t a, b;
-  WholeKind left, right;
-  if (!ReadWholeOperand(e.Operands[0], a, left) || !ReadWholeOperand(e.Operands[1], b, right))
-    return false;
-  // What reading a variable leaves besides the forms the result gets anew.
-  if (left != WholeKind::WholeNumber || right != WholeKind::WholeNumber) r.AreaSize = 0;
-  if (right == WholeKind::Int32Variable) r.IntValue = int32_t(b);
-  else if (left == WholeKind::Int32Variable) r.IntValue = int32_t(a);
-  const uint64_t x = uint64_t(a), y = uint64_t(b);
-  r.Int64Value = int64_t(id == OpId::Add ? x + y : id == OpId::Subtract ? x - y : x * y);
-  if (forms == Forms::Full) {
-    RefreshNumberForms(r, VT_INT64);
-  } else {
-    r.ValueType = VT_INT64;
-    r.IntFormCapped = false;
-    r.FloatValue = static_cast<double>(r.Int64Value);
-  }
-  return true;
-}
 
 // e's value in EvalResult with the forms asked for, reduced on the
 // operator stack; with Forms::Operand a float's 64-bit form is left out
