@@ -1,6 +1,7 @@
 // The loop stack's levels, end scans and counting arguments.
 #include "exec/loop_stack.h"
 
+#include "core/call_frames.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
@@ -87,11 +88,31 @@ void ReadCountingArgs(const TParStack& params, int32_t& from, int32_t& to, int32
   step = EvalResult.IntValue;
 }
 
-bool RunCountingHeadAtOnce() {
-  // Only with the prepared forms: switched off, the head runs as written.
+namespace {
+
+// Whether a counting head may be passed at once: nothing would come between
+// the loop end and the head (trace output, the about box, the error
+// procedure), and the prepared forms are kept (switched off, the head runs
+// as written).
+bool HeadMayRunAtOnce() {
   if (!PreparedFormsEnabled() || TraceEnabled || Settings.DebugMode == 2 || LastMenuItem == 255)
     return false;
-  if (!ErrorProcRunning && Settings.OnError && ErrorNumber > 0) return false;
+  return ErrorProcRunning || !Settings.OnError || ErrorNumber <= 0;
+}
+
+// The pass a counting head makes on resuming: the counter steps to next,
+// the loop variable is written and CurrentLine stands on the head.
+void MakeCountingPass(loopinfo& e, int32_t head, int32_t next) {
+  CurrentLine = head;
+  e.ResumeLine = 0;
+  e.Counter = next;
+  WriteLoopVariable(e.LoopVar, next);
+}
+
+}  // namespace
+
+bool RunCountingHeadAtOnce() {
+  if (!HeadMayRunAtOnce()) return false;
   const size_t d = size_t(LoopDepth) + 1;
   if (d >= LoopStack.size() || d >= LoopStartLines.size()) return false;
   loopinfo& e = LoopStack[d];
@@ -102,10 +123,28 @@ bool RunCountingHeadAtOnce() {
     return false;
   const int32_t next = WrapAdd(e.Counter, e.Step);
   if (!CountingPassRuns(next, e.End, e.Step)) return false;  // the head ends the loop
-  CurrentLine = e.ResumeLine;
   ++LoopDepth;
-  e.ResumeLine = 0;
-  e.Counter = next;
-  WriteLoopVariable(e.LoopVar, next);
+  MakeCountingPass(e, e.ResumeLine, next);
+  return true;
+}
+
+bool PassCountingLoopOn() {
+  if (!HeadMayRunAtOnce()) return false;
+  // The loop end reaches only the loops of the running procedure.
+  if (LoopDepth <= 0 || (CallDepth > 0 && size_t(CallDepth) < CallStack.size() &&
+                         LoopDepth == CallStack[size_t(CallDepth)].LoopDepth))
+    return false;
+  // The loop arrays have the size the jump back would give them.
+  const size_t d = size_t(LoopDepth);
+  if (LoopStack.size() != d + 1 || LoopStartLines.size() != d + 1) return false;
+  loopinfo& e = LoopStack[d];
+  const int32_t head = LoopStartLines[d];
+  // A FOR entry (see RunCountingHeadAtOnce); a head just after its own end
+  // runs as a statement.
+  if (!e.Active || e.LoopVar <= 0 || e.HashArray != 0 || e.Step == 0 || head - 1 == CurrentLine)
+    return false;
+  const int32_t next = WrapAdd(e.Counter, e.Step);
+  if (!CountingPassRuns(next, e.End, e.Step)) return false;
+  MakeCountingPass(e, head, next);
   return true;
 }

@@ -73,6 +73,12 @@ inline void WriteLoopVariable(int32_t varIndex, int32_t value) {
 // that the loop's first line runs next. False, having changed nothing, when
 // the head must run as a statement of its own.
 bool RunCountingHeadAtOnce();
+// ENDFOR's short way: when the innermost loop is one the running procedure
+// opened and a pass of it would be made at once anyway (JumpBackToHead, then
+// RunCountingHeadAtOnce), the state both leave is made here without the
+// steps between: the counter steps, the loop variable is written and
+// CurrentLine stands on the head. False, having changed nothing, otherwise.
+bool PassCountingLoopOn();
 // Starts a FOREACH walk from StatementArgs (hash array with optional key
 // filter, key and value variables): raises LoopDepth and fills the entry;
 // false after an error, with nothing pushed.

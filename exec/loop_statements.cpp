@@ -84,6 +84,10 @@ void StmtWend(TInterpretState&) { JumpBackToHead(Err::WhileMissing); }
 void StmtContinue(TInterpretState&) { JumpBackToHead(Err::LoopMissing); }
 
 void StmtEndFor(TInterpretState&) {
+  if (PassCountingLoopOn()) {
+    StatementHandled = true;
+    return;
+  }
   const int32_t line = CurrentLine;
   JumpBackToHead(Err::ForMissing);
   if (CurrentLine != line) RunCountingHeadAtOnce();

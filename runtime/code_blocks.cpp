@@ -289,6 +289,10 @@ void CodeWhileNot(TInterpretState& state) { OpenConditionLoop(state, false, fals
 void CodeWend(TInterpretState&) { LoopEnd(Err::WhileMissing); }
 
 void CodeEndFor(TInterpretState&) {
+  if (PassCountingLoopOn()) {
+    StatementHandled = true;
+    return;
+  }
   const int32_t line = CurrentLine;
   LoopEnd(Err::ForMissing);
   if (CurrentLine != line) RunCountingHeadAtOnce();

@@ -8,6 +8,7 @@
 #include "core/expr/entry_points.h"
 #include "core/expr/form.h"
 #include "core/expr/items.h"
+#include "core/expr/whole_pair.h"
 #include "core/expr/operand_read.h"
 #include "core/member_access.h"
 #include "core/member_lookup.h"
@@ -52,9 +53,17 @@ void AddIndex(TArrInfo& info) {
 
 namespace {
 
-// e's value in EvalResult with the forms asked for; with Forms::Operand a
-// float's 64-bit form is left out (see OperandInt64).
-void EvaluateForms(const TPreparedExpression& e, Forms forms);
+// e's value in EvalResult with the forms asked for, reduced on the
+// operator stack; with Forms::Operand a float's 64-bit form is left out
+// (see OperandInt64).
+void EvaluateOnStack(const TPreparedExpression& e, Forms forms);
+
+// e's value in EvalResult with the forms asked for: a pair of whole numbers
+// at once, any other expression on the operator stack.
+inline void EvaluateForms(const TPreparedExpression& e, Forms forms) {
+  if (e.Operands.size() == 2 && EvaluateWholePair(e, forms, EvalResult)) return;
+  EvaluateOnStack(e, forms);
+}
 
 // A nested evaluation: it never reduces what its caller left waiting.
 void EvaluateNested(const TPreparedExpression& e, Forms forms) {
@@ -265,7 +274,7 @@ inline void LoadOperandForm(const TPreparedOperand& op) {
   }
 }
 
-void EvaluateForms(const TPreparedExpression& e, Forms forms) {
+void EvaluateOnStack(const TPreparedExpression& e, Forms forms) {
   TRPar& r = EvalResult;
   const size_t n = e.Operands.size();
   if (n == 1) {
