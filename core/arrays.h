@@ -43,6 +43,14 @@ struct TVarArr {
   std::shared_ptr<TArrStorage> Storage;
 };
 
+// Where the element at indexes i, j and k lies in a static array's storage,
+// the first index running fastest; the caller checks the indexes against
+// the bounds.
+inline int64_t ElementOffset(const TVarArr& a, int64_t i, int64_t j, int64_t k) {
+  const int64_t b1 = int64_t(a.Bound1) + 1, b2 = int64_t(a.Bound2) + 1;
+  return b1 * b2 * k + b1 * j + i;
+}
+
 // Entries 1..ArrayCount are live; entry 0 is never used.
 extern std::vector<TVarArr> ArrayTable;
 extern int32_t ArrayCount;

@@ -155,8 +155,7 @@ int64_t ElementPositionOf(const TVarArr& a, const TArrInfo& info, int32_t& error
   if (a.Bound1 < info.Index1 || a.Bound2 < info.Index2 || a.Bound3 < info.Index3 || info.Index1 < 0 ||
       info.Index2 < 0 || info.Index3 < 0)
     return -1;
-  const int64_t b1 = int64_t(a.Bound1) + 1, b2 = int64_t(a.Bound2) + 1;
-  const int64_t pos = b1 * b2 * info.Index3 + b1 * info.Index2 + info.Index1;
+  const int64_t pos = ElementOffset(a, info.Index1, info.Index2, info.Index3);
   return pos < GetArrayLength(a) ? pos : -1;
 }
 

@@ -75,8 +75,7 @@ bool LocateElementAt(const std::string& name, const TArrInfo& info, bool refuseW
     RaiseError(Err::NoSuchElement, "");
     return false;
   }
-  const int64_t b1 = int64_t(a.Bound1) + 1, b2 = int64_t(a.Bound2) + 1;
-  const int64_t p = b1 * b2 * info.Index3 + b1 * info.Index2 + info.Index1;
+  const int64_t p = ElementOffset(a, info.Index1, info.Index2, info.Index3);
   // The storage bounds every element, whatever Count says after ARRINS or
   // ARRDEL.
   if (a.TypeChar != TypeChar::Area || !a.Storage || p >= int64_t(a.Storage->PtrArr.size())) {

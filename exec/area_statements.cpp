@@ -227,8 +227,7 @@ bool DisposeArrayItem(const TParStack& params, const TLeseVar& item) {
   int32_t indexes[3];
   if (!EvalItemSubscripts(params, item.Dims, indexes)) return true;
   TVarArr& a = ArrayTable[size_t(index)];
-  const int64_t b1 = int64_t(a.Bound1) + 1, b2 = int64_t(a.Bound2) + 1;
-  const int64_t pos = indexes[0] + b1 * indexes[1] + b1 * b2 * indexes[2];
+  const int64_t pos = ElementOffset(a, indexes[0], indexes[1], indexes[2]);
   const int64_t length = a.Storage ? int64_t(a.Storage->PtrArr.size()) : 0;
   if (indexes[0] < 0 || indexes[1] < 0 || indexes[2] < 0 || pos >= length) {
     RaiseError(Err::NoSuchElement, "");

@@ -105,8 +105,7 @@ void InputElement(const TParStack& params, std::string reference, int32_t file) 
       RaiseError(Err::NoSuchElement, "");
       return;
     }
-    const int64_t b1 = int64_t(a.Bound1) + 1, b2 = int64_t(a.Bound2) + 1;
-    pos = info.Index1 + b1 * info.Index2 + b1 * b2 * info.Index3;
+    pos = ElementOffset(a, info.Index1, info.Index2, info.Index3);
   }
   if (type != TypeChar::String && type != TypeChar::Float && type != TypeChar::Int &&
       type != TypeChar::Long)

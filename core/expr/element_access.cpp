@@ -34,8 +34,7 @@ bool ReadNumberElement(TVarArr& a, const TElementIndexes& at) {
     if (at.Count > 3 || i < 0 || i > a.Bound1 || j < 0 || j > a.Bound2 || k < 0 || k > a.Bound3 ||
         a.Count <= 0)
       return false;
-    const int64_t b1 = int64_t(a.Bound1) + 1, b2 = int64_t(a.Bound2) + 1;
-    pos = b1 * b2 * k + b1 * j + i;
+    pos = ElementOffset(a, i, j, k);
     if (pos >= length) return false;
   }
   TRPar& r = EvalResult;

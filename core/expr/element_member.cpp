@@ -188,8 +188,7 @@ bool MarkSameElement(const TElementMemberSite& target,
     return nullptr;
   if (!a.IsDynamic && (info.Index1 > a.Bound1 || info.Index2 > a.Bound2 || info.Index3 > a.Bound3))
     return nullptr;
-  const int64_t b1 = int64_t(a.Bound1) + 1, b2 = int64_t(a.Bound2) + 1;
-  const int64_t position = b1 * b2 * info.Index3 + b1 * info.Index2 + info.Index1;
+  const int64_t position = ElementOffset(a, info.Index1, info.Index2, info.Index3);
   const std::vector<Bereich>& elements = a.Storage->PtrArr;
   if (position >= int64_t(elements.size())) return nullptr;
   const Bereich& area = elements[size_t(position)];

@@ -53,8 +53,7 @@ inline bool ReadWholeElement(const TPreparedOperand& op, int64_t& value, bool& r
   if (at[0] < 0 || at[0] > a.Bound1 || at[1] < 0 || at[1] > a.Bound2 || at[2] < 0 ||
       at[2] > a.Bound3)
     return false;
-  const int64_t b1 = int64_t(a.Bound1) + 1, b2 = int64_t(a.Bound2) + 1;
-  const size_t pos = size_t(b1 * b2 * at[2] + b1 * at[1] + at[0]);
+  const size_t pos = size_t(ElementOffset(a, at[0], at[1], at[2]));
   if (quad) {
     if (pos >= s->QudArr.size()) return false;
     value = s->QudArr[pos];
