@@ -25,22 +25,14 @@ TFunctionCall* CallReadingByPlace() {
 }
 
 // The call's next argument by its place, as EvalPreparedArgument takes it
-// from the text: the terminator the text would have after it, and its form
-// ready to run. False, having done nothing, otherwise.
+// from the text. False, having done nothing, where that would not take it.
 bool EvalArgumentByPlace(TFunctionCall& call, const TParStack& params, char terminator, int mode,
                          bool numberWanted) {
-  const TPreparedOperand& prepared = *call.Prepared;
   const size_t i = call.NextArgument;
-  const size_t count = prepared.Arguments.size();
-  if (i >= count) return false;
-  const bool last = i + 1 == count;
-  if (terminator != (last ? ')' : ',')) return false;
-  const TPreparedExpression& argument = prepared.Arguments[i];
-  if (!EvalPreparedExpressionInMode(argument, params, mode)) return false;
+  if (i >= call.Prepared->Arguments.size() ||
+      !EvalPreparedArgumentAt(*call.Prepared, i, params, terminator, mode, numberWanted))
+    return false;
   call.NextArgument = i + 1;
-  if (!numberWanted) WritePendingResultTexts();
-  if (!last) EvalResult.Delimiter = ',';
-  else if (!argument.EndsInCall) EvalResult.Delimiter = ')';
   return true;
 }
 

@@ -162,22 +162,28 @@ bool EvalPreparedArgument(const TPreparedOperand& call, size_t& next, const TPar
   if (i >= count || call.ArgumentStarts[i] != start ||
       !SameShortBytes(StatementArgs.data() + blanks, list.data() + start, length))
     return false;
-  const bool last = i + 1 == count;
+  if (!EvalPreparedArgumentAt(call, i, params, terminator, mode, numberWanted)) return false;
+  next = i + 1;
+  // The terminator is taken off with the argument; the last one's ")" was
+  // never in the text.
+  if (next == count) {
+    StatementArgs.clear();
+  } else {
+    const size_t after = call.ArgumentStarts[next];
+    CopyShortText(StatementArgs, call.ArgumentList.data() + after, call.ArgumentList.size() - after);
+  }
+  return true;
+}
+
+bool EvalPreparedArgumentAt(const TPreparedOperand& call, size_t i, const TParStack& params,
+                            char terminator, int mode, bool numberWanted) {
+  const bool last = i + 1 == call.Arguments.size();
   if (terminator != (last ? ')' : ',')) return false;
   const TPreparedExpression& argument = call.Arguments[i];
   if (!EvalPreparedExpressionInMode(argument, params, mode)) return false;
-  next = i + 1;
   if (!numberWanted) WritePendingResultTexts();
-  // The terminator is taken off with the argument; the last one's ")" was
-  // never in the text.
-  if (last) {
-    StatementArgs.clear();
-    if (!argument.EndsInCall) EvalResult.Delimiter = ')';
-  } else {
-    const size_t after = call.ArgumentStarts[i + 1];
-    CopyShortText(StatementArgs, call.ArgumentList.data() + after, call.ArgumentList.size() - after);
-    EvalResult.Delimiter = ',';
-  }
+  if (!last) EvalResult.Delimiter = ',';
+  else if (!argument.EndsInCall) EvalResult.Delimiter = ')';
   return true;
 }
 

@@ -139,6 +139,10 @@ void EvalReadyExpression(const TPreparedExpression& e, const TParStack& params);
 // numberWanted: the handler takes only the number forms of the value at
 // once, so the texts of a number may wait (see WritePendingResultTexts);
 // formatting a float for nothing costs more than the rest of a call.
+// EvalPreparedArgument of argument i, once it is known to be the one the
+// handler reads next: StatementArgs is left as it is.
+bool EvalPreparedArgumentAt(const TPreparedOperand& call, size_t i, const TParStack& params,
+                            char terminator, int mode, bool numberWanted);
 bool EvalPreparedArgument(const TPreparedOperand& call, size_t& next, const TParStack& params,
                           char terminator, int mode, bool numberWanted = false);
 
