@@ -100,6 +100,15 @@ bool HeadMayRunAtOnce() {
   return ErrorProcRunning || !Settings.OnError || ErrorNumber <= 0;
 }
 
+// Whether e is a FOR entry (a loop variable, no hash walk; a step of 0 is
+// left to each executor's head) whose next pass runs: next is then the
+// counter after the step.
+bool NextCountingPass(const loopinfo& e, int32_t& next) {
+  if (!e.Active || e.LoopVar <= 0 || e.HashArray != 0 || e.Step == 0) return false;
+  next = WrapAdd(e.Counter, e.Step);
+  return CountingPassRuns(next, e.End, e.Step);
+}
+
 // The pass a counting head makes on resuming: the counter steps to next,
 // the loop variable is written and CurrentLine stands on the head.
 void MakeCountingPass(loopinfo& e, int32_t head, int32_t next) {
@@ -116,13 +125,12 @@ bool RunCountingHeadAtOnce() {
   const size_t d = size_t(LoopDepth) + 1;
   if (d >= LoopStack.size() || d >= LoopStartLines.size()) return false;
   loopinfo& e = LoopStack[d];
-  // A FOR entry (a loop variable, no hash walk) whose head is the line
-  // execution goes back to; a step of 0 is left to each executor's head.
-  if (!e.Active || e.LoopVar <= 0 || e.HashArray != 0 || e.Step == 0 ||
-      e.ResumeLine != CurrentLine + 1 || LoopStartLines[d] != e.ResumeLine)
+  // A counting loop whose head is the line execution goes back to, and
+  // whose head does not end it.
+  int32_t next = 0;
+  if (e.ResumeLine != CurrentLine + 1 || LoopStartLines[d] != e.ResumeLine ||
+      !NextCountingPass(e, next))
     return false;
-  const int32_t next = WrapAdd(e.Counter, e.Step);
-  if (!CountingPassRuns(next, e.End, e.Step)) return false;  // the head ends the loop
   ++LoopDepth;
   MakeCountingPass(e, e.ResumeLine, next);
   return true;
@@ -139,12 +147,9 @@ bool PassCountingLoopOn() {
   if (LoopStack.size() != d + 1 || LoopStartLines.size() != d + 1) return false;
   loopinfo& e = LoopStack[d];
   const int32_t head = LoopStartLines[d];
-  // A FOR entry (see RunCountingHeadAtOnce); a head just after its own end
-  // runs as a statement.
-  if (!e.Active || e.LoopVar <= 0 || e.HashArray != 0 || e.Step == 0 || head - 1 == CurrentLine)
-    return false;
-  const int32_t next = WrapAdd(e.Counter, e.Step);
-  if (!CountingPassRuns(next, e.End, e.Step)) return false;
+  // A head just after its own end runs as a statement.
+  int32_t next = 0;
+  if (head - 1 == CurrentLine || !NextCountingPass(e, next)) return false;
   MakeCountingPass(e, head, next);
   return true;
 }

@@ -112,19 +112,9 @@ inline double WholeFloat(const TPreparedOperand& op, WholeKind kind, int64_t val
 inline bool EvaluateWholePair(const TPreparedExpression& e, Forms forms, TRPar& r) {
   if (forms == Forms::FullWithText) return false;
   const OpId id = e.Operators[0].Operation->Id;
-  bool comparison = false;
-  switch (id) {
-    case OpId::Add:
-    case OpId::Subtract:
-    case OpId::Multiply: break;
-    case OpId::Equal:
-    case OpId::NotEqual:
-    case OpId::Less:
-    case OpId::Greater:
-    case OpId::LessEqual:
-    case OpId::GreaterEqual: comparison = true; break;
-    default: return false;
-  }
+  const bool comparison = IsComparison(id);
+  if (!comparison && id != OpId::Add && id != OpId::Subtract && id != OpId::Multiply)
+    return false;
   const TPreparedOperand& leftOp = e.Operands[0];
   const TPreparedOperand& rightOp = e.Operands[1];
   const bool withElements = forms == Forms::Full;
