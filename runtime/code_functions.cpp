@@ -163,26 +163,19 @@ void CallByTarget(TFunctionCall& call, const TParStack& params) {
 
 bool IsBuiltinFunctionCode(uint8_t code) { return BuiltinHandlers[code] != nullptr; }
 
-namespace {
-
-// The built-in function of code runs its handler for call.
-void RunBuiltin(uint8_t code, TFunctionHandler handler, TFunctionCall& call) {
-  if (!RunFunctionHandler(handler, call)) {
-    const char* name = FunctionNameOf(code);
-    RaiseError(Err::UnknownFunction, name ? name : "");
-    return;
-  }
-  CompleteBuiltinResult();
-}
-
-}  // namespace
-
-void CallCodeFunction(uint8_t code, const TParStack& params, const TPreparedOperand* prepared) {
+void CallCodeFunction(uint8_t code, const TParStack& params, const TPreparedOperand* prepared,
+                      bool byPlace) {
   TFunctionCall call{params};
   EvalResult.FloatValue = 0;
   if (TFunctionHandler handler = BuiltinHandlers[code]) {
     call.Prepared = prepared;
-    RunBuiltin(code, handler, call);
+    call.ByPlace = byPlace;
+    if (!RunFunctionHandler(handler, call)) {
+      const char* name = FunctionNameOf(code);
+      RaiseError(Err::UnknownFunction, name ? name : "");
+      return;
+    }
+    CompleteBuiltinResult();
     return;
   }
   if (TFunctionHandler handler = ParamHandlers[code]) {
@@ -211,21 +204,12 @@ bool RunCodedCall(const TPreparedOperand& call, const TParStack& params) {
     RunProcedureCall(params, [headLine] { return headLine; }, true, &call);
     return true;
   }
+  const bool prepared = (call.CallsBuiltin || call.CallsMethod) && call.ArgumentsPrepared;
   // A built-in whose handler reads its arguments by place is handed no text.
-  if (call.CallsBuiltin && call.ArgumentsPrepared) {
-    const TFunctionHandler handler = BuiltinHandlers[call.Code];
-    if (handler && CallReadsByPlace(call, handler)) {
-      TFunctionCall builtin{params};
-      EvalResult.FloatValue = 0;
-      builtin.Prepared = &call;
-      builtin.ByPlace = true;
-      RunBuiltin(call.Code, handler, builtin);
-      return true;
-    }
-  }
-  CopyShortText(StatementArgs, call.Text);
-  CallCodeFunction(call.Code, params,
-                   (call.CallsBuiltin || call.CallsMethod) && call.ArgumentsPrepared ? &call : nullptr);
+  const TFunctionHandler builtin = call.CallsBuiltin && prepared ? BuiltinHandlers[call.Code] : nullptr;
+  const bool byPlace = builtin && CallReadsByPlace(call, builtin);
+  if (!byPlace) CopyShortText(StatementArgs, call.Text);
+  CallCodeFunction(call.Code, params, prepared ? &call : nullptr, byPlace);
   return true;
 }
 

@@ -15,9 +15,10 @@ struct TPreparedOperand;
 // text (for the codes with a target, the 4 target bytes first); the value is
 // left in EvalResult.
 // A built-in function of a prepared call reads its arguments from the call's
-// prepared form (see core/function_args.h).
+// prepared form (see core/function_args.h); byPlace: by their place, with
+// no text in StatementArgs (see core/arguments_by_place.h).
 void CallCodeFunction(uint8_t code, const TParStack& params,
-                      const TPreparedOperand* prepared = nullptr);
+                      const TPreparedOperand* prepared = nullptr, bool byPlace = false);
 
 // Whether the code is that of a built-in function (no parameter function).
 bool IsBuiltinFunctionCode(uint8_t code);
