@@ -34,7 +34,7 @@ int LocaleNumber(LCTYPE type, int fallback) {
   return text.empty() ? fallback : std::atoi(text.c_str());
 }
 
-TNumberLocale UserNumberLocale() {
+TNumberLocale ReadUserNumberLocale() {
   TNumberLocale l;
   l.DecimalSeparator = LocaleText(LOCALE_SDECIMAL, ".");
   l.ThousandSeparator = LocaleText(LOCALE_STHOUSAND, ",");
@@ -43,6 +43,22 @@ TNumberLocale UserNumberLocale() {
   l.NegativeCurrencyFormat = LocaleNumber(LOCALE_INEGCURR, 0);
   l.CurrencyDigits = LocaleNumber(LOCALE_ICURRDIGITS, 2);
   return l;
+}
+
+// The user's settings as read at most a second ago: each is a lookup in the
+// registry, which FORMAT$ in a loop would otherwise pay six times a call.
+const TNumberLocale& UserNumberLocale() {
+  constexpr ULONGLONG ReadAgainAfterMs = 1000;
+  static TNumberLocale kept;
+  static ULONGLONG readAt = 0;
+  static bool read = false;
+  const ULONGLONG now = GetTickCount64();
+  if (!read || now - readAt >= ReadAgainAfterMs) {
+    kept = ReadUserNumberLocale();
+    readAt = now;
+    read = true;
+  }
+  return kept;
 }
 
 }  // namespace
@@ -56,7 +72,7 @@ void FnFormat(TFunctionCall& call) {
   EvalParam(call.Params, ')', EvalMode::Any);
   const int64_t integer = EvalResult.Int64Value;
   const double value = EvalResult.FloatValue;
-  const TNumberLocale locale = UserNumberLocale();
+  const TNumberLocale& locale = UserNumberLocale();
   int32_t position = 0;
   RegexMatchPos(ItemPattern, format.Text, position);
   if (position == 0) {

@@ -1,6 +1,7 @@
 // The regular-expression operations of the value functions and the last
 // match they leave behind ($MATCH, %MATCHPOS, %MATCHLEN). Each operation
-// compiles its pattern anew and searches the text from its start. An
+// searches the text from its start with its pattern's program, compiled on
+// the pattern's first use and kept while it is among the last used. An
 // operation "refuses" a pattern that does not compile, or whose search
 // spent its budget of steps; the caller reports that.
 #pragma once

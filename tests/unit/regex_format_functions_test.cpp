@@ -36,6 +36,22 @@ TEST_F(PatternFunctions, MatchSetsTheLastMatch) {
   });
 }
 
+// More patterns in turn than the compiled ones kept: each answers for
+// itself when it comes round again, kept or compiled anew.
+TEST_F(PatternFunctions, ManyPatternsInTurn) {
+  for (int round = 0; round < 2; ++round) {
+    for (int n = 0; n < 12; ++n) {
+      const std::string digit = std::to_string(n % 10);
+      const std::string pattern = "x" + digit + "{" + std::to_string(n / 10 + 1) + "}";
+      const std::string text = "ax" + std::string(size_t(n / 10 + 1), digit[0]) + "b";
+      EXPECT_EQ(Eval("MATCH$(\"" + pattern + "\", \"" + text + "\")").Text,
+                text.substr(1, text.size() - 2))
+          << pattern;
+    }
+  }
+  ExpectLastMatch("x11", 2, 3);
+}
+
 TEST_F(PatternFunctions, RefusedPatternsWarn) {
   EXPECT_EQ(Eval("MATCH$(\"b\", \"abc\")").Text, "b");
   CheckCases({{"MATCH$(\"(\", \"abc\")", "", VT_STRING, Err::RegexFailed}});
