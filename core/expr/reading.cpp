@@ -3,6 +3,7 @@
 // variables, elements, brackets, parameter slots, system variables,
 // members, and at the top level texts, string variables and calls.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -96,6 +97,23 @@ bool CanRaise(const TOperator* op) {
     case OpId::PercentRatio: return true;
     default: return false;
   }
+}
+
+// Whether operator i of e may raise an error. A division raises only when
+// its divisor is zero: one whose divisor is a number written out that is
+// not zero, nor zero once made whole (IntDivide and Mod divide whole
+// numbers), and that no operator after it binds tighter, cannot.
+bool OperatorMayRaise(const TPreparedExpression& e, size_t i) {
+  const TOperator* op = e.Operators[i].Operation;
+  if (!CanRaise(op)) return false;
+  if (op->Id == OpId::Power || i + 1 >= e.Operands.size()) return true;
+  const TPreparedOperand& divisor = e.Operands[i + 1];
+  if (divisor.Kind != PreparedOperandKind::Number) return true;
+  if (i + 1 < e.Operators.size() && e.Operators[i + 1].Precedence > e.Operators[i].Precedence)
+    return true;
+  const double magnitude = std::fabs(divisor.FloatValue);
+  const bool divisionOfWholes = op->Id == OpId::IntDivide || op->Id == OpId::Mod;
+  return divisionOfWholes ? !(magnitude >= 1 && magnitude < 9.2e18) : !(magnitude > 0);
 }
 
 // How an item of a statement's list is read: the terminator its evaluation
@@ -646,7 +664,6 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
       e.EndsBeforeText = true;
       break;
     }
-    if (CanRaise(o.Operation)) e.MayRaise = true;
     // Joining works on the texts: a whole-value expression, at the top only.
     if (o.Operation->Id == OpId::Join) {
       if (depth > 0) return false;
@@ -655,6 +672,8 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
     e.Operators.push_back(o);
     rest.erase(0, operatorLength);
   }
+  for (size_t i = 0; i < e.Operators.size(); ++i)
+    if (OperatorMayRaise(e, i)) e.MayRaise = true;
   Summarise(e);
   if (joins) e.General = true;
   e.Usable = true;
