@@ -4,6 +4,7 @@
 #include <mmsystem.h>
 
 #include <string>
+#include <string_view>
 
 #include "core/activation.h"
 #include "core/codes/handlers.h"
@@ -38,9 +39,20 @@ void FnGetEnv(TFunctionCall& call) {
   call.FunctionFound = true;
   TTextArg name;
   ReadTextArg(call, ')', name);
-  std::string value(TextBufferSize, '\0');
-  const DWORD length = GetEnvironmentVariableA(name.Text.c_str(), value.data(), TextBufferSize);
-  value.resize(length < TextBufferSize ? length : 0);
+  // Most values fit a small buffer; a longer one is read again into one of
+  // its size. A value of TextBufferSize characters or more reads as empty.
+  char small[256];
+  DWORD length = GetEnvironmentVariableA(name.Text.c_str(), small, sizeof small);
+  if (length < sizeof small) {
+    SetTextViewResult(std::string_view(small, length));
+    return;
+  }
+  std::string value;
+  if (length <= TextBufferSize) {
+    value.resize(length);
+    length = GetEnvironmentVariableA(name.Text.c_str(), value.data(), length);
+    value.resize(length < value.size() ? length : 0);
+  }
   SetTextResult(value);
 }
 

@@ -1,6 +1,8 @@
-// Unit tests of the colour functions, the date texts CTOD$ and DTOC$, IF and
-// TAB, through the real function dispatcher at error level -3.
+// Unit tests of the colour functions, the date texts CTOD$ and DTOC$, IF,
+// TAB and GETENV$, through the real function dispatcher at error level -3.
 #include <windows.h>
+
+#include <string>
 
 #include "core/message_table.h"
 #include "core/settings.h"
@@ -88,6 +90,22 @@ TEST_F(OtherValueFunctions, IfEvaluatesOnlyTheChosenValue) {
       {"IF(0.5, 1, 2)", "2", 0},  // the integer form of the condition
       {"IF(\"x\", 1, IF(1, 3, 4))", "3", 0},
   });
+}
+
+// Values of every length up to the longest the system keeps (32,766
+// characters), short and long; a missing name reads as empty.
+TEST_F(OtherValueFunctions, EnvironmentValuesOfEveryLength) {
+  for (const size_t length : {size_t(0), size_t(1), size_t(255), size_t(256), size_t(5000),
+                              size_t(32766)}) {
+    const std::string value(length, 'v');
+    ASSERT_TRUE(SetEnvironmentVariableA("TOLMIC_TEST_VALUE", length ? value.c_str() : nullptr) ||
+                length == 0);
+    EXPECT_EQ(Eval("LEN(GETENV$(\"TOLMIC_TEST_VALUE\"))").IntValue, int32_t(length));
+    EXPECT_EQ(Eval("GETENV$(\"TOLMIC_TEST_VALUE\") = MKSTR$(\"v\", " + std::to_string(length) + ")")
+                  .IntValue,
+              1);
+  }
+  SetEnvironmentVariableA("TOLMIC_TEST_VALUE", nullptr);
 }
 
 TEST_F(OtherValueFunctions, TabMovesTheTextCursor) {
