@@ -4,6 +4,7 @@
 // stack, and leave EvalResult as the general run leaves it: a comparison
 // its number forms with its texts waiting and the right operand's text, a
 // join its text with the number forms its last operand's text gives.
+#include <cstring>
 #include <string_view>
 
 #include "core/evaluator.h"
@@ -39,19 +40,30 @@ PlainTextShape ShapeOf(const TPreparedExpression& e) {
   return TextShapeJoin;
 }
 
-// The operand's text as it stands; false when it is no string variable now,
+// The operands' texts, where they stand. Only the first n places are
+// written: the places are left uninitialised, since most expressions have
+// two or three operands.
+struct TPlainTexts {
+  const char* Data[MaxPlainTexts];
+  size_t Size[MaxPlainTexts];
+  std::string_view operator[](size_t i) const { return std::string_view(Data[i], Size[i]); }
+};
+
+// Operand i's text as it stands; false when it is no string variable now,
 // or a long one that an assignment or argument evaluating now may lend (the
 // general run shares or appends to it in place).
-bool TextOf(const TPreparedOperand& op, bool lendArmed, std::string_view& text) {
+bool TextOf(const TPreparedOperand& op, bool lendArmed, TPlainTexts& texts, size_t i) {
   if (op.Kind == PreparedOperandKind::Text) {
-    text = op.Text;
+    texts.Data[i] = op.Text.data();
+    texts.Size[i] = op.Text.size();
     return true;
   }
   const TVar& var = VarTable[size_t(op.Found)];
   if (var.TypeChar != TypeChar::String) return false;
   const std::string& value = var.Cell->Str.Get();
   if (lendArmed && value.size() >= MinLentLength) return false;
-  text = value;
+  texts.Data[i] = value.data();
+  texts.Size[i] = value.size();
   return true;
 }
 
@@ -66,9 +78,9 @@ bool RunPlainTextsOf(const TPreparedExpression& e, int mode) {
     return false;
   const bool lendArmed = ActiveStringLend && ActiveStringLend->Armed;
   const size_t n = e.Operands.size();
-  std::string_view texts[MaxPlainTexts];
+  TPlainTexts texts;
   for (size_t i = 0; i < n; ++i)
-    if (!TextOf(e.Operands[i], lendArmed, texts[i])) return false;
+    if (!TextOf(e.Operands[i], lendArmed, texts, i)) return false;
   TRPar& r = EvalResult;
   r.Clear();
   const TPreparedOperand& last = e.Operands[n - 1];
@@ -85,14 +97,23 @@ bool RunPlainTextsOf(const TPreparedExpression& e, int mode) {
     EvalResultTextsPending = PendingTexts::AfterOperator;
   } else {
     // The last operand's number forms, as reading it makes them; each join
-    // then derives the result's forms from its float form.
+    // then derives the result's forms from its float form. The last text
+    // then moves to its place at the end, and the others go before it in
+    // order.
     size_t length = 0;
-    for (size_t i = 0; i < n; ++i) length += texts[i].size();
+    for (size_t i = 0; i < n; ++i) length += texts.Size[i];
+    const size_t lastSize = texts.Size[n - 1];
     r.Text.reserve(length);
-    CopyShortText(r.Text, texts[n - 1].data(), texts[n - 1].size());
+    CopyShortText(r.Text, texts.Data[n - 1], lastSize);
     r.ValueType = VT_STRING;
     NormalizeResultInPlace(r);
-    for (size_t i = n - 1; i-- > 0;) r.Text.insert(0, texts[i]);
+    r.Text.resize(length);
+    char* out = r.Text.data();
+    std::memmove(out + length - lastSize, out, lastSize);
+    for (size_t i = 0; i + 1 < n; ++i) {
+      std::memcpy(out, texts.Data[i], texts.Size[i]);
+      out += texts.Size[i];
+    }
     r.Int64Value = DoubleToInt64(r.FloatValue);
     r.SingleValue = DoubleToSingle(r.FloatValue);
     r.IntValue = Low32(r.Int64Value);
