@@ -21,14 +21,39 @@ struct TFrame {
   int64_t Value;
 };
 
+// The matcher's storage, kept from one search to the next on the same
+// thread: once it has grown, a search allocates nothing (searches never
+// nest). A backtracking stack grown past KeptFrames is let go after its
+// search.
+struct TMatcherStorage {
+  std::vector<int64_t> Captures;
+  std::vector<int64_t> Loops;
+  std::vector<TFrame> Stack;
+};
+constexpr size_t KeptFrames = size_t(1) << 16;
+
+TMatcherStorage& MatcherStorage() {
+  thread_local TMatcherStorage storage;
+  return storage;
+}
+
 class TMatcher {
  public:
   TMatcher(const TRegexProgram& program, std::string_view text, TRegexBudget& budget)
       : p_(program),
         text_(text),
         budget_(budget),
-        captures_(size_t(2 * (program.GroupCount + 1))),
-        loops_(size_t(program.LoopCount)) {}
+        captures_(MatcherStorage().Captures),
+        loops_(MatcherStorage().Loops),
+        stack_(MatcherStorage().Stack) {
+    captures_.resize(size_t(2 * (program.GroupCount + 1)));
+    loops_.resize(size_t(program.LoopCount));
+  }
+  ~TMatcher() {
+    if (stack_.capacity() > KeptFrames) std::vector<TFrame>().swap(stack_);
+  }
+  TMatcher(const TMatcher&) = delete;
+  TMatcher& operator=(const TMatcher&) = delete;
 
   TRegexOutcome RunAt(size_t start);
   int64_t Capture(size_t i) const { return captures_[i]; }
@@ -62,9 +87,9 @@ class TMatcher {
   const TRegexProgram& p_;
   std::string_view text_;
   TRegexBudget& budget_;
-  std::vector<int64_t> captures_;
-  std::vector<int64_t> loops_;
-  std::vector<TFrame> stack_;
+  std::vector<int64_t>& captures_;
+  std::vector<int64_t>& loops_;
+  std::vector<TFrame>& stack_;
 };
 
 bool TMatcher::Holds(TRegexAssert a, int64_t pos) const {
