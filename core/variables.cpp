@@ -93,19 +93,21 @@ int32_t AddScrambledVariable(const std::string& scrambledName, char typeChar,
   if (VarTable.size() <= size_t(VarCount)) VarTable.resize(size_t(VarCount) + 1);
   TVar& var = VarTable[size_t(VarCount)];
   const uint32_t before = VarTableShape;
+  var.Cell = cell;
   if (var.ShapeAfter != 0 && var.ShapeBefore == before && var.TypeChar == typeChar &&
       var.Name == scrambledName) {
-    // The entry's last declaration, made again from the same shape.
+    // The entry's last declaration, made again from the same shape: the
+    // entry was last entered in the index under this name.
     VarTableShape = var.ShapeAfter;
+    VarIndex.AddAgain(var.Name, VarCount);
   } else {
     CopyShortText(var.Name, scrambledName);
     var.TypeChar = typeChar;
     NoteVarTableChanged();
     var.ShapeBefore = before;
     var.ShapeAfter = VarTableShape;
+    VarIndex.Add(var.Name, VarCount);
   }
-  var.Cell = cell;
-  VarIndex.Add(var.Name, VarCount);
   if (step && step->After != 0 && step->Before == frameBefore) {
     FrameShape() = step->After;
   } else {
