@@ -95,7 +95,7 @@ int32_t AddScrambledVariable(const std::string& scrambledName, char typeChar,
   const uint32_t before = VarTableShape;
   var.Cell = cell;
   if (var.ShapeAfter != 0 && var.ShapeBefore == before && var.TypeChar == typeChar &&
-      var.Name == scrambledName) {
+      SameText(var.Name, scrambledName)) {
     // The entry's last declaration, made again from the same shape: the
     // entry was last entered in the index under this name.
     VarTableShape = var.ShapeAfter;
