@@ -57,10 +57,10 @@ void RunFormWithoutHandler(const TPreparedStatement& p, TInterpretState& state);
 // other shapes read no texts of it and have their texts put into
 // StatementArgs and StatementKeyword only when they take them
 // (TakeStatementTexts). A DECLARE or PARAMETERS list leaves StatementArgs
-// as the handler's reading of its items would. A condition or value reaches the handler as
-// StatementPrepared, a decoded line target as StatementLineTarget; an
-// assignment, INC or DEC, a DECLARE, PARAMETERS or VAR runs without the
-// handler while its form can.
+// as the handler's reading of its items would. A condition or value
+// reaches the handler as StatementPrepared, a decoded line target as
+// StatementLineTarget; an assignment, INC or DEC, a DECLARE, PARAMETERS or
+// VAR runs without the handler while its form can.
 // Inline: the executors run it for every line, and the lines of the shapes
 // other than General take only this short path.
 inline void RunPreparedLine(const TPreparedStatement& p, TInterpretState& state,

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "core/expr/declaration_list.h"
 #include "core/expr/form.h"
 #include "core/expr/items.h"
 #include "core/expr/let.h"
 #include "core/inc_dec.h"
-#include "core/expr/declaration_list.h"
 
 struct TInterpretState;
 
