@@ -58,6 +58,9 @@ void ClearStatement(const TParStack& params);
 // the variable's type (PARAMETERS).
 void BindSimpleParameter(const TParStack& params, int n, int32_t index);
 
+// Stores EvalResult in the simple variable at index by its type (VAR).
+void StoreResultInVariable(int32_t index);
+
 // The memory error of a declaration whose cell or storage of that type
 // could not be had.
 int DeclarationMemoryError(char typeChar);

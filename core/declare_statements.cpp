@@ -147,8 +147,9 @@ int32_t AppendSimpleVariable(const TLeseVar& item) {
   }
 }
 
-// Stores EvalResult in a simple variable by its type.
-void StoreInVariable(int32_t index) {
+}  // namespace
+
+void StoreResultInVariable(int32_t index) {
   TVar& var = VarTable[size_t(index)];
   TValueCell& cell = *var.Cell;
   const TRPar& r = EvalResult;
@@ -166,6 +167,8 @@ void StoreInVariable(int32_t index) {
     default: break;
   }
 }
+
+namespace {
 
 // Appends EvalResult as the next element of a dynamic array being filled. A
 // hash item "key<HASHLISTDEL>value" goes through the one hash write, so a key
@@ -239,7 +242,7 @@ void VarSimple(const TParStack& params, const TLeseVar& item) {
   if (item.TypeChar == TypeChar::Area) {
     CreateObjectInVariable(params, index);
   } else {
-    StoreInVariable(index);
+    StoreResultInVariable(index);
   }
 }
 

@@ -2,6 +2,8 @@
 // entries of one name, newest first.
 #include "core/name_index.h"
 
+#include "core/text_helpers.h"
+
 uint32_t NameIndexEpoch = 1;
 
 void TNameIndex::Add(const std::string& name, int32_t index) {
@@ -10,7 +12,7 @@ void TNameIndex::Add(const std::string& name, int32_t index) {
     slot_.resize(size_t(index) + 1, nullptr);
   }
   TNewest::value_type* slot = slot_[size_t(index)];
-  if (!slot || slot->first != name) slot = &*newest_.try_emplace(name, 0).first;
+  if (!slot || !SameText(slot->first, name)) slot = &*newest_.try_emplace(name, 0).first;
   slot_[size_t(index)] = slot;
   Link(*slot, index);
 }

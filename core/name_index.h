@@ -32,6 +32,15 @@ class TNameIndex {
 
   // Enters the entry index under name; index lies above every live entry.
   void Add(const std::string& name, int32_t index);
+  // The same for an entry entered again under the name it was last entered
+  // under: its slot, kept from then, needs no name compared.
+  void AddAgain(const std::string& name, int32_t index) {
+    if (size_t(index) < slot_.size() && slot_[size_t(index)]) {
+      Link(*slot_[size_t(index)], index);
+    } else {
+      Add(name, index);
+    }
+  }
   // Takes the live entry index out (the newest of its name or an older one).
   void Remove(int32_t index);
   // Moves the live entry index from its name to newName.

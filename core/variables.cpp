@@ -93,19 +93,21 @@ int32_t AddScrambledVariable(const std::string& scrambledName, char typeChar,
   if (VarTable.size() <= size_t(VarCount)) VarTable.resize(size_t(VarCount) + 1);
   TVar& var = VarTable[size_t(VarCount)];
   const uint32_t before = VarTableShape;
+  var.Cell = cell;
   if (var.ShapeAfter != 0 && var.ShapeBefore == before && var.TypeChar == typeChar &&
-      var.Name == scrambledName) {
-    // The entry's last declaration, made again from the same shape.
+      SameText(var.Name, scrambledName)) {
+    // The entry's last declaration, made again from the same shape: the
+    // entry was last entered in the index under this name.
     VarTableShape = var.ShapeAfter;
+    VarIndex.AddAgain(var.Name, VarCount);
   } else {
     CopyShortText(var.Name, scrambledName);
     var.TypeChar = typeChar;
     NoteVarTableChanged();
     var.ShapeBefore = before;
     var.ShapeAfter = VarTableShape;
+    VarIndex.Add(var.Name, VarCount);
   }
-  var.Cell = cell;
-  VarIndex.Add(var.Name, VarCount);
   if (step && step->After != 0 && step->Before == frameBefore) {
     FrameShape() = step->After;
   } else {
@@ -234,29 +236,25 @@ bool IsAreaMemberRef(const std::string& text) {
   return IsAreaMemberRefUpper(upper);
 }
 
-void FreeVariables(int32_t firstVar, int32_t lastVar, int32_t firstArray, int32_t lastArray) {
-  if (firstVar < 1) firstVar = 1;
-  if (firstArray < 1) firstArray = 1;
-  // A frame that declared nothing leaves the table as it was: the indices
-  // found before stay right.
-  if (firstVar > lastVar && firstArray > lastArray) return;
+void CutTablesBack(int32_t varMark, int32_t arrayMark) {
+  if (varMark < 0) varMark = 0;
+  if (arrayMark < 0) arrayMark = 0;
+  // A frame that declared nothing leaves the tables as they were: the
+  // indices found before stay right.
+  if (VarCount <= varMark && ArrayCount <= arrayMark) return;
   NoteVarTableChanged();
-  for (int32_t i = firstVar; i <= lastVar && size_t(i) < VarTable.size(); ++i) {
-    TVar& v = VarTable[size_t(i)];
+  // Each variable in one step, newest first: each entry taken out of the
+  // index is the newest of its name.
+  for (; VarCount > varMark; --VarCount) {
+    TVar& v = VarTable[size_t(VarCount)];
     DeleteCell(v.Cell, v.TypeChar);  // an area's block stays: DISPOSE releases it
     v.Cell = nullptr;
+    VarIndex.Remove(VarCount);
   }
   // A borrowed entry only lets go of its share; the elements die with the
   // last entry that holds them.
-  for (int32_t i = firstArray; i <= lastArray && size_t(i) < ArrayTable.size(); ++i)
+  for (int32_t i = arrayMark + 1; i <= ArrayCount && size_t(i) < ArrayTable.size(); ++i)
     ArrayTable[size_t(i)].Storage.reset();
-}
-
-void CutTablesBack(int32_t varMark, int32_t arrayMark) {
-  if (VarCount > varMark || ArrayCount > arrayMark)
-    FreeVariables(varMark + 1, VarCount, arrayMark + 1, ArrayCount);
-  // Newest first: each entry taken out is the newest of its name.
-  for (; VarCount > varMark; --VarCount) VarIndex.Remove(VarCount);
   RemoveArraysAbove(arrayMark);
 }
 

@@ -155,10 +155,6 @@ bool IsAreaMemberRef(const std::string& text);
 // The same for a text that is already upper-cased.
 bool IsAreaMemberRefUpper(const std::string& upperText);
 
-// Releases what the variables firstVar..lastVar and the arrays
-// firstArray..lastArray own. Names stay; the caller sets the counts back.
-void FreeVariables(int32_t firstVar, int32_t lastVar, int32_t firstArray, int32_t lastArray);
-
 // Ends the variables above varMark and the arrays above arrayMark: releases
 // what they own, takes them out of the lookups by name and sets the counts
 // back to the marks. The only way entries leave the tables.

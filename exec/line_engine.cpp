@@ -42,9 +42,18 @@ bool MakeForm(TPreparedStatement& p, LineShape shape, const std::string& args,
     case LineShape::Assignment:
       PrepareLet(p.Let, args, FindAssignmentEquals(args), syntax);
       return p.Let.Usable;
+    case LineShape::Change:
+      PrepareChange(p.Change, p.Expression, args, p.Code == STMT_DEC ? -1 : 1, syntax);
+      return p.Change.Usable;
+    case LineShape::Declarations:
+      PrepareDeclarations(p.Declarations, args, NoItemLimit);
+      return p.Declarations.Usable;
     case LineShape::Parameters:
-      PrepareParameters(p.Parameters, args);
-      return p.Parameters.Usable;
+      PrepareDeclarations(p.Declarations, args, ParameterItemLimit);
+      return p.Declarations.Usable;
+    case LineShape::Var:
+      PrepareVar(p.Declarations, p.Expression, args, syntax);
+      return p.Declarations.Usable;
     case LineShape::Value:
       // RETURN without a value runs as any other line.
       if (args.compare(" ") <= 0) return false;
@@ -86,7 +95,8 @@ void PrepareTextLine(TPreparedStatement& p) {
   p.Target = -1;
   p.Let.Usable = false;
   p.Expression.Usable = false;
-  p.Parameters.Usable = false;
+  p.Change.Usable = false;
+  p.Declarations.Usable = false;
   p.HasItems = false;
 }
 
@@ -108,13 +118,6 @@ void RunLineWithTexts(const TPreparedStatement& p, TInterpretState& state, TStat
   PutLineTexts(p);
   StatementLineTarget = p.Target;
   BeginStatementItems(p.HasItems ? &p.Items : nullptr);
-  if (p.Shape == LineShape::Parameters) {
-    // Binds its arguments from the parameter block and reads nothing of the
-    // last result, whose texts may wait on (the first line of a function
-    // called from an expression leaves the last argument's texts unwritten).
-    RunPreparedParameters(p.Parameters, state.Params);
-    return;
-  }
   WritePendingResultTexts();
   if (run) run(state);
 }
@@ -123,4 +126,26 @@ void RunLetByHandler(TInterpretState& state, TStatementHandler run) {
   WritePendingResultTexts();
   TakeStatementTexts();
   if (run) run(state);
+}
+
+void RunFormWithoutHandler(const TPreparedStatement& p, TInterpretState& state) {
+  switch (p.Shape) {
+    case LineShape::Change:
+      RunPreparedChange(p.Change, p.Expression, state.Params);
+      break;
+    // A declaration list reads nothing of the last result, whose texts may
+    // wait on (the first line of a function called from an expression
+    // leaves the last argument's texts unwritten).
+    case LineShape::Declarations:
+      RunPreparedDeclarations(p.Declarations, nullptr);
+      break;
+    case LineShape::Parameters:
+      RunPreparedDeclarations(p.Declarations, &state.Params);
+      break;
+    case LineShape::Var:
+      RunPreparedVar(p.Declarations, p.Expression, state.Params);
+      break;
+    default:
+      break;
+  }
 }

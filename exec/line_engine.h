@@ -40,30 +40,33 @@ void PrepareLineForm(TPreparedStatement& p, uint8_t code, const TLineSpelling& s
 // StatementArgs.
 void PutLineTexts(const TPreparedStatement& p);
 
-// The parts of RunPreparedLine kept out of its short path. A General or
-// Parameters line: the line's texts in place, the pending texts of the last
-// result written (a General line's handler may read them), its statement
-// run.
+// The parts of RunPreparedLine kept out of its short path. A General line:
+// the line's texts in place, the pending texts of the last result written
+// (its handler may read them), its statement run.
 void RunLineWithTexts(const TPreparedStatement& p, TInterpretState& state, TStatementHandler run);
 // An assignment its form did not take: the handler's pass on the text.
 void RunLetByHandler(TInterpretState& state, TStatementHandler run);
+// A line of a shape from Change on: INC or DEC, DECLARE, PARAMETERS or VAR
+// run from its form.
+void RunFormWithoutHandler(const TPreparedStatement& p, TInterpretState& state);
 
 // Runs the line's statement from its form; run is the executor's runner of
 // the line's code (null: nothing takes the statement, StatementHandled
-// stays false for the executor's fall-backs). A General or Parameters line
-// begins with its texts in place, a General one also with the pending texts
-// of the last result written; the other shapes read no texts of it and have their
-// texts put into StatementArgs and StatementKeyword only when they take
-// them (TakeStatementTexts). A condition or value reaches the handler as
-// StatementPrepared, a decoded line target as StatementLineTarget; an
-// assignment or a PARAMETERS list runs without the handler while its form
-// can.
+// stays false for the executor's fall-backs). A General line begins with its
+// texts in place and the pending texts of the last result written; the
+// other shapes read no texts of it and have their texts put into
+// StatementArgs and StatementKeyword only when they take them
+// (TakeStatementTexts). A DECLARE or PARAMETERS list leaves StatementArgs
+// as the handler's reading of its items would. A condition or value
+// reaches the handler as StatementPrepared, a decoded line target as
+// StatementLineTarget; an assignment, INC or DEC, a DECLARE, PARAMETERS or
+// VAR runs without the handler while its form can.
 // Inline: the executors run it for every line, and the lines of the shapes
-// other than General and Parameters take only this short path.
+// other than General take only this short path.
 inline void RunPreparedLine(const TPreparedStatement& p, TInterpretState& state,
                             TStatementHandler run) {
   const LineShape shape = p.Shape;
-  if (shape == LineShape::General || shape == LineShape::Parameters) {
+  if (shape == LineShape::General) {
     RunLineWithTexts(p, state, run);
   } else {
     StatementArgs.clear();
@@ -77,6 +80,8 @@ inline void RunPreparedLine(const TPreparedStatement& p, TInterpretState& state,
       StatementPrepared = &p.Expression;
       if (run) run(state);
       StatementPrepared = nullptr;
+    } else if (shape >= LineShape::Change) {
+      RunFormWithoutHandler(p, state);
     } else if (run) {
       run(state);
     }

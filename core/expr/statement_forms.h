@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "core/expr/declaration_list.h"
 #include "core/expr/form.h"
 #include "core/expr/items.h"
 #include "core/expr/let.h"
-#include "core/expr/parameters.h"
+#include "core/inc_dec.h"
 
 struct TInterpretState;
 
@@ -19,15 +20,19 @@ using TStatementHandler = void (*)(TInterpretState&);
 // How a line runs, decided once from its statement code by the list of
 // prepared lines (core/codes/prepared_lines.def, where each shape is
 // described); General for a line of any other code and for one whose form
-// could not be made.
+// could not be made. The shapes from Change on run their form without the
+// handler, out of the line engine's short path.
 enum class LineShape : uint8_t {
   General,
   Assignment,
-  Parameters,
   Condition,
   Value,
   LoopHead,
   BlockEnd,
+  Change,
+  Declarations,
+  Parameters,
+  Var,
 };
 
 struct TPreparedStatement {
@@ -45,10 +50,12 @@ struct TPreparedStatement {
   // element, read once.
   TPreparedLet Let;
   // The whole argument text as one expression, read once: a condition, or
-  // the value of RETURN.
+  // the value of RETURN; for INC and DEC the amount, for VAR the value.
   TPreparedExpression Expression;
-  // The item list of PARAMETERS, read once.
-  TPreparedParameters Parameters;
+  // The variable and amount of INC or DEC, read once.
+  TPreparedChange Change;
+  // The item list of DECLARE or PARAMETERS, or the item of VAR, read once.
+  TPreparedDeclarations Declarations;
   // The items of the argument text, read as the handler first evaluates
   // each (see core/expr/items.h); they grow while the line runs.
   mutable TPreparedItems Items;

@@ -1,6 +1,6 @@
 // Unit tests of DECLARE, VAR, PARAMETERS and CLEAR and of the declaration
 // item syntax, at error level -3 with the pending error read back.
-#include "core/expr/parameters.h"
+#include "core/expr/declaration_list.h"
 #include "core/message_table.h"
 #include "core/text_helpers.h"
 #include "eval_fixture.h"
@@ -344,8 +344,8 @@ TEST_F(EvalTest, ParametersBindArgumentSlots) {
   }
 }
 
-// What a PARAMETERS run leaves: the new variables with their types and
-// values, the error, the list flag and the argument text.
+// What a DECLARE or PARAMETERS run leaves: the new variables with their
+// types and values, the error, the list flag and the argument text.
 struct TParametersOutcome {
   std::string Vars;
   int Error = 0;
@@ -355,10 +355,11 @@ struct TParametersOutcome {
   bool Handled = false;
 };
 
-// The prepared list runs exactly as the statement runs on its text, errors
-// included, for every list it accepts; lists it refuses (arrays, item
-// errors, hash items, more than 15 items) run the general way.
-TEST_F(EvalTest, PreparedParametersRunAsTheText) {
+// The prepared list runs exactly as DECLARE and PARAMETERS run on their
+// text, errors included, for every list it accepts; lists it refuses
+// (arrays, item errors, hash items, more than 15 items for PARAMETERS) run
+// the general way.
+TEST_F(EvalTest, PreparedDeclarationsRunAsTheText) {
   for (int n = 1; n <= 15; ++n) {
     params_.Slots[n].Int64 = n * 1000 + 7;
     params_.Slots[n].Float = n + 0.25;
@@ -369,23 +370,25 @@ TEST_F(EvalTest, PreparedParametersRunAsTheText) {
   }
   // Declared in the frame before the statement: a parameter of that name is
   // error 147.
-  const auto outcome = [&](bool prepared, const std::string& args) {
+  const auto outcome = [&](bool prepared, bool parameters, const std::string& args) {
     PushCallFrame(0);
     const int32_t mark = VarCount;
     Declare("taken%");
     ErrorNumber = 0;
-    StatementKeyword = "PARAMETERS";
+    StatementKeyword = parameters ? "PARAMETERS" : "DECLARE";
     StatementArgs = args;
     StatementHandled = false;
     LastItemFlag = 7;
     if (prepared) {
-      TPreparedParameters p;
-      PrepareParameters(p, args);
+      TPreparedDeclarations p;
+      PrepareDeclarations(p, args, parameters ? ParameterItemLimit : NoItemLimit);
       EXPECT_TRUE(p.Usable) << args;
       EXPECT_EQ(LastItemFlag, 7) << args;  // preparing leaves the flag alone
-      RunPreparedParameters(p, params_);
-    } else {
+      RunPreparedDeclarations(p, parameters ? &params_ : nullptr);
+    } else if (parameters) {
       ParametersStatement(params_);
+    } else {
+      DeclareStatement(params_);
     }
     TParametersOutcome o;
     for (int32_t i = mark + 2; i <= VarCount; ++i) {
@@ -423,44 +426,60 @@ TEST_F(EvalTest, PreparedParametersRunAsTheText) {
       "taken%",
       "a1%, a2%, a3%, a4%, a5%, a6%, a7%, a8%, a9%, b1%, b2%, b3%, b4%, b5%, b6%",
   };
-  for (const char* args : usable) {
-    const TParametersOutcome general = outcome(false, args);
-    const TParametersOutcome prepared = outcome(true, args);
-    EXPECT_EQ(prepared.Vars, general.Vars) << args;
-    EXPECT_EQ(prepared.Error, general.Error) << args;
-    EXPECT_EQ(prepared.Detail, general.Detail) << args;
-    EXPECT_EQ(prepared.LastItem, general.LastItem) << args;
-    EXPECT_EQ(prepared.Args, general.Args) << args;
-    EXPECT_TRUE(prepared.Handled) << args;
+  const char* const sixteen =
+      "a1%, a2%, a3%, a4%, a5%, a6%, a7%, a8%, a9%, b1%, b2%, b3%, b4%, b5%, b6%, b7%";
+  for (const bool parameters : {true, false}) {
+    std::vector<std::string> lists(std::begin(usable), std::end(usable));
+    if (!parameters) lists.push_back(sixteen);  // DECLARE takes any number
+    for (const std::string& args : lists) {
+      const TParametersOutcome general = outcome(false, parameters, args);
+      const TParametersOutcome prepared = outcome(true, parameters, args);
+      EXPECT_EQ(prepared.Vars, general.Vars) << args;
+      EXPECT_EQ(prepared.Error, general.Error) << args;
+      EXPECT_EQ(prepared.Detail, general.Detail) << args;
+      EXPECT_EQ(prepared.LastItem, general.LastItem) << args;
+      EXPECT_EQ(prepared.Args, general.Args) << args;
+      EXPECT_TRUE(prepared.Handled) << args;
+    }
   }
   // The outcome itself, for one list that stops half way.
-  const TParametersOutcome stopped = outcome(true, "a%, taken%, c$");
+  const TParametersOutcome stopped = outcome(true, true, "a%, taken%, c$");
   EXPECT_EQ(stopped.Vars, "A%:%=1007;");
   EXPECT_EQ(stopped.Error, Err::DeclaredTwice);
   EXPECT_EQ(stopped.Detail, "TAKEN%");
   EXPECT_EQ(stopped.LastItem, 0);
   EXPECT_EQ(stopped.Args, " c$");
+  const TParametersOutcome declared = outcome(true, false, "STRING a, b, INT c, taken%");
+  EXPECT_EQ(declared.Vars, "A:$=;B:$=;C:%=0;");
+  EXPECT_EQ(declared.Error, Err::DeclaredTwice);
+  EXPECT_EQ(declared.LastItem, 1);
 
   const char* refused[] = {
       "", "a%, ", ", a%", "a%, x", "INT", "a%, p%[]", "HASH h", "BYTE b",
-      "a1%, a2%, a3%, a4%, a5%, a6%, a7%, a8%, a9%, b1%, b2%, b3%, b4%, b5%, b6%, b7%",
   };
   ErrorNumber = 0;
-  for (const char* args : refused) {
-    TPreparedParameters p;
-    PrepareParameters(p, args);
-    EXPECT_FALSE(p.Usable) << args;
-    EXPECT_EQ(ErrorNumber, 0) << args;  // preparing raises nothing
+  for (const size_t limit : {ParameterItemLimit, NoItemLimit}) {
+    for (const char* args : refused) {
+      TPreparedDeclarations p;
+      PrepareDeclarations(p, args, limit);
+      EXPECT_FALSE(p.Usable) << args;
+      EXPECT_EQ(ErrorNumber, 0) << args;  // preparing raises nothing
+    }
   }
+  TPreparedDeclarations tooMany;
+  PrepareDeclarations(tooMany, sixteen, ParameterItemLimit);
+  EXPECT_FALSE(tooMany.Usable);
 
   // Compiled code: type letters with "|".
   UseCodedExecutor(true);
-  for (const char* args : {"S|a,b,I|c,d%", "a%,L|h"}) {
-    const TParametersOutcome general = outcome(false, args);
-    const TParametersOutcome prepared = outcome(true, args);
-    EXPECT_EQ(prepared.Vars, general.Vars) << args;
-    EXPECT_EQ(prepared.Error, 0) << args;
-    EXPECT_EQ(prepared.Args, general.Args) << args;
+  for (const bool parameters : {true, false}) {
+    for (const char* args : {"S|a,b,I|c,d%", "a%,L|h"}) {
+      const TParametersOutcome general = outcome(false, parameters, args);
+      const TParametersOutcome prepared = outcome(true, parameters, args);
+      EXPECT_EQ(prepared.Vars, general.Vars) << args;
+      EXPECT_EQ(prepared.Error, 0) << args;
+      EXPECT_EQ(prepared.Args, general.Args) << args;
+    }
   }
   UseCodedExecutor(false);
 }
