@@ -4,6 +4,7 @@
 #include "core/message_table.h"
 #include "core/text_helpers.h"
 #include "eval_fixture.h"
+#include "statement_outcome.h"
 #include "tests/unit/coded_executor.h"
 
 namespace {
@@ -344,17 +345,6 @@ TEST_F(EvalTest, ParametersBindArgumentSlots) {
   }
 }
 
-// What a DECLARE or PARAMETERS run leaves: the new variables with their
-// types and values, the error, the list flag and the argument text.
-struct TParametersOutcome {
-  std::string Vars;
-  int Error = 0;
-  std::string Detail;
-  uint8_t LastItem = 0;
-  std::string Args;
-  bool Handled = false;
-};
-
 // The prepared list runs exactly as DECLARE and PARAMETERS run on their
 // text, errors included, for every list it accepts; lists it refuses
 // (arrays, item errors, hash items, more than 15 items for PARAMETERS) run
@@ -390,29 +380,7 @@ TEST_F(EvalTest, PreparedDeclarationsRunAsTheText) {
     } else {
       DeclareStatement(params_);
     }
-    TParametersOutcome o;
-    for (int32_t i = mark + 2; i <= VarCount; ++i) {
-      const TVar& v = VarTable[size_t(i)];
-      const TValueCell& c = *v.Cell;
-      std::string name = v.Name;
-      ScrambleText(name, NameScrambleKey);
-      o.Vars += name + ":" + v.TypeChar + "=";
-      switch (v.TypeChar) {
-        case '$': o.Vars += c.Str.Get(); break;
-        case '\xB5': o.Vars += std::string(c.Wide.begin(), c.Wide.end()); break;
-        case '!': o.Vars += std::to_string(c.Float); break;
-        case '\xB3': o.Vars += std::to_string(c.Single); break;
-        case '\xB2': o.Vars += std::to_string(c.Quad); break;
-        case '#': o.Vars += std::to_string(c.Area.Address) + c.Area.Kind + std::to_string(c.Area.Size); break;
-        default: o.Vars += std::to_string(c.Int); break;
-      }
-      o.Vars += ";";
-    }
-    o.Error = ErrorNumber;
-    o.Detail = ErrorText;
-    o.LastItem = LastItemFlag;
-    o.Args = StatementArgs;
-    o.Handled = StatementHandled;
+    const TStatementOutcome o = TakeStatementOutcome(mark + 2);
     UndoCallFrameVariables();
     return o;
   };
@@ -432,24 +400,20 @@ TEST_F(EvalTest, PreparedDeclarationsRunAsTheText) {
     std::vector<std::string> lists(std::begin(usable), std::end(usable));
     if (!parameters) lists.push_back(sixteen);  // DECLARE takes any number
     for (const std::string& args : lists) {
-      const TParametersOutcome general = outcome(false, parameters, args);
-      const TParametersOutcome prepared = outcome(true, parameters, args);
-      EXPECT_EQ(prepared.Vars, general.Vars) << args;
-      EXPECT_EQ(prepared.Error, general.Error) << args;
-      EXPECT_EQ(prepared.Detail, general.Detail) << args;
-      EXPECT_EQ(prepared.LastItem, general.LastItem) << args;
-      EXPECT_EQ(prepared.Args, general.Args) << args;
+      const TStatementOutcome general = outcome(false, parameters, args);
+      const TStatementOutcome prepared = outcome(true, parameters, args);
+      ExpectSameOutcome(prepared, general, args);
       EXPECT_TRUE(prepared.Handled) << args;
     }
   }
   // The outcome itself, for one list that stops half way.
-  const TParametersOutcome stopped = outcome(true, true, "a%, taken%, c$");
+  const TStatementOutcome stopped = outcome(true, true, "a%, taken%, c$");
   EXPECT_EQ(stopped.Vars, "A%:%=1007;");
   EXPECT_EQ(stopped.Error, Err::DeclaredTwice);
   EXPECT_EQ(stopped.Detail, "TAKEN%");
   EXPECT_EQ(stopped.LastItem, 0);
   EXPECT_EQ(stopped.Args, " c$");
-  const TParametersOutcome declared = outcome(true, false, "STRING a, b, INT c, taken%");
+  const TStatementOutcome declared = outcome(true, false, "STRING a, b, INT c, taken%");
   EXPECT_EQ(declared.Vars, "A:$=;B:$=;C:%=0;");
   EXPECT_EQ(declared.Error, Err::DeclaredTwice);
   EXPECT_EQ(declared.LastItem, 1);
@@ -474,8 +438,8 @@ TEST_F(EvalTest, PreparedDeclarationsRunAsTheText) {
   UseCodedExecutor(true);
   for (const bool parameters : {true, false}) {
     for (const char* args : {"S|a,b,I|c,d%", "a%,L|h"}) {
-      const TParametersOutcome general = outcome(false, parameters, args);
-      const TParametersOutcome prepared = outcome(true, parameters, args);
+      const TStatementOutcome general = outcome(false, parameters, args);
+      const TStatementOutcome prepared = outcome(true, parameters, args);
       EXPECT_EQ(prepared.Vars, general.Vars) << args;
       EXPECT_EQ(prepared.Error, 0) << args;
       EXPECT_EQ(prepared.Args, general.Args) << args;

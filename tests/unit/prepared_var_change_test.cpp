@@ -15,31 +15,9 @@
 #include "core/inc_dec.h"
 #include "core/message_table.h"
 #include "eval_fixture.h"
+#include "statement_outcome.h"
 
 namespace {
-
-// What a statement leaves: the variables declared in the frame with their
-// values, the error, the list flag, the argument text, whether it was taken.
-struct TOutcome {
-  std::string Vars;
-  int Error = 0;
-  std::string Detail;
-  uint8_t LastItem = 0;
-  std::string Args;
-  bool Handled = false;
-};
-
-std::string ValueOf(const TVar& v) {
-  const TValueCell& c = *v.Cell;
-  switch (v.TypeChar) {
-    case '$': return c.Str.Get();
-    case '\xB5': return std::string(c.Wide.begin(), c.Wide.end());
-    case '!': return std::to_string(c.Float);
-    case '\xB3': return std::to_string(c.Single);
-    case '\xB2': return std::to_string(c.Quad);
-    default: return std::to_string(c.Int);
-  }
-}
 
 class PreparedStatementTest : public EvalTest {
  protected:
@@ -47,7 +25,7 @@ class PreparedStatementTest : public EvalTest {
   // QUAD at its limit and a float FI above an integer FI of the frame below,
   // by its handler or from its form.
   template <typename Step>
-  TOutcome Outcome(const char* keyword, const std::string& args, Step run) {
+  TStatementOutcome Outcome(const char* keyword, const std::string& args, Step run) {
     PushCallFrame(0);
     const int32_t mark = VarCount;
     Var("INT fi = 3");
@@ -62,31 +40,10 @@ class PreparedStatementTest : public EvalTest {
     StatementHandled = false;
     LastItemFlag = 7;
     run();
-    TOutcome o;
-    for (int32_t i = mark + 1; i <= VarCount; ++i) {
-      const TVar& v = VarTable[size_t(i)];
-      std::string name = v.Name;
-      ScrambleText(name, NameScrambleKey);
-      o.Vars += name + ":" + v.TypeChar + "=" + ValueOf(v) + ";";
-    }
-    o.Error = ErrorNumber;
-    o.Detail = ErrorText;
-    o.LastItem = LastItemFlag;
-    o.Args = StatementArgs;
-    o.Handled = StatementHandled;
+    const TStatementOutcome o = TakeStatementOutcome(mark + 1);
     UndoCallFrameVariables();
     UndoCallFrameVariables();
     return o;
-  }
-
-  static void ExpectSame(const TOutcome& prepared, const TOutcome& general, const std::string& args,
-                         bool sameArgs = true) {
-    EXPECT_EQ(prepared.Vars, general.Vars) << args;
-    EXPECT_EQ(prepared.Error, general.Error) << args;
-    EXPECT_EQ(prepared.Detail, general.Detail) << args;
-    EXPECT_EQ(prepared.LastItem, general.LastItem) << args;
-    if (sameArgs) EXPECT_EQ(prepared.Args, general.Args) << args;
-    EXPECT_EQ(prepared.Handled, general.Handled) << args;
   }
 
   TInterpretState state_;
@@ -109,8 +66,8 @@ TEST_F(PreparedStatementTest, PreparedVarRunsAsTheText) {
       "n% = 2147483647 + 1",
   };
   for (const char* args : usable) {
-    const TOutcome general = Outcome("VAR", args, [&] { VarStatement(params_); });
-    const TOutcome prepared = Outcome("VAR", args, [&] {
+    const TStatementOutcome general = Outcome("VAR", args, [&] { VarStatement(params_); });
+    const TStatementOutcome prepared = Outcome("VAR", args, [&] {
       TPreparedDeclarations p;
       TPreparedExpression value;
       PrepareVar(p, value, args, SourceSyntax);
@@ -118,11 +75,11 @@ TEST_F(PreparedStatementTest, PreparedVarRunsAsTheText) {
       EXPECT_EQ(LastItemFlag, 7) << args;  // preparing leaves the flag alone
       RunPreparedVar(p, value, params_);
     });
-    ExpectSame(prepared, general, args);
+    ExpectSameOutcome(prepared, general, args);
   }
   // The value of a name declared twice is not evaluated: the text after
   // "=" stays.
-  const TOutcome twice = Outcome("VAR", "taken% = 9", [&] {
+  const TStatementOutcome twice = Outcome("VAR", "taken% = 9", [&] {
     TPreparedDeclarations p;
     TPreparedExpression value;
     PrepareVar(p, value, "taken% = 9", SourceSyntax);
@@ -168,7 +125,7 @@ TEST_F(PreparedStatementTest, PreparedChangeRunsAsTheText) {
   };
   for (const Case& c : cases) {
     const char* keyword = c.Sign > 0 ? "INC" : "DEC";
-    const TOutcome general = Outcome(keyword, c.Args, [&] {
+    const TStatementOutcome general = Outcome(keyword, c.Args, [&] {
       if (c.Sign > 0) StmtInc(state_);
       else StmtDec(state_);
     });
@@ -180,7 +137,7 @@ TEST_F(PreparedStatementTest, PreparedChangeRunsAsTheText) {
     ASSERT_TRUE(change.Usable) << c.Args;
     // Twice from one form: the second run finds the name where the first did.
     for (int pass = 0; pass < 2; ++pass) {
-      const TOutcome prepared = Outcome(keyword, c.Args, [&] {
+      const TStatementOutcome prepared = Outcome(keyword, c.Args, [&] {
         // As the line engine starts a line of this shape.
         StatementArgs.clear();
         StatementKeyword.clear();
@@ -192,7 +149,7 @@ TEST_F(PreparedStatementTest, PreparedChangeRunsAsTheText) {
       });
       // Taken without an amount, the statement reads no text: its argument
       // text is not put in place, as for every line that runs from its form.
-      ExpectSame(prepared, general, c.Args, !general.Handled || change.HasAmount);
+      ExpectSameOutcome(prepared, general, c.Args, !general.Handled || change.HasAmount);
       // A statement nothing took has its keyword back for the fall-backs.
       if (!prepared.Handled) EXPECT_EQ(StatementKeyword, keyword) << c.Args;
     }
