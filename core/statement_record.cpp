@@ -50,7 +50,8 @@ TStatementSave::TStatementSave() {
   r.HasMethodObject = !MethodObject.empty();
   if (r.HasMethodObject) CopyShortText(r.MethodObject, MethodObject);
   r.StatementContext = ErrorContext.empty() ? StatementContext : nullptr;
-  if (!r.StatementContext) r.ErrorContext = ErrorContext;
+  r.HasErrorContext = !ErrorContext.empty();
+  if (r.HasErrorContext) r.ErrorContext = ErrorContext;
   r.KeptSourceFile = KeepSourceFile(CurrentSourceFile);
   if (!r.KeptSourceFile) CopyShortText(r.SourceFile, CurrentSourceFile);
   r.HasStatementText = !CurrentStatementText.empty();
@@ -101,8 +102,8 @@ TStatementSave::~TStatementSave() {
   else WithPrefix.clear();
   if (r.HasMethodObject) CopyShortText(MethodObject, r.MethodObject);
   else MethodObject.clear();
-  if (r.StatementContext) ErrorContext.clear();
-  else ErrorContext = r.ErrorContext;
+  if (r.HasErrorContext) ErrorContext = r.ErrorContext;
+  else ErrorContext.clear();
   StatementContext = r.StatementContext;
   const std::string& sourceFile = r.KeptSourceFile ? *r.KeptSourceFile : r.SourceFile;
   if (!SameText(CurrentSourceFile, sourceFile)) CopyShortText(CurrentSourceFile, sourceFile);

@@ -42,6 +42,7 @@ struct TStatementRecord {
   bool HasWithPrefix = false;
   bool HasMethodObject = false;
   bool HasStatementText = false;
+  bool HasErrorContext = false;  // a copy of ErrorContext is kept
   // Given back as they were once the call had read its arguments off the
   // statement's text (a call that runs nothing gives back the text and
   // flags as it left them).
@@ -54,7 +55,7 @@ struct TStatementRecord {
   TFunctionCall* ArgumentCall = nullptr;
   int32_t ArgumentCallNesting = 0;
   // The statement's error context: its line's own text when that stood for
-  // it (no copy), else a copy of ErrorContext.
+  // it (no copy), else a copy of ErrorContext when that was not empty.
   const std::string* StatementContext = nullptr;
   // CurrentSourceFile: the one kept for all records of that name (a deep
   // nesting of calls keeps no copy of it per level), else a copy.
