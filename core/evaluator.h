@@ -89,6 +89,10 @@ void AbandonEvaluation();
 // and takes the terminator after it off too. Returns true when the first
 // operand was a string literal.
 bool EvalParam(const TParStack& params, char terminator, int mode);
+// The same, leaving the texts of a number value waiting where its form
+// leaves them (EvalResultTextsPending): for a reader that stores the number
+// forms alone, as the argument reader of a procedure call does.
+bool EvalParamLeavingTexts(const TParStack& params, char terminator, int mode);
 
 // Whether a value of the type may stand where the mode asks (after RawString
 // became String): a string or wide string for String, a reference for

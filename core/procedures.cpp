@@ -70,6 +70,15 @@ void StoreArgumentNumber(TParStack& slots, int i, const TRPar& v, PendingTexts t
   slots.Slots[i].AreaKind = v.AreaKind;
 }
 
+}  // namespace
+
+void StoreArgumentResult(TParStack& slots, int i) {
+  if (EvalResultTextsPending == PendingTexts::None) StoreArgumentSlot(slots, i, EvalResult);
+  else StoreArgumentNumber(slots, i, EvalResult, EvalResultTextsPending);
+}
+
+namespace {
+
 // Argument items off StatementArgs into slots first, first + 1, ... while
 // the text has more and slots remain; the number of the last slot filled.
 int ReadTextArguments(const TParStack& callerParams, TParStack& slots,
@@ -78,10 +87,10 @@ int ReadTextArguments(const TParStack& callerParams, TParStack& slots,
   for (; i < ParamSlots && LastItemFlag == 0; ++i) {
     if (!withPrefix.empty() && !StatementArgs.empty() && StatementArgs[0] == '.')
       StatementArgs.insert(0, withPrefix);
-    EvalParam(callerParams, TermListItem, EvalMode::Any);
+    EvalParamLeavingTexts(callerParams, TermListItem, EvalMode::Any);
     if (EvalResult.ValueType == VT_MEMBERAREA && reportStructureValues)
       RaiseError(Err::BadFunctionValue, "");
-    StoreArgumentSlot(slots, i, EvalResult);
+    StoreArgumentResult(slots, i);
   }
   return i - 1;
 }
@@ -202,12 +211,18 @@ void HandOverArguments(TParStack& params, TParStack& slots, int count) {
   params.NoteSlotUsed(count);
   slots.NoteSlotUsed(count);
   for (int i = 1; i <= count; ++i) {
-    // Texts that wait are written first: the blocks keep their waiting marks
-    // apart.
-    slots.WriteWaitingTexts(i);
-    params.TextsWaiting &= static_cast<uint16_t>(~(1u << i));
-    params.Slots[i].Text.swap(slots.Slots[i].Text);
-    params.Slots[i].WideText.swap(slots.Slots[i].WideText);
+    // A number whose texts wait goes on waiting in the activation's block,
+    // with the mark of how they are to be written.
+    const uint16_t bit = static_cast<uint16_t>(1u << i);
+    const uint16_t keep = static_cast<uint16_t>(~bit);
+    params.TextsWaiting = static_cast<uint16_t>((params.TextsWaiting & keep) | (slots.TextsWaiting & bit));
+    params.WaitingAsOperatorResult = static_cast<uint16_t>(
+        (params.WaitingAsOperatorResult & keep) | (slots.WaitingAsOperatorResult & bit));
+    if (!(slots.TextsWaiting & bit)) {
+      params.Slots[i].Text.swap(slots.Slots[i].Text);
+      params.Slots[i].WideText.swap(slots.Slots[i].WideText);
+    }
+    slots.TextsWaiting &= keep;
     params.Slots[i].Int64 = slots.Slots[i].Int64;
     params.Slots[i].Float = slots.Slots[i].Float;
     params.Slots[i].ValueType = slots.Slots[i].ValueType;

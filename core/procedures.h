@@ -81,9 +81,14 @@ int ReadCallArguments(const TParStack& callerParams, TParStack& slots,
 // hand their arguments over (the area size and structure only for a memory
 // area, object or structure).
 void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v);
+// Stores EvalResult into slot i the same way; a number whose texts wait
+// (EvalParamLeavingTexts) is stored without them, to be written when
+// something reads them.
+void StoreArgumentResult(TParStack& slots, int i);
 // Moves the arguments 1 to count, evaluated into slots, into the running
 // activation's parameter block once all of them are evaluated (the area
-// size and structure only for a memory area, object or structure).
+// size and structure only for a memory area, object or structure; a number
+// whose texts wait goes on waiting).
 void HandOverArguments(TParStack& params, TParStack& slots, int count);
 
 // A parameter block for the arguments of a call, from a pool of reused

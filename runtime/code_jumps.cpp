@@ -76,9 +76,9 @@ void CallCodeProc(TInterpretState& state) {
   LastItemFlag = StatementArgs.empty() ? 1 : 0;
   int count = 0;
   while (count < ParamSlots - 1 && LastItemFlag == 0) {
-    EvalParam(state.Params, TermListItem, EvalMode::Any);
+    EvalParamLeavingTexts(state.Params, TermListItem, EvalMode::Any);
     if (EvalResult.ValueType == VT_MEMBERAREA) RaiseError(Err::BadFunctionValue, "");
-    StoreArgumentSlot(slots, ++count, EvalResult);
+    StoreArgumentResult(slots, ++count);
   }
   ParamCount = count;
   HandOverArguments(state.Params, slots, count);

@@ -94,7 +94,9 @@ EvalScratch& ScratchAt(int32_t level) {
   return Scratch[size_t(level)];
 }
 
-bool EvalParam(const TParStack& params, char t, int mode) {
+namespace {
+
+bool EvalParamIn(const TParStack& params, char t, int mode, bool textsMayWait) {
   // A handler that read a number argument may have left its texts waiting;
   // whatever this evaluation calls hands its value to EvalParam's reading.
   WritePendingResultTexts();
@@ -102,11 +104,13 @@ bool EvalParam(const TParStack& params, char t, int mode) {
   // A form kept for the statement's item or the running call's argument,
   // else one read now.
   bool literal = false;
-  if (StatementItems && EvalStatementItem(params, t, mode, literal) == ItemRun::Ran) return literal;
+  if (StatementItems &&
+      EvalStatementItem(params, t, mode, literal, textsMayWait) == ItemRun::Ran)
+    return literal;
   if (ArgumentCall && EvalNesting == ArgumentCallNesting &&
       EvalRunningCallArgument(params, t, mode, literal))
     return literal;
-  if (EvalReadItem(params, t, mode, literal)) return literal;
+  if (EvalReadItem(params, t, mode, literal, textsMayWait)) return literal;
   // No room for the form as read (or nothing to read): the evaluation's
   // own checks, then a reading whose nested evaluations each start here.
   const TExpressionSyntax& x = *ExecutorSyntax;
@@ -123,7 +127,17 @@ bool EvalParam(const TParStack& params, char t, int mode) {
       return false;
     }
   }
-  return EvalShallowItem(params, t, mode);
+  return EvalShallowItem(params, t, mode, textsMayWait);
+}
+
+}  // namespace
+
+bool EvalParam(const TParStack& params, char t, int mode) {
+  return EvalParamIn(params, t, mode, false);
+}
+
+bool EvalParamLeavingTexts(const TParStack& params, char t, int mode) {
+  return EvalParamIn(params, t, mode, true);
 }
 
 bool ResultFitsMode(uint8_t type, int mode) {

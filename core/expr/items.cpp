@@ -116,10 +116,11 @@ void TakeOneOperandRest(const TPreparedExpression& e, const std::string& list, s
 // tail of list from start: EvalResult, its delimiter, StatementArgs after
 // the separator, LastItemFlag and OperandName. False, having done nothing,
 // when the form cannot run now (a name not found, too little room: see
-// ReadyToEvaluate); a form read shallow always runs.
+// ReadyToEvaluate); a form read shallow always runs. With textsMayWait a
+// number's texts are left waiting (EvalResultTextsPending).
 bool RunItem(const TPreparedExpression& e, const std::string& list, size_t start, size_t length,
              const TExpressionSyntax& syntax, const TParStack& params, char t, int mode,
-             bool& literal) {
+             bool& literal, bool textsMayWait) {
   if (!e.Usable) return false;
   const size_t end = start + length;
   const bool atEnd = end >= list.size();
@@ -132,7 +133,7 @@ bool RunItem(const TPreparedExpression& e, const std::string& list, size_t start
     literal = false;
     return true;
   }
-  WritePendingResultTexts();
+  if (!textsMayWait) WritePendingResultTexts();
   literal = IsStringLiteral(syntax.LiteralOfLast ? e.Operands.back() : e.Operands.front());
   if (t == TermOneOperand) {
     TakeOneOperandRest(e, list, end, syntax);
@@ -233,7 +234,8 @@ TReadForm& ReadForm(TReadForms& forms, const TExpressionSyntax& syntax, char t, 
 
 }  // namespace
 
-ItemRun EvalStatementItem(const TParStack& params, char t, int mode, bool& literal) {
+ItemRun EvalStatementItem(const TParStack& params, char t, int mode, bool& literal,
+                          bool textsMayWait) {
   TPreparedItems* items = StatementItems;
   if (!items || EvalNesting != StatementItemsNesting) return ItemRun::NoItem;
   if (!ItemShapeFits(t)) return ItemRun::Refused;
@@ -249,12 +251,12 @@ ItemRun EvalStatementItem(const TParStack& params, char t, int mode, bool& liter
   if (ownStop && StatementArgs[0] == t) return ItemRun::Refused;
   const TPreparedItem& item = ItemAt(*items, start, t);
   return RunItem(item.Expression, list, start, item.Length, *items->Syntax, params, t, mode,
-                 literal)
+                 literal, textsMayWait)
              ? ItemRun::Ran
              : ItemRun::Refused;
 }
 
-bool EvalReadItem(const TParStack& params, char t, int mode, bool& literal) {
+bool EvalReadItem(const TParStack& params, char t, int mode, bool& literal, bool textsMayWait) {
   if (StatementArgs.empty()) return false;
   // A text that begins with its terminator (after blanks, where they may
   // stand) is a missing argument, which EvalParam reports itself.
@@ -265,15 +267,15 @@ bool EvalReadItem(const TParStack& params, char t, int mode, bool& literal) {
   const TReadFormsUse use;
   const TExpressionSyntax& syntax = *ExecutorSyntax;
   const TReadForm& f = ReadForm(*use.forms, syntax, t, false);
-  return RunItem(f.Expression, f.Text, 0, f.Length, syntax, params, t, mode, literal);
+  return RunItem(f.Expression, f.Text, 0, f.Length, syntax, params, t, mode, literal, textsMayWait);
 }
 
-bool EvalShallowItem(const TParStack& params, char t, int mode) {
+bool EvalShallowItem(const TParStack& params, char t, int mode, bool textsMayWait) {
   const TReadFormsUse use;
   const TExpressionSyntax& syntax = *ExecutorSyntax;
   const TReadForm& f = ReadForm(*use.forms, syntax, t, true);
   bool literal = false;
-  RunItem(f.Expression, f.Text, 0, f.Length, syntax, params, t, mode, literal);
+  RunItem(f.Expression, f.Text, 0, f.Length, syntax, params, t, mode, literal, textsMayWait);
   return literal;
 }
 

@@ -66,20 +66,24 @@ enum class ItemRun : uint8_t {
 // as EvalParam(params, t, mode) would from the text; literal gets what
 // EvalParam returns. Having done nothing when there is no such item, its
 // form cannot stand for the text (a terminator or mode it does not take, a
-// name not found) or the statement's items do not apply here.
-ItemRun EvalStatementItem(const TParStack& params, char t, int mode, bool& literal);
+// name not found) or the statement's items do not apply here. With
+// textsMayWait the texts of a number are left waiting (see
+// EvalParamLeavingTexts).
+ItemRun EvalStatementItem(const TParStack& params, char t, int mode, bool& literal,
+                          bool textsMayWait = false);
 
 // The same for an expression read off StatementArgs now, in the executor's
 // syntax, and kept for this evaluation only. False, having done nothing,
 // when the form cannot run now: too little room for it (see
 // EvalShallowItem), or nothing to read.
-bool EvalReadItem(const TParStack& params, char t, int mode, bool& literal);
+bool EvalReadItem(const TParStack& params, char t, int mode, bool& literal,
+                  bool textsMayWait = false);
 
 // The same for a reading that runs wherever the evaluation's own checks let
 // one start (see PrepareListItem's shallow reading): every evaluation it
 // nests starts through EvalParam, with its checks, and every operator it
 // pushes checks the room. Returns what EvalParam returns.
-bool EvalShallowItem(const TParStack& params, char t, int mode);
+bool EvalShallowItem(const TParStack& params, char t, int mode, bool textsMayWait = false);
 
 // ParseIndex(params, name, info) at the statement's own level from the
 // prepared form of the name's subscripts: info, EvalResult and the name cut
