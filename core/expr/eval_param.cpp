@@ -36,9 +36,6 @@ void AbandonExpression(const TExpressionSyntax& x) {
   EvalResult.Clear();
 }
 
-// Whether an evaluation that abandons its enclosing ones was abandoned.
-bool Abandoned(const TExpressionSyntax& x) { return x.AbandonsEnclosing && IsAbandoned(); }
-
 // The room left on the native stack is below the syntax's reserve: the
 // evaluation also nests through function handlers and nested executor runs.
 bool NativeStackLow(uintptr_t reserve) {
