@@ -107,10 +107,8 @@ int ReadPreparedArguments(const TParStack& callerParams, TParStack& slots,
   const int count = int(call.Arguments.size());
   LastItemFlag = count > 0 ? 0 : 1;
   for (int i = 1; i <= count; ++i) {
-    PendingTexts waiting = PendingTexts::None;
     bool textGoesOn = false;
     if (EvalPreparedExpression(call.Arguments[size_t(i - 1)], callerParams)) {
-      waiting = EvalResultTextsPending;
       char& delimiter = EvalResult.Delimiter;
       if (i < count) {
         delimiter = ',';
@@ -129,8 +127,7 @@ int ReadPreparedArguments(const TParStack& callerParams, TParStack& slots,
     }
     if (EvalResult.ValueType == VT_MEMBERAREA && reportStructureValues)
       RaiseError(Err::BadFunctionValue, "");
-    if (waiting == PendingTexts::None) StoreArgumentSlot(slots, i, EvalResult);
-    else StoreArgumentNumber(slots, i, EvalResult, waiting);
+    StoreArgumentResult(slots, i);
     if (textGoesOn) return ReadTextArguments(callerParams, slots, withPrefix, reportStructureValues, i + 1);
   }
   StatementArgs.clear();
