@@ -21,10 +21,10 @@ struct TFrame {
   int64_t Value;
 };
 
-// The matcher's storage, kept from one search to the next on the same
-// thread: once it has grown, a search allocates nothing (searches never
-// nest). A backtracking stack grown past KeptFrames is let go after its
-// search.
+// The matcher's storage, kept from one search to the next: once it has
+// grown, a search allocates nothing. Searches never nest, and programs are
+// run on one thread, as the compiled patterns kept beside them assume. A
+// backtracking stack grown past KeptFrames is let go after its search.
 struct TMatcherStorage {
   std::vector<int64_t> Captures;
   std::vector<int64_t> Loops;
@@ -33,7 +33,7 @@ struct TMatcherStorage {
 constexpr size_t KeptFrames = size_t(1) << 16;
 
 TMatcherStorage& MatcherStorage() {
-  thread_local TMatcherStorage storage;
+  static TMatcherStorage storage;
   return storage;
 }
 
