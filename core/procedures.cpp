@@ -136,6 +136,10 @@ int ReadPreparedArguments(const TParStack& callerParams, TParStack& slots,
 
 }  // namespace
 
+int ReadArgumentItems(const TParStack& callerParams, TParStack& slots) {
+  return ReadTextArguments(callerParams, slots, std::string(), true, 1);
+}
+
 int ReadCallArguments(const TParStack& callerParams, TParStack& slots,
                       const std::string& withPrefix, bool reportStructureValues,
                       const TPreparedOperand* prepared) {

@@ -48,6 +48,11 @@ void EnterErrorProc(TInterpretState& state);
 void CallUserFunction(const TParStack& callerParams, int32_t headLine,
                       const std::string& name = std::string(),
                       const TPreparedOperand* prepared = nullptr);
+// The same for the list items of StatementArgs from the first on, with
+// LastItemFlag already set for that text (compiled code, whose coded text
+// says no arguments by being empty): no WITH prefix, a structure is error
+// 200.
+int ReadArgumentItems(const TParStack& callerParams, TParStack& slots);
 
 // Runs the method whose head is at headLine for the object objectName (the
 // constructor of a new object) in a nested activation: WithPrefix and

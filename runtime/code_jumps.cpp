@@ -74,12 +74,7 @@ void CallCodeProc(TInterpretState& state) {
   TArgumentSlots argumentSlots;
   TParStack& slots = *argumentSlots;
   LastItemFlag = StatementArgs.empty() ? 1 : 0;
-  int count = 0;
-  while (count < ParamSlots - 1 && LastItemFlag == 0) {
-    EvalParamLeavingTexts(state.Params, TermListItem, EvalMode::Any);
-    if (EvalResult.ValueType == VT_MEMBERAREA) RaiseError(Err::BadFunctionValue, "");
-    StoreArgumentResult(slots, ++count);
-  }
+  const int count = ReadArgumentItems(state.Params, slots);
   ParamCount = count;
   HandOverArguments(state.Params, slots, count);
 }
