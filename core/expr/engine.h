@@ -52,14 +52,14 @@ inline int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32
 // --- Finding the names
 // Whether an array of the type character holds what an element operand of
 // the kind reads: numbers, strings, or for subscripts read on their own
-// any of them, a hash array's texts or memory areas.
+// any of them, a hash array's texts, wide texts or memory areas.
 inline bool ArrayFits(PreparedOperandKind kind, char type) {
   switch (kind) {
     case PreparedOperandKind::Element: return IsNumberTypeChar(type);
     case PreparedOperandKind::TextElement: return type == TypeChar::String;
     default:
-      return type == TypeChar::Hash || type == TypeChar::String || type == TypeChar::Area ||
-             IsNumberTypeChar(type);
+      return type == TypeChar::Hash || type == TypeChar::String || type == TypeChar::Wide ||
+             type == TypeChar::Area || IsNumberTypeChar(type);
   }
 }
 // The newest array of the name when it holds what an element operand of the
