@@ -133,6 +133,8 @@ void GetMemberValue(const TParStack& params, int mode) {
       size_t pos = 0;
       std::string arrayName;
       if (!LocateAreaElement(params, q.ObjectPart, false, arrayIndex, pos, arrayName)) {
+        // The subscripts' values are no value of the member.
+        SetEmptyMemberValue(q.Member);
         if (arrayIndex == 0) RaiseError(Err::VarNotDeclared, t);
         return;
       }

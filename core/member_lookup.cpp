@@ -12,6 +12,19 @@
 #include "core/variables.h"
 #include "core/with_state.h"
 
+void SetEmptyMemberValue(const std::string& member) {
+  TRPar& r = EvalResult;
+  const char delimiter = r.Delimiter;
+  r.Clear();
+  r.Delimiter = delimiter;
+  const char type = member.empty() ? '\0' : member.back();
+  r.ValueType = type == '$' || type == '#' ? VT_STRING
+                : type == '!'              ? VT_FLOAT
+                : type == '&'              ? VT_LONG
+                                           : VT_INT;
+  NormalizeResultInPlace(r);
+}
+
 namespace {
 
 const std::string& RunningObjectOf(const TMemberQuery& q) {

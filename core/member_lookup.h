@@ -52,6 +52,12 @@ struct TMemberQuery {
 // RaiseMemberMissing).
 bool LookupMember(TMemberQuery& query);
 
+// The empty value of a member that could not be read (its element out of
+// range, its array not declared): EvalResult cleared, its delimiter kept,
+// an empty text for a text member ("$", "#") and 0 for any other, so that
+// nothing read on the way (the element's subscripts) stands for the value.
+void SetEmptyMemberValue(const std::string& member);
+
 // MemberTable index of the typed member in the structure, searched from the
 // last member to the first; 0 if none.
 int32_t FindMemberIndex(int32_t structIndex, const std::string& member);

@@ -66,6 +66,9 @@ std::string SearchElement(TMemberSearch& search, const TParStack& params,
   if (!EvalMemberSubscripts(params, name, info)) ParseIndex(params, name, info);
   OperatorBase = savedBase;
   name = Trim(name);
+  // Whatever the element's reading finds, the subscripts' values are no
+  // value of the member.
+  SetEmptyMemberValue(UpperCaseAscii(reference.substr(close + 2)));
   if (info.IndexCount > 3) {
     RaiseError(Err::TooManyDimensions, "");
     return name;
