@@ -6,6 +6,7 @@
 #include "core/evaluator.h"
 #include "core/operators.h"
 #include "core/values.h"
+#include "core/shortcut_switch.h"
 
 TStringLend* ActiveStringLend = nullptr;
 
@@ -69,7 +70,7 @@ bool TStringAppendScope::StoreAppended(TVarText& target) {
 
 bool LendVariableText(TVarText& text) {
   TStringLend* lend = ActiveStringLend;
-  if (!lend || !lend->Armed || (lend->Target != &text && !lend->AnyTarget) ||
+  if (!lend || !lend->Armed || !ShortcutsEnabled() || (lend->Target != &text && !lend->AnyTarget) ||
       text.size() < MinLentLength || EvalNesting != lend->Nesting || OperatorTop != lend->Top)
     return false;
   lend->Armed = false;

@@ -12,9 +12,9 @@ records debug output lines, message boxes (answering them), top-level windows
 and the full exit code. Output: one line PASS or FAIL per program, with the
 differences below a FAIL; exit status 1 when any program failed.
 
-With --differential each program runs twice, with the executors' prepared
-forms kept and not kept (the test switch TOLMIC_PREPARED=0), each way of a THREEWAY
-program apart, and everything the two runs leave is compared instead of the
+With --differential each program runs twice, as usual and with no prepared
+form kept and no shortcut taken (the test switches TOLMIC_PREPARED=0 and
+TOLMIC_SHORTCUTS=0), each way of a THREEWAY program apart, and everything the two runs leave is compared instead of the
 expectations (see "the differential run" below).
 
 Expectations are comment lines of the program: an apostrophe, one blank, a
@@ -961,16 +961,17 @@ def run_threeway(tms_path, spec, build, top, raw_args, run=None, env_extra=(), m
 
 # --- the differential run ----------------------------------------------------------
 # With --differential every program runs twice, each way (one, or three for
-# THREEWAY) once with the executors' prepared forms kept and once with the
-# test switch TOLMIC_PREPARED=0, under which nothing is kept and every
-# expression is read again each time it is evaluated. Both runs
+# THREEWAY) once as usual and once with the test switches TOLMIC_PREPARED=0,
+# under which nothing is kept and every expression is read again each time
+# it is evaluated, and TOLMIC_SHORTCUTS=0, under which every expression runs
+# by the general path (no shortcut of the engine is taken). Both runs
 # of a way use the same working directory path, one after the other, and
 # everything they leave is compared: the exit code, the boxes, the debug
 # lines, the standard output, TOLMIC.LOG (for programs that check it) and
 # every file of the working directory, byte for byte.
 
-PREPARED_ON = [('TOLMIC_PREPARED', '1')]
-PREPARED_OFF = [('TOLMIC_PREPARED', '0')]
+PREPARED_ON = [('TOLMIC_PREPARED', '1'), ('TOLMIC_SHORTCUTS', '1')]
+PREPARED_OFF = [('TOLMIC_PREPARED', '0'), ('TOLMIC_SHORTCUTS', '0')]
 
 # Programs whose output differs between any two runs, prepared form or not
 # (found by running the areas twice with the prepared form on both times,
@@ -1228,8 +1229,9 @@ def main():
     parser.add_argument('--keep', action='store_true',
                         help='keep the working directory of a failed program')
     parser.add_argument('--differential', action='store_true',
-                        help='run each program (each way of a THREEWAY program) with the '
-                        'prepared form on and off (TOLMIC_PREPARED=0) and compare everything '
+                        help='run each program (each way of a THREEWAY program) '
+                        'the usual way and with no form kept and no shortcut taken (TOLMIC_PREPARED=0, '
+                        'TOLMIC_SHORTCUTS=0) and compare everything '
                         'the two runs leave, in place of checking the expectations')
     parser.add_argument('--differential-same', action='store_true',
                         help='the same with the prepared form on in both runs: finds programs '

@@ -9,6 +9,7 @@
 #include "core/error_reporting.h"
 #include "core/low_blocks.h"
 #include "core/expr/engine.h"
+#include "core/shortcut_switch.h"
 #include "core/expr/entry_points.h"
 #include "core/expr/form.h"
 #include "core/expr/scratch.h"
@@ -257,6 +258,7 @@ bool MarkSameElement(const TElementMemberSite& target,
                                                     const TParStack& params, TArrInfo& info,
                                                     int32_t checkedDepth = -1) {
   using namespace PreparedEngine;
+  if (!ShortcutsEnabled()) return false;
   TSiteSubscripts& known = site.Subscripts;
   if (!known.Known) KnowSubscripts(known, parts);
   if (!known.Quiet || OperatorTop != OperatorBase ||
@@ -310,7 +312,7 @@ bool MarkSameElement(const TElementMemberSite& target,
                                                        const std::vector<TPreparedExpression>& parts) {
   using namespace PreparedEngine;
   const TAssignedElement& assigned = *AssignedElement;
-  if (assigned.Reports != ReportedProblemCount) return false;
+  if (assigned.Reports != ReportedProblemCount || !ShortcutsEnabled()) return false;
   // The checks reading the subscripts would make, for the same outcome.
   TSiteSubscripts& known = site.Subscripts;
   if (!known.Known) KnowSubscripts(known, parts);

@@ -17,6 +17,7 @@
 #include "core/text_helpers.h"
 #include "core/values.h"
 #include "core/variables.h"
+#include "core/shortcut_switch.h"
 
 namespace PreparedEngine {
 
@@ -202,7 +203,7 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode = EvalMode::Any);
 // Most expressions are none: they are told apart here, before the call.
 bool RunPlainTextsOf(const TPreparedExpression& e, int mode);
 inline bool RunPlainTexts(const TPreparedExpression& e, int mode) {
-  return e.TextShape != TextShapeNone && RunPlainTextsOf(e, mode);
+  return e.TextShape != TextShapeNone && ShortcutsEnabled() && RunPlainTextsOf(e, mode);
 }
 
 // The content of a bracket of whole values or a subscript, evaluated on its

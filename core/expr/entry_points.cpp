@@ -15,6 +15,7 @@
 #include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
+#include "core/shortcut_switch.h"
 
 using namespace PreparedEngine;
 
@@ -27,7 +28,7 @@ namespace PreparedEngine {
 bool EvaluateTop(const TPreparedExpression& e, const TParStack& params, int mode) {
   EvaluationParams = &params;
   EvalResult.Clear();
-  if (e.General || mode != EvalMode::Any) {
+  if (e.General || mode != EvalMode::Any || !ShortcutsEnabled()) {
     // One evaluation level deeper: calls made from here, and lends of
     // string variables, see that level.
     // Numbers alone depend on no level.

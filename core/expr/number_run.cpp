@@ -4,6 +4,7 @@
 // with only the number forms a value needs.
 #include "core/evaluator.h"
 #include "core/expr/engine.h"
+#include "core/shortcut_switch.h"
 #include "core/expr/element_access.h"
 #include "core/expr/entry_points.h"
 #include "core/expr/form.h"
@@ -58,9 +59,23 @@ namespace {
 // (see OperandInt64).
 void EvaluateOnStack(const TPreparedExpression& e, Forms forms);
 
+// The general path of a number expression: its operands read as whole
+// values and combined by the full operator step (see EvaluateWhole), every
+// form and text made; EvalResult's delimiter stays as it was.
+void EvaluateGenerally(const TPreparedExpression& e) {
+  const char delimiter = EvalResult.Delimiter;
+  EvaluateWhole(e);
+  WritePendingResultTexts();
+  EvalResult.Delimiter = delimiter;
+}
+
 // e's value in EvalResult with the forms asked for: a pair of whole numbers
 // at once, any other expression on the operator stack.
 inline void EvaluateForms(const TPreparedExpression& e, Forms forms) {
+  if (!ShortcutsEnabled()) {
+    EvaluateGenerally(e);
+    return;
+  }
   if (e.Operands.size() == 2 && EvaluateWholePair(e, forms, EvalResult)) return;
   EvaluateOnStack(e, forms);
 }
@@ -113,9 +128,10 @@ namespace PreparedEngine {
 // operand as its evaluator hands it over: its text and preset type, and the
 // type expected of it.
 void ReadByStep(const TPreparedOperand& op, int mode) {
-  if (op.PlainMember && ReadPlainMember(op)) return;
+  const bool shortcuts = ShortcutsEnabled();
+  if (shortcuts && op.PlainMember && ReadPlainMember(op)) return;
   bool formsMade = false;
-  if (op.ElementMember && ReadElementMember(op, *EvaluationParams, formsMade)) return;
+  if (shortcuts && op.ElementMember && ReadElementMember(op, *EvaluationParams, formsMade)) return;
   TRPar& r = EvalResult;
   CopyShortText(r.Text, op.Text);
   r.ValueType = op.ValueType;
@@ -156,7 +172,8 @@ void ReadElement(const TPreparedOperand& op) {
   TElementIndexes at;
   for (const TPreparedExpression& part : op.Parts) {
     // A lone variable is read as its evaluation reads it.
-    if (const TPreparedOperand* variable = LoneVariable(part)) ReadNumberVariable(variable->Found);
+    const TPreparedOperand* variable = ShortcutsEnabled() ? LoneVariable(part) : nullptr;
+    if (variable) ReadNumberVariable(variable->Found);
     else EvaluateNested(part, Forms::Operand);
     // Only the first three subscripts give indexes; all are counted.
     if (at.Count < 3) at.Index[at.Count] = Low32(OperandInt64(r));
@@ -168,7 +185,7 @@ void ReadElement(const TPreparedOperand& op) {
   r.Int64Value = 0;
   r.SingleValue = 0;
   r.FloatValue = 0;
-  if (ReadNumberElement(ArrayTable[size_t(op.Found)], at)) return;
+  if (ShortcutsEnabled() && ReadNumberElement(ArrayTable[size_t(op.Found)], at)) return;
   TArrInfo info;
   info.Index1 = at.Index[0];
   info.Index2 = at.Index[1];
@@ -223,7 +240,8 @@ void LoadOperand(const TPreparedOperand& op, Forms forms) {
       // A number member of an element read with all its forms needs no
       // more.
       bool formsMade = false;
-      if (op.ElementMember && ReadElementMember(op, *EvaluationParams, formsMade)) {
+      if (ShortcutsEnabled() && op.ElementMember &&
+          ReadElementMember(op, *EvaluationParams, formsMade)) {
         if (formsMade) return;
         break;
       }

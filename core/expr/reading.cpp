@@ -19,6 +19,7 @@
 #include "core/text_helpers.h"
 #include "core/values.h"
 #include "core/variables.h"
+#include "core/shortcut_switch.h"
 
 using namespace PreparedEngine;
 
@@ -203,7 +204,7 @@ void PrepareCall(TPreparedOperand& op, CallReading reading, const std::string& a
   op.CallsMethod = reading == CallReading::Method;
   if (reading == CallReading::Procedure || reading == CallReading::Builtin ||
       reading == CallReading::Method) {
-    op.ArgumentsPrepared = PrepareArguments(op, arguments, syntax);
+    op.ArgumentsPrepared = ShortcutsEnabled() && PrepareArguments(op, arguments, syntax);
     if (!op.ArgumentsPrepared) {
       op.Arguments.clear();
       op.ArgumentStarts.clear();

@@ -7,6 +7,7 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/expr/engine.h"
+#include "core/shortcut_switch.h"
 #include "core/expr/entry_points.h"
 #include "core/expr/form.h"
 #include "core/expr/items.h"
@@ -233,15 +234,16 @@ void ReduceWhole(PendingTexts* waiting, PendingTexts& texts) {
   TRPar& r = EvalResult;
   const PendingTexts leftTexts = waiting[OperatorTop - OperatorBase - 1];
   const bool numbers = leftTexts != PendingTexts::None && texts != PendingTexts::None &&
-                       l.Operator->Id != OpId::Join;
+                       l.Operator->Id != OpId::Join && ShortcutsEnabled();
   if (!numbers) {
     if (leftTexts != PendingTexts::None) WriteEntryTexts(l, leftTexts);
     if (texts != PendingTexts::None) {
       EvalResultTextsPending = texts;
       WriteResultTextsNow();
     }
-    if (l.Lend || r.Lend) {
-      // A lent text: the operator's full step, texts and all.
+    if (l.Lend || r.Lend || !ShortcutsEnabled()) {
+      // A lent text, or the general path: the operator's full step, texts
+      // and all.
       ApplyOperator();
       texts = PendingTexts::None;
       return;
