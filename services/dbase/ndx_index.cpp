@@ -336,6 +336,10 @@ int32_t NdxIndex::SkipIndex(int32_t code) {
   }
   if (code != NdxNext && code != NdxPrevious) return 0;
   const bool forwards = code == NdxNext;
+  // At the end the cursor still stands on the last key, as the table keeps
+  // its last record: a step back leaves the end for the key before it, as
+  // a step back from the end does without an index.
+  if (!forwards) atEnd_ = false;
   Level& leaf = levels_.back();
   if (leaf.groups == 0) {
     atEnd_ = true;

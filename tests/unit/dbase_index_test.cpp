@@ -102,6 +102,8 @@ TEST_F(DbIndex, SearchAndCursorOnCharacterAndNumericKeys) {
   EXPECT_EQ(index.SearchKey("ZANDER"), 5);
   EXPECT_EQ(index.SkipIndex(NdxNext), 5);  // past the last key: stays
   EXPECT_TRUE(index.AtEnd());
+  EXPECT_EQ(index.SkipIndex(NdxPrevious), 2);  // back from the end: the key before
+  EXPECT_FALSE(index.AtEnd());
 
   NdxIndex numbers(Path("N"), 'N', 8, "WERT");
   const char* values[] = {"-1", "0", "20081224", "-2", "1e3", "20090101", "-0.5"};
