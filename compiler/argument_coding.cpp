@@ -23,7 +23,9 @@ constexpr char kOperatorMark = CodedOperatorMark;
 constexpr char kDefMark = CodedDefMark;
 constexpr char kKeepMark = '\xA7';
 
-// Word and multi-character operators in the order they are replaced.
+// Word and multi-character operators in the order they are replaced. The
+// percent operators are operators only with a blank after them, as the
+// interpreter reads them: "2*%ERROR" is 2 times the system variable %ERROR.
 struct TOperatorForm {
   const char* Source;
   char Letter;
@@ -36,8 +38,8 @@ constexpr TOperatorForm kOperators[] = {
     {" | ", '|', '3', false},   {">>", 'r', '4', false},   {"<<", 'l', '4', false},
     {"==", '=', '2', false},    {"<>", '#', '1', false},   {" !=", '#', '1', false},
     {">=", 'G', '1', false},    {"<=", 'L', '1', false},   {" $ ", '$', '3', false},
-    {"+%", 'd', '3', false},    {"-%", 'e', '3', false},   {"*%", 'b', '4', false},
-    {"/%", 'c', '4', false},
+    {"+% ", 'd', '3', false},   {"-% ", 'e', '3', false},  {"*% ", 'b', '4', false},
+    {"/% ", 'c', '4', false},
 };
 
 // Type words of VAR, DECLARE and PARAMETERS in the order they are replaced

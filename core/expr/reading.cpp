@@ -575,6 +575,9 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
     }
     if (rest.empty()) {
       if (!top) return false;
+      // Nothing left where an operand must stand (after an operator): a
+      // missing argument in either spelling, unless it ends a list item.
+      op.MissingArgument = IsMissingArgument(rest, item->Terminator);
       PushNothing(e, op);
       break;
     }

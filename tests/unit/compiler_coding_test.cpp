@@ -27,6 +27,10 @@ const CodingCase kArgumentCases[] = {
     {"PRINT x! != 1, x!=1", 1, "\xA2" "x!\x15#1|1,x!=1"},
     {"PRINT a +% b, a -% b, a *% b, a /% b", 1,
      "\xA2" "a\x15" "d3|b,a\x15" "e3|b,a\x15" "b4|b,a\x15" "c4|b"},
+    // Without the blank after them they are +, -, * and / before a system
+    // variable.
+    {"PRINT 2*%hwnd, 2+%hwnd, 2-%hwnd, 2/%hwnd, a+% b", 1,
+     "\xA2" "2*%\x92,2+%\x92,2-%\x92,2/%\x92,a\x15" "d3|b"},
     // System variables by type character and byte; hex numbers and unknown
     // names stay text in upper case.
     {"PRINT %HWND, &hwnd, !Now", 1, "\xA2%\x92,&\x92,!\x6D"},
