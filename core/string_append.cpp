@@ -5,8 +5,8 @@
 
 #include "core/evaluator.h"
 #include "core/operators.h"
-#include "core/values.h"
 #include "core/shortcut_switch.h"
+#include "core/values.h"
 
 TStringLend* ActiveStringLend = nullptr;
 

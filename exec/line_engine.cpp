@@ -9,6 +9,7 @@
 #include "core/assignment.h"
 #include "core/codes/code_names.h"
 #include "core/short_text_copy.h"
+#include "core/shortcut_switch.h"
 #include "core/statement_state.h"
 #include "core/values.h"
 
@@ -104,7 +105,8 @@ void PrepareLineForm(TPreparedStatement& p, uint8_t code, const TLineSpelling& s
   PrepareTextLine(p);
   p.Code = code;
   if (!PreparedFormsEnabled()) return;
-  MakeListedForm(p, ListedLines[code], spelling);
+  // A listed line runs from its form without its handler: a shortcut.
+  if (ShortcutsEnabled()) MakeListedForm(p, ListedLines[code], spelling);
   p.HasItems = !p.Args.empty();
   if (p.HasItems) p.Items.Reset(p.Args, spelling.Syntax);
 }

@@ -9,6 +9,7 @@
 #include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/settings.h"
+#include "core/shortcut_switch.h"
 #include "core/statement_state.h"
 #include "exec/debug_output.h"
 #include "gui/window_capture.h"
@@ -92,10 +93,10 @@ namespace {
 
 // Whether a counting head may be passed at once: nothing would come between
 // the loop end and the head (trace output, the about box, the error
-// procedure), and the prepared forms are kept (switched off, the head runs
-// as written).
+// procedure), and the prepared forms are kept and the shortcuts taken
+// (switched off, the head runs as written).
 bool HeadMayRunAtOnce() {
-  if (!PreparedFormsEnabled() || TraceEnabled || Settings.DebugMode == 2 || LastMenuItem == 255)
+  if (!PreparedFormsEnabled() || !ShortcutsEnabled() || TraceEnabled || Settings.DebugMode == 2 || LastMenuItem == 255)
     return false;
   return ErrorProcRunning || !Settings.OnError || ErrorNumber <= 0;
 }

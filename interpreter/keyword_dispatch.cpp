@@ -18,6 +18,7 @@
 #include "core/message_box.h"
 #include "core/old_statements.h"
 #include "core/settings.h"
+#include "core/shortcut_switch.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "exec/debug_output.h"
@@ -164,7 +165,7 @@ void PlanDispatch(TPreparedLine& p) {
   p.Direct = false;
   p.Runner = DispatchStatement;
   // Switched off, every line takes the full dispatch and EvalParam's reading.
-  if (!PreparedFormsEnabled()) return;
+  if (!PreparedFormsEnabled() || !ShortcutsEnabled()) return;
   const std::string& k = p.Keyword;
   // Keywords whose first-phase steps change the statement or look at more
   // than its keyword take the full dispatch on every run.

@@ -7,15 +7,15 @@
 
 #include "core/arrays.h"
 #include "core/error_reporting.h"
-#include "core/low_blocks.h"
 #include "core/expr/engine.h"
-#include "core/shortcut_switch.h"
 #include "core/expr/entry_points.h"
 #include "core/expr/form.h"
 #include "core/expr/scratch.h"
 #include "core/expr/syntax.h"
+#include "core/low_blocks.h"
 #include "core/operators.h"
 #include "core/short_text_copy.h"
+#include "core/shortcut_switch.h"
 #include "core/structures.h"
 #include "core/text_helpers.h"
 

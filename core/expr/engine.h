@@ -14,10 +14,10 @@
 #include "core/expr/form.h"
 #include "core/expr/syntax.h"
 #include "core/operators.h"
+#include "core/shortcut_switch.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
 #include "core/variables.h"
-#include "core/shortcut_switch.h"
 
 namespace PreparedEngine {
 

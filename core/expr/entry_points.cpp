@@ -11,11 +11,11 @@
 #include "core/message_table.h"
 #include "core/operators.h"
 #include "core/short_text_copy.h"
+#include "core/shortcut_switch.h"
 #include "core/statement_state.h"
 #include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
-#include "core/shortcut_switch.h"
 
 using namespace PreparedEngine;
 

@@ -16,10 +16,10 @@
 #include "core/number_operand.h"
 #include "core/operators.h"
 #include "core/scrambler.h"
+#include "core/shortcut_switch.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
 #include "core/variables.h"
-#include "core/shortcut_switch.h"
 
 using namespace PreparedEngine;
 
