@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/evaluator.h"
-#include "core/procedures.h"
 #include "core/expr/form.h"
 #include "core/expr/syntax.h"
+#include "core/stack_room.h"
 #include "core/values.h"
 
 // Whether the executors keep prepared forms. A test switch: with
