@@ -124,11 +124,14 @@ void CompleteBuiltinResult() {
 namespace {
 
 // The call's argument text, kept while a user function or method runs and
-// given back after it; the copy goes into storage kept from earlier calls.
+// given back after it, also when an exception leaves it; the copy goes into
+// storage kept from earlier calls.
 class TSavedArgs {
  public:
   TSavedArgs() { block_->assign(StatementArgs); }
-  void Restore() { StatementArgs.swap(*block_); }
+  ~TSavedArgs() { StatementArgs.swap(*block_); }
+  TSavedArgs(const TSavedArgs&) = delete;
+  TSavedArgs& operator=(const TSavedArgs&) = delete;
 
  private:
   TReusedBlock<std::string> block_;
@@ -145,7 +148,6 @@ void CallProcedureOrDef(TFunctionCall& call, const TParStack& callerParams,
     TSavedArgs saved;
     if (StatementArgs == ")") StatementArgs.clear();
     CallUserFunction(callerParams, proc);
-    saved.Restore();
     return;
   }
   std::string definition;
@@ -163,7 +165,6 @@ void CallMethodFunction(const TParStack& callerParams, const std::string& name,
   TSavedArgs saved;
   if (StatementArgs == ")") StatementArgs.clear();
   CallUserFunction(callerParams, -1, name, prepared);
-  saved.Restore();
 }
 
 }  // namespace

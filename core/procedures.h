@@ -137,20 +137,6 @@ int32_t UndoProcFrame(bool restoreLoops);
 // upper-cased (ASCII) and trimmed, equals name.
 bool IsHeadLineOf(const std::string& line, std::string_view head, const std::string& name);
 
-// Room that must be left on the native stack before a nested activation
-// starts: one level of statement, expression and function handling can take
-// a good part of this, and error reporting still needs stack after it.
-constexpr uintptr_t NestedActivationReserve = 4u << 20;
-
-// Whether the native stack has too little room left for another nested
-// activation.
-inline bool NativeStackNearlyFull() {
-  const uintptr_t bottom = NativeStackBottom();
-  if (bottom == 0) return false;
-  char probe = 0;
-  return reinterpret_cast<uintptr_t>(&probe) < bottom + NestedActivationReserve;
-}
-
 // Error 114 instead of a nested activation beyond MaxCallDepth or that the
 // native stack could not hold: true when refused.
 inline bool RefuseDeepNesting() {

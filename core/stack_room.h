@@ -1,5 +1,5 @@
-// The lowest address of the running thread's stack, for the checks that stop
-// nesting (evaluations, activations) before the stack runs out.
+// The lowest address of the running thread's stack, and the check on it that
+// stops nesting (evaluations, activations) before the stack runs out.
 #pragma once
 #include <cstdint>
 
@@ -24,4 +24,18 @@ inline uintptr_t NativeStackBottom() {
   std::memcpy(&recorded, teb + StackReservationOffset, sizeof recorded);
   if (recorded != 0 && recorded < reinterpret_cast<uintptr_t>(&here)) return recorded;
   return NativeStackBottomSlow();
+}
+
+// Room that must be left on the native stack before a nested activation
+// starts: one level of statement, expression and function handling can take
+// a good part of this, and error reporting still needs stack after it.
+constexpr uintptr_t NestedActivationReserve = 4u << 20;
+
+// Whether the native stack has too little room left for another nested
+// activation.
+inline bool NativeStackNearlyFull() {
+  const uintptr_t bottom = NativeStackBottom();
+  if (bottom == 0) return false;
+  char probe = 0;
+  return reinterpret_cast<uintptr_t>(&probe) < bottom + NestedActivationReserve;
 }

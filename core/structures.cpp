@@ -9,7 +9,6 @@
 #include "core/expr/syntax.h"
 #include "core/head_lines.h"
 #include "core/message_table.h"
-#include "core/procedures.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 

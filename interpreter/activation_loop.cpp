@@ -13,6 +13,7 @@
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/expr/items.h"
 #include "core/function_args.h"
 #include "core/message_table.h"
 #include "core/procedures.h"
@@ -43,16 +44,15 @@ void RunFallbacks(TInterpretState& state, const TPreparedLine& line) {
     StatementArgs.swap(joined);
     // The call is read once, into the line's prepared form, which serves
     // the evaluation as a statement's items serve its handler.
-    TPreparedItems* const savedItems = StatementItems;
-    const int32_t savedNesting = StatementItemsNesting;
-    if (PreparedFormsEnabled()) {
-      TPreparedItems& items = line.CallItems;
-      if (!SameText(items.List, StatementArgs)) items.Reset(StatementArgs, SourceSyntax);
-      BeginStatementItems(&items);
+    {
+      const TStatementItemsSave savedItems;
+      if (PreparedFormsEnabled()) {
+        TPreparedItems& items = line.CallItems;
+        if (!SameText(items.List, StatementArgs)) items.Reset(StatementArgs, SourceSyntax);
+        BeginStatementItems(&items);
+      }
+      EvalParam(state.Params, TermRest, EvalMode::Any);
     }
-    EvalParam(state.Params, TermRest, EvalMode::Any);
-    StatementItems = savedItems;
-    StatementItemsNesting = savedNesting;
     StatementHandled = true;
     return;
   }

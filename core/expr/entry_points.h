@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/evaluator.h"
-#include "core/procedures.h"
 #include "core/expr/form.h"
 #include "core/expr/syntax.h"
+#include "core/stack_room.h"
 #include "core/values.h"
 
 // Whether the executors keep prepared forms. A test switch: with
@@ -158,6 +158,32 @@ extern const TPreparedExpression* StatementPrepared;
 // StatementPrepared.
 extern const std::string* StatementPreparedArgs;
 extern const std::string* StatementPreparedKeyword;
+
+// Puts the statement's prepared form and texts aside while code in between
+// runs, which starts with none of them, and gives them back when it ends,
+// also when an exception leaves it.
+class TStatementFormsAside {
+ public:
+  TStatementFormsAside()
+      : prepared_(StatementPrepared), args_(StatementPreparedArgs),
+        keyword_(StatementPreparedKeyword) {
+    StatementPrepared = nullptr;
+    StatementPreparedArgs = nullptr;
+    StatementPreparedKeyword = nullptr;
+  }
+  ~TStatementFormsAside() {
+    StatementPrepared = prepared_;
+    StatementPreparedArgs = args_;
+    StatementPreparedKeyword = keyword_;
+  }
+  TStatementFormsAside(const TStatementFormsAside&) = delete;
+  TStatementFormsAside& operator=(const TStatementFormsAside&) = delete;
+
+ private:
+  const TPreparedExpression* const prepared_;
+  const std::string* const args_;
+  const std::string* const keyword_;
+};
 
 // Puts the statement's texts into StatementArgs and StatementKeyword where
 // the executor left them out: EvalParam's reading and the trace read them there.

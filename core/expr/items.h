@@ -55,6 +55,24 @@ inline void BeginStatementItems(TPreparedItems* items) {
   StatementItemsNesting = items ? EvalNesting : 0;
 }
 
+// Keeps the statement's items and their level while code in between marks
+// items of its own, and gives them back when it ends, also when an
+// exception leaves it.
+class TStatementItemsSave {
+ public:
+  TStatementItemsSave() : items_(StatementItems), nesting_(StatementItemsNesting) {}
+  ~TStatementItemsSave() {
+    StatementItems = items_;
+    StatementItemsNesting = nesting_;
+  }
+  TStatementItemsSave(const TStatementItemsSave&) = delete;
+  TStatementItemsSave& operator=(const TStatementItemsSave&) = delete;
+
+ private:
+  TPreparedItems* const items_;
+  const int32_t nesting_;
+};
+
 // What became of an item at the front of StatementArgs.
 enum class ItemRun : uint8_t {
   Ran,      // evaluated from its prepared form

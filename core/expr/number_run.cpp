@@ -152,17 +152,9 @@ void ReadByStep(const TPreparedOperand& op, int mode) {
   // statement's prepared forms or texts, and its own prepared evaluations
   // leave this one's parameter block as it was.
   const TParStack* params = EvaluationParams;
-  const TPreparedExpression* statementPrepared = StatementPrepared;
-  const std::string* statementArgs = StatementPreparedArgs;
-  const std::string* statementKeyword = StatementPreparedKeyword;
-  StatementPrepared = nullptr;
-  StatementPreparedArgs = nullptr;
-  StatementPreparedKeyword = nullptr;
+  const TStatementFormsAside forms;
   op.ReadStep(*params, EvalMode::Any);
   EvaluationParams = params;
-  StatementPrepared = statementPrepared;
-  StatementPreparedArgs = statementArgs;
-  StatementPreparedKeyword = statementKeyword;
 }
 
 // An element operand's value in EvalResult as the evaluator reads it: its

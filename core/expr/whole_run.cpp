@@ -41,27 +41,19 @@ void NameAfter(const TPreparedOperand& op) {
 // abandoned meanwhile.
 bool LoadCall(const TPreparedOperand& op) {
   const TParStack* params = EvaluationParams;
-  const TPreparedExpression* statementPrepared = StatementPrepared;
-  const std::string* statementArgs = StatementPreparedArgs;
-  const std::string* statementKeyword = StatementPreparedKeyword;
-  TPreparedItems* statementItems = StatementItems;
-  const int32_t statementItemsNesting = StatementItemsNesting;
-  // The code the call runs starts with none of this statement's prepared
-  // forms or texts.
-  StatementItems = nullptr;
-  StatementPrepared = nullptr;
-  StatementPreparedArgs = nullptr;
-  StatementPreparedKeyword = nullptr;
-  const int32_t savedBase = OperatorBase;
-  OperatorBase = OperatorTop;
-  const bool goesOn = op.RunCall(op, *params);
-  OperatorBase = savedBase;
+  bool goesOn;
+  {
+    // The code the call runs starts with none of this statement's prepared
+    // forms, texts or items; they are back when the call is over.
+    const TStatementItemsSave items;
+    const TStatementFormsAside forms;
+    StatementItems = nullptr;
+    const int32_t savedBase = OperatorBase;
+    OperatorBase = OperatorTop;
+    goesOn = op.RunCall(op, *params);
+    OperatorBase = savedBase;
+  }
   EvaluationParams = params;
-  StatementPrepared = statementPrepared;
-  StatementPreparedArgs = statementArgs;
-  StatementPreparedKeyword = statementKeyword;
-  StatementItems = statementItems;
-  StatementItemsNesting = statementItemsNesting;
   if (goesOn && EvalResult.ValueType == VT_INT) EvalResult.Int64Value = EvalResult.IntValue;
   return goesOn;
 }
