@@ -57,9 +57,11 @@ bool TStringAppendScope::StoreAppended(TVarText& target) {
       out.append(tail);
     }
   } else if (lend_.Snapshotted) {
+    // Stored as any result is: a text whose address was taken meanwhile
+    // keeps its place when the value fits it.
     lend_.Snapshot.resize(lend_.Length);
     lend_.Snapshot.append(tail);
-    target.Take(lend_.Snapshot);
+    target.TakeResult(lend_.Snapshot);
   } else {
     std::string& out = target.Edit(lend_.Length + tail.size());
     out.resize(lend_.Length);
@@ -70,8 +72,11 @@ bool TStringAppendScope::StoreAppended(TVarText& target) {
 
 bool LendVariableText(TVarText& text) {
   TStringLend* lend = ActiveStringLend;
-  if (!lend || !lend->Armed || !ShortcutsEnabled() || (lend->Target != &text && !lend->AnyTarget) ||
-      text.size() < MinLentLength || EvalNesting != lend->Nesting || OperatorTop != lend->Top)
+  // A text whose address the program holds is copied: a call made later in
+  // the expression may write its characters through that address.
+  if (!lend || !lend->Armed || !ShortcutsEnabled() ||
+      (lend->Target != &text && !lend->AnyTarget) || text.size() < MinLentLength ||
+      text.IsPinned() || EvalNesting != lend->Nesting || OperatorTop != lend->Top)
     return false;
   lend->Armed = false;
   lend->Target = &text;

@@ -11,8 +11,10 @@
 // the lent text is its own, shares the lent text when nothing follows it,
 // and otherwise writes the lent text and the tail into its variable. Any
 // other use of such a value makes it whole first. A write to the lent
-// variable while its text is lent keeps a copy of the lent part, so the
-// value stays what it was when the operand was read.
+// variable while its text is lent, and the handing out of the address of
+// its characters (after which the program may write them), keep a copy of
+// the lent part, so the value stays what it was when the operand was read.
+// A text whose address the program already holds is never lent.
 //
 // Texts of 256 characters and more are no number, so a lent operand's number
 // forms are 0 without looking at its text.

@@ -3,6 +3,7 @@
 #include "core/variable_text.h"
 
 #include "core/short_text_copy.h"
+#include "core/string_append.h"
 
 void TVarText::Release() {
   if (!shared_) return;
@@ -85,6 +86,9 @@ void TVarText::Clear() {
 }
 
 const char* TVarText::Pin() {
+  // Writes through the address may follow at once: the values that were
+  // read from the characters keep what they read.
+  BeforeStringVariableWrite(*this);
   std::string& text = Edit();
   pinned_ = true;
   return text.empty() ? nullptr : text.data();

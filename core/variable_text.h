@@ -3,7 +3,8 @@
 // them; every change goes through this class, which gives the variable
 // characters of its own first. A text whose address was handed to the
 // program (ADDR) is never shared, so writes through that address reach only
-// its own variable. Long texts stored anew get room to grow, so the appends
+// its own variable, nor lent to an expression (string_append.h), which
+// would see writes made through it after the text was read. Long texts stored anew get room to grow, so the appends
 // that usually follow cost what they append; a long result of an evaluation
 // is not copied but taken over with its storage.
 #pragma once
@@ -22,6 +23,8 @@ class TVarText {
   size_t size() const { return Get().size(); }
   bool empty() const { return Get().empty(); }
   bool IsShared() const { return shared_ != nullptr; }
+  // Whether the program was handed the address of the characters (Pin).
+  bool IsPinned() const { return pinned_; }
 
   // The characters to change in place, the variable's own (a shared text is
   // copied first, with room for `room` bytes in all).
@@ -44,8 +47,9 @@ class TVarText {
   void ShareFrom(TVarText& other);
   void Clear();
   // The address of the characters, handed to the program: the characters
-  // become the variable's own and are never shared from now on. Null for an
-  // empty text.
+  // become the variable's own and are never shared or lent from now on, and
+  // a value that refers to them now (a lend open while the address is
+  // taken) keeps a copy of what it read first. Null for an empty text.
   const char* Pin();
 
  private:
