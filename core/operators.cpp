@@ -32,11 +32,11 @@ bool StartsWithOperator(const std::string& text, const TOperator& op) {
 using NumberOperators::Int64Of;
 using NumberOperators::IsFloatType;
 
-int64_t WrapSub(int64_t a, int64_t b) { return int64_t(uint64_t(a) - uint64_t(b)); }
-
 // Quotient truncated toward zero; the most negative value divided by -1
 // wraps to itself. The divisor is not 0.
-int64_t TruncDiv(int64_t a, int64_t b) { return b == -1 ? WrapSub(0, a) : a / b; }
+int64_t TruncDiv(int64_t a, int64_t b) {
+  return b == -1 ? NumberOperators::WholeArithmetic(OpId::Subtract, 0, a) : a / b;
+}
 // Remainder with the dividend's sign; the divisor is not 0.
 int64_t TruncMod(int64_t a, int64_t b) { return b == -1 ? 0 : a % b; }
 
