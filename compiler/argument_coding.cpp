@@ -3,6 +3,7 @@
 // function calls (pass B).
 #include "compiler/argument_coding.h"
 
+#include <array>
 #include <cstring>
 
 #include "compiler/compiler_output.h"
@@ -12,6 +13,7 @@
 #include "core/compiled_code_file.h"
 #include "core/error_reporting.h"
 #include "core/message_table.h"
+#include "core/operator_list.h"
 #include "core/text_helpers.h"
 #include "exec/split_statement.h"
 
@@ -23,24 +25,34 @@ constexpr char kOperatorMark = CodedOperatorMark;
 constexpr char kDefMark = CodedDefMark;
 constexpr char kKeepMark = '\xA7';
 
-// Word and multi-character operators in the order they are replaced. The
+// The coded operators in the order they are replaced, from the operator
+// list: the form the compiler replaces is the scanner's form with the blank
+// before it that the operator needs ("AND " is replaced as " AND "). So the
 // percent operators are operators only with a blank after them, as the
 // interpreter reads them: "2*%ERROR" is 2 times the system variable %ERROR.
-struct TOperatorForm {
-  const char* Source;
+struct TOperatorCoding {
+  char Source[OperatorFormBufferSize];
   char Letter;
-  char Precedence;
-  bool IgnoreCase;
+  char Precedence;  // the digit
+  bool IgnoreCase;  // a word, replaced in any letter case
 };
-constexpr TOperatorForm kOperators[] = {
-    {" AND ", 'U', '4', true},  {" && ", 'U', '4', false}, {" MOD ", 'M', '4', true},
-    {" OR ", 'O', '3', true},   {" || ", 'O', '3', false}, {" & ", 'a', '4', false},
-    {" | ", '|', '3', false},   {">>", 'r', '4', false},   {"<<", 'l', '4', false},
-    {"==", '=', '2', false},    {"<>", '#', '1', false},   {" !=", '#', '1', false},
-    {">=", 'G', '1', false},    {"<=", 'L', '1', false},   {" $ ", '$', '3', false},
-    {"+% ", 'd', '3', false},   {"-% ", 'e', '3', false},  {"*% ", 'b', '4', false},
-    {"/% ", 'c', '4', false},
-};
+constexpr auto kOperatorCodings = [] {
+  std::array<TOperatorCoding, CodedOperatorCount()> codings{};
+  for (const TOperator& op : OperatorList) {
+    if (op.CodingStep == 0) continue;
+    TOperatorCoding& c = codings[op.CodingStep - 1];
+    size_t n = 0;
+    if (op.BlankBefore) c.Source[n++] = ' ';
+    for (size_t i = 0; i < op.Length; ++i) {
+      const char ch = op.Text[i];
+      c.Source[n++] = ch;
+      if (ch >= 'A' && ch <= 'Z') c.IgnoreCase = true;
+    }
+    c.Letter = op.Letter;
+    c.Precedence = char('0' + op.Precedence);
+  }
+  return codings;
+}();
 
 // Type words of VAR, DECLARE and PARAMETERS in the order they are replaced
 // after a blank; TypeWordsAfterComma in the order after a comma.
@@ -93,7 +105,7 @@ bool IsCallSeparator(char c) {
 bool MayBeginCall(char c) { return c == '[' || !IsCallSeparator(c); }
 
 std::string CodeOperators(std::string text) {
-  for (const TOperatorForm& op : kOperators) {
+  for (const TOperatorCoding& op : kOperatorCodings) {
     const std::string coded{kOperatorMark, op.Letter, op.Precedence, '|'};
     text = op.IgnoreCase ? ReplaceTextIgnoreCase(text, op.Source, coded)
                          : ReplaceOutsideQuotes(text, op.Source, coded);

@@ -26,18 +26,27 @@ int64_t Int64Of(const Value& v) {
 
 inline int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 
+// +, - or * of two 64-bit integers, wrapping in 64 bits: the one formula of
+// these operators on whole numbers, wherever they are worked out.
+[[gnu::always_inline]] inline int64_t WholeArithmetic(OpId id, int64_t a, int64_t b) {
+  const uint64_t x = uint64_t(a);
+  const uint64_t y = uint64_t(b);
+  return int64_t(id == OpId::Add ? x + y : id == OpId::Subtract ? x - y : x * y);
+}
+
+// +, - or * of two floats.
+[[gnu::always_inline]] inline double FloatArithmetic(OpId id, double a, double b) {
+  return id == OpId::Add ? a + b : id == OpId::Subtract ? a - b : a * b;
+}
+
 // +, - or * of two operands that are no texts: on the float forms when
 // either is a float or single, else on the 64-bit forms, which wrap.
 [[gnu::always_inline]] inline uint8_t Arithmetic(OpId id, const TOperatorEntry& l, TRPar& r) {
   if (IsFloatType(l.ValueType) || IsFloatType(r.ValueType)) {
-    const double a = l.FloatValue;
-    const double b = r.FloatValue;
-    r.FloatValue = id == OpId::Add ? a + b : id == OpId::Subtract ? a - b : a * b;
+    r.FloatValue = FloatArithmetic(id, l.FloatValue, r.FloatValue);
     return VT_FLOAT;
   }
-  const uint64_t a = uint64_t(l.Int64Value);
-  const uint64_t b = uint64_t(r.Int64Value);
-  r.Int64Value = int64_t(id == OpId::Add ? a + b : id == OpId::Subtract ? a - b : a * b);
+  r.Int64Value = WholeArithmetic(id, l.Int64Value, r.Int64Value);
   return VT_INT64;
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/error_reporting.h"
 #include "core/message_table.h"
+#include "core/operator_list.h"
 #include "core/operator_numbers.h"
 #include "core/string_append.h"
 #include "core/values.h"
@@ -18,24 +19,6 @@ int32_t OperatorTop = 0;
 int32_t OperatorBase = 0;
 
 namespace {
-
-// In the order the scanner tries them; the first match wins.
-constexpr TOperator Operators[] = {
-    {"<>", 2, 1, OpId::NotEqual},      {"!=", 2, 1, OpId::NotEqual},
-    {"==", 2, 2, OpId::Equal},         {"<=", 2, 1, OpId::LessEqual},
-    {">=", 2, 1, OpId::GreaterEqual},  {"<<", 2, 4, OpId::ShiftLeft},
-    {">>", 2, 4, OpId::ShiftRight},    {"=", 1, 2, OpId::Equal},
-    {">", 1, 2, OpId::Greater},        {"<", 1, 2, OpId::Less},
-    {"+% ", 3, 3, OpId::PercentUp},    {"-% ", 3, 3, OpId::PercentDown},
-    {"*% ", 3, 4, OpId::PercentOf},    {"/% ", 3, 4, OpId::PercentRatio},
-    {"+", 1, 3, OpId::Add},            {"-", 1, 3, OpId::Subtract},
-    {"*", 1, 4, OpId::Multiply},       {"/", 1, 4, OpId::Divide},
-    {"\\", 1, 4, OpId::IntDivide},     {"^", 1, 5, OpId::Power},
-    {"AND ", 4, 4, OpId::And},         {"&& ", 3, 4, OpId::And},
-    {"OR ", 3, 3, OpId::Or},           {"|| ", 3, 3, OpId::Or},
-    {"MOD ", 4, 4, OpId::Mod},         {"& ", 2, 4, OpId::BitAnd},
-    {"| ", 2, 3, OpId::BitOr},         {"$ ", 2, 3, OpId::Join},
-};
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 
@@ -49,11 +32,11 @@ bool StartsWithOperator(const std::string& text, const TOperator& op) {
 using NumberOperators::Int64Of;
 using NumberOperators::IsFloatType;
 
-int64_t WrapSub(int64_t a, int64_t b) { return int64_t(uint64_t(a) - uint64_t(b)); }
-
 // Quotient truncated toward zero; the most negative value divided by -1
 // wraps to itself. The divisor is not 0.
-int64_t TruncDiv(int64_t a, int64_t b) { return b == -1 ? WrapSub(0, a) : a / b; }
+int64_t TruncDiv(int64_t a, int64_t b) {
+  return b == -1 ? NumberOperators::WholeArithmetic(OpId::Subtract, 0, a) : a / b;
+}
 // Remainder with the dividend's sign; the divisor is not 0.
 int64_t TruncMod(int64_t a, int64_t b) { return b == -1 ? 0 : a % b; }
 
@@ -134,7 +117,7 @@ void RefreshResult(TRPar& r, uint8_t type, bool withText = true) {
 
 const TOperator* ReadOperator(const std::string& text) {
   if (text.empty()) return nullptr;
-  for (const TOperator& op : Operators)
+  for (const TOperator& op : OperatorList)
     if (StartsWithOperator(text, op)) return &op;
   return nullptr;
 }

@@ -35,11 +35,16 @@ inline bool RelationHolds(OpId id, int c) {
   }
 }
 
+// One line of the operator list (core/codes/operators.def, read through
+// core/operator_list.h).
 struct TOperator {
-  const char* Text;    // as stored: trailing blank included ("MOD ")
+  const char* Text;    // as the scanner matches it: trailing blank included ("MOD ")
   uint8_t Length;
   uint8_t Precedence;  // 1 (weakest) to 5
   OpId Id;
+  bool BlankBefore;    // needs a blank before it as well (" AND ")
+  char Letter;         // its letter in compiled code
+  uint8_t CodingStep;  // the compiler's order of coding; 0: kept as written
 };
 
 // One waiting left operand and the operator after it.
@@ -64,14 +69,6 @@ extern int32_t OperatorBase;
 
 // The operator at the front of text (letters in any case), nullptr if none.
 const TOperator* ReadOperator(const std::string& text);
-
-// A character that cannot begin an operand: an operator or a colon.
-inline bool IsOperatorStart(char c) {
-  switch (c) {
-    case '\\': case '*': case '/': case '<': case '>': case '^': case '=': case ':': return true;
-    default: return false;
-  }
-}
 
 // Pushes EvalResult with the operator. A full stack is error 114 and pushes
 // nothing: the caller abandons the expression.

@@ -11,7 +11,9 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/expr/entry_points.h"
+#include "core/codes/code_names.h"
 #include "core/message_table.h"
+#include "core/operators.h"
 #include "core/settings.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
@@ -19,19 +21,10 @@
 #include "exec/control_state.h"
 #include "exec/loop_stack.h"
 #include "exec/select_value.h"
+#include "runtime/code_operators.h"
 #include "runtime/code_statements.h"
 
 namespace {
-
-// A coded operator made of relation characters, spelt as written in the
-// source; the compiler codes these pairs, so a CASEOF item may begin with one.
-struct TCodedRelation {
-  char Letter;
-  const char* Written;
-};
-constexpr TCodedRelation CodedRelations[] = {
-    {'#', "<>"}, {'L', "<="}, {'G', ">="}, {'=', "=="}, {'l', "<<"}, {'r', ">>"},
-};
 
 inline void GrowIfArrays() {
   if (IfBranchTaken.size() <= size_t(IfDepth)) [[unlikely]]
@@ -71,13 +64,17 @@ bool SelectOpen() {
   return false;
 }
 
-// The source form of the coded relation-character pair at pos; empty when
-// none begins there.
+// The source form of the coded operator at pos when it is made of relation
+// characters (the compiler codes such pairs, so a CASEOF item may begin with
+// one); empty when none begins there.
 std::string_view CodedRelationAt(const std::string& args, size_t pos) {
-  if (args.size() < pos + 4 || args[pos] != '\x15' || args[pos + 3] != '|') return {};
-  for (const TCodedRelation& c : CodedRelations)
-    if (args[pos + 1] == c.Letter) return c.Written;
-  return {};
+  if (args.size() < pos + 4 || args[pos] != CodedOperatorMark || args[pos + 3] != '|') return {};
+  const TOperator* op = OperatorOfLetter(args[pos + 1]);
+  if (!op || op->CodingStep == 0) return {};
+  const std::string_view written(op->Text, op->Length);
+  for (const char c : written)
+    if (!IsRelationChar(c)) return {};
+  return written;
 }
 
 // Takes the relation written before a CASEOF item off StatementArgs, read as

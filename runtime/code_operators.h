@@ -14,5 +14,8 @@ struct TCodeOperator {
   const TOperator* Operation = nullptr;  // what it does
 };
 
+// The operator that a letter of an operator code stands for; null for none.
+const TOperator* OperatorOfLetter(char letter);
+
 // Whether text begins with an operator; fills op when it does.
 bool ReadOperatorCode(const std::string& text, TCodeOperator& op);

@@ -15,6 +15,7 @@
 #include "core/expr/scratch.h"
 #include "core/number_operand.h"
 #include "core/message_table.h"
+#include "core/operator_list.h"
 #include "core/operators.h"
 #include "core/procedures.h"
 #include "core/statement_state.h"
@@ -125,11 +126,12 @@ void CodedSystemVar(const TParStack&, int) { GetCodeSystemVar(); }
 void CodedMember(const TParStack& params, int mode) { GetCodeMemberValue(params, mode); }
 
 // The characters that end an operand at the top level, whatever the
-// terminator.
+// terminator: the one-character operators, the operator mark and ",;:".
 struct TStopTable {
   bool Stops[256] = {};
   constexpr TStopTable() {
-    for (const char* c = "*-/+\\^,;><=:"; *c; ++c) Stops[static_cast<unsigned char>(*c)] = true;
+    for (int c = 0; c < 256; ++c) Stops[c] = IsOneCharOperator(static_cast<char>(c));
+    for (const char* c = ",;:"; *c; ++c) Stops[static_cast<unsigned char>(*c)] = true;
     Stops[static_cast<unsigned char>(OperatorCodeMark)] = true;
   }
 };

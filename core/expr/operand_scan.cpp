@@ -8,6 +8,7 @@
 #include "core/expr/syntax.h"
 #include "core/message_table.h"
 #include "core/number_operand.h"
+#include "core/operator_list.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 
@@ -22,36 +23,54 @@ int FloatStop(const std::string& s) {
 }
 
 // The characters that end an operand, as a table: the scanner tests every
-// character of every operand.
+// character of every operand. They are the one-character operators and
+// ",;:([".
 struct TOperandEndChars {
   bool Is[256] = {};
   constexpr TOperandEndChars() {
-    const char set[] = "*-/+\\^,;><=:([";
-    for (const char* p = set; *p; ++p) Is[static_cast<unsigned char>(*p)] = true;
+    for (int c = 0; c < 256; ++c) Is[c] = IsOneCharOperator(static_cast<char>(c));
+    for (const char* p = ",;:(["; *p; ++p) Is[static_cast<unsigned char>(*p)] = true;
   }
 };
 constexpr TOperandEndChars OperandEndChars;
 
 bool IsOperandEndChar(char c) { return OperandEndChars.Is[static_cast<unsigned char>(c)]; }
 
-// Word and double-character operators end an operand only with a blank
-// before them; s[i] is that blank.
-bool WordOperatorAt(const std::string& s, size_t i) {
+// The operators that need a blank before them end an operand only there:
+// each as a blank, its form and a blank after it (the form's own, or one
+// more), and the characters they begin with in either letter case.
+struct TWordOperators {
   struct TWord {
-    const char* Text;
-    size_t Length;
+    char Text[OperatorFormBufferSize] = {};
+    size_t Length = 0;
   };
-  static constexpr TWord words[] = {{" AND ", 5}, {" & ", 3},  {" && ", 4}, {" OR ", 4},  {" | ", 3},
-                                    {" || ", 4},  {" $ ", 3},  {" != ", 4}, {" MOD ", 5}};
-  if (i + 1 >= s.size()) return false;
-  switch (s[i + 1]) {  // the character after the blank decides most cases
-    case 'A': case 'a': case '&': case 'O': case 'o': case '|': case '$': case '!':
-    case 'M': case 'm': break;
-    default: return false;
+  TWord Words[OperatorCount] = {};
+  size_t Count = 0;
+  bool Begins[256] = {};  // by the character after the blank
+  constexpr TWordOperators() {
+    for (const TOperator& op : OperatorList) {
+      if (!op.BlankBefore) continue;
+      TWord& w = Words[Count++];
+      w.Text[w.Length++] = ' ';
+      for (size_t i = 0; i < op.Length; ++i) w.Text[w.Length++] = op.Text[i];
+      if (op.Text[op.Length - 1] != ' ') w.Text[w.Length++] = ' ';
+      const char first = op.Text[0];
+      Begins[static_cast<unsigned char>(first)] = true;
+      if (first >= 'A' && first <= 'Z') Begins[static_cast<unsigned char>(first + 32)] = true;
+    }
   }
-  for (const TWord& word : words) {
-    const char* w = word.Text;
-    const size_t len = word.Length;
+};
+constexpr TWordOperators WordOperators;
+
+// Whether an operator that needs a blank before it begins at s[i], that
+// blank.
+bool WordOperatorAt(const std::string& s, size_t i) {
+  if (i + 1 >= s.size()) return false;
+  // the character after the blank decides most cases
+  if (!WordOperators.Begins[static_cast<unsigned char>(s[i + 1])]) return false;
+  for (size_t n = 0; n < WordOperators.Count; ++n) {
+    const char* w = WordOperators.Words[n].Text;
+    const size_t len = WordOperators.Words[n].Length;
     if (s.size() - i < len) continue;
     size_t k = 0;
     while (k < len) {

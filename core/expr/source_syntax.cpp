@@ -17,6 +17,7 @@
 #include "core/member_access.h"
 #include "core/message_table.h"
 #include "core/old_function_names.h"
+#include "core/operator_list.h"
 #include "core/operators.h"
 #include "core/procedures.h"
 #include "core/statement_state.h"

@@ -135,8 +135,7 @@ inline bool EvaluateWholePair(const TPreparedExpression& e, Forms forms, TRPar& 
     r.FloatValue = holds ? 1 : 0;
     type = VT_INT;
   } else {
-    const uint64_t x = uint64_t(a), y = uint64_t(b);
-    r.Int64Value = int64_t(id == OpId::Add ? x + y : id == OpId::Subtract ? x - y : x * y);
+    r.Int64Value = NumberOperators::WholeArithmetic(id, a, b);
     type = VT_INT64;
   }
   if (forms == Forms::Full) {

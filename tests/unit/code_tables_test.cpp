@@ -1,5 +1,5 @@
-// Unit tests of the three code lists (statements, functions, system
-// variables): the counts and codes they must hold, the names that share a
+// Unit tests of the code lists (statements, functions, system variables,
+// operators): the counts and codes they must hold, the names that share a
 // code, the codes that stay unused, the lookups by name and by code, and the
 // report of a handler that is not written yet.
 #include <windows.h>  // first, so that its ERROR macro meets the lists
@@ -16,6 +16,7 @@
 #include "core/codes/handlers.h"
 #include "core/codes/not_yet_built.h"
 #include "core/error_reporting.h"
+#include "core/operator_list.h"
 
 namespace {
 
@@ -171,6 +172,29 @@ TEST(CodeTables, SysvarCountsAndCodes) {
                                                        {180, {"%MWND", "&MWND"}}};
   EXPECT_EQ(SharedCodes(coded), shared);
   ExpectNamesUniqueAndOneHandlerPerCode(SysvarLines);
+}
+
+// The operator list: its operators, those the compiler codes, the letters
+// that several forms share, and the ends of the scanning order and of the
+// coding order.
+TEST(CodeTables, OperatorCountsAndLetters) {
+  EXPECT_EQ(OperatorCount, 28u);
+  EXPECT_EQ(CodedOperatorCount(), 19u);
+  std::map<char, std::set<std::string>> byLetter, shared;
+  std::map<int, std::string> byStep;
+  for (const TOperator& op : OperatorList) {
+    byLetter[op.Letter].insert(op.Text);
+    byStep[op.CodingStep] = op.Text;
+  }
+  for (const auto& [letter, forms] : byLetter)
+    if (forms.size() > 1) shared[letter] = forms;
+  const std::map<char, std::set<std::string>> expected = {
+      {'#', {"<>", "!="}}, {'=', {"==", "="}}, {'O', {"OR ", "|| "}}, {'U', {"AND ", "&& "}}};
+  EXPECT_EQ(shared, expected);
+  EXPECT_STREQ(OperatorList[0].Text, "<>");
+  EXPECT_STREQ(OperatorList[OperatorCount - 1].Text, "$ ");
+  EXPECT_EQ(byStep[1], "AND ");
+  EXPECT_EQ(byStep[19], "/% ");
 }
 
 // The order of the lines is the comparison order: its ends and a few fixed

@@ -25,6 +25,9 @@ const CodingCase kArgumentCases[] = {
     {"PRINT a>>2, a<<2, a==b, a<>b, a >= b, a<=b", 1,
      "\xA2" "a\x15r4|2,a\x15l4|2,a\x15=2|b,a\x15#1|b,a\x15G1|b,a\x15L1|b"},
     {"PRINT x! != 1, x!=1", 1, "\xA2" "x!\x15#1|1,x!=1"},
+    // Each form is replaced through the whole text before the next, in the
+    // compiler's order: "==" before ">=", "<<" before "<>".
+    {"PRINT a>==b, a<<>b", 1, "\xA2" "a>\x15=2|b,a\x15l4|>b"},
     {"PRINT a +% b, a -% b, a *% b, a /% b", 1,
      "\xA2" "a\x15" "d3|b,a\x15" "e3|b,a\x15" "b4|b,a\x15" "c4|b"},
     // Without the blank after them they are +, -, * and / before a system
