@@ -88,6 +88,18 @@ namespace {
 constexpr int32_t MaxDepth = 8;
 constexpr size_t MaxKeys = 8;
 
+// Parts read at the top level (brackets of whole values, subscripts read on
+// their own) start again at depth 0: they nest at most as deep as other
+// parts, so that reading a deep nest costs no more than MaxDepth passes over
+// its text.
+int32_t TopLevelNesting = 0;
+struct TTopLevelNest {
+  TTopLevelNest() { ++TopLevelNesting; }
+  ~TTopLevelNest() { --TopLevelNesting; }
+  TTopLevelNest(const TTopLevelNest&) = delete;
+  TTopLevelNest& operator=(const TTopLevelNest&) = delete;
+};
+
 bool CanRaise(const TOperator* op) {
   switch (op->Id) {
     case OpId::Divide:
@@ -365,6 +377,8 @@ namespace {
 // EvalParam's reading, as after a call.
 bool PrepareKeyedElement(TPreparedOperand& op, std::string subscripts,
                         const TExpressionSyntax& syntax) {
+  if (TopLevelNesting >= MaxDepth) return false;
+  const TTopLevelNest nest;
   op.Kind = PreparedOperandKind::KeyedElement;
   bool sawCall = false;
   while (!subscripts.empty()) {
@@ -433,18 +447,11 @@ bool ReadLate(TPreparedOperand& op, const TExpressionSyntax& syntax) {
 // and so on): the content is read as a top-level expression of its own. A
 // content of numbers only stays an ordinary bracket unless numbersToo.
 bool PrepareWholeBracket(TPreparedOperand& op, const TExpressionSyntax& syntax, bool numbersToo) {
-  // Brackets of whole values nest at the top level: as deep as other parts
-  // at most, so that reading a deep nest costs no more than MaxDepth passes
-  // over its text.
-  static int32_t nesting = 0;
-  if (nesting >= MaxDepth) return false;
+  if (TopLevelNesting >= MaxDepth) return false;
   const std::string& w = op.Written;
   if (syntax.ClosingBracket(w, 0) != w.size() - 1) return false;
   std::string inner(w, 1, w.size() - 2);
-  struct TNest {
-    TNest() { ++nesting; }
-    ~TNest() { --nesting; }
-  } nest;
+  const TTopLevelNest nest;
   if (ReadPart(op, inner, TermRest, syntax, 0) && (numbersToo || op.Parts[0].General)) {
     op.Kind = PreparedOperandKind::WholeBracket;
     return true;
