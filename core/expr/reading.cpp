@@ -149,6 +149,17 @@ bool NamesAny(const TPreparedOperand& op);
 
 bool MayRunCode(const TPreparedOperand& op);
 
+// Whether the brackets of an operand at `depth` (its own included) nest
+// deeper than its parts can be read below it: each bracket or element takes
+// one level down to MaxDepth, where a parameter slot's bracket is the only
+// one left. Reading its parts would fail at the depth limit, after taking
+// them apart that far. Not told of an operand holding a member of an
+// element, whose subscripts are read at the top level again.
+bool NestsBeyondParts(const std::string& w, const TExpressionSyntax& syntax, int32_t depth) {
+  const int32_t deepest = MaxDepth - depth + 1;
+  return syntax.BracketNesting(w, deepest) > deepest && w.find("].") == std::string::npos;
+}
+
 // Whether the operand written is "()" (with blanks inside where blanks may
 // stand): its reading drops the rest of the expression.
 bool IsEmptyBracket(const std::string& written, bool blanks) {
@@ -246,7 +257,8 @@ bool PrepareStep(TPreparedOperand& op, SystemVarReading reading,
 
 namespace PreparedEngine {
 
-bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32_t depth) {
+bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32_t depth,
+                    bool readsParts) {
   const std::string& w = op.Written;
   std::string digits;
   if (depth == 0) {
@@ -279,12 +291,13 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
       ScrambleText(op.Key, NameScrambleKey);
       return true;
     }
-    if (w[0] == '(' && PrepareWholeBracket(op, syntax)) return true;
+    if (w[0] == '(' && readsParts && PrepareWholeBracket(op, syntax)) return true;
   }
   // A text literal stands only at the top level or in a hash array's key.
   if (w.find('"') != std::string::npos && (depth > 0 || w.back() != ']')) return false;
   if (syntax.ReadParamSlot(w, op.ValueType, op.IntValue, digits)) {
     // The call evaluates its argument, the slot's number, on its own.
+    if (!readsParts) return false;
     op.Kind = PreparedOperandKind::ParamSlot;
     op.Written = digits;
     return true;
@@ -292,7 +305,9 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
   const char first = w[0];
   if (first == '(') {
     // The evaluator reads the content up to its closing bracket on its own.
-    if (syntax.ClosingBracket(w, 0) != w.size() - 1 || depth >= MaxDepth) return false;
+    if (!readsParts || syntax.ClosingBracket(w, 0) != w.size() - 1 || depth >= MaxDepth ||
+        NestsBeyondParts(w, syntax, depth))
+      return false;
     std::string inner(w, 1, w.size() - 2);
     op.Kind = PreparedOperandKind::Bracket;
     return ReadPart(op, inner, TermRest, syntax, depth + 1);
@@ -315,7 +330,7 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
     return true;
   }
   if (w.back() != ']') {
-    const SystemVarReading member = ReadMemberForm(op, syntax);
+    const SystemVarReading member = ReadMemberForm(op, syntax, readsParts);
     if (member != SystemVarReading::NotOne)
       return PrepareStep(op, member, syntax.RunMember, PreparedOperandKind::MemberNumber,
                          PreparedOperandKind::MemberValue, depth);
@@ -337,7 +352,8 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
   }
   // An element: the subscript runs from the first "[" to the last character.
   const size_t open = w.find('[');
-  if (open == std::string::npos || syntax.ClosingBracket(w, open) != w.size() - 1 || depth >= MaxDepth)
+  if (!readsParts || open == std::string::npos || syntax.ClosingBracket(w, open) != w.size() - 1 ||
+      depth >= MaxDepth)
     return false;
   std::string name(w, 0, open);
   std::string subscript(w, open + 1, w.size() - open - 2);
@@ -355,6 +371,9 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
   // An element of a memory-area array: its subscripts read on their own,
   // as for any array whose values are no numbers read in place.
   if (area) return PrepareKeyedElement(op, subscript, syntax);
+  // Subscripts too deep for number parts are read on their own at once.
+  if (NestsBeyondParts(w, syntax, depth))
+    return depth == 0 && PrepareKeyedElement(op, subscript, syntax);
   const std::string subscripts = subscript;
   while (!subscript.empty()) {
     if (op.Parts.size() == 3 || !ReadPart(op, subscript, ',', syntax, depth + 1)) {
@@ -639,11 +658,9 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
       // that changes what a name stands for: names are found before the
       // first call only, or the first system variable whose reading may run
       // code); and, in a shallow reading, every operand that nests
-      // evaluations (a bracket, an element, a parameter slot).
-      if (!PrepareOperand(op, syntax, depth) ||
-          (sawCall && NamesAny(op) && (depth > 0 || !ReadLate(op, syntax))) ||
-          (top && item->Shallow &&
-           (!op.Parts.empty() || op.Kind == PreparedOperandKind::ParamSlot))) {
+      // evaluations (a bracket, an element, a parameter slot), unread.
+      if (!PrepareOperand(op, syntax, depth, !(top && item->Shallow)) ||
+          (sawCall && NamesAny(op) && (depth > 0 || !ReadLate(op, syntax)))) {
         if (depth > 0 || !ReadAsText(op, syntax)) return false;
       }
       if (MayRunCode(op)) sawCall = true;
