@@ -169,41 +169,57 @@ size_t CodedStrayOperator(const std::string& text) {
   return ReadOperatorCode(text, op) ? op.Length : 1;
 }
 
+// One step of the bracket scanners over coded text at s[i]: 1 when it opens
+// a level, -1 when it closes one, else 0; i is left on the step's last byte.
 // Coded text also opens a level with a call's "@", as FindCodeOperandEnd
 // counts it; a literal, a call's function byte and a line target's bytes
 // are skipped whatever they hold.
+int CodedBracketStep(const std::string& s, size_t& i, bool& afterName) {
+  const char c = s[i];
+  const unsigned char u = static_cast<unsigned char>(c);
+  if (c == '"') {
+    ++i;
+    while (i < s.size() && s[i] != '"') ++i;
+    afterName = false;
+    return 0;
+  }
+  if (c == '@' && !afterName) {
+    ++i;
+    if (i < s.size()) {
+      const unsigned char code = static_cast<unsigned char>(s[i]);
+      if (code == ProcedureTargetCode || code == DefFunctionCode) i += 4;
+    }
+    afterName = false;
+    return 1;
+  }
+  if (u == DefTargetMark || u == DefFunctionCode || u == ProcedureTargetCode) {
+    i += 4;
+    afterName = false;
+    return 0;
+  }
+  afterName = IsNameChar(c);
+  return c == '(' || c == '[' ? 1 : c == ')' || c == ']' ? -1 : 0;
+}
+
 size_t CodedClosingBracket(const std::string& s, size_t open) {
   int depth = 0;
   bool afterName = false;  // the byte examined before was a name character
   for (size_t i = open; i < s.size(); ++i) {
-    const char c = s[i];
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (c == '"') {
-      ++i;
-      while (i < s.size() && s[i] != '"') ++i;
-      afterName = false;
-      continue;
-    }
-    if (c == '@' && !afterName) {
-      ++depth;
-      ++i;
-      if (i < s.size()) {
-        const unsigned char code = static_cast<unsigned char>(s[i]);
-        if (code == ProcedureTargetCode || code == DefFunctionCode) i += 4;
-      }
-      afterName = false;
-      continue;
-    }
-    if (u == DefTargetMark || u == DefFunctionCode || u == ProcedureTargetCode) {
-      i += 4;
-      afterName = false;
-      continue;
-    }
-    if (c == '(' || c == '[') ++depth;
-    else if ((c == ')' || c == ']') && --depth == 0) return i;
-    afterName = IsNameChar(c);
+    const int step = CodedBracketStep(s, i, afterName);
+    depth += step;
+    if (step < 0 && depth == 0) return i;
   }
   return std::string::npos;
+}
+
+int32_t CodedBracketNesting(const std::string& s, int32_t limit) {
+  int32_t depth = 0, deepest = 0;
+  bool afterName = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    depth += CodedBracketStep(s, i, afterName);
+    if (depth > deepest && (deepest = depth) > limit) break;
+  }
+  return deepest;
 }
 
 bool CodedInDeclaration() {
@@ -236,6 +252,7 @@ const TExpressionSyntax CodedSyntax = {
     .ReadCall = CodedCall,
     .RunCall = RunCodedCall,
     .ClosingBracket = CodedClosingBracket,
+    .BracketNesting = CodedBracketNesting,
     .Blanks = false,
     .ReadSystemVar = CodedReadSystemVar,
     .RunSystemVar = CodedSystemVar,

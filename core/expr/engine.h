@@ -31,15 +31,20 @@ constexpr size_t MaxWaiting = 8;
 bool IsNumberName(const std::string& name);
 bool IsTextName(const std::string& name);
 // Reads op.Written as an operand at the depth given; false when it is of a
-// form the prepared reading leaves.
-bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32_t depth);
+// form the prepared reading leaves. Without readsParts an operand that nests
+// evaluations (a bracket, an element, a parameter slot, a member of an
+// element) is refused before any of it is read.
+bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32_t depth,
+                    bool readsParts = true);
 // The expression's list of names, made once its operands stay where they are.
 void ListNames(TPreparedExpression& e);
 // Whether op.Written is a member of a memory-area variable ("name#.member"),
 // of an array's element ("name#[subscripts].member") or under WITH
 // (".member"), read into op: NotOne when it is none, Refused when it is one
-// of a form left to the text step, else whether its value is a number.
-SystemVarReading ReadMemberForm(TPreparedOperand& op, const TExpressionSyntax& syntax);
+// of a form left to the text step (without readsParts, every member of an
+// element), else whether its value is a number.
+SystemVarReading ReadMemberForm(TPreparedOperand& op, const TExpressionSyntax& syntax,
+                                bool readsParts = true);
 // Makes every name of e read where it stands, in the type it has then, and
 // one not declared reported there, as for a name after a call: for a form
 // read for one evaluation whose names are not all declared variables and

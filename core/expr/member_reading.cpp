@@ -19,7 +19,8 @@ namespace PreparedEngine {
 // EvalMemberSubscripts). ".SUPER.", methods and embedded structures are
 // left to the text step. Whether the name is a memory area is found on
 // every run (see Resolve).
-SystemVarReading ReadMemberForm(TPreparedOperand& op, const TExpressionSyntax& syntax) {
+SystemVarReading ReadMemberForm(TPreparedOperand& op, const TExpressionSyntax& syntax,
+                                bool readsParts) {
   const std::string& w = op.Written;
   const size_t dot = w.find('.');
   if (dot == std::string::npos) return SystemVarReading::NotOne;
@@ -41,6 +42,7 @@ SystemVarReading ReadMemberForm(TPreparedOperand& op, const TExpressionSyntax& s
   op.Text = w;
   syntax.UpcaseMember(op.Text);
   if (nameEnd != dot) {
+    if (!readsParts) return SystemVarReading::Refused;
     TPreparedOperand element;
     if (!PrepareSubscripts(element, op.Text.substr(0, dot), syntax)) return SystemVarReading::Refused;
     op.Parts = std::move(element.Parts);

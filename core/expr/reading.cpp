@@ -89,6 +89,18 @@ namespace {
 constexpr int32_t MaxDepth = 8;
 constexpr size_t MaxKeys = 8;
 
+// Parts read at the top level (brackets of whole values, subscripts read on
+// their own) start again at depth 0: they nest at most as deep as other
+// parts, so that reading a deep nest costs no more than MaxDepth passes over
+// its text.
+int32_t TopLevelNesting = 0;
+struct TTopLevelNest {
+  TTopLevelNest() { ++TopLevelNesting; }
+  ~TTopLevelNest() { --TopLevelNesting; }
+  TTopLevelNest(const TTopLevelNest&) = delete;
+  TTopLevelNest& operator=(const TTopLevelNest&) = delete;
+};
+
 bool CanRaise(const TOperator* op) {
   switch (op->Id) {
     case OpId::Divide:
@@ -137,6 +149,17 @@ bool PrepareKeyedElement(TPreparedOperand& op, std::string subscripts,
 bool NamesAny(const TPreparedOperand& op);
 
 bool MayRunCode(const TPreparedOperand& op);
+
+// Whether the brackets of an operand at `depth` (its own included) nest
+// deeper than its parts can be read below it: each bracket or element takes
+// one level down to MaxDepth, where a parameter slot's bracket is the only
+// one left. Reading its parts would fail at the depth limit, after taking
+// them apart that far. Not told of an operand holding a member of an
+// element, whose subscripts are read at the top level again.
+bool NestsBeyondParts(const std::string& w, const TExpressionSyntax& syntax, int32_t depth) {
+  const int32_t deepest = MaxDepth - depth + 1;
+  return syntax.BracketNesting(w, deepest) > deepest && w.find("].") == std::string::npos;
+}
 
 // Whether the operand written is "()" (with blanks inside where blanks may
 // stand): its reading drops the rest of the expression.
@@ -235,7 +258,8 @@ bool PrepareStep(TPreparedOperand& op, SystemVarReading reading,
 
 namespace PreparedEngine {
 
-bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32_t depth) {
+bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32_t depth,
+                    bool readsParts) {
   const std::string& w = op.Written;
   std::string digits;
   if (depth == 0) {
@@ -268,12 +292,13 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
       ScrambleText(op.Key, NameScrambleKey);
       return true;
     }
-    if (w[0] == '(' && PrepareWholeBracket(op, syntax)) return true;
+    if (w[0] == '(' && readsParts && PrepareWholeBracket(op, syntax)) return true;
   }
   // A text literal stands only at the top level or in a hash array's key.
   if (w.find('"') != std::string::npos && (depth > 0 || w.back() != ']')) return false;
   if (syntax.ReadParamSlot(w, op.ValueType, op.IntValue, digits)) {
     // The call evaluates its argument, the slot's number, on its own.
+    if (!readsParts) return false;
     op.Kind = PreparedOperandKind::ParamSlot;
     op.Written = digits;
     return true;
@@ -281,7 +306,9 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
   const char first = w[0];
   if (first == '(') {
     // The evaluator reads the content up to its closing bracket on its own.
-    if (syntax.ClosingBracket(w, 0) != w.size() - 1 || depth >= MaxDepth) return false;
+    if (!readsParts || syntax.ClosingBracket(w, 0) != w.size() - 1 || depth >= MaxDepth ||
+        NestsBeyondParts(w, syntax, depth))
+      return false;
     std::string inner(w, 1, w.size() - 2);
     op.Kind = PreparedOperandKind::Bracket;
     return ReadPart(op, inner, TermRest, syntax, depth + 1);
@@ -304,7 +331,7 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
     return true;
   }
   if (w.back() != ']') {
-    const SystemVarReading member = ReadMemberForm(op, syntax);
+    const SystemVarReading member = ReadMemberForm(op, syntax, readsParts);
     if (member != SystemVarReading::NotOne)
       return PrepareStep(op, member, syntax.RunMember, PreparedOperandKind::MemberNumber,
                          PreparedOperandKind::MemberValue, depth);
@@ -326,7 +353,8 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
   }
   // An element: the subscript runs from the first "[" to the last character.
   const size_t open = w.find('[');
-  if (open == std::string::npos || syntax.ClosingBracket(w, open) != w.size() - 1 || depth >= MaxDepth)
+  if (!readsParts || open == std::string::npos || syntax.ClosingBracket(w, open) != w.size() - 1 ||
+      depth >= MaxDepth)
     return false;
   std::string name(w, 0, open);
   std::string subscript(w, open + 1, w.size() - open - 2);
@@ -344,6 +372,9 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
   // An element of a memory-area array: its subscripts read on their own,
   // as for any array whose values are no numbers read in place.
   if (area) return PrepareKeyedElement(op, subscript, syntax);
+  // Subscripts too deep for number parts are read on their own at once.
+  if (NestsBeyondParts(w, syntax, depth))
+    return depth == 0 && PrepareKeyedElement(op, subscript, syntax);
   const std::string subscripts = subscript;
   while (!subscript.empty()) {
     if (op.Parts.size() == 3 || !ReadPart(op, subscript, ',', syntax, depth + 1)) {
@@ -366,6 +397,8 @@ namespace {
 // EvalParam's reading, as after a call.
 bool PrepareKeyedElement(TPreparedOperand& op, std::string subscripts,
                         const TExpressionSyntax& syntax) {
+  if (TopLevelNesting >= MaxDepth) return false;
+  const TTopLevelNest nest;
   op.Kind = PreparedOperandKind::KeyedElement;
   bool sawCall = false;
   while (!subscripts.empty()) {
@@ -434,18 +467,11 @@ bool ReadLate(TPreparedOperand& op, const TExpressionSyntax& syntax) {
 // and so on): the content is read as a top-level expression of its own. A
 // content of numbers only stays an ordinary bracket unless numbersToo.
 bool PrepareWholeBracket(TPreparedOperand& op, const TExpressionSyntax& syntax, bool numbersToo) {
-  // Brackets of whole values nest at the top level: as deep as other parts
-  // at most, so that reading a deep nest costs no more than MaxDepth passes
-  // over its text.
-  static int32_t nesting = 0;
-  if (nesting >= MaxDepth) return false;
+  if (TopLevelNesting >= MaxDepth) return false;
   const std::string& w = op.Written;
   if (syntax.ClosingBracket(w, 0) != w.size() - 1) return false;
   std::string inner(w, 1, w.size() - 2);
-  struct TNest {
-    TNest() { ++nesting; }
-    ~TNest() { --nesting; }
-  } nest;
+  const TTopLevelNest nest;
   if (ReadPart(op, inner, TermRest, syntax, 0) && (numbersToo || op.Parts[0].General)) {
     op.Kind = PreparedOperandKind::WholeBracket;
     return true;
@@ -636,11 +662,9 @@ bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
       // that changes what a name stands for: names are found before the
       // first call only, or the first system variable whose reading may run
       // code); and, in a shallow reading, every operand that nests
-      // evaluations (a bracket, an element, a parameter slot).
-      if (!PrepareOperand(op, syntax, depth) ||
-          (sawCall && NamesAny(op) && (depth > 0 || !ReadLate(op, syntax))) ||
-          (top && item->Shallow &&
-           (!op.Parts.empty() || op.Kind == PreparedOperandKind::ParamSlot))) {
+      // evaluations (a bracket, an element, a parameter slot), unread.
+      if (!PrepareOperand(op, syntax, depth, !(top && item->Shallow)) ||
+          (sawCall && NamesAny(op) && (depth > 0 || !ReadLate(op, syntax)))) {
         if (depth > 0 || !ReadAsText(op, syntax)) return false;
       }
       if (MayRunCode(op)) sawCall = true;

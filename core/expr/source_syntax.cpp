@@ -39,6 +39,18 @@ size_t SourceClosingBracket(const std::string& text, size_t open) {
   return std::string::npos;
 }
 
+int32_t SourceBracketNesting(const std::string& text, int32_t limit) {
+  int32_t depth = 0, deepest = 0;
+  for (const char c : text) {
+    if (c == '(' || c == '[') {
+      if (++depth > deepest && (deepest = depth) > limit) break;
+    } else if (c == ')' || c == ']') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 bool SourceOperator(const std::string& text, const TOperator*& operation, uint8_t& precedence,
                     size_t& length) {
   const TOperator* o = ReadOperator(text);
@@ -176,6 +188,7 @@ const TExpressionSyntax SourceSyntax = {
     .ReadCall = SourceReadCall,
     .RunCall = RunSourceCall,
     .ClosingBracket = SourceClosingBracket,
+    .BracketNesting = SourceBracketNesting,
     .Blanks = true,
     .ReadSystemVar = SourceReadSystemVar,
     .RunSystemVar = SourceSystemVar,

@@ -64,6 +64,9 @@ struct TExpressionSyntax {
   // operand's text, npos when it has none; brackets the spelling opens
   // otherwise (a coded call's "@") are counted with it.
   size_t (*ClosingBracket)(const std::string& text, size_t open);
+  // How deep the brackets of text nest, counted as ClosingBracket counts
+  // them; the count stops once it is above `limit`.
+  int32_t (*BracketNesting)(const std::string& text, int32_t limit);
   bool Blanks;  // source text: blanks around operands and operators
   // Whether the operand (op.Written) is a system variable, a DEF constant or
   // a number written with a base prefix, as the executor's evaluator reads

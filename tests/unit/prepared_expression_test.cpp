@@ -580,9 +580,10 @@ TEST_F(PreparedLetTest, OtherFormsAreNotPrepared) {
   }
 }
 
-// Brackets of whole values nest as deep as the other parts at most: a
-// deeper nest is left to the text path instead of being read once per level.
-TEST_F(PreparedLetTest, WholeBracketsNestAsDeepAsOtherParts) {
+// Brackets of whole values and subscripts read on their own nest as deep as
+// the other parts at most: a deeper nest is left to the text path instead of
+// being read once per level.
+TEST_F(PreparedLetTest, TopLevelPartsNestAsDeepAsOtherParts) {
   const auto nested = [](size_t levels) {
     return "t$ = " + std::string(levels, '(') + "t$" + std::string(levels, ')');
   };
@@ -594,6 +595,37 @@ TEST_F(PreparedLetTest, WholeBracketsNestAsDeepAsOtherParts) {
   for (const size_t levels : {size_t(9), size_t(20000)}) {
     TPreparedLet let;
     PrepareLet(let, nested(levels));
+    EXPECT_FALSE(let.Usable) << levels;
+  }
+
+  // Elements: eight levels of number parts, then subscripts read on their
+  // own, eight levels of them; a parameter slot's bracket is the one a
+  // number part at the bottom holds.
+  const auto elements = [](size_t levels, const char* inner) {
+    std::string text;
+    for (size_t i = 0; i < levels; ++i) text += "v%[";
+    return text + inner + std::string(levels, ']');
+  };
+  const struct {
+    size_t Levels;
+    const char* Inner;
+    PreparedOperandKind Kind;
+  } kinds[] = {
+      {8, "0", PreparedOperandKind::Element},
+      {8, "%(1)", PreparedOperandKind::Element},
+      {9, "0", PreparedOperandKind::KeyedElement},
+      {16, "%(1)", PreparedOperandKind::KeyedElement},
+  };
+  for (const auto& k : kinds) {
+    TPreparedLet let;
+    PrepareLet(let, "a% = " + elements(k.Levels, k.Inner));
+    EXPECT_TRUE(let.Usable) << k.Levels << k.Inner;
+    ASSERT_EQ(let.Value.Operands.size(), 1u);
+    EXPECT_EQ(let.Value.Operands[0].Kind, k.Kind) << k.Levels << k.Inner;
+  }
+  for (const size_t levels : {size_t(17), size_t(5000)}) {
+    TPreparedLet let;
+    PrepareLet(let, "a% = " + elements(levels, "0"));
     EXPECT_FALSE(let.Usable) << levels;
   }
 }
