@@ -26,21 +26,23 @@
 
 namespace {
 
-// Appends the value to the element vector of the type; a memory-area or
-// unknown type stores nothing.
-void AppendElement(TArrStorage& s, char type, const TRPar& r) {
+// Appends the value to the element vector of the type (a text is taken
+// over from the value); a memory-area or unknown type stores nothing.
+void AppendElement(TArrStorage& s, char type, TRPar& r) {
   switch (type) {
-    case TypeChar::String: s.StrArr.push_back(r.Text); break;
+    case TypeChar::String: s.StrArr.emplace_back().TakeResult(r.Text); break;
     case TypeChar::Int:
     case TypeChar::Long: s.IntArr.push_back(r.IntValue); break;
     case TypeChar::Float: s.DblArr.push_back(r.FloatValue); break;
     case TypeChar::Quad: s.QudArr.push_back(r.Int64Value); break;
     case TypeChar::Single: s.F32Arr.push_back(r.SingleValue); break;
     case TypeChar::Wide: s.WidArr.push_back(r.WideForm()); break;
-    case TypeChar::Hash:
-      s.ASSArr.push_back(THashStr{GetField(r.Text, Settings.HashListDel, 1),
-                                  GetField(r.Text, Settings.HashListDel, 2)});
+    case TypeChar::Hash: {
+      std::string value = GetField(r.Text, Settings.HashListDel, 2);
+      s.ASSArr.push_back(THashStr{GetField(r.Text, Settings.HashListDel, 1), TVarText()});
+      s.ASSArr.back().Value.Take(value);
       break;
+    }
     default: break;
   }
 }
@@ -99,7 +101,7 @@ int32_t FindElement(const TVarArr& array, const TRPar& value, int32_t start) {
     const size_t p = size_t(i);
     bool equal = false;
     switch (array.TypeChar) {
-      case TypeChar::String: equal = s.StrArr[p] == value.Text; break;
+      case TypeChar::String: equal = s.StrArr[p].Get() == value.Text; break;
       case TypeChar::Int:
       case TypeChar::Long: equal = s.IntArr[p] == value.IntValue; break;
       case TypeChar::Float: equal = s.DblArr[p] == value.FloatValue; break;
@@ -140,7 +142,7 @@ void FnExplode(TFunctionCall& call) {
   ReadTextArg(call, withSeparator ? ',' : ')', text);
   if (withSeparator) ReadTextArg(call, ')', sep);
   auto storage = std::make_shared<TArrStorage>();
-  storage->StrArr = SplitText(text.Text, sep.Text);
+  SetTextElements(*storage, SplitText(text.Text, sep.Text));
   ResultArray(TypeChar::String, std::move(storage));
 }
 
@@ -202,7 +204,7 @@ void FnSysList(TFunctionCall& call) {
   const TArrStorage& s = *list.Storage;
   const size_t p = size_t(index);
   switch (type) {
-    case TypeChar::String: SetTextResult(s.StrArr[p]); break;
+    case TypeChar::String: SetTextResult(s.StrArr[p].Get()); break;
     case TypeChar::Float: SetFloatResult(s.DblArr[p]); break;
     case TypeChar::Long: SetLongResult(s.IntArr[p]); break;
     default: SetIntResult(s.IntArr[p]); break;

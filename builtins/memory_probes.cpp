@@ -24,10 +24,12 @@ namespace {
 int64_t AddressOf(const void* p) { return static_cast<int64_t>(reinterpret_cast<uintptr_t>(p)); }
 
 // The address of element e of an array, 0 with error 2002 for a hash array.
+// A text's characters become its element's own, never shared or lent again
+// (see TVarText::Pin), as a string variable's do.
 int64_t ElementAddress(TVarArr& array, size_t e) {
   TArrStorage& s = *array.Storage;
   switch (array.TypeChar) {
-    case TypeChar::String: return s.StrArr[e].empty() ? 0 : AddressOf(s.StrArr[e].data());
+    case TypeChar::String: return s.StrArr[e].empty() ? 0 : AddressOf(s.StrArr[e].Pin());
     case TypeChar::Wide: return s.WidArr[e].empty() ? 0 : AddressOf(s.WidArr[e].data());
     case TypeChar::Int:
     case TypeChar::Long: return AddressOf(s.IntArr.data() + e);

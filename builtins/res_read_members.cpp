@@ -210,7 +210,7 @@ void FnResGetStrings(TFunctionCall& call) {
   std::vector<std::string> strings;
   if (FindStringBlock(source, block, language, data, size)) strings = ReadStringBlock(data, size);
   const int32_t index = AddArray("*", '$', true);
-  ArrayTable[index].Storage->StrArr = std::move(strings);
+  SetTextElements(*ArrayTable[index].Storage, std::move(strings));
   ArrayTable[index].Count = static_cast<int32_t>(ArrayTable[index].Storage->StrArr.size());
   SetWholeArrayResult(index);
 }

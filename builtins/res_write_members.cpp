@@ -49,9 +49,10 @@ bool IsExistingFile(const std::string& path) {
 
 // The data of a string-table block: each string as its length in one 16-bit
 // unit and its characters in UTF-16, without terminators.
-std::wstring StringBlockData(const std::vector<std::string>& strings) {
+std::wstring StringBlockData(const std::vector<TVarText>& strings) {
   std::wstring data;
-  for (const std::string& text : strings) {
+  for (const TVarText& element : strings) {
+    const std::string& text = element.Get();
     std::wstring wide;
     if (!text.empty()) {
       const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),

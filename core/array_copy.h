@@ -1,6 +1,7 @@
-// Copies of whole arrays' elements that share nothing with the original:
-// texts, wide texts and hash entries as copies, memory-area elements as
-// records with a block of their own. The statements that copy or insert
+// Copies of whole arrays' elements that no change to the original reaches:
+// texts and hash values as plain copies (a long one shares its characters
+// until either side changes them), wide texts copied, memory-area elements
+// as records with a block of their own. The statements that copy or insert
 // elements (whole-array assignment, ARRINS, RETURN of an array) use these, so
 // that no two records ever own one block.
 #pragma once

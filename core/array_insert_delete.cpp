@@ -106,6 +106,9 @@ void StmtArrIns(TInterpretState& state) {
         sourceIndex != 0 ? CopyArrayElements(ArrayTable[size_t(sourceIndex)]) : NewElements(target, n);
     if (!target.Storage) target.Storage = std::make_shared<TArrStorage>();
     WithElementVectors(*target.Storage, *items, target.TypeChar, [p](auto& to, auto& from) {
+      // The elements from p on move up, all of them when a new block is
+      // needed.
+      BeforeElementsMove(to, to.size() + from.size() > to.capacity() ? 0 : size_t(p), to.size());
       to.insert(to.begin() + p, std::make_move_iterator(from.begin()),
                 std::make_move_iterator(from.end()));
     });
@@ -126,6 +129,8 @@ void StmtArrDel(TInterpretState& state) {
   // memory-area elements stay allocated.
   if (p + n > len - 1) n = len - p;
   WithElementVector(*target.Storage, target.TypeChar, [p, n](auto& elements) {
+    // The deleted elements go, the ones after them move down.
+    BeforeElementsMove(elements, size_t(p), elements.size());
     elements.erase(elements.begin() + p, elements.begin() + (p + n));
   });
 }

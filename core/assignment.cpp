@@ -122,6 +122,39 @@ int64_t ElementPosition(const TVarArr& a, const TArrInfo& info) {
   return pos;
 }
 
+// The text of element pos of a string array as it stands, null when the
+// storage holds no such element (yet).
+TVarText* TextElementAt(int32_t index, int64_t pos) {
+  TArrStorage* s = ArrayTable[size_t(index)].Storage.get();
+  return s && pos < int64_t(s->StrArr.size()) ? &s->StrArr[size_t(pos)] : nullptr;
+}
+
+// A string element gets the value as a simple string variable does: a
+// value that begins with the element's own long text appends to it in
+// place, one that is another variable's or element's long text shares it.
+void AssignTextElement(const TParStack& params, int32_t index, int64_t pos,
+                       const std::string& name) {
+  std::string joined;
+  // An element that a dynamic array does not hold yet cannot be appended to.
+  TVarText none;
+  TVarText* before = TextElementAt(index, pos);
+  TStringAppendScope append(before ? *before : none);
+  const bool single = EvalStringValue(params, true, name, joined);
+  append.Disarm();
+  // The evaluation may have run code that changed the array: the element
+  // is found anew (and a dynamic array grown to hold it).
+  if (!single) {
+    StoreElementValue(index, pos, &joined);
+    return;
+  }
+  if (!ElementReadyForStore(index, pos)) return;
+  TVarText& text = *TextElementAt(index, pos);
+  append.Retarget(text);
+  if (append.StoreAppended(text)) return;
+  BeforeStringVariableWrite(text);
+  text.TakeResult(EvalResult.Text);
+}
+
 // Stores the value of the rest of the statement in element pos of the array.
 void AssignElement(const TParStack& params, int32_t index, int64_t pos, const std::string& name) {
   const char type = ArrayTable[size_t(index)].TypeChar;
@@ -129,11 +162,12 @@ void AssignElement(const TParStack& params, int32_t index, int64_t pos, const st
     AssignAreaElement(params, index, int32_t(pos));
     return;
   }
-  std::string joined;
-  bool single = false;
-  if (type == TypeChar::String) single = EvalStringValue(params, true, name, joined);
-  else EvalParam(params, TermRest, EvalMode::Any);
-  StoreElementValue(index, pos, single ? nullptr : &joined);
+  if (type == TypeChar::String) {
+    AssignTextElement(params, index, pos, name);
+    return;
+  }
+  EvalParam(params, TermRest, EvalMode::Any);
+  StoreElementValue(index, pos);
 }
 
 }  // namespace
@@ -159,8 +193,7 @@ int64_t ElementPositionOf(const TVarArr& a, const TArrInfo& info, int32_t& error
   return pos < GetArrayLength(a) ? pos : -1;
 }
 
-void StoreElementValue(int32_t index, int64_t pos, std::string* joined) {
-  const char type = ArrayTable[size_t(index)].TypeChar;
+bool ElementReadyForStore(int32_t index, int64_t pos) {
   TVarArr& a = ArrayTable[size_t(index)];
   try {
     if (a.IsDynamic && GetArrayLength(a) < pos + 1) {
@@ -169,16 +202,22 @@ void StoreElementValue(int32_t index, int64_t pos, std::string* joined) {
     }
   } catch (const std::bad_alloc&) {
     RaiseError(Err::ArrayMemoryExhausted, "");
-    return;
+    return false;
   }
-  if (!a.Storage || pos >= GetArrayLength(a)) return;
-  TArrStorage& s = *a.Storage;
-  const TRPar& r = EvalResult;
+  return a.Storage && pos < GetArrayLength(a);
+}
+
+void StoreElementValue(int32_t index, int64_t pos, std::string* joined) {
+  const char type = ArrayTable[size_t(index)].TypeChar;
+  if (!ElementReadyForStore(index, pos)) return;
+  TArrStorage& s = *ArrayTable[size_t(index)].Storage;
+  TRPar& r = EvalResult;
   const size_t p = size_t(pos);
   switch (type) {
     case TypeChar::String:
-      if (!joined) s.StrArr[p].assign(r.Text);
-      else s.StrArr[p].swap(*joined);
+      BeforeStringVariableWrite(s.StrArr[p]);
+      if (!joined) s.StrArr[p].TakeResult(r.Text);
+      else s.StrArr[p].Take(*joined);
       break;
     case TypeChar::Int:
     case TypeChar::Long: s.IntArr[p] = r.IntValue; break;
@@ -195,14 +234,23 @@ namespace {
 // A hash entry: the value goes under the subscript's key, through the one
 // hash write that never stores a key twice under the HASHMODE setting.
 void AssignHashEntry(const TParStack& params, int32_t index, const std::string& key) {
-  EvalParam(params, TermRest, EvalMode::Any);
+  // The value is made as a string variable's: a long variable's or
+  // element's text read as the whole value is shared, a long result taken
+  // over.
+  TVarText value;
+  {
+    TStringAppendScope append(value);
+    EvalParam(params, TermRest, EvalMode::Any);
+    append.Disarm();
+    if (!append.StoreAppended(value)) value.TakeResult(EvalResult.Text);
+  }
   TVarArr& a = ArrayTable[size_t(index)];
   if (!a.IsDynamic) {
     RaiseError(Err::HashArrayNotAllowed, "");
     return;
   }
   try {
-    WriteHashEntry(a, key, EvalResult.Text);
+    WriteHashEntry(a, key, value);
   } catch (const std::bad_alloc&) {
     RaiseError(Err::ArrayMemoryExhausted, "");
   }

@@ -23,9 +23,15 @@ struct TArrInfo;
 // error that names why.
 int64_t ElementPositionOf(const TVarArr& a, const TArrInfo& info, int32_t& error);
 
+// Makes element pos of the array ready to be stored: a dynamic array grows
+// to hold it (error 253 when memory runs out). False when the storage
+// holds no such element then.
+bool ElementReadyForStore(int32_t index, int64_t pos);
+
 // Stores EvalResult in element pos of the array (a number, string or wide
-// array; a dynamic array grows to hold it). A string element takes *joined
-// when it is given, else EvalResult's text.
+// array; a dynamic array grows to hold it). A string element takes over
+// *joined when it is given, else EvalResult's text (a long one with its
+// storage).
 void StoreElementValue(int32_t index, int64_t pos, std::string* joined = nullptr);
 
 // Where the "=" ending the target of "target = value" stands; npos when it

@@ -175,7 +175,7 @@ namespace {
 // that reads as equal under HASHMODE is never stored twice.
 void AppendElement(int32_t index) {
   TVarArr& a = ArrayTable[size_t(index)];
-  const TRPar& r = EvalResult;
+  TRPar& r = EvalResult;
   if (a.TypeChar == TypeChar::Hash) {
     WriteHashEntry(a, GetField(r.Text, Settings.HashListDel, 1),
                    GetField(r.Text, Settings.HashListDel, 2));
@@ -185,7 +185,7 @@ void AppendElement(int32_t index) {
   ResizeArrayStorage(a, pos + 1);
   TArrStorage& s = *a.Storage;
   switch (a.TypeChar) {
-    case TypeChar::String: s.StrArr[pos] = r.Text; break;
+    case TypeChar::String: s.StrArr[pos].TakeResult(r.Text); break;
     case TypeChar::Wide: s.WidArr[pos] = r.WideForm(); break;
     case TypeChar::Float: s.DblArr[pos] = r.FloatValue; break;
     case TypeChar::Int:
@@ -301,7 +301,8 @@ bool ClearArray(TVarArr& a) {
   }
   switch (a.TypeChar) {
     case TypeChar::String:
-      for (std::string& t : s.StrArr) t.clear();
+      BeforeElementsMove(s.StrArr);
+      for (TVarText& t : s.StrArr) t.Clear();
       break;
     case TypeChar::Wide:
       for (std::wstring& t : s.WidArr) t.clear();

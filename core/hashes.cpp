@@ -41,14 +41,24 @@ int FindHashEntry(const std::vector<THashStr>& entries, const std::string& key) 
   return -1;
 }
 
-void WriteHashEntry(TVarArr& array, const std::string& key, const std::string& value) {
+void WriteHashEntry(TVarArr& array, const std::string& key, TVarText& value) {
   if (!array.Storage) array.Storage = std::make_shared<TArrStorage>();
   std::vector<THashStr>& entries = array.Storage->ASSArr;
   const int found = FindHashEntry(entries, key);
   if (found >= 0) {
-    entries[size_t(found)].Value = value;
+    TVarText& stored = entries[size_t(found)].Value;
+    BeforeStringVariableWrite(stored);
+    stored = std::move(value);
     return;
   }
-  entries.push_back(THashStr{key, value});
+  // A new block moves every entry.
+  if (entries.size() == entries.capacity()) BeforeElementsMove(entries);
+  entries.push_back(THashStr{key, std::move(value)});
   array.Count = static_cast<int32_t>(entries.size());
+}
+
+void WriteHashEntry(TVarArr& array, const std::string& key, std::string value) {
+  TVarText text;
+  text.Take(value);
+  WriteHashEntry(array, key, text);
 }

@@ -17,5 +17,8 @@ bool HashKeysEqual(const std::string& a, const std::string& b);
 int FindHashEntry(const std::vector<THashStr>& entries, const std::string& key);
 
 // Stores value under key: the last entry with an equal key gets the value,
-// otherwise a new entry is appended (and Count follows the length).
-void WriteHashEntry(TVarArr& array, const std::string& key, const std::string& value);
+// otherwise a new entry is appended (and Count follows the length). The
+// value's text is moved in (a shared one stays shared); value is left empty.
+void WriteHashEntry(TVarArr& array, const std::string& key, TVarText& value);
+// The same for a text that is taken over with its storage.
+void WriteHashEntry(TVarArr& array, const std::string& key, std::string value);

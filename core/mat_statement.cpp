@@ -18,6 +18,7 @@
 #include "core/expr/syntax.h"
 #include "core/message_table.h"
 #include "core/statement_state.h"
+#include "core/string_append.h"
 #include "core/text_helpers.h"
 
 namespace {
@@ -65,9 +66,8 @@ StepResult StepFloat(T& e, char op, T v) {
   return StepResult::Done;
 }
 
-// Texts and wide texts only append and take over.
-template <class S>
-StepResult StepText(S& e, char op, const S& v) {
+// Wide texts only append and take over.
+StepResult StepWide(std::wstring& e, char op, const std::wstring& v) {
   if (op == '+') e += v;
   else if (op == '=') e = v;
   else return StepResult::NotForType;
@@ -96,12 +96,49 @@ void StepAll(TArrStorage& target, const TArrStorage* source, std::vector<T> TArr
   }
 }
 
+// Texts only append and take over, as string variables do: "=" with a
+// source array shares a long element's characters rather than copying them.
+// Each source element is read before the target's element of its position
+// is written (the source may be the target).
+void StepAllTexts(std::vector<TVarText>& elements, std::vector<TVarText>* operands,
+                  const std::string& value, size_t count, char op, const std::string& targetName) {
+  count = std::min(count, elements.size());
+  if (operands) count = std::min(count, operands->size());
+  for (size_t p = 0; p < count; ++p) {
+    if (op != '+' && op != '=') {
+      RaiseError(Err::MatrixAssignNotHere, targetName);
+      continue;
+    }
+    TVarText& e = elements[p];
+    BeforeStringVariableWrite(e);
+    if (!operands) {
+      if (op == '=') e.Assign(value);
+      else e.Edit(e.size() + value.size()).append(value);
+      continue;
+    }
+    TVarText& v = (*operands)[p];
+    if (op == '=') {
+      e.ShareFrom(v);
+    } else if (&v == &e) {
+      std::string& text = e.Edit(2 * e.size());
+      text.append(text);
+    } else {
+      e.Edit(e.size() + v.size()).append(v.Get());
+    }
+  }
+}
+
 // Applies op to the target's first count elements, with the source's
 // elements (source not null) or with the value in its representation for
 // the target's type.
-void ApplyOperation(TVarArr& target, const TArrStorage* source, const TRPar& value, char op,
+void ApplyOperation(TVarArr& target, TArrStorage* source, const TRPar& value, char op,
                     size_t count) {
   if (!target.Storage) return;
+  if (target.TypeChar == TypeChar::String) {
+    StepAllTexts(target.Storage->StrArr, source ? &source->StrArr : nullptr, value.Text, count, op,
+                 target.Name);
+    return;
+  }
   auto apply = [&](auto vector, const auto& operand, auto step) {
     StepAll(*target.Storage, source, vector, operand, count, op, target.Name, step);
   };
@@ -111,8 +148,7 @@ void ApplyOperation(TVarArr& target, const TArrStorage* source, const TRPar& val
     case TypeChar::Quad: apply(&TArrStorage::QudArr, value.Int64Value, StepInt<int64_t>); break;
     case TypeChar::Float: apply(&TArrStorage::DblArr, value.FloatValue, StepFloat<double>); break;
     case TypeChar::Single: apply(&TArrStorage::F32Arr, value.SingleValue, StepFloat<float>); break;
-    case TypeChar::String: apply(&TArrStorage::StrArr, value.Text, StepText<std::string>); break;
-    case TypeChar::Wide: apply(&TArrStorage::WidArr, value.WideForm(), StepText<std::wstring>); break;
+    case TypeChar::Wide: apply(&TArrStorage::WidArr, value.WideForm(), StepWide); break;
     default:  // memory areas: no operator applies
       for (size_t p = 0; p < count; ++p) RaiseError(Err::MatrixAssignNotHere, target.Name);
       break;

@@ -104,3 +104,14 @@ void KeepLentParts(const TVarText& text) {
     }
   }
 }
+
+void KeepLentPartsIn(const void* begin, const void* end) {
+  const uintptr_t from = reinterpret_cast<uintptr_t>(begin), to = reinterpret_cast<uintptr_t>(end);
+  for (TStringLend* lend = ActiveStringLend; lend; lend = lend->Outer) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(lend->Target);
+    if (lend->Lent && !lend->Snapshotted && at >= from && at < to) {
+      lend->Snapshot.assign(lend->Target->Get(), 0, lend->Length);
+      lend->Snapshotted = true;
+    }
+  }
+}

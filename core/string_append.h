@@ -60,6 +60,11 @@ class TStringAppendScope {
 
   // No later operand may be lent (the value's first item was read).
   void Disarm() { lend_.Armed = false; }
+  // The value goes to target, the text the assignment found anew after
+  // the evaluation (an array element, which may have moved or been made
+  // meanwhile; a lend of whatever lay where it lies kept its lent part
+  // then).
+  void Retarget(TVarText& target) { own_ = &target; }
   // Stores EvalResult in target (the variable's text as it is now) when
   // EvalResult refers to a lent text: the tail is appended when the text is
   // target's own, and a lent text that nothing follows is shared. Returns
@@ -87,3 +92,9 @@ void KeepLentParts(const TVarText& text);
 inline void BeforeStringVariableWrite(const TVarText& text) {
   if (ActiveStringLend) KeepLentParts(text);
 }
+
+// Called before the texts that lie in the bytes from begin to end move or go
+// away (elements of a string or hash array moved by a resize, an insertion
+// or a deletion, or dropped with their storage): a lend of any of them
+// keeps a copy of the lent part first.
+void KeepLentPartsIn(const void* begin, const void* end);

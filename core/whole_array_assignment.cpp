@@ -14,6 +14,7 @@
 #include "core/evaluator.h"
 #include "core/message_table.h"
 #include "core/statement_state.h"
+#include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 
@@ -77,22 +78,29 @@ void CopyFromArray(int32_t targetIndex, int32_t sourceIndex) {
   if (source.Name == "*" && source.Storage != target.Storage) ResizeArrayStorage(source, 0);
 }
 
-// Stores one evaluated value into element p by the array's type character.
-void StoreElement(TVarArr& a, size_t p, const TRPar& r) {
+// Stores one evaluated value into element p by the array's type character;
+// a text is taken over from the value, which nothing reads afterwards.
+void StoreElement(TVarArr& a, size_t p, TRPar& r) {
   if (!a.Storage) return;
   TArrStorage& s = *a.Storage;
   switch (a.TypeChar) {
-    case TypeChar::String: s.StrArr[p] = r.Text; break;
+    case TypeChar::String:
+      BeforeStringVariableWrite(s.StrArr[p]);
+      s.StrArr[p].TakeResult(r.Text);
+      break;
     case TypeChar::Float: s.DblArr[p] = r.FloatValue; break;
     case TypeChar::Int:
     case TypeChar::Long: s.IntArr[p] = r.IntValue; break;
     case TypeChar::Quad: s.QudArr[p] = r.Int64Value; break;
     case TypeChar::Single: s.F32Arr[p] = r.SingleValue; break;
     case TypeChar::Wide: s.WidArr[p] = r.WideForm(); break;
-    case TypeChar::Hash:
+    case TypeChar::Hash: {
+      std::string value = GetField(r.Text, Settings.HashListDel, 2);
       s.ASSArr[p].Key = GetField(r.Text, Settings.HashListDel, 1);
-      s.ASSArr[p].Value = GetField(r.Text, Settings.HashListDel, 2);
+      BeforeStringVariableWrite(s.ASSArr[p].Value);
+      s.ASSArr[p].Value.TakeResult(value);
       break;
+    }
     default: break;
   }
 }

@@ -122,7 +122,7 @@ bool StartForEach(const TParStack& params) {
 // One step of the walk: the next fitting entry into the key and value
 // variables.
 void StepForEach(loopinfo& e) {
-  const std::vector<THashStr>* entries = nullptr;
+  std::vector<THashStr>* entries = nullptr;
   if (e.HashArray >= 1 && e.HashArray <= ArrayCount && ArrayTable[size_t(e.HashArray)].Storage)
     entries = &ArrayTable[size_t(e.HashArray)].Storage->ASSArr;
   // Entries removed during the walk end it early.
@@ -131,14 +131,14 @@ void StepForEach(loopinfo& e) {
          !KeyFitsFilter((*entries)[size_t(e.Counter)].Key, e.KeyFilter))
     ++e.Counter;
   if (e.Counter < e.End && e.Counter < available) {
-    const THashStr& entry = (*entries)[size_t(e.Counter)];
+    THashStr& entry = (*entries)[size_t(e.Counter)];
     if (TValueCell* key = LiveCell(e.KeyVar)) {
       BeforeStringVariableWrite(key->Str);
       key->Str.Assign(entry.Key);
     }
     if (TValueCell* value = LiveCell(e.ValueVar)) {
       BeforeStringVariableWrite(value->Str);
-      value->Str.Assign(entry.Value);
+      value->Str.ShareFrom(entry.Value);  // a long value is shared, not copied
     }
   } else if (e.Counter < e.End) {
     e.Counter = e.End;

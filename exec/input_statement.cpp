@@ -4,6 +4,7 @@
 #include "exec/input_statement.h"
 
 #include <new>
+#include <utility>
 
 #include "builtins/numbered_files.h"
 #include "core/activation.h"
@@ -77,7 +78,7 @@ void InputElement(const TParStack& params, std::string reference, int32_t file) 
   if (type == TypeChar::Hash) {
     if (!ReadInputLine(file, line)) return;
     try {
-      WriteHashEntry(ArrayTable[size_t(index)], info.HashKey, line);
+      WriteHashEntry(ArrayTable[size_t(index)], info.HashKey, std::move(line));
     } catch (const std::bad_alloc&) {
       RaiseError(Err::ArrayMemoryExhausted, "");
     }
@@ -124,7 +125,10 @@ void InputElement(const TParStack& params, std::string reference, int32_t file) 
   if (!target.Storage || pos >= GetArrayLength(target)) return;
   TArrStorage& s = *target.Storage;
   switch (type) {
-    case TypeChar::String: s.StrArr[size_t(pos)].swap(line); break;
+    case TypeChar::String:
+      BeforeStringVariableWrite(s.StrArr[size_t(pos)]);
+      s.StrArr[size_t(pos)].Take(line);
+      break;
     case TypeChar::Float: s.DblArr[size_t(pos)] = LineAsFloat(line); break;
     default: s.IntArr[size_t(pos)] = LineAsInt(line); break;
   }

@@ -23,6 +23,7 @@
 #include "core/scrambler.h"
 #include "core/settings.h"
 #include "core/statement_state.h"
+#include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
 #include "core/variables.h"
@@ -274,11 +275,15 @@ void FnMoveListToArr(TFunctionCall& call) {
     const std::string& entry = ListItems[static_cast<size_t>(i)];
     const size_t k = static_cast<size_t>(i);
     switch (type) {
-      case TypeChar::String: s.StrArr[k] = entry; break;
+      case TypeChar::String:
+        BeforeStringVariableWrite(s.StrArr[k]);
+        s.StrArr[k].Assign(entry);
+        break;
       case TypeChar::Wide: AnsiToWide(entry, s.WidArr[k]); break;
       case TypeChar::Hash:
         s.ASSArr[k].Key = GetField(entry, Settings.HashListDel, 1);
-        s.ASSArr[k].Value = GetField(entry, Settings.HashListDel, 2);
+        BeforeStringVariableWrite(s.ASSArr[k].Value);
+        s.ASSArr[k].Value.Assign(GetField(entry, Settings.HashListDel, 2));
         break;
       case TypeChar::Int: case TypeChar::Long: s.IntArr[k] = ParseIntSafe(entry); break;
       case TypeChar::Quad: {
@@ -313,9 +318,11 @@ void FnMoveArrToList(TFunctionCall& call) {
   for (int32_t i = 0; i < count; ++i) {
     const size_t k = static_cast<size_t>(i);
     switch (type) {
-      case TypeChar::String: text = s.StrArr[k]; break;
+      case TypeChar::String: text = s.StrArr[k].Get(); break;
       case TypeChar::Wide: WideToAnsi(s.WidArr[k], text); break;
-      case TypeChar::Hash: text = s.ASSArr[k].Key + Settings.HashListDel + s.ASSArr[k].Value; break;
+      case TypeChar::Hash:
+        text = s.ASSArr[k].Key + Settings.HashListDel + s.ASSArr[k].Value.Get();
+        break;
       case TypeChar::Float: FloatToText(s.DblArr[k], text); break;
       case TypeChar::Single: text = SingleExponentText(s.F32Arr[k]); break;
       case TypeChar::Quad: IntToText(s.QudArr[k], text); break;

@@ -58,20 +58,26 @@ void SetEmptyValue(char typeChar) {
 void ReadHashElement(TVarArr& array, const TArrInfo& info) {
   array.Count = GetArrayLength(array);
   EvalResult.ValueType = VT_STRING;
-  const std::vector<THashStr>& entries = array.Storage->ASSArr;
+  std::vector<THashStr>& entries = array.Storage->ASSArr;
   const int found = FindHashEntry(entries, info.HashKey);
   if (found < 0) {
     RaiseWarning(Err::NoSuchElement, "");
     return;
   }
-  EvalResult.Text = entries[size_t(found)].Value;
+  // A long value is lent as a simple variable's text is.
+  TVarText& value = entries[size_t(found)].Value;
+  if (!LendVariableText(value)) EvalResult.Text = value.Get();
 }
 
 void ReadElementAt(const TVarArr& array, size_t pos) {
-  const TArrStorage& s = *array.Storage;
+  TArrStorage& s = *array.Storage;
   TRPar& r = EvalResult;
   switch (array.TypeChar) {
-    case TypeChar::String: CopyShortText(r.Text, s.StrArr[pos]); r.ValueType = VT_STRING; break;
+    case TypeChar::String:
+      // A long text is lent as a simple variable's text is.
+      if (!LendVariableText(s.StrArr[pos])) CopyShortText(r.Text, s.StrArr[pos].Get());
+      r.ValueType = VT_STRING;
+      break;
     case TypeChar::Wide: r.WideText = s.WidArr[pos]; r.ValueType = VT_WIDESTRING; break;
     case TypeChar::Float: r.FloatValue = s.DblArr[pos]; r.ValueType = VT_FLOAT; break;
     case TypeChar::Quad: r.Int64Value = s.QudArr[pos]; r.ValueType = VT_INT64; break;

@@ -124,7 +124,7 @@ void FnMidiRead(TFunctionCall& call) {
   std::vector<std::string> tracks;
   ReadMidiFile(file, tracks);
   const int32_t index = AddArray("*", TypeChar::String, true);
-  ArrayTable[size_t(index)].Storage->StrArr = std::move(tracks);
+  SetTextElements(*ArrayTable[size_t(index)].Storage, std::move(tracks));
   ArrayTable[size_t(index)].Count = GetArrayLength(ArrayTable[size_t(index)]);
   SetArrayResult(index);
 }

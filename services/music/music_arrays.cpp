@@ -24,7 +24,7 @@ bool TakeMusicArray(int32_t arrayIndex, std::vector<std::string>& voices) {
   }
   voices.clear();
   for (int32_t i = 0; i < length; ++i)
-    voices.push_back(LocaleUpperCase(array.Storage->StrArr[size_t(i)]));
+    voices.push_back(LocaleUpperCase(array.Storage->StrArr[size_t(i)].Get()));
   if (array.Name == "*") ResizeArrayStorage(array, 0);
   return true;
 }

@@ -46,8 +46,8 @@ std::string Elements(const std::string& upperName) {
     case TypeChar::Quad: for (int64_t v : s.QudArr) add(std::to_string(v)); break;
     case TypeChar::Float: for (double v : s.DblArr) add(Shortest(v)); break;
     case TypeChar::Single: for (float v : s.F32Arr) add(Shortest(v)); break;
-    case TypeChar::String: for (const std::string& v : s.StrArr) add(v); break;
-    case TypeChar::Hash: for (const THashStr& e : s.ASSArr) add(e.Key + "=" + e.Value); break;
+    case TypeChar::String: for (const TVarText& v : s.StrArr) add(v.Get()); break;
+    case TypeChar::Hash: for (const THashStr& e : s.ASSArr) add(e.Key + "=" + e.Value.Get()); break;
     default: return "<type>";
   }
   return out;

@@ -215,7 +215,7 @@ TEST_F(CodeEvalTest, ArrayElements) {
   grid.Storage->IntArr[(2 + 1) * 1 + 2] = 77;  // G%[2, 1]
   TVarArr& list = ArrayTable[size_t(AddArray("L$", TypeChar::String, true))];
   ResizeArrayStorage(list, 2);
-  list.Storage->StrArr[1] = "second";
+  list.Storage->StrArr[1].Assign("second");
 
   EXPECT_EQ(EvalCoded("g%[1+1,1]").Text, "77");
   EXPECT_EQ(EvalCoded("l$[1]").Text, "second");
@@ -244,7 +244,12 @@ TEST_F(CodeEvalTest, ArrayElements) {
 TEST_F(CodeEvalTest, HashElementsTakeTheLaterOfTwoEqualKeys) {
   Coded("1");
   TVarArr& hash = ArrayTable[size_t(AddArray("H", TypeChar::Hash, true))];
-  hash.Storage->ASSArr = {{"k", "first"}, {"x", "other"}, {"k", "second"}, {"a|b", "joined"}};
+  const std::pair<const char*, const char*> entries[] = {
+      {"k", "first"}, {"x", "other"}, {"k", "second"}, {"a|b", "joined"}};
+  for (const auto& [key, value] : entries) {
+    hash.Storage->ASSArr.push_back(THashStr{key, TVarText()});
+    hash.Storage->ASSArr.back().Value.Assign(value);
+  }
   EXPECT_EQ(EvalCoded("h[\"k\"]").Text, "second");
   // Several subscripts form the key joined by HASHDEL.
   EXPECT_EQ(EvalCoded("h[\"a\",\"b\"]").Text, "joined");

@@ -222,14 +222,14 @@ TEST_F(ExecTest, HashWritesFollowHashMode) {
               "VAR HASH v[] = \"k\xFE" "1\", \"K\xFE" "2\""});
   EXPECT_EQ(ErrorNumber, 0) << ErrorText;
   ASSERT_EQ(Array("H")->Storage->ASSArr.size(), 1u);
-  EXPECT_EQ(Array("H")->Storage->ASSArr[0].Value, "2");
+  EXPECT_EQ(Array("H")->Storage->ASSArr[0].Value.Get(), "2");
   ASSERT_EQ(Array("V")->Storage->ASSArr.size(), 1u);
   EXPECT_EQ(Array("V")->Count, 1);
-  EXPECT_EQ(Array("V")->Storage->ASSArr[0].Value, "2");
+  EXPECT_EQ(Array("V")->Storage->ASSArr[0].Value.Get(), "2");
   Settings.HashMode = 0;
   RunProgram({"DECLARE HASH h[]", "h[\"a\"] = \"1\"", "h[\"A\"] = \"2\"", "h[\"a\"] = \"3\""});
   ASSERT_EQ(Array("H")->Storage->ASSArr.size(), 2u);
-  EXPECT_EQ(Array("H")->Storage->ASSArr[0].Value, "3");
+  EXPECT_EQ(Array("H")->Storage->ASSArr[0].Value.Get(), "3");
 }
 
 TEST_F(ExecTest, OldStatementForms) {

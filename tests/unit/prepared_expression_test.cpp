@@ -62,8 +62,8 @@ class PreparedLetTest : public EvalTest {
     Run(LetStatement, "LET", "hh[\"k\"] = \"5\"");
     Run(LetStatement, "LET", "hh[\"12\", \"x\"] = \"pair\"");
     Run(LetStatement, "LET", "hh[\"7\"] = \"seven\"");
-    Array("H$")->Storage->StrArr[1] = "ab";
-    Array("H$")->Storage->StrArr[2] = "-4";
+    Array("H$")->Storage->StrArr[1].Assign("ab");
+    Array("H$")->Storage->StrArr[2].Assign("-4");
     // A structure in p# (u# has no block): x% 70000 (read as 16 bits),
     // y& -5, f! 2.5, name$ "Bert".
     DeclareStruct(StructKindStruct, "PT = x%, y&, f!, name$(6)");
@@ -467,10 +467,11 @@ TEST_F(PreparedLetTest, TargetSubscriptsReadAsFromTheText) {
   };
   // The string and hash arrays' contents, keys and values in turn.
   const auto texts = [&] {
-    std::vector<std::string> all = Array("H$")->Storage->StrArr;
+    std::vector<std::string> all;
+    for (const TVarText& element : Array("H$")->Storage->StrArr) all.push_back(element.Get());
     for (const THashStr& entry : Array("HH")->Storage->ASSArr) {
       all.push_back(entry.Key);
-      all.push_back(entry.Value);
+      all.push_back(entry.Value.Get());
     }
     return all;
   };

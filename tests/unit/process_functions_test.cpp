@@ -201,7 +201,10 @@ TEST_F(ResMembers, ImageEntriesFoundReadAndSaved) {
   ASSERT_EQ(strings.ValueType, VT_WHOLEARRAY);
   const TVarArr& array = ArrayTable[strings.IntValue];
   EXPECT_EQ(array.Name, "*");
-  EXPECT_EQ(array.Storage->StrArr, (std::vector<std::string>{"eins", "", "dr\xE4i"}));
+  ASSERT_EQ(array.Storage->StrArr.size(), 3u);
+  EXPECT_EQ(array.Storage->StrArr[0].Get(), "eins");
+  EXPECT_EQ(array.Storage->StrArr[1].Get(), "");
+  EXPECT_EQ(array.Storage->StrArr[2].Get(), "dr\xE4i");
 
   Fn(FnResGetStrings, "img#, 3, 0");
   EXPECT_EQ(ErrorNumber, 654);
@@ -247,11 +250,11 @@ TEST_F(ResMembers, ModuleStringBlockOfAResourceCompiler) {
   const std::string module = std::to_string(reinterpret_cast<intptr_t>(dll));
   const TRPar& strings = Fn(FnResGetStrings, module + ", 7, 0");
   ASSERT_EQ(strings.ValueType, VT_WHOLEARRAY);
-  const std::vector<std::string>& got = ArrayTable[strings.IntValue].Storage->StrArr;
+  const std::vector<TVarText>& got = ArrayTable[strings.IntValue].Storage->StrArr;
   ASSERT_EQ(got.size(), 16u);
-  EXPECT_EQ(got[5], "Erste Zeichenkette");
-  EXPECT_EQ(got[6], "Zweite");
-  EXPECT_EQ(got[0], "");
+  EXPECT_EQ(got[5].Get(), "Erste Zeichenkette");
+  EXPECT_EQ(got[6].Get(), "Zweite");
+  EXPECT_EQ(got[0].Get(), "");
   const int64_t block = Fn(FnResInfo, module + ", 6, 7, 0").Int64Value;
   EXPECT_NE(block, 0);
   EXPECT_EQ(Fn(FnResSize, module + ", " + std::to_string(block)).IntValue,

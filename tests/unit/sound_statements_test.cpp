@@ -71,7 +71,7 @@ TEST_F(SoundTest, MusicPlaysInTheProgramsThread) {
   EXPECT_FALSE(MusicPlaying);
 
   Declare("v$[1]");
-  Array("V$")->Storage->StrArr = {"c", "n60"};
+  SetTextElements(*Array("V$")->Storage, {"c", "n60"});
   port_.Events.clear();
   Stmt(StmtMusic, "v$[]");
   EXPECT_EQ(ErrorNumber, 0);
