@@ -16,6 +16,12 @@
 // the lent part, so the value stays what it was when the operand was read.
 // A text whose address the program already holds is never lent.
 //
+// Elements of string arrays and hash values are such texts too: their
+// assignments open a lend like a simple variable's, and reading one lends
+// it. Since elements move (an array grows, ARRINS, ARRDEL) and go away
+// (CLEAR, a whole-array assignment, the storage dropped), whatever does that
+// calls KeepLentPartsIn for them first.
+//
 // Texts of 256 characters and more are no number, so a lent operand's number
 // forms are 0 without looking at its text.
 #pragma once
