@@ -31,7 +31,9 @@ namespace {
 
 // Kept apart from the number cases: the wide text's copy needs a frame that
 // the store of a number, run once per assignment, then does without.
-[[gnu::noinline]] void StoreWideResult(TValueCell& cell) { cell.Wide = EvalResult.WideForm(); }
+[[gnu::noinline]] void StoreWideResult(TValueCell& cell) {
+  AssignText(cell.Wide, EvalResult.WideForm());
+}
 
 }  // namespace
 
@@ -177,7 +179,7 @@ void StoreElementValue(int32_t index, int64_t pos, std::string* joined) {
   const size_t p = size_t(pos);
   switch (type) {
     case TypeChar::String:
-      if (!joined) s.StrArr[p].assign(r.Text);
+      if (!joined) AssignText(s.StrArr[p], r.Text);
       else s.StrArr[p].swap(*joined);
       break;
     case TypeChar::Int:

@@ -301,10 +301,10 @@ bool ClearArray(TVarArr& a) {
   }
   switch (a.TypeChar) {
     case TypeChar::String:
-      for (std::string& t : s.StrArr) t.clear();
+      for (std::string& t : s.StrArr) ClearText(t);
       break;
     case TypeChar::Wide:
-      for (std::wstring& t : s.WidArr) t.clear();
+      for (std::wstring& t : s.WidArr) ClearText(t);
       break;
     case TypeChar::Area:
       for (Bereich& area : s.PtrArr)

@@ -15,6 +15,7 @@
 #include "core/message_table.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
+#include "core/variable_text.h"
 #include "core/variables.h"
 
 int32_t ArrayAssignIndex = -1;
@@ -82,7 +83,7 @@ void StoreElement(TVarArr& a, size_t p, const TRPar& r) {
   if (!a.Storage) return;
   TArrStorage& s = *a.Storage;
   switch (a.TypeChar) {
-    case TypeChar::String: s.StrArr[p] = r.Text; break;
+    case TypeChar::String: AssignText(s.StrArr[p], r.Text); break;
     case TypeChar::Float: s.DblArr[p] = r.FloatValue; break;
     case TypeChar::Int:
     case TypeChar::Long: s.IntArr[p] = r.IntValue; break;
