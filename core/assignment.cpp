@@ -31,7 +31,9 @@ namespace {
 
 // Kept apart from the number cases: the wide text's copy needs a frame that
 // the store of a number, run once per assignment, then does without.
-[[gnu::noinline]] void StoreWideResult(TValueCell& cell) { cell.Wide = EvalResult.WideForm(); }
+[[gnu::noinline]] void StoreWideResult(TValueCell& cell) {
+  AssignText(cell.Wide, EvalResult.WideForm());
+}
 
 }  // namespace
 

@@ -305,7 +305,7 @@ bool ClearArray(TVarArr& a) {
       for (TVarText& t : s.StrArr) t.Clear();
       break;
     case TypeChar::Wide:
-      for (std::wstring& t : s.WidArr) t.clear();
+      for (std::wstring& t : s.WidArr) ClearText(t);
       break;
     case TypeChar::Area:
       for (Bereich& area : s.PtrArr)

@@ -17,6 +17,19 @@
 TOperatorEntry OperatorStack[OperatorStackSize + 1];
 int32_t OperatorTop = 0;
 int32_t OperatorBase = 0;
+int32_t OperatorTextPeak = 0;
+
+void GiveBackEvaluationStorageNow() {
+  GiveBackSpareStorage(EvalResult.Text);
+  GiveBackSpareStorage(EvalResult.WideText);
+  // Entries no evaluation uses any more: their texts mean nothing.
+  for (int32_t i = OperatorTop + 1; i <= OperatorTextPeak; ++i) {
+    TOperatorEntry& e = OperatorStack[i];
+    if (e.Text.capacity() >= MinSpareStorage) std::string().swap(e.Text);
+    if (e.WideText.capacity() * sizeof(wchar_t) >= MinSpareStorage) std::wstring().swap(e.WideText);
+  }
+  OperatorTextPeak = OperatorTop;
+}
 
 namespace {
 
@@ -128,6 +141,7 @@ bool PushValue(const TOperator* op) {
     return false;
   }
   TOperatorEntry& e = OperatorStack[++OperatorTop];
+  if (OperatorTop > OperatorTextPeak) OperatorTextPeak = OperatorTop;
   e.FloatValue = EvalResult.FloatValue;
   e.Int64Value = EvalResult.Int64Value;
   e.ValueType = EvalResult.ValueType;

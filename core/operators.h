@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
-struct TRPar;
+#include "core/values.h"
+#include "core/variable_text.h"
+
 struct TStringLend;
 
 enum class OpId : uint8_t {
@@ -66,6 +68,22 @@ constexpr int32_t OperatorStackSize = 250;
 extern TOperatorEntry OperatorStack[OperatorStackSize + 1];
 extern int32_t OperatorTop;
 extern int32_t OperatorBase;
+// The highest entry whose texts may hold large storage: every push of a
+// text raises it to the entry pushed, and giving the storage back lowers it
+// to OperatorTop.
+extern int32_t OperatorTextPeak;
+
+// Before a statement and after the last one of an activation: the result
+// record and the operator entries give back storage far larger than what
+// they hold now, so that no long text's storage stays in them once the
+// statement that made it is over. The value of the result record stays as
+// it is (it may be a function's value); entries above OperatorTop hold none.
+void GiveBackEvaluationStorageNow();
+inline void GiveBackEvaluationStorage() {
+  if (OperatorTextPeak > OperatorTop || EvalResult.Text.capacity() >= MinSpareStorage ||
+      EvalResult.WideText.capacity() * sizeof(wchar_t) >= MinSpareStorage)
+    GiveBackEvaluationStorageNow();
+}
 
 // The operator at the front of text (letters in any case), nullptr if none.
 const TOperator* ReadOperator(const std::string& text);

@@ -34,12 +34,19 @@ std::string& TVarText::Fresh(size_t n) {
     Release();
   }
   own_.clear();
-  if (n > own_.capacity()) own_.reserve(RoomyCapacity(n));
+  if (n > own_.capacity()) {
+    own_.reserve(RoomyCapacity(n));
+  } else if (!pinned_ && IsSpareStorage(own_.capacity(), n)) {
+    // Far more than the text needs: given back, and the text stored anew.
+    std::string().swap(own_);
+    own_.reserve(RoomyCapacity(n));
+  }
   return own_;
 }
 
 void TVarText::Assign(const char* s, size_t n) {
-  if (shared_ || n > own_.capacity()) Fresh(n);
+  // Large storage may be far larger than the new text: Fresh decides.
+  if (shared_ || n > own_.capacity() || own_.capacity() >= MinSpareStorage) Fresh(n);
   CopyShortText(own_, s, n);
 }
 
@@ -57,7 +64,8 @@ void TVarText::TakeResult(std::string& text) {
   }
   Release();
   own_.swap(text);
-  text.clear();
+  // The former storage is not kept in the result for later evaluations.
+  ClearText(text);
 }
 
 void TVarText::ShareFrom(TVarText& other) {
@@ -82,7 +90,9 @@ void TVarText::ShareFrom(TVarText& other) {
 
 void TVarText::Clear() {
   Release();
-  own_.clear();
+  // Storage whose address the program holds stays where it is.
+  if (pinned_) own_.clear();
+  else ClearText(own_);
 }
 
 const char* TVarText::Pin() {

@@ -6,7 +6,10 @@
 // its own variable, nor lent to an expression (string_append.h), which
 // would see writes made through it after the text was read. Long texts stored anew get room to grow, so the appends
 // that usually follow cost what they append; a long result of an evaluation
-// is not copied but taken over with its storage.
+// is not copied but taken over with its storage. Storage far larger than
+// the text it holds (a long text emptied, cleared or replaced by a much
+// shorter one) is given back, unless the program holds its address; the
+// helpers at the end apply the same rule to other texts of values.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -59,9 +62,10 @@ class TVarText {
   // Takes text's storage over; text is left with whatever this held.
   void Take(std::string& text);
   // Becomes text, the result of an evaluation that nothing reads any more:
-  // a long one is taken over with its storage, and text is left empty
-  // (holding this variable's former storage); a short one, or one that
-  // fits the storage of a text whose address the program holds, is copied.
+  // a long one is taken over with its storage, and text is left empty (this
+  // variable's former storage given back when it is large); a short one, or
+  // one that fits the storage of a text whose address the program holds, is
+  // copied.
   void TakeResult(std::string& text);
   // Becomes the same text as other: a long text that was never pinned is
   // shared, any other copied.
@@ -91,3 +95,40 @@ constexpr size_t MinSharedTextLength = 256;
 constexpr size_t MinRoomyTextLength = 64 * 1024;
 // The capacity a long text of n bytes is stored with.
 inline size_t RoomyCapacity(size_t n) { return n >= MinRoomyTextLength ? n + n / 2 : n; }
+
+// Storage of at least this many bytes is given back when the text it holds
+// is far shorter; smaller storage is kept for reuse.
+constexpr size_t MinSpareStorage = 64 * 1024;
+// Whether storage of `capacity` characters is far larger than a text of n
+// characters needs: large, and more than twice what the text is stored with
+// anew. A text that grows by appends keeps its room, and storage reused for
+// texts of about the same length is kept.
+inline bool IsSpareStorage(size_t capacity, size_t n, size_t charSize = 1) {
+  return capacity * charSize >= MinSpareStorage && capacity > 2 * RoomyCapacity(n);
+}
+
+// The helpers below keep a text's storage unless it is large and far larger
+// than what the text holds after the change.
+
+// Empties text.
+template <typename Text>
+inline void ClearText(Text& text) {
+  if (text.capacity() * sizeof(typename Text::value_type) >= MinSpareStorage) Text().swap(text);
+  else text.clear();
+}
+// dst becomes a copy of src, which must not lie in dst.
+template <typename Text>
+inline void AssignText(Text& dst, const Text& src) {
+  if (IsSpareStorage(dst.capacity(), src.size(), sizeof(typename Text::value_type))) Text().swap(dst);
+  dst.assign(src);
+}
+// Gives back the storage of text when it is far larger than text; the text
+// stays what it is.
+template <typename Text>
+inline void GiveBackSpareStorage(Text& text) {
+  if (!IsSpareStorage(text.capacity(), text.size(), sizeof(typename Text::value_type))) return;
+  Text kept;
+  kept.reserve(RoomyCapacity(text.size()));
+  kept.assign(text);
+  text.swap(kept);
+}

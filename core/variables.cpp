@@ -124,7 +124,7 @@ void ResetVariableValue(TVar& var) {
       BeforeStringVariableWrite(c.Str);
       c.Str.Clear();
       break;
-    case TypeChar::Wide: c.Wide.clear(); break;
+    case TypeChar::Wide: ClearText(c.Wide); break;
     case TypeChar::Int:
     case TypeChar::Long: c.Int = 0; break;
     case TypeChar::Single: c.Single = 0; break;

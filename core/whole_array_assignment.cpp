@@ -16,6 +16,7 @@
 #include "core/statement_state.h"
 #include "core/string_append.h"
 #include "core/text_helpers.h"
+#include "core/variable_text.h"
 #include "core/variables.h"
 
 int32_t ArrayAssignIndex = -1;

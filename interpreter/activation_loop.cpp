@@ -16,6 +16,7 @@
 #include "core/expr/items.h"
 #include "core/function_args.h"
 #include "core/message_table.h"
+#include "core/operators.h"
 #include "core/procedures.h"
 #include "core/program_lines.h"
 #include "core/statement_state.h"
@@ -62,6 +63,7 @@ void RunFallbacks(TInterpretState& state, const TPreparedLine& line) {
 void RunStatement(TInterpretState& state) {
   ++CurrentLine;
   StartStatementOutsideHandlers();
+  GiveBackEvaluationStorage();
   const TPreparedLine& line = PreparedLine(CurrentLine);
   const bool traced = TraceEnabled || Settings.DebugMode == 2;
   if (traced) WritePendingResultTexts();
@@ -94,6 +96,7 @@ void RunStatement(TInterpretState& state) {
 void RunActivation(TInterpretState& state) {
   while (CurrentLine < LineCount && !ProgramStopped && !state.LeaveActivation) RunStatement(state);
   if (!state.ValueTextsToCaller) WritePendingResultTexts();
+  GiveBackEvaluationStorage();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/function_args.h"
+#include "core/operators.h"
 #include "core/procedures.h"
 #include "core/reused_blocks.h"
 #include "core/structures.h"
@@ -105,6 +106,7 @@ void PumpAfterStatement(uint8_t& countdown) {
 void RunCodeStatement(TInterpretState& state, uint8_t& pumpCountdown) {
   ++CurrentLine;
   StartStatementOutsideHandlers();
+  GiveBackEvaluationStorage();
   const TPreparedStatement& line = CodeLineForm(CurrentLine);
   StatementHandled = false;
   CurrentStatementCode = line.Code;
@@ -121,6 +123,7 @@ void RunCodeActivation(TInterpretState& state) {
   while (CurrentLine < LineCount && !ProgramStopped && !state.LeaveActivation)
     RunCodeStatement(state, pumpCountdown);
   if (!state.ValueTextsToCaller) WritePendingResultTexts();
+  GiveBackEvaluationStorage();
 }
 
 int32_t ExecuteNesting = 0;

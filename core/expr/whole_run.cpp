@@ -251,6 +251,7 @@ void ReduceWhole(PendingTexts* waiting, PendingTexts& texts) {
 // operand clears EvalResult first.
 void PushWholeValue(const TPreparedOperator& o) {
   TOperatorEntry& e = OperatorStack[++OperatorTop];
+  if (OperatorTop > OperatorTextPeak) OperatorTextPeak = OperatorTop;
   TRPar& r = EvalResult;
   e.FloatValue = r.FloatValue;
   e.Int64Value = r.Int64Value;

@@ -1,6 +1,7 @@
 // Unit tests of a string variable's text: a long copy shares its characters
 // until either side changes, a pinned text is never shared, short texts are
-// copied, and long texts stored anew have room to grow.
+// copied, long texts stored anew have room to grow, and storage far larger
+// than the text is given back.
 #include "core/variable_text.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,143 @@ TEST(VariableText, LongTextsStoredAnewHaveRoomToGrow) {
   TVarText small;
   small.Assign(Long);
   EXPECT_LT(small.Get().capacity(), Long.size() + Long.size() / 2);
+}
+
+const std::string Big(1 << 20, 'b');
+
+TEST(VariableText, StorageFarLargerThanTheTextIsGivenBack) {
+  struct TCase {
+    const char* Name;
+    void (*Write)(TVarText&);
+    std::string Want;
+  };
+  const TCase cases[] = {
+      {"Assign empty", [](TVarText& v) { v.Assign(std::string()); }, ""},
+      {"Assign short", [](TVarText& v) { v.Assign(std::string("short")); }, "short"},
+      {"Assign a quarter",
+       [](TVarText& v) { v.Assign(Big.substr(0, Big.size() / 4)); }, Big.substr(0, Big.size() / 4)},
+      {"Clear", [](TVarText& v) { v.Clear(); }, ""},
+      {"Fresh", [](TVarText& v) { v.Fresh(2).assign("fr"); }, "fr"},
+      {"TakeResult short", [](TVarText& v) { std::string s = "taken"; v.TakeResult(s); }, "taken"},
+  };
+  for (const TCase& c : cases) {
+    for (bool shared : {false, true}) {
+      TVarText t, u;
+      t.Assign(Big);
+      if (shared) u.ShareFrom(t);
+      c.Write(t);
+      EXPECT_EQ(t.Get(), c.Want) << c.Name << shared;
+      EXPECT_LT(t.Get().capacity(), MinSpareStorage + c.Want.size() * 2) << c.Name << shared;
+      if (shared) EXPECT_EQ(u.Get(), Big) << c.Name;
+      // The last holder of a shared text gives its storage back too.
+      if (shared) {
+        c.Write(u);
+        EXPECT_LT(u.Get().capacity(), MinSpareStorage + c.Want.size() * 2) << c.Name;
+      }
+    }
+  }
+}
+
+TEST(VariableText, ALongResultLeavesTheFormerStorageNowhere) {
+  TVarText t;
+  t.Assign(Big);
+  std::string result(Big.size() / 2, 'r');
+  t.TakeResult(result);
+  EXPECT_EQ(t.size(), Big.size() / 2);
+  EXPECT_TRUE(result.empty());
+  EXPECT_LT(result.capacity(), MinSpareStorage);
+}
+
+TEST(VariableText, StorageOfAboutTheTextsSizeIsKept) {
+  TVarText t;
+  t.Assign(Big);
+  const char* storage = t.Get().data();
+  for (size_t n : {Big.size(), Big.size() - 1000, Big.size() / 2 + 1000, Big.size() * 3 / 2}) {
+    t.Assign(std::string(n, 'k'));
+    EXPECT_EQ(t.Get().data(), storage) << n;
+  }
+  // Short texts keep theirs: only large storage is given back.
+  TVarText s;
+  s.Assign(std::string(MinSpareStorage / 2, 's'));
+  storage = s.Get().data();
+  s.Assign(std::string("s"));
+  EXPECT_EQ(s.Get().data(), storage);
+  s.Clear();
+  EXPECT_EQ(s.Get().data(), storage);
+}
+
+TEST(VariableText, AppendsKeepTheirRoom) {
+  // S$ = S$ + piece: the storage grows by steps and is never taken for
+  // storage to give back, however far the text has grown into it.
+  TVarText t;
+  const std::string piece(1000, 'p');
+  int moves = 0;
+  const char* storage = t.Get().data();
+  for (int i = 0; i < 4000; ++i) {
+    std::string& text = t.Edit(t.size() + piece.size());
+    text.append(piece);
+    ASSERT_FALSE(IsSpareStorage(text.capacity(), text.size())) << i;
+    if (text.data() != storage) ++moves;
+    storage = text.data();
+  }
+  EXPECT_LE(moves, 30);
+}
+
+TEST(VariableText, PinnedStorageStaysWhereItIs) {
+  for (bool clear : {false, true}) {
+    TVarText t;
+    t.Assign(Big);
+    const char* pinned = t.Pin();
+    if (clear) t.Clear();
+    else t.Assign(std::string("p"));
+    EXPECT_EQ(t.Get().data(), pinned) << clear;
+  }
+}
+
+TEST(TextStorage, HelpersGiveBackOnlyStorageFarLargerThanTheText) {
+  struct TCase {
+    const char* Name;
+    size_t Before;   // length of the text before
+    size_t After;    // length after
+    bool GivenBack;  // the storage is given back
+  };
+  const TCase cases[] = {
+      {"big to empty", 1 << 20, 0, true},
+      {"big to short", 1 << 20, 10, true},
+      {"big to a fifth", 1 << 20, (1 << 20) / 5, true},
+      {"big to a half", 1 << 20, (1 << 20) / 2, false},
+      {"small to empty", MinSpareStorage / 2, 0, false},
+  };
+  for (const TCase& c : cases) {
+    // AssignText: a new text.
+    std::string a(c.Before, 'a');
+    const char* before = a.data();
+    const std::string next(c.After, 'n');
+    AssignText(a, next);
+    EXPECT_EQ(a, next) << c.Name;
+    EXPECT_EQ(a.data() != before, c.GivenBack) << c.Name;
+    // GiveBackSpareStorage: the text cut short keeps its characters.
+    std::string g(c.Before, 'g');
+    before = g.data();
+    g.resize(c.After);
+    GiveBackSpareStorage(g);
+    EXPECT_EQ(g, std::string(c.After, 'g')) << c.Name;
+    EXPECT_EQ(g.data() != before, c.GivenBack) << c.Name;
+  }
+  // Wide texts count their storage in bytes.
+  std::wstring w(MinSpareStorage, L'w');
+  w.resize(10);
+  GiveBackSpareStorage(w);
+  EXPECT_EQ(w, std::wstring(10, L'w'));
+  EXPECT_LT(w.capacity() * sizeof(wchar_t), MinSpareStorage);
+  // ClearText: whatever is large goes.
+  std::string big(MinSpareStorage, 'c'), small(MinSpareStorage / 2, 'c');
+  const char* kept = small.data();
+  ClearText(big);
+  ClearText(small);
+  EXPECT_TRUE(big.empty() && small.empty());
+  EXPECT_LT(big.capacity(), MinSpareStorage);
+  EXPECT_EQ(small.data(), kept);
 }
 
 }  // namespace
