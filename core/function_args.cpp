@@ -132,41 +132,6 @@ void ReadTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyVa
   out.WideText.swap(EvalResult.WideText);
 }
 
-namespace {
-
-// Opens lend for the argument about to be evaluated: the first operand at its
-// level that is a long string variable is lent to it.
-void OpenArgumentLend(TStringLend& lend) {
-  lend = TStringLend();
-  lend.AnyTarget = true;
-  lend.Armed = true;
-  lend.Nesting = EvalNesting + 1;
-  lend.Top = OperatorTop;
-  lend.Outer = ActiveStringLend;
-  ActiveStringLend = &lend;
-}
-
-// Takes lend out of the chain of open lends (the arguments of one call need
-// not end in the order they began); a value or waiting operand still
-// referring to it (left early by an exception) is made whole first.
-void CloseArgumentLend(TStringLend& lend) {
-  if (lend.Lent) {
-    if (EvalResult.Lend == &lend) MakeWhole(EvalResult);
-    for (int32_t i = 1; i <= OperatorTop; ++i) {
-      TOperatorEntry& e = OperatorStack[i];
-      if (e.Lend == &lend) MakeWholeText(e.Text, e.WideStale, e.Lend);
-    }
-  }
-  for (TStringLend** at = &ActiveStringLend; *at; at = &(*at)->Outer) {
-    if (*at == &lend) {
-      *at = lend.Outer;
-      break;
-    }
-  }
-}
-
-}  // namespace
-
 size_t ReadTextLength(TFunctionCall& call, char terminator) {
   TStringLend lend;
   OpenArgumentLend(lend);

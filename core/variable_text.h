@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 class TVarText {
  public:
@@ -18,6 +19,26 @@ class TVarText {
   ~TVarText() { Release(); }
   TVarText(const TVarText&) = delete;
   TVarText& operator=(const TVarText&) = delete;
+  // Moves take the text with its storage or share and its pin; the text
+  // moved from is left empty. A lend of the text moved from must have kept
+  // its lent part first (string_append.h).
+  TVarText(TVarText&& other) noexcept
+      : own_(std::move(other.own_)), shared_(other.shared_), pinned_(other.pinned_) {
+    other.own_.clear();
+    other.shared_ = nullptr;
+    other.pinned_ = false;
+  }
+  TVarText& operator=(TVarText&& other) noexcept {
+    if (&other == this) return *this;
+    Release();
+    own_ = std::move(other.own_);
+    shared_ = other.shared_;
+    pinned_ = other.pinned_;
+    other.own_.clear();
+    other.shared_ = nullptr;
+    other.pinned_ = false;
+    return *this;
+  }
 
   const std::string& Get() const { return shared_ ? shared_->Text : own_; }
   size_t size() const { return Get().size(); }
