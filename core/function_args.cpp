@@ -132,6 +132,36 @@ void ReadTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyVa
   out.WideText.swap(EvalResult.WideText);
 }
 
+void OpenArgumentLend(TStringLend& lend) {
+  lend.Target = nullptr;
+  lend.Length = 0;
+  lend.Lent = false;
+  lend.Snapshotted = false;
+  lend.Snapshot.clear();
+  lend.AnyTarget = true;
+  lend.Armed = true;
+  lend.Nesting = EvalNesting + 1;
+  lend.Top = OperatorTop;
+  lend.Outer = ActiveStringLend;
+  ActiveStringLend = &lend;
+}
+
+void CloseArgumentLend(TStringLend& lend) {
+  if (lend.Lent) {
+    if (EvalResult.Lend == &lend) MakeWhole(EvalResult);
+    for (int32_t i = 1; i <= OperatorTop; ++i) {
+      TOperatorEntry& e = OperatorStack[i];
+      if (e.Lend == &lend) MakeWholeText(e.Text, e.WideStale, e.Lend);
+    }
+  }
+  for (TStringLend** at = &ActiveStringLend; *at; at = &(*at)->Outer) {
+    if (*at == &lend) {
+      *at = lend.Outer;
+      break;
+    }
+  }
+}
+
 size_t ReadTextLength(TFunctionCall& call, char terminator) {
   TStringLend lend;
   OpenArgumentLend(lend);

@@ -12,6 +12,7 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/expr/entry_points.h"
+#include "core/function_args.h"
 #include "core/head_lines.h"
 #include "core/member_access.h"
 #include "core/message_table.h"

@@ -87,32 +87,6 @@ bool LendVariableText(TVarText& text) {
   return true;
 }
 
-void OpenArgumentLend(TStringLend& lend) {
-  lend = TStringLend();
-  lend.AnyTarget = true;
-  lend.Armed = true;
-  lend.Nesting = EvalNesting + 1;
-  lend.Top = OperatorTop;
-  lend.Outer = ActiveStringLend;
-  ActiveStringLend = &lend;
-}
-
-void CloseArgumentLend(TStringLend& lend) {
-  if (lend.Lent) {
-    if (EvalResult.Lend == &lend) MakeWhole(EvalResult);
-    for (int32_t i = 1; i <= OperatorTop; ++i) {
-      TOperatorEntry& e = OperatorStack[i];
-      if (e.Lend == &lend) MakeWholeText(e.Text, e.WideStale, e.Lend);
-    }
-  }
-  for (TStringLend** at = &ActiveStringLend; *at; at = &(*at)->Outer) {
-    if (*at == &lend) {
-      *at = lend.Outer;
-      break;
-    }
-  }
-}
-
 void MakeWholeText(std::string& text, bool& wideStale, const TStringLend*& lend) {
   if (!lend) return;
   text.insert(0, lend->Source(), 0, lend->Length);

@@ -78,15 +78,6 @@ class TStringAppendScope {
 // false and the caller copies the text.
 bool LendVariableText(TVarText& text);
 
-// Opens lend for an argument about to be evaluated: the first operand at its
-// level that is a long string variable is lent to it, so that the reader of
-// the argument may take the variable's text itself instead of a copy.
-void OpenArgumentLend(TStringLend& lend);
-// Takes lend out of the chain of open lends (the arguments of one call need
-// not end in the order they began); a value or waiting operand still
-// referring to it (left early by an exception) is made whole first.
-void CloseArgumentLend(TStringLend& lend);
-
 // Makes a value that refers to a lent text whole: the lent part is put in
 // front of its text, and its wide form is to be derived anew (wideStale).
 void MakeWholeText(std::string& text, bool& wideStale, const TStringLend*& lend);

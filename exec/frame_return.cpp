@@ -16,6 +16,7 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/expr/entry_points.h"
+#include "core/function_args.h"
 #include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/process_state.h"
