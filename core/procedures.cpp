@@ -82,6 +82,9 @@ void StoreArgumentNumber(TParStack& slots, int i, const TRPar& v, PendingTexts t
   slots.TextsWaiting |= bit;
   if (texts == PendingTexts::AfterOperator) slots.WaitingAsOperatorResult |= bit;
   else slots.WaitingAsOperatorResult &= static_cast<uint16_t>(~bit);
+  // The text the slot held means nothing now: a shared one is let go, so
+  // that it does not keep another holder's characters from being its own.
+  if (slots.Slots[i].Text.IsShared()) slots.Slots[i].Text.Clear();
   slots.Slots[i].Int64 = v.Int64Value;
   slots.Slots[i].Float = v.FloatValue;
   slots.Slots[i].ValueType = v.ValueType;
@@ -298,6 +301,8 @@ void HandOverArguments(TParStack& params, TParStack& slots, int count) {
       params.Slots[i].WideText.swap(slots.Slots[i].WideText);
       // The text the slot held before is not kept alive by the set.
       if (slots.Slots[i].Text.IsShared()) slots.Slots[i].Text.Clear();
+    } else if (params.Slots[i].Text.IsShared()) {
+      params.Slots[i].Text.Clear();  // a number whose texts wait replaces it
     }
     slots.TextsWaiting &= keep;
     params.Slots[i].Int64 = slots.Slots[i].Int64;
