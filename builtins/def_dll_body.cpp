@@ -56,7 +56,7 @@ void RunDefDllBody(TFunctionCall& call, const TParStack& slots, const bool* lite
   for (int k = 1; k <= count; ++k) {
     if (literal[k]) {
       TRPar text;
-      text.Text = slots.Slots[k].Text;
+      text.Text = slots.Slots[k].Text.Get();
       text.ValueType = VT_STRING;
       args.Add(std::move(text));
     } else {

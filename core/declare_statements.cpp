@@ -19,6 +19,7 @@
 #include "core/hashes.h"
 #include "core/message_table.h"
 #include "core/scrambler.h"
+#include "core/shortcut_switch.h"
 #include "core/short_text_copy.h"
 #include "core/statement_state.h"
 #include "core/string_append.h"
@@ -49,11 +50,13 @@ void BindSimpleParameter(const TParStack& params, int n, int32_t index) {
       break;
     case TypeChar::String:
       BeforeStringVariableWrite(cell.Str);
-      cell.Str.Assign(params.Slots[n].Text);
+      // A long argument's characters are shared, not copied.
+      if (ShortcutsEnabled()) cell.Str.ShareFrom(params.Slots[n].Text);
+      else cell.Str.Assign(params.Slots[n].Text.Get());
       break;
     case TypeChar::Wide:
       if (params.Slots[n].ValueType == VT_STRING && params.Slots[n].WideText.empty())
-        AnsiToWide(params.Slots[n].Text, cell.Wide);  // a string passed on: its text widened
+        AnsiToWide(params.Slots[n].Text.Get(), cell.Wide);  // a string passed on: its text widened
       else
         cell.Wide = params.Slots[n].WideText;
       break;

@@ -65,9 +65,9 @@ void RunDefFunction(TFunctionCall& call, const std::string& definition, size_t o
   bool literal[ParamSlots] = {};
   for (int k = 1; k <= count; ++k) {
     literal[k] = EvalParam(call.Params, k < count ? ',' : ')', EvalMode::Any);
-    slots.Slots[k].Text = EvalResult.Text;
+    slots.Slots[k].Text.Assign(EvalResult.Text);
     // A string literal passes the address of its characters.
-    slots.Slots[k].Int64 = literal[k] ? reinterpret_cast<intptr_t>(slots.Slots[k].Text.c_str())
+    slots.Slots[k].Int64 = literal[k] ? reinterpret_cast<intptr_t>(slots.Slots[k].Text.Get().c_str())
                                  : EvalResult.Int64Value;
     slots.Slots[k].Float = EvalResult.FloatValue;
     slots.Slots[k].ValueType = EvalResult.ValueType;

@@ -132,12 +132,12 @@ void ReadTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyVa
   out.WideText.swap(EvalResult.WideText);
 }
 
-namespace {
-
-// Opens lend for the argument about to be evaluated: the first operand at its
-// level that is a long string variable is lent to it.
 void OpenArgumentLend(TStringLend& lend) {
-  lend = TStringLend();
+  lend.Target = nullptr;
+  lend.Length = 0;
+  lend.Lent = false;
+  lend.Snapshotted = false;
+  lend.Snapshot.clear();
   lend.AnyTarget = true;
   lend.Armed = true;
   lend.Nesting = EvalNesting + 1;
@@ -146,9 +146,6 @@ void OpenArgumentLend(TStringLend& lend) {
   ActiveStringLend = &lend;
 }
 
-// Takes lend out of the chain of open lends (the arguments of one call need
-// not end in the order they began); a value or waiting operand still
-// referring to it (left early by an exception) is made whole first.
 void CloseArgumentLend(TStringLend& lend) {
   if (lend.Lent) {
     if (EvalResult.Lend == &lend) MakeWhole(EvalResult);
@@ -164,8 +161,6 @@ void CloseArgumentLend(TStringLend& lend) {
     }
   }
 }
-
-}  // namespace
 
 size_t ReadTextLength(TFunctionCall& call, char terminator) {
   TStringLend lend;

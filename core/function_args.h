@@ -109,6 +109,16 @@ void ReadTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyVa
 // borrowed rather than copied (see TTextArg).
 void BorrowTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyValue = false);
 
+// Opens lend for an argument about to be evaluated: the first operand at its
+// level that is a long string variable (or a parameter slot's text read by
+// $(n)) is lent to it, so that the reader of the argument may take that text
+// itself instead of a copy (see core/string_append.h).
+void OpenArgumentLend(TStringLend& lend);
+// Takes lend out of the chain of open lends (the arguments of one call need
+// not end in the order they began); a value or waiting operand still
+// referring to it (left early by an exception) is made whole first.
+void CloseArgumentLend(TStringLend& lend);
+
 // The length of the ANSI text of the next argument, any value; a long string
 // variable is neither copied nor moved out of its place.
 size_t ReadTextLength(TFunctionCall& call, char terminator);

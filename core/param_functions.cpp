@@ -6,6 +6,7 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/message_table.h"
+#include "core/string_append.h"
 
 namespace {
 
@@ -28,7 +29,10 @@ void ReadParamSlot(TFunctionCall& call, uint8_t type) {
   // as for every function's number result; only $(n) takes the slot's text.
   if (type == VT_STRING) {
     p.WriteWaitingTexts(n);
-    r.Text = p.Slots[n].Text;
+    // A long text read as the first operand of a value is lent as a
+    // variable's is (core/string_append.h): passed on as an argument, the
+    // slot's characters are shared, not copied.
+    if (!LendVariableText(p.Slots[n].Text)) r.Text = p.Slots[n].Text.Get();
   }
   r.ValueType = type;
 }

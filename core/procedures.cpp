@@ -5,20 +5,25 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "core/activation.h"
 #include "core/error_context.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/expr/entry_points.h"
+#include "core/function_args.h"
 #include "core/head_lines.h"
 #include "core/member_access.h"
 #include "core/message_table.h"
 #include "core/reused_blocks.h"
 #include "core/settings.h"
+#include "core/shortcut_switch.h"
 #include "core/short_text_copy.h"
 #include "core/stack_room.h"
 #include "core/statement_record.h"
 #include "core/statement_state.h"
+#include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/upcalls.h"
 #include "core/variables.h"
@@ -36,14 +41,10 @@ void RunNestedActivation(TInterpretState& state, int32_t startLine) {
   if (Upcalls.Interpret) Upcalls.Interpret(state, startLine);
 }
 
-void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v) {
-  slots.NoteSlotUsed(i);
-  slots.TextsWaiting &= static_cast<uint16_t>(~(1u << i));
-  CopyShortText(slots.Slots[i].Text, v.Text);
-  // A string's wide text is left empty while it is only its text widened;
-  // the parameter that needs it derives it (BindSimpleParameter).
-  if (v.WideStale && v.ValueType == VT_STRING) slots.Slots[i].WideText.clear();
-  else slots.Slots[i].WideText = v.WideText;
+namespace {
+
+// The forms of v other than its texts into slot i.
+void StoreSlotNumbers(TParStack& slots, int i, const TRPar& v) {
   slots.Slots[i].Int64 = v.Int64Value;
   slots.Slots[i].Float = v.FloatValue;
   slots.Slots[i].ValueType = v.ValueType;
@@ -52,6 +53,23 @@ void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v) {
     slots.Slots[i].AreaSize = v.AreaSize;
     slots.Slots[i].AreaStruct = v.AreaStruct;
   }
+}
+
+// A string's wide text is left empty while it is only its text widened;
+// the parameter that needs it derives it (BindSimpleParameter).
+void StoreSlotWideText(TParStack& slots, int i, const TRPar& v) {
+  if (v.WideStale && v.ValueType == VT_STRING) slots.Slots[i].WideText.clear();
+  else slots.Slots[i].WideText = v.WideText;
+}
+
+}  // namespace
+
+void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v) {
+  slots.NoteSlotUsed(i);
+  slots.TextsWaiting &= static_cast<uint16_t>(~(1u << i));
+  slots.Slots[i].Text.Assign(v.Text);
+  StoreSlotWideText(slots, i, v);
+  StoreSlotNumbers(slots, i, v);
 }
 
 namespace {
@@ -64,18 +82,75 @@ void StoreArgumentNumber(TParStack& slots, int i, const TRPar& v, PendingTexts t
   slots.TextsWaiting |= bit;
   if (texts == PendingTexts::AfterOperator) slots.WaitingAsOperatorResult |= bit;
   else slots.WaitingAsOperatorResult &= static_cast<uint16_t>(~bit);
+  // The text the slot held means nothing now: a shared one is let go, so
+  // that it does not keep another holder's characters from being its own.
+  if (slots.Slots[i].Text.IsShared()) slots.Slots[i].Text.Clear();
   slots.Slots[i].Int64 = v.Int64Value;
   slots.Slots[i].Float = v.FloatValue;
   slots.Slots[i].ValueType = v.ValueType;
   slots.Slots[i].AreaKind = v.AreaKind;
 }
 
+// EvalResult, which nothing reads once it is stored, into slot i: its text
+// is moved rather than copied when it is long (the result record keeps no
+// storage of it).
+void StoreArgumentValue(TParStack& slots, int i) {
+  const TRPar& v = EvalResult;
+  slots.NoteSlotUsed(i);
+  slots.TextsWaiting &= static_cast<uint16_t>(~(1u << i));
+  if (ShortcutsEnabled()) slots.Slots[i].Text.TakeResult(EvalResult.Text);
+  else slots.Slots[i].Text.Assign(v.Text);
+  StoreSlotWideText(slots, i, v);
+  StoreSlotNumbers(slots, i, v);
+}
+
 }  // namespace
 
-void StoreArgumentResult(TParStack& slots, int i) {
-  if (EvalResultTextsPending == PendingTexts::None) StoreArgumentSlot(slots, i, EvalResult);
+void StoreArgumentResult(TParStack& slots, int i, TStringLend* lend) {
+  if (lend && EvalResult.Lend == lend) {
+    lend->Armed = false;
+    TVarText& lent = *lend->Target;
+    if (EvalResult.Text.empty() && !lend->Snapshotted && lent.size() == lend->Length) {
+      // The argument is a long variable's text as it stands: the slot
+      // shares its characters.
+      EvalResult.Lend = nullptr;
+      lend->Lent = false;
+      slots.NoteSlotUsed(i);
+      slots.TextsWaiting &= static_cast<uint16_t>(~(1u << i));
+      slots.Slots[i].Text.ShareFrom(lent);
+      slots.Slots[i].WideText.clear();
+      StoreSlotNumbers(slots, i, EvalResult);
+      return;
+    }
+    MakeWhole(EvalResult);
+  }
+  if (EvalResultTextsPending == PendingTexts::None) StoreArgumentValue(slots, i);
   else StoreArgumentNumber(slots, i, EvalResult, EvalResultTextsPending);
 }
+
+namespace {
+
+// The lend of one argument while it is evaluated (see OpenArgumentLend):
+// an argument that is only a long string variable is shared into its slot
+// instead of copied. None when the shortcuts are off.
+class TArgumentLend {
+ public:
+  TArgumentLend() : open_(ShortcutsEnabled()) {
+    if (open_) OpenArgumentLend(lend_);
+  }
+  ~TArgumentLend() {
+    if (open_) CloseArgumentLend(lend_);
+  }
+  TArgumentLend(const TArgumentLend&) = delete;
+  TArgumentLend& operator=(const TArgumentLend&) = delete;
+  TStringLend* Get() { return open_ ? &lend_ : nullptr; }
+
+ private:
+  bool open_;
+  TStringLend lend_;
+};
+
+}  // namespace
 
 namespace {
 
@@ -87,10 +162,11 @@ int ReadTextArguments(const TParStack& callerParams, TParStack& slots,
   for (; i < ParamSlots && LastItemFlag == 0; ++i) {
     if (!withPrefix.empty() && !StatementArgs.empty() && StatementArgs[0] == '.')
       StatementArgs.insert(0, withPrefix);
+    TArgumentLend lend;
     EvalParamLeavingTexts(callerParams, TermListItem, EvalMode::Any);
     if (EvalResult.ValueType == VT_MEMBERAREA && reportStructureValues)
       RaiseError(Err::BadFunctionValue, "");
-    StoreArgumentResult(slots, i);
+    StoreArgumentResult(slots, i, lend.Get());
   }
   return i - 1;
 }
@@ -108,6 +184,7 @@ int ReadPreparedArguments(const TParStack& callerParams, TParStack& slots,
   LastItemFlag = count > 0 ? 0 : 1;
   for (int i = 1; i <= count; ++i) {
     bool textGoesOn = false;
+    TArgumentLend lend;
     if (EvalPreparedExpression(call.Arguments[size_t(i - 1)], callerParams)) {
       char& delimiter = EvalResult.Delimiter;
       if (i < count) {
@@ -127,7 +204,7 @@ int ReadPreparedArguments(const TParStack& callerParams, TParStack& slots,
     }
     if (EvalResult.ValueType == VT_MEMBERAREA && reportStructureValues)
       RaiseError(Err::BadFunctionValue, "");
-    StoreArgumentResult(slots, i);
+    StoreArgumentResult(slots, i, lend.Get());
     if (textGoesOn) return ReadTextArguments(callerParams, slots, withPrefix, reportStructureValues, i + 1);
   }
   StatementArgs.clear();
@@ -220,8 +297,12 @@ void HandOverArguments(TParStack& params, TParStack& slots, int count) {
     params.WaitingAsOperatorResult = static_cast<uint16_t>(
         (params.WaitingAsOperatorResult & keep) | (slots.WaitingAsOperatorResult & bit));
     if (!(slots.TextsWaiting & bit)) {
-      params.Slots[i].Text.swap(slots.Slots[i].Text);
+      std::swap(params.Slots[i].Text, slots.Slots[i].Text);
       params.Slots[i].WideText.swap(slots.Slots[i].WideText);
+      // The text the slot held before is not kept alive by the set.
+      if (slots.Slots[i].Text.IsShared()) slots.Slots[i].Text.Clear();
+    } else if (params.Slots[i].Text.IsShared()) {
+      params.Slots[i].Text.Clear();  // a number whose texts wait replaces it
     }
     slots.TextsWaiting &= keep;
     params.Slots[i].Int64 = slots.Slots[i].Int64;

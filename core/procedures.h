@@ -14,6 +14,7 @@
 #include "core/values.h"
 
 struct TPreparedOperand;
+struct TStringLend;
 
 // Set while the ERRORPROC runs; no further error-handler entry happens then.
 extern bool ErrorProcRunning;
@@ -86,10 +87,13 @@ int ReadCallArguments(const TParStack& callerParams, TParStack& slots,
 // hand their arguments over (the area size and structure only for a memory
 // area, object or structure).
 void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v);
-// Stores EvalResult into slot i the same way; a number whose texts wait
-// (EvalParamLeavingTexts) is stored without them, to be written when
-// something reads them.
-void StoreArgumentResult(TParStack& slots, int i);
+// Stores EvalResult, which nothing reads afterwards, into slot i the same
+// way; a number whose texts wait (EvalParamLeavingTexts) is stored without
+// them, to be written when something reads them. lend, when not null, was
+// open while the argument was evaluated (OpenArgumentLend): a long
+// variable's text lent to EvalResult is shared into the slot. A long text
+// is moved into the slot, not copied.
+void StoreArgumentResult(TParStack& slots, int i, TStringLend* lend = nullptr);
 // Moves the arguments 1 to count, evaluated into slots, into the running
 // activation's parameter block once all of them are evaluated (the area
 // size and structure only for a memory area, object or structure; a number

@@ -83,7 +83,11 @@ TInterpretState& TStatementSave::Activation() {
 }
 
 TStatementSave::~TStatementSave() {
-  const TStatementRecord& r = *record_;
+  TStatementRecord& r = *record_;
+  // The nested run is over: its parameter block keeps no argument texts
+  // (shared ones would otherwise hold the caller's texts, which would be
+  // copied on their next change).
+  r.Activation.Params.ClearAll();
   CurrentLine = r.Line;
   if (CallDepth != r.CallDepth) {
     // Frames left without their undo: what the frame holds above its mark

@@ -82,9 +82,11 @@ class TStringAppendScope {
   TVarText* own_;
 };
 
-// Called by the read of a simple string variable: when the variable's text
-// may be lent to EvalResult, does so and returns true (EvalResult.Text is
-// then empty); otherwise returns false and the caller copies the text.
+// Called by the read of a simple string variable (and by $(n) for a
+// parameter slot's text, which does not change while an expression of its
+// activation is evaluated): when the text may be lent to EvalResult, does
+// so and returns true (EvalResult.Text is then empty); otherwise returns
+// false and the caller copies the text.
 bool LendVariableText(TVarText& text);
 
 // Makes a value that refers to a lent text whole: the lent part is put in

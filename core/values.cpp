@@ -44,7 +44,20 @@ void TParStack::WriteTextsNow(int i) const {
       (WaitingAsOperatorResult & bit) ? PendingTexts::AfterOperator : PendingTexts::Normalised;
   TextsWaiting &= static_cast<uint16_t>(~bit);
   const TParSlot& s = Slots[i];
-  WriteNumberTexts(s.ValueType, s.Int64, s.Float, kind, s.Text, s.WideText);
+  WriteNumberTexts(s.ValueType, s.Int64, s.Float, kind, s.Text.Fresh(0), s.WideText);
+}
+
+TParSlot& TParSlot::operator=(const TParSlot& other) {
+  if (&other == this) return *this;
+  Int64 = other.Int64;
+  Float = other.Float;
+  ValueType = other.ValueType;
+  AreaKind = other.AreaKind;
+  AreaSize = other.AreaSize;
+  AreaStruct = other.AreaStruct;
+  Text.Assign(other.Text.Get());
+  WideText = other.WideText;
+  return *this;
 }
 
 void WriteResultTextsNow() {
@@ -74,7 +87,7 @@ void TParStack::ClearValue(size_t i) {
 
 void TParStack::ClearSlot(int i) {
   if (i < 0 || i >= ParamSlots) return;
-  Slots[i].Text.clear();
+  Slots[i].Text.Clear();
   Slots[i].WideText.clear();
   TextsWaiting &= static_cast<uint16_t>(~(1u << i));
   ClearValue(size_t(i));
@@ -86,7 +99,7 @@ void TParStack::ClearAll() {
   // no library call: a call mostly uses a slot or two.
   const size_t used = UsedSlots < ParamSlots ? UsedSlots : ParamSlots;
   for (size_t i = 0; i < used; ++i) {
-    if (!Slots[i].Text.empty()) Slots[i].Text.clear();
+    if (!Slots[i].Text.empty()) Slots[i].Text.Clear();
     if (!Slots[i].WideText.empty()) Slots[i].WideText.clear();
     ClearValue(i);
   }

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "core/variable_text.h"
+
 // Value type codes carried in TRPar::ValueType and TParSlot::ValueType.
 enum ValueTypeCode : uint8_t {
   VT_NONE = 0,
@@ -165,9 +167,18 @@ struct TParSlot {
   int32_t AreaStruct = 0;
   // A slot's texts may wait to be made from its number (see
   // TParStack::TextsWaiting): a const block writes them when they are read,
-  // hence mutable.
-  mutable std::string Text;
+  // hence mutable. The text is held as a variable's is: a long argument
+  // that is a string variable's text shares that text's characters, and
+  // the parameter variable bound to the slot shares them in turn, so a text
+  // passed on unchanged from call to call is one text however deep the
+  // calls nest.
+  mutable TVarText Text;
   mutable std::wstring WideText;
+
+  TParSlot() = default;
+  // A copied block holds copies of the texts.
+  TParSlot(const TParSlot& other) { *this = other; }
+  TParSlot& operator=(const TParSlot& other);
 };
 struct TParStack {
   // The slots from this index on are known to be empty: ClearAll leaves 0,

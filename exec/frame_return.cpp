@@ -16,10 +16,13 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/expr/entry_points.h"
+#include "core/function_args.h"
 #include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/process_state.h"
+#include "core/shortcut_switch.h"
 #include "core/short_text_copy.h"
+#include "core/string_append.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
@@ -33,6 +36,48 @@ namespace {
 bool FrameOwnsArray(int32_t index) {
   if (index <= FrameArrayMark()) return false;
   return index > ArrayCount || !ArrayTable[size_t(index)].IsBorrowed;
+}
+
+// A string variable of the frame being undone whose text is `text`: it dies
+// with the frame.
+bool IsFrameLocalText(const TVarText& text) {
+  for (int32_t k = VarCount; k > FrameVarMark(); --k) {
+    const TVar& var = VarTable[size_t(k)];
+    if (var.TypeChar == TypeChar::String && var.Cell && &var.Cell->Str == &text) return true;
+  }
+  return false;
+}
+
+// RETURN's value when it is a long string variable's text as it stands,
+// lent to EvalResult (see OpenArgumentLend): slot 0 shares the characters
+// when the activation goes on (a statement-level call, whose caller reads
+// them with $(0)); the value takes the text's storage over, not a copy, when
+// the activation ends with this RETURN and the variable dies with the
+// frame. The value is made whole otherwise. True when slot 0's text is
+// stored.
+bool TakeReturnedText(TParStack& p, TStringLend& lend, bool endsActivation) {
+  TRPar& r = EvalResult;
+  if (r.Lend != &lend) return false;
+  lend.Armed = false;
+  TVarText& lent = *lend.Target;
+  const bool asItStands = r.Text.empty() && !lend.Snapshotted && lent.size() == lend.Length;
+  const bool slotShares = asItStands && !endsActivation;
+  if (slotShares) p.Slots[0].Text.ShareFrom(lent);
+  if (asItStands && endsActivation && !lent.IsPinned() && IsFrameLocalText(lent)) {
+    r.Lend = nullptr;
+    lend.Lent = false;
+    // The parameter block ends too: its slots let go of the characters, so
+    // that a text passed in and returned is often the variable's alone.
+    for (int i = 1; i < ParamSlots; ++i)
+      if (p.Slots[i].Text.IsShared()) p.Slots[i].Text.Clear();
+    BeforeStringVariableWrite(lent);
+    lent.Edit();  // the characters, copied only while others share them
+    lent.Take(r.Text);
+    r.WideStale = true;
+    return false;
+  }
+  MakeWhole(r);
+  return slotShares;
 }
 
 }  // namespace
@@ -49,7 +94,25 @@ std::string ReadJumpLabel(const TParStack& params) {
 }
 
 void StoreReturnValue(TInterpretState& state) {
-  EvalStatementValue(state.Params);
+  TParStack& p = state.Params;
+  // The activation of a kind-1 frame ends with this RETURN and its block
+  // with it: nothing reads slot 0's text afterwards, the caller takes the
+  // value from EvalResult.
+  const bool endsActivation = CallDepth > 0 && CallStack[size_t(CallDepth)].Kind == 1;
+  bool slotTextStored = false;
+  {
+    TStringLend lend;
+    const bool lending = ShortcutsEnabled() && CallDepth > 0;
+    if (lending) OpenArgumentLend(lend);
+    struct TClose {
+      TStringLend* Lend;
+      ~TClose() {
+        if (Lend) CloseArgumentLend(*Lend);
+      }
+    } close{lending ? &lend : nullptr};
+    EvalStatementValue(p);
+    if (lending) slotTextStored = TakeReturnedText(p, lend, endsActivation);
+  }
   TRPar& r = EvalResult;
   if (r.ValueType == VT_MEMBERAREA) RaiseError(Err::BadFunctionValue, "");
   if (r.ValueType == VT_WHOLEARRAY && CallDepth > 0 && r.IntValue > 0 &&
@@ -62,15 +125,10 @@ void StoreReturnValue(TInterpretState& state) {
       r.ValueType = VT_NONE;
     }
   }
-  TParStack& p = state.Params;
   p.NoteSlotUsed(0);
-  // The activation of a kind-1 frame ends with this RETURN and its block
-  // with it: nothing reads slot 0's text afterwards, the caller takes the
-  // value from EvalResult.
-  const bool endsActivation = CallDepth > 0 && CallStack[size_t(CallDepth)].Kind == 1;
   if (!endsActivation) {
     WritePendingResultTexts();
-    CopyShortText(p.Slots[0].Text, r.Text);
+    if (!slotTextStored) p.Slots[0].Text.Assign(r.Text);
   }
   p.Slots[0].Int64 = r.Int64Value;
   p.Slots[0].Float = r.FloatValue;

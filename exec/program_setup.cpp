@@ -70,7 +70,7 @@ int FillStartArguments(const std::vector<std::string>& args, TParStack& params) 
   for (const std::string& arg : args) {
     if (count == ParamSlots - 1) break;  // arguments beyond 15 have no slot
     ++count;
-    params.Slots[count].Text = arg;
+    params.Slots[count].Text.Assign(arg);
     int64_t asInt = 0;
     if (ReadInt64Text(arg, asInt)) {
       params.Slots[count].Int64 = asInt;

@@ -23,7 +23,7 @@ const char kAddProc[] =
 
 TEST_F(CodeEvalTest, UserFunctionGetsAFreshParameterBlock) {
   params_.Slots[1].Int64 = 99;
-  params_.Slots[1].Text = "99";
+  params_.Slots[1].Text.Assign("99");
   const TRPar& r = Eval("ADD(3, 4) + 1, %(1)", kAddProc, ',');
   EXPECT_EQ(ErrorNumber, 0);
   EXPECT_EQ(r.Int64Value, 35);
@@ -115,7 +115,7 @@ TEST_F(CodeEvalTest, BuiltinsAndParameterFunctionsByByte) {
   EXPECT_EQ(Eval("GET(\"DECIMALS\") * 2").Int64Value, 8);
   params_.Slots[2].Int64 = 7;
   params_.Slots[2].Float = 7.5;
-  params_.Slots[2].Text = "seven";
+  params_.Slots[2].Text.Assign("seven");
   EXPECT_EQ(Eval("%(2)").IntValue, 7);
   EXPECT_DOUBLE_EQ(Eval("!(2)").FloatValue, 7.5);
   EXPECT_EQ(Eval("$(1 + 1)").Text, "seven");

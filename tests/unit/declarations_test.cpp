@@ -298,11 +298,11 @@ TEST_F(EvalTest, NamesMatchWhateverTheCase) {
 TEST_F(EvalTest, ParametersBindArgumentSlots) {
   params_.Slots[1].Int64 = 7;
   params_.Slots[1].Float = 7.9;
-  params_.Slots[1].Text = "7.9";
+  params_.Slots[1].Text.Assign("7.9");
   for (int n = 2; n <= 6; ++n) {
     params_.Slots[n].Int64 = -3;
     params_.Slots[n].Float = 0.1;
-    params_.Slots[n].Text = "t";
+    params_.Slots[n].Text.Assign("t");
     params_.Slots[n].WideText = L"w";
   }
   Declare("arr%[2]");
@@ -353,7 +353,7 @@ TEST_F(EvalTest, PreparedDeclarationsRunAsTheText) {
   for (int n = 1; n <= 15; ++n) {
     params_.Slots[n].Int64 = n * 1000 + 7;
     params_.Slots[n].Float = n + 0.25;
-    params_.Slots[n].Text = "t" + std::to_string(n);
+    params_.Slots[n].Text.Assign("t" + std::to_string(n));
     params_.Slots[n].ValueType = VT_STRING;
     params_.Slots[n].AreaKind = 'b';
     params_.Slots[n].AreaSize = n;

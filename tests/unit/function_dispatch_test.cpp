@@ -62,7 +62,7 @@ TEST_F(DispatchTest, EarlierOfProcAndDefWins) {
 }
 
 TEST_F(DispatchTest, ParameterFunctionsReadTheSlots) {
-  params_.Slots[1].Text = "7";
+  params_.Slots[1].Text.Assign("7");
   params_.Slots[1].Int64 = 0x100000007;
   params_.Slots[1].Float = 7.5;
   EXPECT_EQ(Eval("$(1)").Text, "7");

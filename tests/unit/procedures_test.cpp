@@ -10,6 +10,7 @@
 
 #include "core/activation.h"
 #include "core/codes/handlers.h"
+#include "core/declarations.h"
 #include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/reused_blocks.h"
@@ -35,7 +36,7 @@ void RunStatement(void (*handler)(TInterpretState&), TInterpretState& state, con
 TEST_F(DispatchTest, CallProcFindsTheFirstHeadAndTakesTheArguments) {
   Load({"CALLER", "proc  work  ", "ENDPROC", "PROC WORK", "ENDPROC"});
   TInterpretState state;
-  state.Params.Slots[3].Text = "kept";
+  state.Params.Slots[3].Text.Assign("kept");
   CurrentLine = 1;
   StatementKeyword = "WORK";
   StatementArgs = "1, \"two\"";
@@ -47,8 +48,8 @@ TEST_F(DispatchTest, CallProcFindsTheFirstHeadAndTakesTheArguments) {
   EXPECT_EQ(CallStack[1].ReturnLine, 1);
   EXPECT_EQ(ParamCount, 2);
   EXPECT_EQ(state.Params.Slots[1].Int64, 1);
-  EXPECT_EQ(state.Params.Slots[2].Text, "two");
-  EXPECT_EQ(state.Params.Slots[3].Text, "kept");
+  EXPECT_EQ(state.Params.Slots[2].Text.Get(), "two");
+  EXPECT_EQ(state.Params.Slots[3].Text.Get(), "kept");
 
   CurrentLine = 1;
   StatementKeyword = "ABSENT";
@@ -64,13 +65,40 @@ TEST_F(DispatchTest, CallProcFindsTheFirstHeadAndTakesTheArguments) {
 TEST_F(DispatchTest, CallProcArgumentsSeeTheCallersParameters) {
   Load({"PROC SWAP", "ENDPROC"});
   TInterpretState state;
-  state.Params.Slots[1].Text = "a";
-  state.Params.Slots[2].Text = "b";
+  state.Params.Slots[1].Text.Assign("a");
+  state.Params.Slots[2].Text.Assign("b");
   StatementKeyword = "SWAP";
   StatementArgs = "$(2), $(1)";
   ASSERT_TRUE(CallProc(state));
-  EXPECT_EQ(state.Params.Slots[1].Text, "b");
-  EXPECT_EQ(state.Params.Slots[2].Text, "a");
+  EXPECT_EQ(state.Params.Slots[1].Text.Get(), "b");
+  EXPECT_EQ(state.Params.Slots[2].Text.Get(), "a");
+}
+
+// A long text passed on is one text: the slot shares the characters of the
+// variable passed and of the caller's slot passed by $(1), and the parameter
+// variable bound to a slot shares the slot's; a short text is copied.
+TEST_F(DispatchTest, LongTextArgumentsShareTheirCharacters) {
+  Load({"PROC WORK", "ENDPROC"});
+  TVarText& t = VarTable[size_t(AddVariable("T$", TypeChar::String))].Cell->Str;
+  t.Assign(std::string(1000, 't'));
+  TInterpretState state;
+  state.Params.Slots[1].Text.Assign(std::string(1000, 's'));
+  const char* const callersSlot = state.Params.Slots[1].Text.Get().data();
+  StatementKeyword = "WORK";
+  StatementArgs = "T$, $(1), \"short\"";
+  ASSERT_TRUE(CallProc(state));
+  EXPECT_EQ(state.Params.Slots[1].Text.Get().data(), t.Get().data());
+  EXPECT_EQ(state.Params.Slots[2].Text.Get().data(), callersSlot);
+  EXPECT_EQ(state.Params.Slots[2].Text.Get(), std::string(1000, 's'));
+  EXPECT_EQ(state.Params.Slots[3].Text.Get(), "short");
+
+  const int32_t s = AddVariable("S$", TypeChar::String);
+  BindSimpleParameter(state.Params, 1, s);
+  EXPECT_EQ(VarTable[size_t(s)].Cell->Str.Get().data(), t.Get().data());
+  // A change of the variable passed leaves the slot and the parameter.
+  t.Edit()[0] = 'x';
+  EXPECT_EQ(state.Params.Slots[1].Text.Get(), std::string(1000, 't'));
+  EXPECT_EQ(VarTable[size_t(s)].Cell->Str.Get(), std::string(1000, 't'));
 }
 
 TEST_F(DispatchTest, ErrorProcEntryPushesAnErrorFrame) {

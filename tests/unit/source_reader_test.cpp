@@ -263,10 +263,10 @@ TEST(StartUp, StartArgumentsFillSlots) {
   TParStack params;
   std::vector<std::string> args = {"5", "abc", "1.5", "$10"};
   EXPECT_EQ(FillStartArguments(args, params), 4);
-  EXPECT_EQ(params.Slots[1].Text, "5");
+  EXPECT_EQ(params.Slots[1].Text.Get(), "5");
   EXPECT_EQ(params.Slots[1].Int64, 5);
   EXPECT_EQ(params.Slots[1].Float, 5.0);
-  EXPECT_EQ(params.Slots[2].Text, "abc");
+  EXPECT_EQ(params.Slots[2].Text.Get(), "abc");
   EXPECT_EQ(params.Slots[2].Int64, 0);
   EXPECT_EQ(params.Slots[3].Int64, 0);
   EXPECT_EQ(params.Slots[3].Float, 1.5);
@@ -274,5 +274,5 @@ TEST(StartUp, StartArgumentsFillSlots) {
   std::vector<std::string> many(20, "7");
   TParStack full;
   EXPECT_EQ(FillStartArguments(many, full), 15);
-  EXPECT_EQ(full.Slots[15].Text, "7");
+  EXPECT_EQ(full.Slots[15].Text.Get(), "7");
 }

@@ -413,7 +413,7 @@ TEST_F(Values, ClearAndClearSlot) {
   EXPECT_FALSE(v.IsReturned);
 
   TParStack p;
-  p.Slots[15].Text = "a";
+  p.Slots[15].Text.Assign("a");
   p.Slots[15].WideText = L"a";
   p.Slots[15].Int64 = 1;
   p.Slots[15].Float = 1;
@@ -435,7 +435,7 @@ TEST_F(Values, ClearAndClearSlot) {
   // ClearAll leaves every slot as a fresh block has it.
   TParStack all;
   for (int i = 0; i < ParamSlots; ++i) {
-    all.Slots[i].Text = "text of a slot longer than short";
+    all.Slots[i].Text.Assign("text of a slot longer than short");
     all.Slots[i].WideText = L"w";
     all.Slots[i].Int64 = i + 1;
     all.Slots[i].Float = 0.5;
@@ -466,7 +466,7 @@ TEST_F(Values, ClearAndClearSlot) {
   arg.AreaSize = 4;
   StoreArgumentSlot(all, 7, arg);
   all.NoteSlotUsed(0);
-  all.Slots[0].Text = "returned";
+  all.Slots[0].Text.Assign("returned");
   all.ClearAll();
   EXPECT_TRUE(all.Slots[7].Text.empty() && all.Slots[0].Text.empty());
   EXPECT_EQ(all.Slots[7].Int64, 0);
@@ -474,7 +474,7 @@ TEST_F(Values, ClearAndClearSlot) {
   EXPECT_EQ(all.Slots[7].AreaSize, 0);
   EXPECT_EQ(all.Slots[7].ValueType, VT_NONE);
   TParStack written;
-  written.Slots[12].Text = "direct";
+  written.Slots[12].Text.Assign("direct");
   written.Slots[12].Float = 2;
   all = written;
   all.ClearAll();
