@@ -1,4 +1,4 @@
-local n = 20000
+local n = 100000
 local c = {}
 c[1] = string.rep("abcdefghij", 5000000)
 local p, s, l = 0, 0, 0
