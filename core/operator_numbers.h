@@ -136,7 +136,7 @@ inline void RefreshNumberForms(TRPar& r, uint8_t type) {
 // float form is made, and its 64-bit form unless it is a float (an operator
 // reads a float's 64-bit form from its float form); the others (and the
 // texts) are left out of date.
-inline void CombineNumberOperands(const TOperatorEntry& l, TRPar& r) {
+[[gnu::always_inline]] inline void CombineNumberOperands(const TOperatorEntry& l, TRPar& r) {
   const uint8_t type = OperateNumbers(l, r);
   r.ValueType = type;
   r.IntFormCapped = false;
