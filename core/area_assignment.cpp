@@ -351,8 +351,10 @@ bool RunPreparedElementMemberLet(TElementMember& target, const TPreparedExpressi
   StatementHandled = true;
   if (area || (area = FindSiteElement(site, array, info, member))) {
     // A public member takes a value of numbers, which runs no program code:
-    // nothing reads the statement's text before the value clears it.
-    if (!member->Public || value.General) CopyShortText(StatementArgs, valueText);
+    // nothing reads the statement's text before the value clears it, and
+    // the member stays the one found.
+    const bool quiet = member->Public && !value.General;
+    if (!quiet) CopyShortText(StatementArgs, valueText);
     // The value's reads of the same element take it from here; no other
     // assignment's element is taken meanwhile.
     const TAssignedElement assigned{area, ReportedProblemCount};
@@ -361,8 +363,18 @@ bool RunPreparedElementMemberLet(TElementMember& target, const TPreparedExpressi
       ~TRestore() { AssignedElement = Outer; }
     } restore{AssignedElement};
     AssignedElement = target.ValueReadsTarget ? &assigned : nullptr;
-    AssignTypedMember(params, site.Query.ObjectPart, site.Query.Member, member->Index,
-                      area->Address, target.Target, &value);
+    if (!quiet) {
+      AssignTypedMember(params, site.Query.ObjectPart, site.Query.Member, member->Index,
+                        area->Address, target.Target, &value);
+      return true;
+    }
+    // As AssignTypedMember writes it, from what the site keeps of the
+    // member (a member never changes once its structure is declared).
+    const TSiteMember found = *member;
+    const uint32_t block = area->Address;
+    EvalMemberValue(params, &value, found.Type == TypeChar::String || found.Type == TypeChar::Area);
+    WriteMember(found.Type, found.Size, block, uint64_t(block) + uint64_t(found.Offset),
+                target.Target);
     return true;
   }
   CopyShortText(StatementArgs, valueText);

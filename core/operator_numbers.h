@@ -1,5 +1,5 @@
 // The operators most expressions of numbers use (+, -, *, the comparisons,
-// AND and OR) where no text takes part, inline: the operator step
+// AND, OR and MOD) where no text takes part, inline: the operator step
 // (core/operators.cpp) runs them from here, and the prepared evaluation of
 // number expressions runs them in its own loop without a call. The forms a
 // result is then given are here too.
@@ -33,6 +33,14 @@ inline int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32
   const uint64_t y = uint64_t(b);
   return int64_t(id == OpId::Add ? x + y : id == OpId::Subtract ? x - y : x * y);
 }
+
+// Quotient truncated toward zero and remainder with the dividend's sign of
+// two whole numbers, the divisor not 0; the most negative value divided by
+// -1 wraps to itself (its remainder is 0).
+inline int64_t TruncDiv(int64_t a, int64_t b) {
+  return b == -1 ? WholeArithmetic(OpId::Subtract, 0, a) : a / b;
+}
+inline int64_t TruncMod(int64_t a, int64_t b) { return b == -1 ? 0 : a % b; }
 
 // +, - or * of two floats.
 [[gnu::always_inline]] inline double FloatArithmetic(OpId id, double a, double b) {
@@ -93,6 +101,14 @@ inline int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32
       return VT_INT;
     case OpId::And:
     case OpId::Or: return Logic(id, l, r);
+    case OpId::Mod: {
+      // Of the float forms made whole; a divisor of 0 is left to Operate,
+      // which reports it.
+      const int64_t b = DoubleToInt64(r.FloatValue);
+      if (b == 0) break;
+      r.Int64Value = TruncMod(DoubleToInt64(l.FloatValue), b);
+      return VT_INT64;
+    }
     default: break;
   }
   return Operate(l, r);
@@ -120,7 +136,7 @@ inline void RefreshNumberForms(TRPar& r, uint8_t type) {
 // float form is made, and its 64-bit form unless it is a float (an operator
 // reads a float's 64-bit form from its float form); the others (and the
 // texts) are left out of date.
-inline void CombineNumberOperands(const TOperatorEntry& l, TRPar& r) {
+[[gnu::always_inline]] inline void CombineNumberOperands(const TOperatorEntry& l, TRPar& r) {
   const uint8_t type = OperateNumbers(l, r);
   r.ValueType = type;
   r.IntFormCapped = false;

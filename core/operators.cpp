@@ -45,13 +45,8 @@ bool StartsWithOperator(const std::string& text, const TOperator& op) {
 using NumberOperators::Int64Of;
 using NumberOperators::IsFloatType;
 
-// Quotient truncated toward zero; the most negative value divided by -1
-// wraps to itself. The divisor is not 0.
-int64_t TruncDiv(int64_t a, int64_t b) {
-  return b == -1 ? NumberOperators::WholeArithmetic(OpId::Subtract, 0, a) : a / b;
-}
-// Remainder with the dividend's sign; the divisor is not 0.
-int64_t TruncMod(int64_t a, int64_t b) { return b == -1 ? 0 : a % b; }
+using NumberOperators::TruncDiv;
+using NumberOperators::TruncMod;
 
 // Shift counts of 64 or more, and negative ones, shift everything out.
 int64_t ShiftLeft(int64_t v, int64_t count) {

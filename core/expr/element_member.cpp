@@ -31,9 +31,7 @@ bool PrepareElementMemberSite(TElementMemberSite& site, const std::string& objec
   // steps look for is the one found here.
   if (!IsNameOfType(array, TypeChar::Area) || UpcasedVarName(array) != array) return false;
   // A typed member, also one of an embedded structure ("POS!X!").
-  if (std::strchr("!$%&#", member.back()) == nullptr) return false;
-  for (size_t i = 0; i + 1 < member.size(); ++i)
-    if (!IsNameChar(member[i]) && member[i] != '!') return false;
+  if (!IsTypedMemberName(member)) return false;
   site = TElementMemberSite{};
   site.Array = array;
   site.Query.ObjectPart = objectPart;

@@ -172,6 +172,10 @@ struct TPreparedExpression {
   // Whether it compares or joins plain texts (see RunPlainTexts); found on
   // the first run.
   mutable uint8_t TextShape = 0;
+  // Two operands that may be whole numbers joined by an operator the pair
+  // of whole numbers runs (see EvaluateWholePair, which alone decides): a
+  // form of any other shape does not try it.
+  bool MayBeWholePair = false;
 };
 
 // The values of TPreparedExpression::TextShape.

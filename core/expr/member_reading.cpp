@@ -33,12 +33,10 @@ SystemVarReading ReadMemberForm(TPreparedOperand& op, const TExpressionSyntax& s
       return SystemVarReading::Refused;
   }
   if ((!withForm && (nameEnd < 2 || w[nameEnd - 1] != '#' || !IsNameStart(w[0]))) ||
-      n < dot + 3 || !IsNameStart(w[dot + 1]))
+      !IsTypedMemberName(w.substr(dot + 1)))
     return SystemVarReading::Refused;
   for (size_t i = 1; i + 1 < nameEnd; ++i)
     if (!IsNameChar(w[i])) return SystemVarReading::Refused;
-  for (size_t i = dot + 2; i + 1 < n; ++i)
-    if (!IsNameChar(w[i]) && w[i] != '!') return SystemVarReading::Refused;
   op.Text = w;
   syntax.UpcaseMember(op.Text);
   if (nameEnd != dot) {
@@ -50,8 +48,8 @@ SystemVarReading ReadMemberForm(TPreparedOperand& op, const TExpressionSyntax& s
     if (PrepareElementMemberSite(*site, op.Text.substr(0, dot), op.Text.substr(dot + 1)))
       op.ElementMember = std::move(site);
   } else {
-    // One "." (with the WITH prefix in front, when that has none) and no
-    // embedded structure: both executors' steps split the text there.
+    // One "." (with the WITH prefix in front, when that has none): both
+    // executors' steps split the text there.
     auto plain = std::make_shared<TPlainMember>();
     if (PreparePlainMember(*plain, op.Text)) op.PlainMember = std::move(plain);
   }

@@ -76,7 +76,7 @@ inline void EvaluateForms(const TPreparedExpression& e, Forms forms) {
     EvaluateGenerally(e);
     return;
   }
-  if (e.Operands.size() == 2 && EvaluateWholePair(e, forms, EvalResult)) return;
+  if (e.MayBeWholePair && EvaluateWholePair(e, forms, EvalResult)) return;
   EvaluateOnStack(e, forms);
 }
 
@@ -157,6 +157,20 @@ void ReadByStep(const TPreparedOperand& op, int mode) {
   EvaluationParams = params;
 }
 
+// A number member's value in EvalResult as the executor's step reads it,
+// with every number form (never the texts).
+inline void LoadMemberNumber(const TPreparedOperand& op) {
+  // A number member of an element read with all its forms needs no more.
+  bool formsMade = false;
+  if (ShortcutsEnabled() && op.ElementMember &&
+      ReadElementMember(op, *EvaluationParams, formsMade)) {
+    if (!formsMade) DeriveNumberForms(EvalResult);
+    return;
+  }
+  ReadByStep(op);
+  DeriveNumberForms(EvalResult);
+}
+
 // An element operand's value in EvalResult as the evaluator reads it: its
 // subscripts, then the element.
 void ReadElement(const TPreparedOperand& op) {
@@ -228,18 +242,9 @@ void LoadOperand(const TPreparedOperand& op, Forms forms) {
       r.FloatValue = p.Slots[n].Float;
       break;
     }
-    case PreparedOperandKind::MemberNumber: {
-      // A number member of an element read with all its forms needs no
-      // more.
-      bool formsMade = false;
-      if (ShortcutsEnabled() && op.ElementMember &&
-          ReadElementMember(op, *EvaluationParams, formsMade)) {
-        if (formsMade) return;
-        break;
-      }
-      ReadByStep(op);
-      break;
-    }
+    case PreparedOperandKind::MemberNumber:
+      LoadMemberNumber(op);
+      return;
     case PreparedOperandKind::SystemNumber:
       ReadByStep(op);
       break;
@@ -270,17 +275,21 @@ void Evaluate(const TPreparedExpression& e, Forms forms) {
 namespace {
 
 // An operand of a longer expression in EvalResult with its operand forms:
-// the simple variables and numbers read here, the rest by LoadOperand.
+// the simple variables, numbers, number members and brackets read here,
+// the rest by LoadOperand.
 inline void LoadOperandForm(const TPreparedOperand& op) {
-  if (op.Kind == PreparedOperandKind::Variable) {
-    ReadNumberVariable(op.Found);
-  } else if (op.Kind == PreparedOperandKind::Number) {
-    TRPar& r = EvalResult;
-    r.ValueType = op.ValueType;
-    r.Int64Value = op.Int64Value;
-    r.FloatValue = op.FloatValue;
-  } else {
-    LoadOperand(op, Forms::Operand);
+  switch (op.Kind) {
+    case PreparedOperandKind::Variable: ReadNumberVariable(op.Found); return;
+    case PreparedOperandKind::Number: {
+      TRPar& r = EvalResult;
+      r.ValueType = op.ValueType;
+      r.Int64Value = op.Int64Value;
+      r.FloatValue = op.FloatValue;
+      return;
+    }
+    case PreparedOperandKind::MemberNumber: LoadMemberNumber(op); return;
+    case PreparedOperandKind::Bracket: EvaluateNested(op.Parts[0], Forms::Operand); return;
+    default: LoadOperand(op, Forms::Operand); return;
   }
 }
 

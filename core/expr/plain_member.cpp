@@ -14,8 +14,16 @@
 #include "core/with_state.h"
 
 bool IsTypedMemberName(const std::string& name) {
-  const char type = name.empty() ? '\0' : name.back();
-  return type != '\0' && std::strchr("!$%&#", type) && IsNameOfType(name, type);
+  const size_t n = name.size();
+  if (n < 2 || name[n - 1] == '\0' || !std::strchr("!$%&#", name[n - 1]) || !IsNameStart(name[0]))
+    return false;
+  // A QUADINT member ends in "&&", a signed 32-bit one may end in "%%".
+  size_t end = n - 1;
+  if (n >= 3 && (name[end] == '&' || name[end] == '%') && name[end - 1] == name[end]) --end;
+  // An embedded structure's member is named after its group and "!".
+  for (size_t i = 1; i < end; ++i)
+    if (!IsNameChar(name[i]) && name[i] != '!') return false;
+  return true;
 }
 
 namespace {

@@ -24,7 +24,9 @@ struct TPlainMember {
 };
 
 // Whether name is a member's name with a type character that a member
-// assignment writes by its type ("X!", "NAME$", "N%", "L&", "RAW#").
+// assignment writes by its type ("X!", "NAME$", "N%", "L&", "RAW#", "Q&&",
+// "C%%"), also one of an embedded structure, named after its group
+// ("POS!X!").
 bool IsTypedMemberName(const std::string& name);
 
 // Reads an upper-cased reference into member; false when it is no plain

@@ -13,6 +13,7 @@
 #include "core/expr/form.h"
 #include "core/expr/scratch.h"
 #include "core/expr/syntax.h"
+#include "core/expr/whole_pair.h"
 #include "core/number_operand.h"
 #include "core/operators.h"
 #include "core/scrambler.h"
@@ -551,6 +552,7 @@ void Summarise(TPreparedExpression& e) {
   e.EndsInCall = last.Kind == PreparedOperandKind::Call || (textOperand && last.TextCall);
   // A bracket's content is evaluated up to its closing bracket, which the
   // value then keeps as its delimiter.
+  e.MayBeWholePair = MayBeWholePair(e);
   e.LastDelimiter = last.Kind == PreparedOperandKind::Bracket ||
                            last.Kind == PreparedOperandKind::WholeBracket ||
                            last.Kind == PreparedOperandKind::ParamSlot ||

@@ -98,6 +98,23 @@ inline bool ReadWholeOperand(const TPreparedOperand& op, bool withElements, int6
   }
 }
 
+// Whether the operand is of a kind ReadWholeOperand may read: what the
+// form tells of it before any run.
+inline bool MayBeWholeOperand(const TPreparedOperand& op) {
+  return !op.Negate && (op.Kind == PreparedOperandKind::Variable || IsWholeNumber(op) ||
+                        op.Kind == PreparedOperandKind::Element);
+}
+
+// Whether EvaluateWholePair may take the expression: two operands that
+// ReadWholeOperand may read joined by an operator it runs.
+inline bool MayBeWholePair(const TPreparedExpression& e) {
+  if (e.Operands.size() != 2 || e.Operators.size() != 1 || !e.Operators[0].Operation) return false;
+  const OpId id = e.Operators[0].Operation->Id;
+  if (!IsComparison(id) && id != OpId::Add && id != OpId::Subtract && id != OpId::Multiply)
+    return false;
+  return MayBeWholeOperand(e.Operands[0]) && MayBeWholeOperand(e.Operands[1]);
+}
+
 // The float form an operand read by ReadWholeOperand has in the evaluator.
 inline double WholeFloat(const TPreparedOperand& op, WholeKind kind, int64_t value) {
   return kind == WholeKind::WholeNumber ? op.FloatValue : static_cast<double>(value);

@@ -560,8 +560,8 @@ TEST_F(PreparedLetTest, OtherFormsAreNotPrepared) {
   const char* texts[] = {
       "a% = b% + ",   "a% = LEN(t$) + ((((((((((b%))))))))))",
       "x#[1].m = 1",     "a% = b%, 3",
-      "a% = b%[]",       "a%",             "a% = ",          ".m%% = 1",
-      "x#.m&& = 1",      "x#.y#.m% = 1",   "x#.m = 1",       ".SUPER.m% = 1",
+      "a% = b%[]",       "a%",             "a% = ",          ".m%%% = 1",
+      "x#.m&&& = 1",     "x#.y#.m% = 1",   "x#.m = 1",       ".SUPER.m% = 1",
       "t$ = a%, 1",      "a% = v%[]",     "a% = v%[1][2]",
       "a% = (b%",      "a% = (b%) c%",   
       "v%[v%[1]] = 1",   "v%[4 / a%] = 1", "v%[] = 1",       "a% = --b%",
