@@ -132,10 +132,11 @@ namespace {
 
 // The lend of one argument while it is evaluated (see OpenArgumentLend):
 // an argument that is only a long string variable is shared into its slot
-// instead of copied. None when the shortcuts are off.
+// instead of copied. None when the shortcuts are off, nor for an argument
+// of numbers alone.
 class TArgumentLend {
  public:
-  TArgumentLend() : open_(ShortcutsEnabled()) {
+  explicit TArgumentLend(bool wanted = true) : open_(wanted && ShortcutsEnabled()) {
     if (open_) OpenArgumentLend(lend_);
   }
   ~TArgumentLend() {
@@ -184,8 +185,9 @@ int ReadPreparedArguments(const TParStack& callerParams, TParStack& slots,
   LastItemFlag = count > 0 ? 0 : 1;
   for (int i = 1; i <= count; ++i) {
     bool textGoesOn = false;
-    TArgumentLend lend;
-    if (EvalPreparedExpression(call.Arguments[size_t(i - 1)], callerParams)) {
+    const TPreparedExpression& argument = call.Arguments[size_t(i - 1)];
+    TArgumentLend lend(MayBeLentText(&argument));
+    if (EvalPreparedExpression(argument, callerParams)) {
       char& delimiter = EvalResult.Delimiter;
       if (i < count) {
         delimiter = ',';

@@ -102,7 +102,7 @@ void StoreReturnValue(TInterpretState& state) {
   bool slotTextStored = false;
   {
     TStringLend lend;
-    const bool lending = ShortcutsEnabled() && CallDepth > 0;
+    const bool lending = ShortcutsEnabled() && CallDepth > 0 && MayBeLentText(StatementPrepared);
     if (lending) OpenArgumentLend(lend);
     struct TClose {
       TStringLend* Lend;

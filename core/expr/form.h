@@ -178,6 +178,24 @@ struct TPreparedExpression {
   bool MayBeWholePair = false;
 };
 
+// Whether evaluating e may read a text: a usable form that is not General
+// reads numbers alone, so no variable's text can be lent to its value and
+// no lend need be opened for it. Null (no form) may read anything.
+inline bool MayReadTexts(const TPreparedExpression* e) {
+  return !e || !e->Usable || e->General;
+}
+
+// Whether the value of e may be a lent text (see OpenArgumentLend): only its
+// first operand can be lent, and a call of a user procedure (a prepared call
+// that is no built-in function and no method) hands its value back whole.
+inline bool MayBeLentText(const TPreparedExpression* e) {
+  if (!MayReadTexts(e)) return false;
+  if (!e || !e->Usable || e->Operands.empty()) return true;
+  const TPreparedOperand& first = e->Operands[0];
+  return !(first.Kind == PreparedOperandKind::Call && first.ArgumentsPrepared &&
+           !first.CallsBuiltin && !first.CallsMethod);
+}
+
 // The values of TPreparedExpression::TextShape.
 enum PlainTextShape : uint8_t { TextShapeUnknown = 0, TextShapeNone, TextShapeCompare, TextShapeJoin };
 
