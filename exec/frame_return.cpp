@@ -80,6 +80,19 @@ bool TakeReturnedText(TParStack& p, TStringLend& lend, bool endsActivation) {
   return slotShares;
 }
 
+// RETURN's value evaluated with a lend open (see TakeReturnedText); true
+// when slot 0's text is stored.
+[[gnu::noinline]] bool EvalLentReturnValue(TParStack& p, bool endsActivation) {
+  TStringLend lend;
+  OpenArgumentLend(lend);
+  struct TClose {
+    TStringLend& Lend;
+    ~TClose() { CloseArgumentLend(Lend); }
+  } close{lend};
+  EvalStatementValue(p);
+  return TakeReturnedText(p, lend, endsActivation);
+}
+
 }  // namespace
 
 void EndProcessNow(int32_t exitCode) {
@@ -99,20 +112,13 @@ void StoreReturnValue(TInterpretState& state) {
   // with it: nothing reads slot 0's text afterwards, the caller takes the
   // value from EvalResult.
   const bool endsActivation = CallDepth > 0 && CallStack[size_t(CallDepth)].Kind == 1;
+  // A value that may be a long variable's text is read with a lend open;
+  // any other without one, and without the lend's room on the stack, which
+  // a recursion by RETURN F(...) holds at every level.
+  const bool lending = ShortcutsEnabled() && CallDepth > 0 && MayBeLentText(StatementPrepared);
   bool slotTextStored = false;
-  {
-    TStringLend lend;
-    const bool lending = ShortcutsEnabled() && CallDepth > 0 && MayBeLentText(StatementPrepared);
-    if (lending) OpenArgumentLend(lend);
-    struct TClose {
-      TStringLend* Lend;
-      ~TClose() {
-        if (Lend) CloseArgumentLend(*Lend);
-      }
-    } close{lending ? &lend : nullptr};
-    EvalStatementValue(p);
-    if (lending) slotTextStored = TakeReturnedText(p, lend, endsActivation);
-  }
+  if (lending) slotTextStored = EvalLentReturnValue(p, endsActivation);
+  else EvalStatementValue(p);
   TRPar& r = EvalResult;
   if (r.ValueType == VT_MEMBERAREA) RaiseError(Err::BadFunctionValue, "");
   if (r.ValueType == VT_WHOLEARRAY && CallDepth > 0 && r.IntValue > 0 &&
