@@ -163,12 +163,8 @@ void CloseArgumentLend(TStringLend& lend) {
 }
 
 size_t ReadTextLength(TFunctionCall& call, char terminator) {
-  TStringLend lend;
-  OpenArgumentLend(lend);
-  struct TClose {
-    TStringLend& Lend;
-    ~TClose() { CloseArgumentLend(Lend); }
-  } close{lend};
+  TArgumentLendScope scope;
+  TStringLend& lend = *scope.Get();
   EvalArgument(call, terminator, EvalMode::Any);
   if (EvalResult.Lend != &lend) return EvalResult.Text.size();
   EvalResult.Lend = nullptr;

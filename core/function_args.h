@@ -118,6 +118,24 @@ void OpenArgumentLend(TStringLend& lend);
 // not end in the order they began); a value or waiting operand still
 // referring to it (left early by an exception) is made whole first.
 void CloseArgumentLend(TStringLend& lend);
+// An argument lend open while the scope lasts; none when open is false.
+class TArgumentLendScope {
+ public:
+  explicit TArgumentLendScope(bool open = true) : open_(open) {
+    if (open_) OpenArgumentLend(lend_);
+  }
+  ~TArgumentLendScope() {
+    if (open_) CloseArgumentLend(lend_);
+  }
+  TArgumentLendScope(const TArgumentLendScope&) = delete;
+  TArgumentLendScope& operator=(const TArgumentLendScope&) = delete;
+  // The lend, null when none is open.
+  TStringLend* Get() { return open_ ? &lend_ : nullptr; }
+
+ private:
+  bool open_;
+  TStringLend lend_;
+};
 
 // The length of the ANSI text of the next argument, any value; a long string
 // variable is neither copied nor moved out of its place.

@@ -130,31 +130,6 @@ void StoreArgumentResult(TParStack& slots, int i, TStringLend* lend) {
 
 namespace {
 
-// The lend of one argument while it is evaluated (see OpenArgumentLend):
-// an argument that is only a long string variable is shared into its slot
-// instead of copied. None when the shortcuts are off, nor for an argument
-// of numbers alone.
-class TArgumentLend {
- public:
-  explicit TArgumentLend(bool wanted = true) : open_(wanted && ShortcutsEnabled()) {
-    if (open_) OpenArgumentLend(lend_);
-  }
-  ~TArgumentLend() {
-    if (open_) CloseArgumentLend(lend_);
-  }
-  TArgumentLend(const TArgumentLend&) = delete;
-  TArgumentLend& operator=(const TArgumentLend&) = delete;
-  TStringLend* Get() { return open_ ? &lend_ : nullptr; }
-
- private:
-  bool open_;
-  TStringLend lend_;
-};
-
-}  // namespace
-
-namespace {
-
 // Argument items off StatementArgs into slots first, first + 1, ... while
 // the text has more and slots remain; the number of the last slot filled.
 int ReadTextArguments(const TParStack& callerParams, TParStack& slots,
@@ -163,7 +138,9 @@ int ReadTextArguments(const TParStack& callerParams, TParStack& slots,
   for (; i < ParamSlots && LastItemFlag == 0; ++i) {
     if (!withPrefix.empty() && !StatementArgs.empty() && StatementArgs[0] == '.')
       StatementArgs.insert(0, withPrefix);
-    TArgumentLend lend;
+    // An argument that is only a long string variable is shared into its
+    // slot instead of copied.
+    TArgumentLendScope lend(ShortcutsEnabled());
     EvalParamLeavingTexts(callerParams, TermListItem, EvalMode::Any);
     if (EvalResult.ValueType == VT_MEMBERAREA && reportStructureValues)
       RaiseError(Err::BadFunctionValue, "");
@@ -186,7 +163,9 @@ int ReadPreparedArguments(const TParStack& callerParams, TParStack& slots,
   for (int i = 1; i <= count; ++i) {
     bool textGoesOn = false;
     const TPreparedExpression& argument = call.Arguments[size_t(i - 1)];
-    TArgumentLend lend(MayBeLentText(&argument));
+    // An argument that is only a long string variable is shared into its
+    // slot instead of copied; none is opened for one that cannot be lent.
+    TArgumentLendScope lend(MayBeLentText(&argument) && ShortcutsEnabled());
     if (EvalPreparedExpression(argument, callerParams)) {
       char& delimiter = EvalResult.Delimiter;
       if (i < count) {

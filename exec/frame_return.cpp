@@ -83,14 +83,9 @@ bool TakeReturnedText(TParStack& p, TStringLend& lend, bool endsActivation) {
 // RETURN's value evaluated with a lend open (see TakeReturnedText); true
 // when slot 0's text is stored.
 [[gnu::noinline]] bool EvalLentReturnValue(TParStack& p, bool endsActivation) {
-  TStringLend lend;
-  OpenArgumentLend(lend);
-  struct TClose {
-    TStringLend& Lend;
-    ~TClose() { CloseArgumentLend(Lend); }
-  } close{lend};
+  TArgumentLendScope scope;
   EvalStatementValue(p);
-  return TakeReturnedText(p, lend, endsActivation);
+  return TakeReturnedText(p, *scope.Get(), endsActivation);
 }
 
 }  // namespace
