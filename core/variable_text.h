@@ -25,12 +25,7 @@ class TVarText {
   // Moves take the text with its storage or share and its pin; the text
   // moved from is left empty. A lend of the text moved from must have kept
   // its lent part first (string_append.h).
-  TVarText(TVarText&& other) noexcept
-      : own_(std::move(other.own_)), shared_(other.shared_), pinned_(other.pinned_) {
-    other.own_.clear();
-    other.shared_ = nullptr;
-    other.pinned_ = false;
-  }
+  TVarText(TVarText&& other) noexcept { *this = std::move(other); }
   TVarText& operator=(TVarText&& other) noexcept {
     if (&other == this) return *this;
     Release();
