@@ -65,8 +65,7 @@ void StoreSlotWideText(TParStack& slots, int i, const TRPar& v) {
 }  // namespace
 
 void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v) {
-  slots.NoteSlotUsed(i);
-  slots.TextsWaiting &= static_cast<uint16_t>(~(1u << i));
+  slots.NoteSlotFilled(i);
   slots.Slots[i].Text.Assign(v.Text);
   StoreSlotWideText(slots, i, v);
   StoreSlotNumbers(slots, i, v);
@@ -96,8 +95,7 @@ void StoreArgumentNumber(TParStack& slots, int i, const TRPar& v, PendingTexts t
 // storage of it).
 void StoreArgumentValue(TParStack& slots, int i) {
   const TRPar& v = EvalResult;
-  slots.NoteSlotUsed(i);
-  slots.TextsWaiting &= static_cast<uint16_t>(~(1u << i));
+  slots.NoteSlotFilled(i);
   if (ShortcutsEnabled()) slots.Slots[i].Text.TakeResult(EvalResult.Text);
   else slots.Slots[i].Text.Assign(v.Text);
   StoreSlotWideText(slots, i, v);
@@ -109,15 +107,13 @@ void StoreArgumentValue(TParStack& slots, int i) {
 void StoreArgumentResult(TParStack& slots, int i, TStringLend* lend) {
   if (lend && EvalResult.Lend == lend) {
     lend->Armed = false;
-    TVarText& lent = *lend->Target;
-    if (EvalResult.Text.empty() && !lend->Snapshotted && lent.size() == lend->Length) {
+    if (EvalResult.Text.empty() && lend->Unchanged()) {
       // The argument is a long variable's text as it stands: the slot
       // shares its characters.
       EvalResult.Lend = nullptr;
       lend->Lent = false;
-      slots.NoteSlotUsed(i);
-      slots.TextsWaiting &= static_cast<uint16_t>(~(1u << i));
-      slots.Slots[i].Text.ShareFrom(lent);
+      slots.NoteSlotFilled(i);
+      slots.Slots[i].Text.ShareFrom(*lend->Target);
       slots.Slots[i].WideText.clear();
       StoreSlotNumbers(slots, i, EvalResult);
       return;

@@ -48,7 +48,7 @@ bool TStringAppendScope::StoreAppended(TVarText& target) {
     // Another variable's text, then the tail: shared when nothing follows
     // and the text is still as it was lent, else written out once.
     TVarText& lent = *lend_.Target;
-    if (tail.empty() && !lend_.Snapshotted && lent.size() == lend_.Length) {
+    if (tail.empty() && lend_.Unchanged()) {
       target.ShareFrom(lent);
     } else {
       const std::string& source = lend_.Source();

@@ -47,6 +47,8 @@ struct TStringLend {
 
   // The lent part: the first Length bytes of this text.
   const std::string& Source() const { return Snapshotted ? Snapshot : Target->Get(); }
+  // The lent text is as it was lent: a value that is it alone may share it.
+  bool Unchanged() const { return !Snapshotted && Target->size() == Length; }
 };
 
 // The innermost open lend; null when no string assignment is evaluating.

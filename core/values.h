@@ -213,6 +213,11 @@ struct TParStack {
   void NoteSlotUsed(int i) {
     if (i + 1 > UsedSlots) UsedSlots = static_cast<uint8_t>(i + 1);
   }
+  // Notes that slot i gets its texts with its value now (none wait).
+  void NoteSlotFilled(int i) {
+    NoteSlotUsed(i);
+    TextsWaiting &= static_cast<uint16_t>(~(1u << i));
+  }
 };
 
 // An empty parameter block, for calls made outside any procedure.

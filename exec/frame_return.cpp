@@ -60,7 +60,7 @@ bool TakeReturnedText(TParStack& p, TStringLend& lend, bool endsActivation) {
   if (r.Lend != &lend) return false;
   lend.Armed = false;
   TVarText& lent = *lend.Target;
-  const bool asItStands = r.Text.empty() && !lend.Snapshotted && lent.size() == lend.Length;
+  const bool asItStands = r.Text.empty() && lend.Unchanged();
   const bool slotShares = asItStands && !endsActivation;
   if (slotShares) p.Slots[0].Text.ShareFrom(lent);
   if (asItStands && endsActivation && !lent.IsPinned() && IsFrameLocalText(lent)) {
