@@ -24,7 +24,7 @@ namespace {
 int64_t AddressOf(const void* p) { return static_cast<int64_t>(reinterpret_cast<uintptr_t>(p)); }
 
 // The address of element e of an array, 0 with error 2002 for a hash array.
-// A text's characters become its element's own, never shared or lent again
+// A text's characters become its element's own, never shared again
 // (see TVarText::Pin), as a string variable's do.
 int64_t ElementAddress(TVarArr& array, size_t e) {
   TArrStorage& s = *array.Storage;

@@ -108,7 +108,6 @@ void StmtArrIns(TInterpretState& state) {
     WithElementVectors(*target.Storage, *items, target.TypeChar, [p](auto& to, auto& from) {
       // The elements from p on move up, all of them when a new block is
       // needed.
-      BeforeElementsMove(to, to.size() + from.size() > to.capacity() ? 0 : size_t(p), to.size());
       to.insert(to.begin() + p, std::make_move_iterator(from.begin()),
                 std::make_move_iterator(from.end()));
     });
@@ -130,7 +129,6 @@ void StmtArrDel(TInterpretState& state) {
   if (p + n > len - 1) n = len - p;
   WithElementVector(*target.Storage, target.TypeChar, [p, n](auto& elements) {
     // The deleted elements go, the ones after them move down.
-    BeforeElementsMove(elements, size_t(p), elements.size());
     elements.erase(elements.begin() + p, elements.begin() + (p + n));
   });
 }

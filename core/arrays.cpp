@@ -81,41 +81,18 @@ int32_t GetArrayLength(const TVarArr& array) {
   return static_cast<int32_t>(n);
 }
 
-TArrStorage::~TArrStorage() {
-  BeforeElementsMove(StrArr);
-  BeforeElementsMove(ASSArr);
-}
-
-namespace {
-
-// Before a text vector's length is set: the elements that a new block or
-// the cut takes away keep what lends of them read.
-template <class V>
-void BeforeTextResize(const V& elements, size_t length) {
-  if (length > elements.capacity()) BeforeElementsMove(elements);
-  else if (length < elements.size()) BeforeElementsMove(elements, length, elements.size());
-}
-
-}  // namespace
-
 void ResizeArrayStorage(TVarArr& array, size_t length) {
   if (!array.Storage) array.Storage = std::make_shared<TArrStorage>();
   TArrStorage& s = *array.Storage;
   switch (array.TypeChar) {
     case TypeChar::Int:
     case TypeChar::Long: s.IntArr.resize(length); break;
-    case TypeChar::String:
-      BeforeTextResize(s.StrArr, length);
-      s.StrArr.resize(length);
-      break;
+    case TypeChar::String: s.StrArr.resize(length); break;
     case TypeChar::Float: s.DblArr.resize(length); break;
     case TypeChar::Area: s.PtrArr.resize(length); break;
     case TypeChar::Quad: s.QudArr.resize(length); break;
     case TypeChar::Single: s.F32Arr.resize(length); break;
-    case TypeChar::Hash:
-      BeforeTextResize(s.ASSArr, length);
-      s.ASSArr.resize(length);
-      break;
+    case TypeChar::Hash: s.ASSArr.resize(length); break;
     case TypeChar::Wide: s.WidArr.resize(length); break;
     default: break;
   }
@@ -124,7 +101,6 @@ void ResizeArrayStorage(TVarArr& array, size_t length) {
 void SetTextElements(TArrStorage& storage, std::vector<std::string>&& texts) {
   std::vector<TVarText> elements(texts.size());
   for (size_t i = 0; i < texts.size(); ++i) elements[i].Take(texts[i]);
-  BeforeElementsMove(storage.StrArr);
   storage.StrArr.swap(elements);
   texts.clear();
 }

@@ -5,16 +5,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "core/area_record.h"
-#include "core/string_append.h"
 #include "core/variable_text.h"
 #include "core/variables.h"
 
 // One entry of a hash array. Its value is held as a string variable's
-// text: shared with its copies, lent to the expression that reads it.
+// text: shared with its copies and with the value that reads it.
 struct THashStr {
   std::string Key;
   TVarText Value;
@@ -22,13 +20,11 @@ struct THashStr {
 
 // The elements of one array; only the vector of the array's type is used.
 // Texts (of string arrays and hash values) are held as string variables'
-// texts: a plain copy shares a long text, an expression may be lent one,
-// and the program may hold the address of one (ADDR). Whatever moves or
-// drops such elements while a lend may be open calls BeforeElementsMove
-// first, and so does the storage's own end.
+// texts: a plain copy shares a long text, a value may hold a counted share
+// of one, and the program may hold the address of one (ADDR). Elements
+// move and go away freely: a value's share keeps what it read.
 struct TArrStorage {
   TArrStorage() = default;
-  ~TArrStorage();
   TArrStorage(const TArrStorage&) = delete;
   TArrStorage& operator=(const TArrStorage&) = delete;
 
@@ -41,21 +37,6 @@ struct TArrStorage {
   std::vector<THashStr> ASSArr;  // hash
   std::vector<std::wstring> WidArr;  // 0xB5
 };
-
-// Called before elements from..to-1 of an element vector move or go away:
-// a lend of a text among them keeps its lent part (numbers need nothing).
-template <class V>
-inline void BeforeElementsMove(const V& elements, size_t from, size_t to) {
-  using T = typename V::value_type;
-  if constexpr (std::is_same_v<T, TVarText> || std::is_same_v<T, THashStr>) {
-    if (ActiveStringLend && from < to && to <= elements.size())
-      KeepLentPartsIn(elements.data() + from, elements.data() + to);
-  }
-}
-template <class V>
-inline void BeforeElementsMove(const V& elements) {
-  BeforeElementsMove(elements, 0, elements.size());
-}
 
 struct TVarArr {
   std::string Name;          // upper-cased, plain

@@ -18,7 +18,7 @@
 #include "core/message_table.h"
 #include "core/scrambler.h"
 #include "core/statement_state.h"
-#include "core/string_append.h"
+#include "core/value_text.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 #include "core/whole_array_assignment.h"
@@ -66,8 +66,9 @@ bool EvalStringValue(const TParStack& params, bool elementTarget, const std::str
   const bool single = LastItemFlag && !(elementTarget && (EvalResult.Delimiter == ',' ||
                                                           EvalResult.AreaKind == 'n'));
   if (single) return true;
-  // Further items are joined: none of them is lent, and neither the first.
-  if (ActiveStringLend) ActiveStringLend->Armed = false;
+  // Further items are joined: none of them is shared, and neither the
+  // first.
+  if (ActiveSharedRead) ActiveSharedRead->Armed = false;
   MakeWhole(EvalResult);
   for (;;) {
     if (elementTarget && EvalResult.AreaKind == 'n')
@@ -86,16 +87,14 @@ void AssignSimple(const TParStack& params, int32_t index) {
     case TypeChar::String: {
       std::string joined;
       // S$ = S$ + ... appends to S$ in place.
-      TStringAppendScope append(VarTable[size_t(index)].Cell->Str);
+      TSharedReadScope shared;
       const bool single = EvalStringValue(params, false, std::string(), joined);
-      append.Disarm();
+      shared.Disarm();
       // The evaluation may have run code that added variables: the table is
       // read anew.
       TValueCell* cell = VarTable[size_t(index)].Cell;
       if (!cell) return;
-      if (single && append.StoreAppended(cell->Str)) return;
-      BeforeStringVariableWrite(cell->Str);
-      if (single) cell->Str.TakeResult(EvalResult.Text);
+      if (single) StoreValueText(cell->Str, EvalResult);
       else cell->Str.Take(joined);
       return;
     }
@@ -124,25 +123,15 @@ int64_t ElementPosition(const TVarArr& a, const TArrInfo& info) {
   return pos;
 }
 
-// The text of element pos of a string array as it stands, null when the
-// storage holds no such element (yet).
-TVarText* TextElementAt(int32_t index, int64_t pos) {
-  TArrStorage* s = ArrayTable[size_t(index)].Storage.get();
-  return s && pos < int64_t(s->StrArr.size()) ? &s->StrArr[size_t(pos)] : nullptr;
-}
-
 // A string element gets the value as a simple string variable does: a
 // value that begins with the element's own long text appends to it in
 // place, one that is another variable's or element's long text shares it.
 void AssignTextElement(const TParStack& params, int32_t index, int64_t pos,
                        const std::string& name) {
   std::string joined;
-  // An element that a dynamic array does not hold yet cannot be appended to.
-  TVarText none;
-  TVarText* before = TextElementAt(index, pos);
-  TStringAppendScope append(before ? *before : none);
+  TSharedReadScope shared;
   const bool single = EvalStringValue(params, true, name, joined);
-  append.Disarm();
+  shared.Disarm();
   // The evaluation may have run code that changed the array: the element
   // is found anew (and a dynamic array grown to hold it).
   if (!single) {
@@ -150,11 +139,7 @@ void AssignTextElement(const TParStack& params, int32_t index, int64_t pos,
     return;
   }
   if (!ElementReadyForStore(index, pos)) return;
-  TVarText& text = *TextElementAt(index, pos);
-  append.Retarget(text);
-  if (append.StoreAppended(text)) return;
-  BeforeStringVariableWrite(text);
-  text.TakeResult(EvalResult.Text);
+  StoreValueText(ArrayTable[size_t(index)].Storage->StrArr[size_t(pos)], EvalResult);
 }
 
 // Stores the value of the rest of the statement in element pos of the array.
@@ -217,8 +202,7 @@ void StoreElementValue(int32_t index, int64_t pos, std::string* joined) {
   const size_t p = size_t(pos);
   switch (type) {
     case TypeChar::String:
-      BeforeStringVariableWrite(s.StrArr[p]);
-      if (!joined) s.StrArr[p].TakeResult(r.Text);
+      if (!joined) StoreValueText(s.StrArr[p], r);
       else s.StrArr[p].Take(*joined);
       break;
     case TypeChar::Int:
@@ -241,10 +225,10 @@ void AssignHashEntry(const TParStack& params, int32_t index, const std::string& 
   // over.
   TVarText value;
   {
-    TStringAppendScope append(value);
+    TSharedReadScope shared;
     EvalParam(params, TermRest, EvalMode::Any);
-    append.Disarm();
-    if (!append.StoreAppended(value)) value.TakeResult(EvalResult.Text);
+    shared.Disarm();
+    StoreValueText(value, EvalResult);
   }
   TVarArr& a = ArrayTable[size_t(index)];
   if (!a.IsDynamic) {

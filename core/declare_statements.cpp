@@ -22,8 +22,8 @@
 #include "core/shortcut_switch.h"
 #include "core/short_text_copy.h"
 #include "core/statement_state.h"
-#include "core/string_append.h"
 #include "core/text_helpers.h"
+#include "core/value_text.h"
 #include "core/variables.h"
 
 // The memory message of a type whose cell or storage could not be had.
@@ -49,7 +49,6 @@ void BindSimpleParameter(const TParStack& params, int n, int32_t index) {
       cell.Int = static_cast<int32_t>(static_cast<uint32_t>(params.Slots[n].Int64));
       break;
     case TypeChar::String:
-      BeforeStringVariableWrite(cell.Str);
       // A long argument's characters are shared, not copied.
       if (ShortcutsEnabled()) cell.Str.ShareFrom(params.Slots[n].Text);
       else cell.Str.Assign(params.Slots[n].Text.Get());
@@ -94,7 +93,7 @@ bool DeclareStaticArray(const TParStack& params, const TLeseVar& item) {
   int32_t bounds[3];
   if (!EvalItemSubscripts(params, item.Dims, bounds)) return false;
   if (item.TypeChar == TypeChar::Hash) {  // hash arrays exist only as dynamic arrays
-    RaiseError(Err::StaticHashArray, EvalResult.Text);
+    RaiseError(Err::StaticHashArray, LatestEvaluationText());
     return false;
   }
   if (bounds[0] < 0 || bounds[1] < 0 || bounds[2] < 0) {
@@ -160,7 +159,6 @@ void StoreResultInVariable(int32_t index) {
     case TypeChar::Int:
     case TypeChar::Long: cell.Int = r.IntValue; break;
     case TypeChar::String:
-      BeforeStringVariableWrite(cell.Str);
       cell.Str.Assign(r.Text);
       break;
     case TypeChar::Wide: cell.Wide = r.WideForm(); break;
@@ -207,7 +205,7 @@ void VarDynamicArray(const TParStack& params, const TLeseVar& item) {
     return;
   }
   if (item.TypeChar == TypeChar::Area) {
-    RaiseError(Err::DynamicAreaArray, EvalResult.Text);
+    RaiseError(Err::DynamicAreaArray, LatestEvaluationText());
     return;
   }
   if (!AppendDynamicArray(item.Name, item.TypeChar)) return;
@@ -304,7 +302,6 @@ bool ClearArray(TVarArr& a) {
   }
   switch (a.TypeChar) {
     case TypeChar::String:
-      BeforeElementsMove(s.StrArr);
       for (TVarText& t : s.StrArr) t.Clear();
       break;
     case TypeChar::Wide:
@@ -422,7 +419,7 @@ void DeclareDynArray(const std::string& name, char typeChar) {
     return;
   }
   if (typeChar == TypeChar::Area) {
-    RaiseError(Err::DynamicAreaArray, EvalResult.Text);
+    RaiseError(Err::DynamicAreaArray, LatestEvaluationText());
     return;
   }
   AppendDynamicArray(name, typeChar);

@@ -6,11 +6,13 @@
 #include "core/activation.h"
 #include "core/evaluator.h"
 #include "core/expr/entry_points.h"
+#include "core/expr/form.h"
 #include "core/function_results.h"
 #include "core/operators.h"
 #include "core/short_text_copy.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
+#include "core/value_text.h"
 #include "core/values.h"
 
 TFunctionCall* ArgumentCall = nullptr;
@@ -121,7 +123,7 @@ std::string ReadStringArg(TFunctionCall& call, char terminator, bool raw) {
 }
 
 void ReadTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyValue) {
-  out.Release();
+  out.share_.Reset();
   EvalArgument(call, terminator, anyValue ? EvalMode::Any : EvalMode::String);
   out.Wide = EvalResult.ValueType == VT_WIDESTRING;
   out.wideStale_ = EvalResult.WideStale && !out.Wide;
@@ -132,84 +134,54 @@ void ReadTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyVa
   out.WideText.swap(EvalResult.WideText);
 }
 
-void OpenArgumentLend(TStringLend& lend) {
-  lend.Target = nullptr;
-  lend.Length = 0;
-  lend.Lent = false;
-  lend.Snapshotted = false;
-  lend.Snapshot.clear();
-  lend.AnyTarget = true;
-  lend.Armed = true;
-  lend.Nesting = EvalNesting + 1;
-  lend.Top = OperatorTop;
-  lend.Outer = ActiveStringLend;
-  ActiveStringLend = &lend;
+namespace {
+
+// Whether reading the call's arguments after the one just read may run
+// program code, which could write a text whose address the program holds.
+bool LaterArgumentsMayRunCode(const TFunctionCall& call) {
+  if (!MoreArguments()) return false;
+  if (!call.Prepared) return true;
+  const auto& arguments = call.Prepared->Arguments;
+  for (size_t i = call.NextArgument; i < arguments.size(); ++i)
+    if (!RunsNoCode(arguments[i])) return true;
+  return false;
 }
 
-void CloseArgumentLend(TStringLend& lend) {
-  if (lend.Lent) {
-    if (EvalResult.Lend == &lend) MakeWhole(EvalResult);
-    for (int32_t i = 1; i <= OperatorTop; ++i) {
-      TOperatorEntry& e = OperatorStack[i];
-      if (e.Lend == &lend) MakeWholeText(e.Text, e.WideStale, e.Lend);
-    }
-  }
-  for (TStringLend** at = &ActiveStringLend; *at; at = &(*at)->Outer) {
-    if (*at == &lend) {
-      *at = lend.Outer;
-      break;
-    }
-  }
-}
+}  // namespace
 
 size_t ReadTextLength(TFunctionCall& call, char terminator) {
-  TArgumentLendScope scope;
-  TStringLend& lend = *scope.Get();
+  TSharedReadScope read(true, true);
   EvalArgument(call, terminator, EvalMode::Any);
-  if (EvalResult.Lend != &lend) return EvalResult.Text.size();
-  EvalResult.Lend = nullptr;
-  return lend.Length + EvalResult.Text.size();
+  const size_t length = EvalResult.Head.size() + EvalResult.Text.size();
+  EvalResult.Head.Reset();
+  return length;
 }
 
 void BorrowTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyValue) {
-  out.Release();
+  out.share_.Reset();
   out.Text.clear();
-  TStringLend& lend = out.lend_;
-  OpenArgumentLend(lend);
-  out.registered_ = true;
+  TSharedReadScope read(true, true);
   EvalArgument(call, terminator, anyValue ? EvalMode::Any : EvalMode::String);
-  lend.Armed = false;
-  if (EvalResult.Lend == &lend && EvalResult.Text.empty()) {
-    // The argument is the variable's text as it stands: refer to it.
-    EvalResult.Lend = nullptr;
-    out.borrowed_ = true;
+  TRPar& r = EvalResult;
+  if (r.Head && r.Text.empty() && !(r.Head.Pinned() && LaterArgumentsMayRunCode(call))) {
+    // The argument is the variable's text as it stands: share it.
+    out.share_ = std::move(r.Head);
     out.Wide = false;
     out.wideStale_ = true;
     out.derived_ = true;
-    out.Text.clear();
     return;
   }
-  MakeWhole(EvalResult);
-  out.Release();
-  out.Wide = EvalResult.ValueType == VT_WIDESTRING;
-  out.wideStale_ = EvalResult.WideStale && !out.Wide;
-  out.derived_ = IsWideDerived(EvalResult.WideStale, EvalResult.ValueType);
-  out.Text.swap(EvalResult.Text);
-  out.WideText.swap(EvalResult.WideText);
-}
-
-TTextArg::~TTextArg() { Release(); }
-
-void TTextArg::Release() {
-  if (!registered_) return;
-  CloseArgumentLend(lend_);
-  registered_ = false;
-  borrowed_ = false;
+  MakeWhole(r);
+  out.Wide = r.ValueType == VT_WIDESTRING;
+  out.wideStale_ = r.WideStale && !out.Wide;
+  out.derived_ = IsWideDerived(r.WideStale, r.ValueType);
+  out.Text.swap(r.Text);
+  out.WideText.swap(r.WideText);
 }
 
 const std::wstring& TTextArg::WideForm() {
   if (wideStale_ && !Wide) {
-    if (borrowed_) AnsiToWide(std::string(Ansi()), WideText);
+    if (share_) AnsiToWide(share_.Text(), WideText);
     else AnsiToWide(Text, WideText);
   }
   wideStale_ = false;

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "core/function_results.h"
-#include "core/string_append.h"
+#include "core/text_share.h"
 
 struct TFunctionCall;
 struct TParStack;
@@ -65,25 +65,22 @@ std::string ReadStringArg(TFunctionCall& call, char terminator, bool raw = false
 //
 // A string argument's wide text is derived only when WideForm() asks for it.
 // An argument read with BorrowTextArg that is just a long string variable is
-// not copied: it refers to the variable's text (Ansi() and Borrowed()), and
-// a write to the variable while the argument lives keeps a copy of the text
-// the argument had (as a lent operand of S$ = S$ + ... does, see
-// core/string_append.h); Text is then empty.
+// not copied: it holds a counted share of the variable's text (Ansi() and
+// Borrowed()), which a write to the variable does not change (see
+// core/value_text.h); Text is then empty.
 struct TTextArg {
   bool Wide = false;
   std::string Text;
   std::wstring WideText;
 
   TTextArg() = default;
-  ~TTextArg();
   TTextArg(const TTextArg&) = delete;
   TTextArg& operator=(const TTextArg&) = delete;
 
-  bool Borrowed() const { return borrowed_; }
+  bool Borrowed() const { return static_cast<bool>(share_); }
   // The whole ANSI text.
   std::string_view Ansi() const {
-    return borrowed_ ? std::string_view(lend_.Source()).substr(0, lend_.Length)
-                     : std::string_view(Text);
+    return share_ ? std::string_view(share_.Text()) : std::string_view(Text);
   }
   // The wide text: a wide string's own, a string's widened once.
   const std::wstring& WideForm();
@@ -94,51 +91,23 @@ struct TTextArg {
  private:
   friend void ReadTextArg(TFunctionCall&, char, TTextArg&, bool);
   friend void BorrowTextArg(TFunctionCall&, char, TTextArg&, bool);
-  void Release();
   bool wideStale_ = false;
   bool derived_ = false;
-  bool borrowed_ = false;
-  bool registered_ = false;
-  TStringLend lend_;
+  TTextShare share_;
 };
 
 // The next argument as a string (a number raises error 216), or as any value
 // when anyValue is set.
 void ReadTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyValue = false);
 // As ReadTextArg; an argument that is only a long string variable is
-// borrowed rather than copied (see TTextArg).
+// borrowed rather than copied (see TTextArg). One whose address the program
+// holds is borrowed too when the call's later arguments run no code, which
+// could write it before the handler reads it.
 void BorrowTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyValue = false);
 
-// Opens lend for an argument about to be evaluated: the first operand at its
-// level that is a long string variable (or a parameter slot's text read by
-// $(n)) is lent to it, so that the reader of the argument may take that text
-// itself instead of a copy (see core/string_append.h).
-void OpenArgumentLend(TStringLend& lend);
-// Takes lend out of the chain of open lends (the arguments of one call need
-// not end in the order they began); a value or waiting operand still
-// referring to it (left early by an exception) is made whole first.
-void CloseArgumentLend(TStringLend& lend);
-// An argument lend open while the scope lasts; none when open is false.
-class TArgumentLendScope {
- public:
-  explicit TArgumentLendScope(bool open = true) : open_(open) {
-    if (open_) OpenArgumentLend(lend_);
-  }
-  ~TArgumentLendScope() {
-    if (open_) CloseArgumentLend(lend_);
-  }
-  TArgumentLendScope(const TArgumentLendScope&) = delete;
-  TArgumentLendScope& operator=(const TArgumentLendScope&) = delete;
-  // The lend, null when none is open.
-  TStringLend* Get() { return open_ ? &lend_ : nullptr; }
-
- private:
-  bool open_;
-  TStringLend lend_;
-};
-
 // The length of the ANSI text of the next argument, any value; a long string
-// variable is neither copied nor moved out of its place.
+// variable is neither copied nor moved out of its place, also one whose
+// address the program holds.
 size_t ReadTextLength(TFunctionCall& call, char terminator);
 
 // Leaves text in EvalResult as a string or, when wide, a wide string; its

@@ -47,12 +47,9 @@ void WriteHashEntry(TVarArr& array, const std::string& key, TVarText& value) {
   const int found = FindHashEntry(entries, key);
   if (found >= 0) {
     TVarText& stored = entries[size_t(found)].Value;
-    BeforeStringVariableWrite(stored);
     stored = std::move(value);
     return;
   }
-  // A new block moves every entry.
-  if (entries.size() == entries.capacity()) BeforeElementsMove(entries);
   entries.push_back(THashStr{key, std::move(value)});
   array.Count = static_cast<int32_t>(entries.size());
 }

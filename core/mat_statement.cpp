@@ -18,7 +18,6 @@
 #include "core/expr/syntax.h"
 #include "core/message_table.h"
 #include "core/statement_state.h"
-#include "core/string_append.h"
 #include "core/text_helpers.h"
 
 namespace {
@@ -110,7 +109,6 @@ void StepAllTexts(std::vector<TVarText>& elements, std::vector<TVarText>* operan
       continue;
     }
     TVarText& e = elements[p];
-    BeforeStringVariableWrite(e);
     if (!operands) {
       if (op == '=') e.Assign(value);
       else e.Edit(e.size() + value.size()).append(value);

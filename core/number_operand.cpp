@@ -4,7 +4,7 @@
 
 #include "core/error_reporting.h"
 #include "core/message_table.h"
-#include "core/string_append.h"
+#include "core/value_text.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/message_table.h"
 #include "core/operator_list.h"
 #include "core/operator_numbers.h"
-#include "core/string_append.h"
+#include "core/value_text.h"
 #include "core/values.h"
 
 TOperatorEntry OperatorStack[OperatorStackSize + 1];
@@ -27,6 +27,7 @@ void GiveBackEvaluationStorageNow() {
     TOperatorEntry& e = OperatorStack[i];
     if (e.Text.capacity() >= MinSpareStorage) std::string().swap(e.Text);
     if (e.WideText.capacity() * sizeof(wchar_t) >= MinSpareStorage) std::wstring().swap(e.WideText);
+    e.Head.Reset();
   }
   OperatorTextPeak = OperatorTop;
 }
@@ -135,6 +136,8 @@ bool PushValue(const TOperator* op) {
     RaiseError(Err::NestingTooDeep, "");
     return false;
   }
+  // A pinned text is not read in place while another operand runs.
+  if (EvalResult.Head.Pinned()) MakeWhole(EvalResult);
   TOperatorEntry& e = OperatorStack[++OperatorTop];
   if (OperatorTop > OperatorTextPeak) OperatorTextPeak = OperatorTop;
   e.FloatValue = EvalResult.FloatValue;
@@ -143,7 +146,7 @@ bool PushValue(const TOperator* op) {
   e.Text = EvalResult.Text;
   e.WideStale = EvalResult.WideStale;
   if (!e.WideStale) e.WideText = EvalResult.WideText;
-  e.Lend = EvalResult.Lend;
+  e.Head = EvalResult.Head;
   e.Operator = op;
   e.Precedence = op->Precedence;
   return true;
@@ -152,19 +155,18 @@ bool PushValue(const TOperator* op) {
 namespace {
 
 // Joins a string (or, for "$", any value but a wide string) to a left
-// operand that refers to a lent variable text: only its tail grows, and the
-// result keeps referring to the variable. Returns false for every other
-// combination, which is computed on the whole texts.
-bool AppendToLent(TOperatorEntry& l, TRPar& r) {
+// operand whose text begins with a shared head: only its tail grows, and
+// the result keeps the head. Returns false for every other combination,
+// which is computed on the whole texts.
+bool AppendToShared(TOperatorEntry& l, TRPar& r) {
   const OpId id = l.Operator->Id;
   const bool joins = (id == OpId::Add && r.ValueType == VT_STRING) ||
                      (id == OpId::Join && r.ValueType != VT_WIDESTRING);
-  if (!l.Lend || r.Lend || !joins) return false;
+  if (!l.Head || r.Head || !joins) return false;
   l.Text.append(r.Text);
   r.Text.swap(l.Text);
   r.WideStale = true;
-  r.Lend = l.Lend;
-  l.Lend = nullptr;
+  r.Head = std::move(l.Head);
   RefreshResult(r, VT_STRING);
   --OperatorTop;
   return true;
@@ -176,9 +178,9 @@ void ApplyOperator() {
   if (OperatorTop < 1) return;
   TOperatorEntry& l = OperatorStack[OperatorTop];
   TRPar& r = EvalResult;
-  if (l.Lend || r.Lend) {
-    if (AppendToLent(l, r)) return;
-    MakeWholeText(l.Text, l.WideStale, l.Lend);
+  if (l.Head || r.Head) {
+    if (AppendToShared(l, r)) return;
+    MakeWholeText(l.Text, l.WideStale, l.Head);
     MakeWhole(r);
   }
   CombineOperands(l, r, true);

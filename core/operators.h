@@ -9,8 +9,6 @@
 #include "core/values.h"
 #include "core/variable_text.h"
 
-struct TStringLend;
-
 enum class OpId : uint8_t {
   NotEqual, Equal, LessEqual, GreaterEqual, ShiftLeft, ShiftRight, Greater, Less,
   PercentUp, PercentDown, PercentOf, PercentRatio,
@@ -59,7 +57,7 @@ struct TOperatorEntry {
   bool WideStale = false;             // as TRPar::WideStale
   const TOperator* Operator = nullptr;
   uint8_t Precedence = 0;
-  const TStringLend* Lend = nullptr;  // as TRPar::Lend
+  TTextShare Head;                    // as TRPar::Head
 };
 
 constexpr int32_t OperatorStackSize = 250;

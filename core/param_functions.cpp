@@ -6,7 +6,7 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/message_table.h"
-#include "core/string_append.h"
+#include "core/value_text.h"
 
 namespace {
 
@@ -29,10 +29,10 @@ void ReadParamSlot(TFunctionCall& call, uint8_t type) {
   // as for every function's number result; only $(n) takes the slot's text.
   if (type == VT_STRING) {
     p.WriteWaitingTexts(n);
-    // A long text read as the first operand of a value is lent as a
-    // variable's is (core/string_append.h): passed on as an argument, the
+    // A long text read as the first operand of a value is shared as a
+    // variable's is (core/value_text.h): passed on as an argument, the
     // slot's characters are shared, not copied.
-    if (!LendVariableText(p.Slots[n].Text)) r.Text = p.Slots[n].Text.Get();
+    if (!ShareVariableText(p.Slots[n].Text)) r.Text = p.Slots[n].Text.Get();
   }
   r.ValueType = type;
 }

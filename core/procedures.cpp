@@ -23,7 +23,7 @@
 #include "core/stack_room.h"
 #include "core/statement_record.h"
 #include "core/statement_state.h"
-#include "core/string_append.h"
+#include "core/value_text.h"
 #include "core/text_helpers.h"
 #include "core/upcalls.h"
 #include "core/variables.h"
@@ -90,38 +90,19 @@ void StoreArgumentNumber(TParStack& slots, int i, const TRPar& v, PendingTexts t
   slots.Slots[i].AreaKind = v.AreaKind;
 }
 
-// EvalResult, which nothing reads once it is stored, into slot i: its text
-// is moved rather than copied when it is long (the result record keeps no
-// storage of it).
-void StoreArgumentValue(TParStack& slots, int i) {
-  const TRPar& v = EvalResult;
+}  // namespace
+
+void StoreArgumentResult(TParStack& slots, int i) {
+  TRPar& v = EvalResult;
+  if (EvalResultTextsPending != PendingTexts::None) {
+    StoreArgumentNumber(slots, i, v, EvalResultTextsPending);
+    return;
+  }
   slots.NoteSlotFilled(i);
-  if (ShortcutsEnabled()) slots.Slots[i].Text.TakeResult(EvalResult.Text);
+  if (ShortcutsEnabled()) StoreValueText(slots.Slots[i].Text, v);
   else slots.Slots[i].Text.Assign(v.Text);
   StoreSlotWideText(slots, i, v);
   StoreSlotNumbers(slots, i, v);
-}
-
-}  // namespace
-
-void StoreArgumentResult(TParStack& slots, int i, TStringLend* lend) {
-  if (lend && EvalResult.Lend == lend) {
-    lend->Armed = false;
-    if (EvalResult.Text.empty() && lend->Unchanged()) {
-      // The argument is a long variable's text as it stands: the slot
-      // shares its characters.
-      EvalResult.Lend = nullptr;
-      lend->Lent = false;
-      slots.NoteSlotFilled(i);
-      slots.Slots[i].Text.ShareFrom(*lend->Target);
-      slots.Slots[i].WideText.clear();
-      StoreSlotNumbers(slots, i, EvalResult);
-      return;
-    }
-    MakeWhole(EvalResult);
-  }
-  if (EvalResultTextsPending == PendingTexts::None) StoreArgumentValue(slots, i);
-  else StoreArgumentNumber(slots, i, EvalResult, EvalResultTextsPending);
 }
 
 namespace {
@@ -136,11 +117,11 @@ int ReadTextArguments(const TParStack& callerParams, TParStack& slots,
       StatementArgs.insert(0, withPrefix);
     // An argument that is only a long string variable is shared into its
     // slot instead of copied.
-    TArgumentLendScope lend(ShortcutsEnabled());
+    TSharedReadScope shared(ShortcutsEnabled());
     EvalParamLeavingTexts(callerParams, TermListItem, EvalMode::Any);
     if (EvalResult.ValueType == VT_MEMBERAREA && reportStructureValues)
       RaiseError(Err::BadFunctionValue, "");
-    StoreArgumentResult(slots, i, lend.Get());
+    StoreArgumentResult(slots, i);
   }
   return i - 1;
 }
@@ -160,8 +141,9 @@ int ReadPreparedArguments(const TParStack& callerParams, TParStack& slots,
     bool textGoesOn = false;
     const TPreparedExpression& argument = call.Arguments[size_t(i - 1)];
     // An argument that is only a long string variable is shared into its
-    // slot instead of copied; none is opened for one that cannot be lent.
-    TArgumentLendScope lend(MayBeLentText(&argument) && ShortcutsEnabled());
+    // slot instead of copied; no shared read is opened for one that cannot
+    // hold a shared text.
+    TSharedReadScope shared(MayBeSharedText(&argument) && ShortcutsEnabled());
     if (EvalPreparedExpression(argument, callerParams)) {
       char& delimiter = EvalResult.Delimiter;
       if (i < count) {
@@ -181,7 +163,7 @@ int ReadPreparedArguments(const TParStack& callerParams, TParStack& slots,
     }
     if (EvalResult.ValueType == VT_MEMBERAREA && reportStructureValues)
       RaiseError(Err::BadFunctionValue, "");
-    StoreArgumentResult(slots, i, lend.Get());
+    StoreArgumentResult(slots, i);
     if (textGoesOn) return ReadTextArguments(callerParams, slots, withPrefix, reportStructureValues, i + 1);
   }
   StatementArgs.clear();

@@ -14,7 +14,6 @@
 #include "core/values.h"
 
 struct TPreparedOperand;
-struct TStringLend;
 
 // Set while the ERRORPROC runs; no further error-handler entry happens then.
 extern bool ErrorProcRunning;
@@ -89,11 +88,10 @@ int ReadCallArguments(const TParStack& callerParams, TParStack& slots,
 void StoreArgumentSlot(TParStack& slots, int i, const TRPar& v);
 // Stores EvalResult, which nothing reads afterwards, into slot i the same
 // way; a number whose texts wait (EvalParamLeavingTexts) is stored without
-// them, to be written when something reads them. lend, when not null, was
-// open while the argument was evaluated (OpenArgumentLend): a long
-// variable's text lent to EvalResult is shared into the slot. A long text
-// is moved into the slot, not copied.
-void StoreArgumentResult(TParStack& slots, int i, TStringLend* lend = nullptr);
+// them, to be written when something reads them. A long variable's text
+// that EvalResult holds shared (core/value_text.h) is shared into the slot,
+// a long text is moved into it, not copied; EvalResult keeps its text.
+void StoreArgumentResult(TParStack& slots, int i);
 // Moves the arguments 1 to count, evaluated into slots, into the running
 // activation's parameter block once all of them are evaluated (the area
 // size and structure only for a memory area, object or structure; a number

@@ -283,8 +283,8 @@ void NormalizeResultInPlace(TRPar& v) {
       // long text on every read would cost its whole length each time.
       v.WideText.clear();
       v.WideStale = true;
-      if (v.Lend) {
-        // A lent text is long: no number.
+      if (v.Head) {
+        // A shared text is long: no number.
         v.IntValue = 0;
         v.Int64Value = 0;
         v.FloatValue = 0;

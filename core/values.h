@@ -40,8 +40,6 @@ constexpr char Method = '@';
 constexpr char None = ' ';
 }  // namespace TypeChar
 
-struct TStringLend;
-
 // One evaluated value in all representations at once.
 struct TRPar {
   int32_t IntValue = 0;
@@ -66,10 +64,11 @@ struct TRPar {
   // A byte count: the 32-bit form of a value of type 5 stops at 2147483647,
   // also when the value is normalised again.
   bool IntFormCapped = false;
-  // Not null: the value is the lent part of a string variable followed by
-  // Text, and WideText is not kept (see core/string_append.h). Only the
-  // value of an assignment to that variable is ever in this form.
-  const TStringLend* Lend = nullptr;
+  // Set: the value's text is Head's text followed by Text, and WideText is
+  // not kept: a long text read from a variable, element, hash value or
+  // parameter slot without a copy (see core/value_text.h). Only the values
+  // of readers that take such a text are ever in this form.
+  TTextShare Head;
 
   // The wide text, derived from Text first when it is stale.
   const std::wstring& WideForm() const;
@@ -129,7 +128,7 @@ inline void TRPar::Clear() {
   Delimiter = ' ';
   IsReturned = false;
   IntFormCapped = false;
-  Lend = nullptr;
+  Head.Reset();
 }
 
 // The number forms of a numeric value from the one its ValueType names, as

@@ -1,52 +1,67 @@
-// The text of a string variable: shared characters of plain copies, made the
-// variable's own before any change, and room to grow for long texts.
+// The text of a string variable: characters shared by counted blocks, made
+// the variable's own before any change while others hold them, and room to
+// grow for long texts.
 #include "core/variable_text.h"
 
 #include "core/short_text_copy.h"
-#include "core/string_append.h"
+
+void TTextShare::Drop() {
+  if (--block_->Refs == 0) delete block_;
+  block_ = nullptr;
+}
+
+bool TTextShare::TakeTextIfAlone(std::string& out) {
+  if (!block_ || block_->Refs != 1 || block_->Pinned) return false;
+  out.swap(block_->Text);
+  Drop();
+  return true;
+}
 
 void TVarText::Release() {
-  if (!shared_) return;
-  if (--shared_->Refs == 0) delete shared_;
-  shared_ = nullptr;
+  if (!block_) return;
+  if (--block_->Refs == 0) delete block_;
+  block_ = nullptr;
 }
 
 std::string& TVarText::Edit(size_t room) {
-  if (shared_) {
-    if (shared_->Refs == 1) {
-      // The other holders are gone: the characters are this variable's.
-      own_.swap(shared_->Text);
-    } else {
-      const std::string& text = shared_->Text;
-      own_.clear();
-      own_.reserve(RoomyCapacity(room > text.size() ? room : text.size()));
-      own_.assign(text);
-    }
-    Release();
-  }
+  if (!block_) return own_;
+  // The only holder, or pinned characters (which never move): in place.
+  if (block_->Refs == 1 || pinned_) return block_->Text;
+  const std::string& text = block_->Text;
+  own_.clear();
+  own_.reserve(RoomyCapacity(room > text.size() ? room : text.size()));
+  own_.assign(text);
+  Release();
   return own_;
 }
 
-std::string& TVarText::Fresh(size_t n) {
-  if (shared_) {
-    // The sole holder keeps the storage, which is then no longer shared.
-    if (shared_->Refs == 1) own_.swap(shared_->Text);
-    Release();
-  }
-  own_.clear();
-  if (n > own_.capacity()) {
-    own_.reserve(RoomyCapacity(n));
-  } else if (!pinned_ && IsSpareStorage(own_.capacity(), n)) {
+std::string& TVarText::FreshIn(std::string& storage, size_t n) {
+  storage.clear();
+  if (n > storage.capacity()) {
+    storage.reserve(RoomyCapacity(n));
+  } else if (!pinned_ && IsSpareStorage(storage.capacity(), n)) {
     // Far more than the text needs: given back, and the text stored anew.
-    std::string().swap(own_);
-    own_.reserve(RoomyCapacity(n));
+    std::string().swap(storage);
+    storage.reserve(RoomyCapacity(n));
   }
-  return own_;
+  return storage;
+}
+
+std::string& TVarText::Fresh(size_t n) {
+  if (block_) {
+    if (block_->Refs == 1 || pinned_) return FreshIn(block_->Text, n);
+    Release();  // the others keep the characters
+  }
+  return FreshIn(own_, n);
 }
 
 void TVarText::Assign(const char* s, size_t n) {
   // Large storage may be far larger than the new text: Fresh decides.
-  if (shared_ || n > own_.capacity() || own_.capacity() >= MinSpareStorage) Fresh(n);
+  const std::string& now = Get();
+  if (block_ || n > now.capacity() || now.capacity() >= MinSpareStorage) {
+    CopyShortText(Fresh(n), s, n);
+    return;
+  }
   CopyShortText(own_, s, n);
 }
 
@@ -57,8 +72,7 @@ void TVarText::Take(std::string& text) {
 }
 
 void TVarText::TakeResult(std::string& text) {
-  if (text.size() < MinRoomyTextLength ||
-      (pinned_ && !shared_ && text.size() <= own_.capacity())) {
+  if (text.size() < MinRoomyTextLength || (pinned_ && text.size() <= Get().capacity())) {
     Assign(text);
     return;
   }
@@ -71,35 +85,58 @@ void TVarText::TakeResult(std::string& text) {
 void TVarText::ShareFrom(TVarText& other) {
   if (&other == this) return;
   if (other.pinned_ || other.size() < MinSharedTextLength) {
-    if (shared_ && shared_ == other.shared_) return;  // the same characters already
+    if (block_ && block_ == other.block_) return;  // the same characters already
     Assign(other.Get());
     return;
   }
-  if (!other.shared_) {
-    other.shared_ = new TBlock;
-    other.shared_->Text.swap(other.own_);
+  ShareFrom(other.Share());
+}
+
+void TVarText::ShareFrom(const TTextShare& share) {
+  if (!share) {
+    Clear();
+    return;
   }
-  if (shared_ == other.shared_) return;
+  if (Holds(share)) return;
+  if (pinned_ || share.Pinned()) {
+    // Pinned characters stay where they are, and are no one else's.
+    Assign(share.Text());
+    return;
+  }
   Release();
   // A text of its own is dropped with its storage: the shared one stands in.
   std::string().swap(own_);
-  shared_ = other.shared_;
-  ++shared_->Refs;
-  pinned_ = false;
+  block_ = share.AddHolder();
+}
+
+TTextShare TVarText::Share(bool pinnedToo) {
+  if (Get().size() < MinSharedTextLength || (pinned_ && !pinnedToo)) return TTextShare();
+  if (!block_) {
+    block_ = new TTextBlock;
+    block_->Pinned = pinned_;
+    // Swapping keeps the characters where they are, which pinned ones need.
+    block_->Text.swap(own_);
+  }
+  ++block_->Refs;
+  return TTextShare::Adopt(block_);
 }
 
 void TVarText::Clear() {
+  if (pinned_) {
+    // Storage whose address the program holds stays where it is.
+    if (block_) block_->Text.clear();
+    else own_.clear();
+    return;
+  }
   Release();
-  // Storage whose address the program holds stays where it is.
-  if (pinned_) own_.clear();
-  else ClearText(own_);
+  ClearText(own_);
 }
 
 const char* TVarText::Pin() {
-  // Writes through the address may follow at once: the values that were
-  // read from the characters keep what they read.
-  BeforeStringVariableWrite(*this);
+  // The characters become this variable's own; values that read them keep
+  // theirs (a shared block is copied, not written).
   std::string& text = Edit();
   pinned_ = true;
+  if (block_) block_->Pinned = true;
   return text.empty() ? nullptr : text.data();
 }

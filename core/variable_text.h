@@ -1,20 +1,25 @@
 // The text of a string variable. A plain copy of a long text (U$ = T$)
 // shares its characters with the original until one of the two changes
-// them; every change goes through this class, which gives the variable
-// characters of its own first. A text whose address was handed to the
-// program (ADDR) is never shared, so writes through that address reach only
-// its own variable, nor lent to an expression (string_append.h), which
-// would see writes made through it after the text was read. Long texts stored anew get room to grow, so the appends
-// that usually follow cost what they append; a long result of an evaluation
-// is not copied but taken over with its storage. Storage far larger than
-// the text it holds (a long text emptied, cleared or replaced by a much
-// shorter one) is given back, unless the program holds its address; the
-// helpers at the end apply the same rule to other texts of values.
+// them, and a value that reads a long text holds a counted share of it
+// (core/value_text.h); every change goes through this class, which gives
+// the variable characters of its own first whenever others hold them. A
+// text whose address was handed to the program (ADDR) is never shared, so
+// writes through that address reach only its own variable; its characters
+// stay where they are, and a value reads them in place only where it uses
+// them before any code runs. Long texts stored anew get room to grow, so
+// the appends that usually follow cost what they append; a long result of
+// an evaluation is not copied but taken over with its storage. Storage far
+// larger than the text it holds (a long text emptied, cleared or replaced
+// by a much shorter one) is given back, unless the program holds its
+// address; the helpers at the end apply the same rule to other texts of
+// values.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
+
+#include "core/text_share.h"
 
 class TVarText {
  public:
@@ -22,31 +27,33 @@ class TVarText {
   ~TVarText() { Release(); }
   TVarText(const TVarText&) = delete;
   TVarText& operator=(const TVarText&) = delete;
-  // Moves take the text with its storage or share and its pin; the text
-  // moved from is left empty. A lend of the text moved from must have kept
-  // its lent part first (string_append.h).
+  // Moves take the text with its storage or block and its pin; the text
+  // moved from is left empty. Shares of the block are not affected.
   TVarText(TVarText&& other) noexcept { *this = std::move(other); }
   TVarText& operator=(TVarText&& other) noexcept {
     if (&other == this) return *this;
     Release();
     own_ = std::move(other.own_);
-    shared_ = other.shared_;
+    block_ = other.block_;
     pinned_ = other.pinned_;
     other.own_.clear();
-    other.shared_ = nullptr;
+    other.block_ = nullptr;
     other.pinned_ = false;
     return *this;
   }
 
-  const std::string& Get() const { return shared_ ? shared_->Text : own_; }
+  const std::string& Get() const { return block_ ? block_->Text : own_; }
   size_t size() const { return Get().size(); }
   bool empty() const { return Get().empty(); }
-  bool IsShared() const { return shared_ != nullptr; }
+  // Whether others (another holder, a value) hold the characters too.
+  bool IsShared() const { return block_ && block_->Refs > 1; }
   // Whether the program was handed the address of the characters (Pin).
   bool IsPinned() const { return pinned_; }
+  // Whether share holds these very characters.
+  bool Holds(const TTextShare& share) const { return block_ && block_ == share.Block(); }
 
-  // The characters to change in place, the variable's own (a shared text is
-  // copied first, with room for `room` bytes in all).
+  // The characters to change in place, the variable's own (a text others
+  // hold is copied first, with room for `room` bytes in all).
   std::string& Edit(size_t room = 0);
   // The variable's own storage, emptied, for a text of n bytes to be written
   // into it (the old text is not kept).
@@ -65,22 +72,26 @@ class TVarText {
   // Becomes the same text as other: a long text that was never pinned is
   // shared, any other copied.
   void ShareFrom(TVarText& other);
+  // Becomes the text share holds: shared, unless this text or the share's
+  // is pinned (then copied).
+  void ShareFrom(const TTextShare& share);
+  // A counted share of the characters for a value that reads them; none
+  // (an empty share) for a text shorter than MinSharedTextLength, or for a
+  // pinned one unless pinnedToo (a reader that uses it before any code
+  // runs).
+  TTextShare Share(bool pinnedToo = false);
   void Clear();
   // The address of the characters, handed to the program: the characters
-  // become the variable's own and are never shared or lent from now on, and
-  // a value that refers to them now (a lend open while the address is
-  // taken) keeps a copy of what it read first. Null for an empty text.
+  // become the variable's own (copied when others hold them) and are
+  // never shared from now on. Null for an empty text.
   const char* Pin();
 
  private:
-  struct TBlock {
-    uint32_t Refs = 1;
-    std::string Text;
-  };
   void Release();
+  std::string& FreshIn(std::string& storage, size_t n);
 
-  std::string own_;           // the text while it is not shared
-  TBlock* shared_ = nullptr;  // not null: the text is shared_->Text, own_ is empty
+  std::string own_;              // the text while it is in no block
+  TTextBlock* block_ = nullptr;  // not null: the text is block_->Text, own_ is empty
   bool pinned_ = false;
 };
 

@@ -11,7 +11,6 @@
 #include "core/name_index.h"
 #include "core/scrambler.h"
 #include "core/short_text_copy.h"
-#include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
 
@@ -51,7 +50,6 @@ TValueCell* NewCell(char typeChar) {
 void DeleteCell(TValueCell* cell, char typeChar) {
   if (!cell) return;
   if (typeChar == TypeChar::String) {
-    BeforeStringVariableWrite(cell->Str);
     cell->Str.~TVarText();
   }
   else if (typeChar == TypeChar::Wide) cell->Wide.~basic_string();
@@ -121,7 +119,6 @@ void ResetVariableValue(TVar& var) {
   TValueCell& c = *var.Cell;
   switch (var.TypeChar) {
     case TypeChar::String:
-      BeforeStringVariableWrite(c.Str);
       c.Str.Clear();
       break;
     case TypeChar::Wide: ClearText(c.Wide); break;

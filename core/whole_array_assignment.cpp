@@ -14,7 +14,6 @@
 #include "core/evaluator.h"
 #include "core/message_table.h"
 #include "core/statement_state.h"
-#include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/variable_text.h"
 #include "core/variables.h"
@@ -86,7 +85,6 @@ void StoreElement(TVarArr& a, size_t p, TRPar& r) {
   TArrStorage& s = *a.Storage;
   switch (a.TypeChar) {
     case TypeChar::String:
-      BeforeStringVariableWrite(s.StrArr[p]);
       s.StrArr[p].TakeResult(r.Text);
       break;
     case TypeChar::Float: s.DblArr[p] = r.FloatValue; break;
@@ -98,7 +96,6 @@ void StoreElement(TVarArr& a, size_t p, TRPar& r) {
     case TypeChar::Hash: {
       std::string value = GetField(r.Text, Settings.HashListDel, 2);
       s.ASSArr[p].Key = GetField(r.Text, Settings.HashListDel, 1);
-      BeforeStringVariableWrite(s.ASSArr[p].Value);
       s.ASSArr[p].Value.TakeResult(value);
       break;
     }

@@ -13,7 +13,6 @@
 #include "core/message_table.h"
 #include "core/settings.h"
 #include "core/statement_state.h"
-#include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 #include "exec/loop_stack.h"
@@ -133,11 +132,9 @@ void StepForEach(loopinfo& e) {
   if (e.Counter < e.End && e.Counter < available) {
     THashStr& entry = (*entries)[size_t(e.Counter)];
     if (TValueCell* key = LiveCell(e.KeyVar)) {
-      BeforeStringVariableWrite(key->Str);
       key->Str.Assign(entry.Key);
     }
     if (TValueCell* value = LiveCell(e.ValueVar)) {
-      BeforeStringVariableWrite(value->Str);
       value->Str.ShareFrom(entry.Value);  // a long value is shared, not copied
     }
   } else if (e.Counter < e.End) {

@@ -22,7 +22,7 @@
 #include "core/process_state.h"
 #include "core/shortcut_switch.h"
 #include "core/short_text_copy.h"
-#include "core/string_append.h"
+#include "core/value_text.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
@@ -38,54 +38,50 @@ bool FrameOwnsArray(int32_t index) {
   return index > ArrayCount || !ArrayTable[size_t(index)].IsBorrowed;
 }
 
-// A string variable of the frame being undone whose text is `text`: it dies
-// with the frame.
-bool IsFrameLocalText(const TVarText& text) {
+// The text of a string variable of the frame being undone that holds
+// share's characters: it dies with the frame. Null when there is none.
+TVarText* FrameLocalTextHolding(const TTextShare& share) {
   for (int32_t k = VarCount; k > FrameVarMark(); --k) {
     const TVar& var = VarTable[size_t(k)];
-    if (var.TypeChar == TypeChar::String && var.Cell && &var.Cell->Str == &text) return true;
+    if (var.TypeChar == TypeChar::String && var.Cell && var.Cell->Str.Holds(share))
+      return &var.Cell->Str;
   }
-  return false;
+  return nullptr;
 }
 
 // RETURN's value when it is a long string variable's text as it stands,
-// lent to EvalResult (see OpenArgumentLend): slot 0 shares the characters
-// when the activation goes on (a statement-level call, whose caller reads
-// them with $(0)); the value takes the text's storage over, not a copy, when
-// the activation ends with this RETURN and the variable dies with the
-// frame. The value is made whole otherwise. True when slot 0's text is
-// stored.
-bool TakeReturnedText(TParStack& p, TStringLend& lend, bool endsActivation) {
+// held shared by EvalResult (see core/value_text.h): slot 0 shares the
+// characters when the activation goes on (a statement-level call, whose
+// caller reads them with $(0)); the value takes the characters over, not a
+// copy, when the activation ends with this RETURN and the variable dies
+// with the frame. The value is made whole in every case. True when slot
+// 0's text is stored.
+bool TakeReturnedText(TParStack& p, bool endsActivation) {
   TRPar& r = EvalResult;
-  if (r.Lend != &lend) return false;
-  lend.Armed = false;
-  TVarText& lent = *lend.Target;
-  const bool asItStands = r.Text.empty() && lend.Unchanged();
-  const bool slotShares = asItStands && !endsActivation;
-  if (slotShares) p.Slots[0].Text.ShareFrom(lent);
-  if (asItStands && endsActivation && !lent.IsPinned() && IsFrameLocalText(lent)) {
-    r.Lend = nullptr;
-    lend.Lent = false;
-    // The parameter block ends too: its slots let go of the characters, so
-    // that a text passed in and returned is often the variable's alone.
-    for (int i = 1; i < ParamSlots; ++i)
-      if (p.Slots[i].Text.IsShared()) p.Slots[i].Text.Clear();
-    BeforeStringVariableWrite(lent);
-    lent.Edit();  // the characters, copied only while others share them
-    lent.Take(r.Text);
-    r.WideStale = true;
-    return false;
+  if (!r.Head) return false;
+  bool slotShares = false;
+  if (r.Text.empty()) {
+    if (!endsActivation) {
+      p.Slots[0].Text.ShareFrom(r.Head);
+      slotShares = true;
+    } else if (TVarText* local = FrameLocalTextHolding(r.Head)) {
+      // The parameter block ends too: its slots let go of the characters,
+      // so that a text passed in and returned is often the value's alone.
+      for (int i = 1; i < ParamSlots; ++i)
+        if (p.Slots[i].Text.IsShared()) p.Slots[i].Text.Clear();
+      local->Clear();
+    }
   }
-  MakeWhole(r);
+  MakeWhole(r);  // takes the characters over when the value alone holds them
   return slotShares;
 }
 
-// RETURN's value evaluated with a lend open (see TakeReturnedText); true
-// when slot 0's text is stored.
-[[gnu::noinline]] bool EvalLentReturnValue(TParStack& p, bool endsActivation) {
-  TArgumentLendScope scope;
+// RETURN's value evaluated with a shared read open (see TakeReturnedText);
+// true when slot 0's text is stored.
+[[gnu::noinline]] bool EvalSharedReturnValue(TParStack& p, bool endsActivation) {
+  TSharedReadScope shared;
   EvalStatementValue(p);
-  return TakeReturnedText(p, *scope.Get(), endsActivation);
+  return TakeReturnedText(p, endsActivation);
 }
 
 }  // namespace
@@ -107,12 +103,12 @@ void StoreReturnValue(TInterpretState& state) {
   // with it: nothing reads slot 0's text afterwards, the caller takes the
   // value from EvalResult.
   const bool endsActivation = CallDepth > 0 && CallStack[size_t(CallDepth)].Kind == 1;
-  // A value that may be a long variable's text is read with a lend open;
-  // any other without one, and without the lend's room on the stack, which
+  // A value that may be a long variable's text is read with a shared read
+  // open; any other without one, and without its room on the stack, which
   // a recursion by RETURN F(...) holds at every level.
-  const bool lending = ShortcutsEnabled() && CallDepth > 0 && MayBeLentText(StatementPrepared);
+  const bool sharing = ShortcutsEnabled() && CallDepth > 0 && MayBeSharedText(StatementPrepared);
   bool slotTextStored = false;
-  if (lending) slotTextStored = EvalLentReturnValue(p, endsActivation);
+  if (sharing) slotTextStored = EvalSharedReturnValue(p, endsActivation);
   else EvalStatementValue(p);
   TRPar& r = EvalResult;
   if (r.ValueType == VT_MEMBERAREA) RaiseError(Err::BadFunctionValue, "");

@@ -18,7 +18,6 @@
 #include "core/scrambler.h"
 #include "core/settings.h"
 #include "core/statement_state.h"
-#include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 #include "gui/text_device.h"
@@ -126,7 +125,6 @@ void InputElement(const TParStack& params, std::string reference, int32_t file) 
   TArrStorage& s = *target.Storage;
   switch (type) {
     case TypeChar::String:
-      BeforeStringVariableWrite(s.StrArr[size_t(pos)]);
       s.StrArr[size_t(pos)].Take(line);
       break;
     case TypeChar::Float: s.DblArr[size_t(pos)] = LineAsFloat(line); break;
@@ -155,7 +153,6 @@ void InputSimple(const std::string& upper, int32_t file) {
   if (!cell) return;
   switch (type) {
     case TypeChar::String:
-      BeforeStringVariableWrite(cell->Str);
       cell->Str.Take(line);
       break;
     case TypeChar::Float: cell->Float = LineAsFloat(line); break;

@@ -23,7 +23,6 @@
 #include "core/scrambler.h"
 #include "core/settings.h"
 #include "core/statement_state.h"
-#include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
 #include "core/variables.h"
@@ -276,13 +275,11 @@ void FnMoveListToArr(TFunctionCall& call) {
     const size_t k = static_cast<size_t>(i);
     switch (type) {
       case TypeChar::String:
-        BeforeStringVariableWrite(s.StrArr[k]);
         s.StrArr[k].Assign(entry);
         break;
       case TypeChar::Wide: AnsiToWide(entry, s.WidArr[k]); break;
       case TypeChar::Hash:
         s.ASSArr[k].Key = GetField(entry, Settings.HashListDel, 1);
-        BeforeStringVariableWrite(s.ASSArr[k].Value);
         s.ASSArr[k].Value.Assign(GetField(entry, Settings.HashListDel, 2));
         break;
       case TypeChar::Int: case TypeChar::Long: s.IntArr[k] = ParseIntSafe(entry); break;

@@ -204,7 +204,7 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode = EvalMode::Any);
 // EvaluateWhole of an expression that compares two plain texts (literals
 // and string variables) or joins them with "+", run on the texts where they
 // stand; false, with nothing done, for any other expression or when a
-// variable is no string variable now or may be lent.
+// variable is no string variable now or may be read shared.
 // Most expressions are none: they are told apart here, before the call.
 bool RunPlainTextsOf(const TPreparedExpression& e, int mode);
 inline bool RunPlainTexts(const TPreparedExpression& e, int mode) {
@@ -236,7 +236,7 @@ inline void PushNumberResult(const TOperator* op, uint8_t precedence) {
   e.FloatValue = EvalResult.FloatValue;
   e.Int64Value = EvalResult.Int64Value;
   e.ValueType = EvalResult.ValueType;
-  e.Lend = nullptr;
+  e.Head.Reset();
   e.Operator = op;
   e.Precedence = precedence;
 }

@@ -13,7 +13,6 @@
 #include "core/short_text_copy.h"
 #include "core/shortcut_switch.h"
 #include "core/statement_state.h"
-#include "core/string_append.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
 
@@ -29,8 +28,8 @@ bool EvaluateTop(const TPreparedExpression& e, const TParStack& params, int mode
   EvaluationParams = &params;
   EvalResult.Clear();
   if (e.General || mode != EvalMode::Any || !ShortcutsEnabled()) {
-    // One evaluation level deeper: calls made from here, and lends of
-    // string variables, see that level.
+    // One evaluation level deeper: calls made from here, and shared reads
+    // of string variables, see that level.
     // Numbers alone depend on no level.
     const TEvalLevel level;
     return EvaluateWhole(e, mode);

@@ -179,21 +179,44 @@ struct TPreparedExpression {
 };
 
 // Whether evaluating e may read a text: a usable form that is not General
-// reads numbers alone, so no variable's text can be lent to its value and
-// no lend need be opened for it. Null (no form) may read anything.
+// reads numbers alone, so no variable's text can be shared into its value
+// and no shared read need be opened for it. Null (no form) may read
+// anything.
 inline bool MayReadTexts(const TPreparedExpression* e) {
   return !e || !e->Usable || e->General;
 }
 
-// Whether the value of e may be a lent text (see OpenArgumentLend): only its
-// first operand can be lent, and a call of a user procedure (a prepared call
-// that is no built-in function and no method) hands its value back whole.
-inline bool MayBeLentText(const TPreparedExpression* e) {
+// Whether the value of e may hold a shared text (see core/value_text.h):
+// only its first operand can be shared, and a call of a user procedure (a
+// prepared call that is no built-in function and no method) hands its
+// value back whole.
+inline bool MayBeSharedText(const TPreparedExpression* e) {
   if (!MayReadTexts(e)) return false;
   if (!e || !e->Usable || e->Operands.empty()) return true;
   const TPreparedOperand& first = e->Operands[0];
   return !(first.Kind == PreparedOperandKind::Call && first.ArgumentsPrepared &&
            !first.CallsBuiltin && !first.CallsMethod);
+}
+
+// Whether evaluating e surely runs no program code (no call, no system
+// variable or member that may, no error that may stop to ask): it reads
+// numbers, literals, variables and parameter slots alone.
+inline bool RunsNoCode(const TPreparedExpression& e) {
+  if (!e.Usable || e.MayRaise || e.ReadsElements) return false;
+  for (const TPreparedOperand& op : e.Operands) {
+    switch (op.Kind) {
+      case PreparedOperandKind::Number:
+      case PreparedOperandKind::Variable:
+      case PreparedOperandKind::ParamSlot:
+      case PreparedOperandKind::Text:
+      case PreparedOperandKind::TextVariable: break;
+      case PreparedOperandKind::SystemNumber:
+        if (op.RunsCode) return false;
+        break;
+      default: return false;
+    }
+  }
+  return true;
 }
 
 // The values of TPreparedExpression::TextShape.

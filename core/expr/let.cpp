@@ -13,7 +13,7 @@
 #include "core/expr/scratch.h"
 #include "core/scrambler.h"
 #include "core/statement_state.h"
-#include "core/string_append.h"
+#include "core/value_text.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
 #include "core/variables.h"
@@ -31,7 +31,7 @@ bool IsQuiet(const TPreparedExpression& e) { return !e.ReadsElements && !e.MayRa
 // begins with the variable's own long text only appends to it.
 void AssignTextValue(const TPreparedLet& let, int32_t index, const TParStack& params) {
   StatementHandled = true;
-  TStringAppendScope append(VarTable[size_t(index)].Cell->Str);
+  TSharedReadScope shared;
   LastItemFlag = 0;
   EvaluateTop(let.Value, params);
   // As a list item that ends the text leaves them.
@@ -39,14 +39,11 @@ void AssignTextValue(const TPreparedLet& let, int32_t index, const TParStack& pa
   char& delimiter = EvalResult.Delimiter;
   if (delimiter != ',' && delimiter != ';') delimiter = ' ';
   StatementArgs.clear();
-  append.Disarm();
+  shared.Disarm();
   // The evaluation may have run code that added variables: the table is
   // read anew.
   TValueCell* cell = VarTable[size_t(index)].Cell;
-  if (!cell || append.StoreAppended(cell->Str)) return;
-  BeforeStringVariableWrite(cell->Str);
-  WritePendingResultTexts();
-  cell->Str.TakeResult(EvalResult.Text);
+  if (cell) StoreValueText(cell->Str, EvalResult);
 }
 
 }  // namespace

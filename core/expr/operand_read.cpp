@@ -14,7 +14,7 @@
 #include "core/settings.h"
 #include "core/short_text_copy.h"
 #include "core/statement_state.h"
-#include "core/string_append.h"
+#include "core/value_text.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 
@@ -64,9 +64,9 @@ void ReadHashElement(TVarArr& array, const TArrInfo& info) {
     RaiseWarning(Err::NoSuchElement, "");
     return;
   }
-  // A long value is lent as a simple variable's text is.
+  // A long value is shared as a simple variable's text is.
   TVarText& value = entries[size_t(found)].Value;
-  if (!LendVariableText(value)) EvalResult.Text = value.Get();
+  if (!ShareVariableText(value)) EvalResult.Text = value.Get();
 }
 
 void ReadElementAt(const TVarArr& array, size_t pos) {
@@ -74,8 +74,8 @@ void ReadElementAt(const TVarArr& array, size_t pos) {
   TRPar& r = EvalResult;
   switch (array.TypeChar) {
     case TypeChar::String:
-      // A long text is lent as a simple variable's text is.
-      if (!LendVariableText(s.StrArr[pos])) CopyShortText(r.Text, s.StrArr[pos].Get());
+      // A long text is shared as a simple variable's text is.
+      if (!ShareVariableText(s.StrArr[pos])) CopyShortText(r.Text, s.StrArr[pos].Get());
       r.ValueType = VT_STRING;
       break;
     case TypeChar::Wide: r.WideText = s.WidArr[pos]; r.ValueType = VT_WIDESTRING; break;
@@ -98,7 +98,7 @@ void ReadSimpleVariable(int32_t index, int mode) {
   r.AreaSize = 0;
   switch (var.TypeChar) {
     case TypeChar::String:
-      if (!LendVariableText(cell.Str)) CopyShortText(r.Text, cell.Str.Get());
+      if (!ShareVariableText(cell.Str)) CopyShortText(r.Text, cell.Str.Get());
       r.ValueType = VT_STRING;
       break;
     case TypeChar::Wide: r.WideText = cell.Wide; r.ValueType = VT_WIDESTRING; break;

@@ -2,7 +2,8 @@
 // compared once ("a$ = b$", "a$ < "M"") or joined with "+" ("a$ + "-" +
 // b$"). They are run on the texts where they stand, without the operator
 // stack, and leave EvalResult as the general run leaves it: a comparison
-// its number forms with its texts waiting and the right operand's text, a
+// its number forms with its texts waiting and the right operand's text
+// (a long one left out: writing the texts replaces it), a
 // join its text with the number forms its last operand's text gives.
 #include <cstring>
 #include <string_view>
@@ -12,7 +13,7 @@
 #include "core/expr/form.h"
 #include "core/operators.h"
 #include "core/short_text_copy.h"
-#include "core/string_append.h"
+#include "core/value_text.h"
 #include "core/values.h"
 #include "core/variables.h"
 
@@ -50,9 +51,9 @@ struct TPlainTexts {
 };
 
 // Operand i's text as it stands; false when it is no string variable now,
-// or a long one that an assignment or argument evaluating now may lend (the
-// general run shares or appends to it in place).
-bool TextOf(const TPreparedOperand& op, bool lendArmed, TPlainTexts& texts, size_t i) {
+// or a long one that a reader evaluating now may take shared (the general
+// run shares or appends to it in place).
+bool TextOf(const TPreparedOperand& op, bool shareArmed, TPlainTexts& texts, size_t i) {
   if (op.Kind == PreparedOperandKind::Text) {
     texts.Data[i] = op.Text.data();
     texts.Size[i] = op.Text.size();
@@ -61,7 +62,7 @@ bool TextOf(const TPreparedOperand& op, bool lendArmed, TPlainTexts& texts, size
   const TVar& var = VarTable[size_t(op.Found)];
   if (var.TypeChar != TypeChar::String) return false;
   const std::string& value = var.Cell->Str.Get();
-  if (lendArmed && value.size() >= MinLentLength) return false;
+  if (shareArmed && value.size() >= MinSharedTextLength) return false;
   texts.Data[i] = value.data();
   texts.Size[i] = value.size();
   return true;
@@ -76,18 +77,20 @@ bool RunPlainTextsOf(const TPreparedExpression& e, int mode) {
   if (e.TextShape == TextShapeNone) return false;
   if (mode != EvalMode::Any && mode != EvalMode::String && mode != EvalMode::RawString)
     return false;
-  const bool lendArmed = ActiveStringLend && ActiveStringLend->Armed;
+  const bool shareArmed = ActiveSharedRead && ActiveSharedRead->Armed;
   const size_t n = e.Operands.size();
   TPlainTexts texts;
   for (size_t i = 0; i < n; ++i)
-    if (!TextOf(e.Operands[i], lendArmed, texts, i)) return false;
+    if (!TextOf(e.Operands[i], shareArmed, texts, i)) return false;
   TRPar& r = EvalResult;
   r.Clear();
   const TPreparedOperand& last = e.Operands[n - 1];
   OperandName.Keep(KeptWritten(last));
   if (e.TextShape == TextShapeCompare) {
     const bool holds = RelationHolds(e.Operators[0].Operation->Id, texts[0].compare(texts[1]));
-    CopyShortText(r.Text, texts[1].data(), texts[1].size());
+    // The right operand's text stays in the result until its texts are
+    // written, which replaces it: a long one is not copied for that.
+    if (texts.Size[1] < MinSharedTextLength) CopyShortText(r.Text, texts[1].data(), texts[1].size());
     r.WideStale = true;
     r.ValueType = VT_INT;
     r.FloatValue = holds ? 1 : 0;

@@ -19,7 +19,7 @@
 #include "core/short_text_copy.h"
 #include "core/shortcut_switch.h"
 #include "core/statement_state.h"
-#include "core/string_append.h"
+#include "core/value_text.h"
 #include "core/string_escapes.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
@@ -233,8 +233,8 @@ void ReduceWhole(PendingTexts* waiting, PendingTexts& texts) {
       EvalResultTextsPending = texts;
       WriteResultTextsNow();
     }
-    if (l.Lend || r.Lend || !ShortcutsEnabled()) {
-      // A lent text, or the general path: the operator's full step, texts
+    if (l.Head || r.Head || !ShortcutsEnabled()) {
+      // A shared text, or the general path: the operator's full step, texts
       // and all.
       ApplyOperator();
       texts = PendingTexts::None;
@@ -253,13 +253,15 @@ void PushWholeValue(const TPreparedOperator& o) {
   TOperatorEntry& e = OperatorStack[++OperatorTop];
   if (OperatorTop > OperatorTextPeak) OperatorTextPeak = OperatorTop;
   TRPar& r = EvalResult;
+  // A pinned text is not read in place while another operand runs.
+  if (r.Head.Pinned()) MakeWhole(r);
   e.FloatValue = r.FloatValue;
   e.Int64Value = r.Int64Value;
   e.ValueType = r.ValueType;
   e.Text.swap(r.Text);
   e.WideStale = r.WideStale;
   if (!e.WideStale) e.WideText.swap(r.WideText);
-  e.Lend = r.Lend;
+  e.Head = std::move(r.Head);
   e.Operator = o.Operation;
   e.Precedence = o.Precedence;
 }

@@ -171,7 +171,7 @@ class PreparedLetTest : public EvalTest {
     EXPECT_TRUE(g.WideText == w.WideText) << at;
     EXPECT_EQ(g.AreaKind, w.AreaKind) << at;
     EXPECT_EQ(g.Delimiter, w.Delimiter) << at;
-    EXPECT_EQ(g.Lend, w.Lend) << at;
+    EXPECT_EQ(g.Head.Block(), w.Head.Block()) << at;
     EXPECT_EQ(got.Error, want.Error) << at;
     EXPECT_EQ(got.Detail, want.Detail) << at;
     EXPECT_EQ(got.Operand, want.Operand) << at;
