@@ -42,7 +42,7 @@ std::shared_ptr<TArrStorage> CopyArrayElements(const TVarArr& array) {
 int32_t AppendArrayCopy(int32_t arrayIndex) {
   TVarArr entry = ArrayTable[size_t(arrayIndex)];
   entry.Storage = CopyArrayElements(entry);
-  entry.Name = "*";
+  entry.Name = '*';
   entry.IsBorrowed = false;
   return AppendArray(std::move(entry));
 }

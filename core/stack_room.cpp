@@ -15,7 +15,9 @@ uintptr_t NativeStackBottomSlow() {
   // which programs may still be about to read.
   void* known;
   if (StackBottomSlot < 64) {
-    known = reinterpret_cast<const TEB*>(NtCurrentTeb())->TlsSlots[StackBottomSlot];
+    uintptr_t self;  // the thread block's own address, at gs:0x30
+    __asm__("movq %%gs:0x30, %0" : "=r"(self));
+    known = reinterpret_cast<const TEB*>(self)->TlsSlots[StackBottomSlot];
   } else {
     const DWORD lastError = GetLastError();
     known = TlsGetValue(StackBottomSlot);

@@ -105,7 +105,7 @@ std::string SingleExponentText(float value) {
   const size_t e = s.find('E');
   if (e != std::string::npos && e + 2 <= s.size()) {
     std::string digits = s.substr(e + 2);
-    while (digits.size() < 4) digits.insert(0, "0");
+    if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
     s = s.substr(0, e + 2) + digits;
   }
   if (Settings.NumWidth > 0 && s.size() < static_cast<size_t>(Settings.NumWidth))

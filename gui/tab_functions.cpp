@@ -18,7 +18,7 @@ void FnTabChanged(TFunctionCall& call) {
   call.FunctionFound = true;
   HWND tab = ReadWindowArg(call, ')');
   int32_t changed = 0;
-  if (tab && NotifySourceWindow == tab && NotifyCode == TCN_SELCHANGE) {
+  if (tab && NotifySourceWindow == tab && NotifyCode == static_cast<int32_t>(TCN_SELCHANGE)) {
     NotifySourceWindow = nullptr;
     changed = 1;
   }

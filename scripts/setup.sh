@@ -2,8 +2,11 @@
 # Prepares a Debian 12 machine to build and test Tolmic, then builds it.
 # Installs the missing Debian packages (as root, or through sudo), configures
 # the build tree with the mingw-w64 toolchain when it is not configured yet,
-# and brings it up to date. Safe to run again: it does only what is missing.
-#   scripts/setup.sh
+# and brings the targets asked for up to date. Safe to run again: it does
+# only what is missing.
+#   scripts/setup.sh [TARGET...]
+# Without targets it builds everything, the tests and their tools too (as
+# ./run-tests needs); ./tolmic asks only for the three programs.
 # Environment: TOLMIC_BUILD (build tree, default build in this checkout).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -54,4 +57,4 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$repo" -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake"
 fi
-ninja -C "$build"
+ninja -C "$build" "$@"

@@ -60,7 +60,7 @@ int32_t EditRecordDialog(int32_t x, int32_t y, const std::string& title, const s
       std::string text = Trim(ControlText(edits[static_cast<size_t>(j)]));
       const char type = FieldType(f.Name);
       if (type == 'D' && !text.empty()) text = DateFromDisplay(text);
-      if (type == 'L' && text.empty()) text = "F";
+      if (type == 'L' && text.empty()) text = 'F';
       if (!PutFieldFromDialog(f.Name, text)) {
         RaiseHint(Err::HintBadInput, f.Caption);
         all = false;

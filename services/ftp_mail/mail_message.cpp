@@ -127,7 +127,7 @@ std::vector<std::string> AttachmentMessage(const std::string& from, const std::s
       "Date: " + MailDateNow(),
       "Subject: " + subject,
       "Mime-Version: 1.0",
-      std::string("Content-Type: multipart/mixed; boundary=\"") + MailBoundary + "\"",
+      "Content-Type: multipart/mixed; boundary=\"" + std::string(MailBoundary) + "\"",
       "",
       boundary,
       "Content-Type: text/plain; charset=\"iso-8859-1\"",

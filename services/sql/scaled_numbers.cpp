@@ -9,7 +9,7 @@ std::string ScaleNumberText(const std::string& number, int32_t scale) {
   const bool negative = !text.empty() && text[0] == '-';
   if (negative) text.erase(0, 1);
   const size_t places = static_cast<size_t>(-scale);
-  while (text.size() <= places) text.insert(0, "0");
-  text.insert(text.size() - places, ".");
+  if (text.size() <= places) text.insert(0, places + 1 - text.size(), '0');
+  text.insert(text.size() - places, 1, '.');
   return negative ? "-" + text : text;
 }

@@ -38,7 +38,7 @@ bool VariableLiteral(const std::string& name, std::string& literal) {
   ReadSimpleVariable(index, EvalMode::Any);
   const TRPar& v = EvalResult;
   if (v.ValueType == VT_STRING || v.ValueType == VT_WIDESTRING) {
-    literal = "'";
+    literal = '\'';
     for (char c : v.Text) {
       literal += c;
       if (c == '\'') literal += '\'';

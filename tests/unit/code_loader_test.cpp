@@ -24,7 +24,7 @@ TEST_F(CodeLoadTest, RefusesFilesThatCannotRun) {
   const std::string plain = PlainCodeHeader();
   std::string tooLong = plain;
   const std::string longLine(32768, '\x27');
-  tooLong += std::string("\x00\x80", 2) + longLine;
+  tooLong.append("\x00\x80", 2).append(longLine);
   std::string truncated = plain + std::string("\x05\x00\x27\x01", 4);
   std::string wrongMarker = plain;
   wrongMarker[3] = 'X';

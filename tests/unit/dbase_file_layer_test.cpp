@@ -49,7 +49,7 @@ TEST_F(DbFileLayer, WritesReachTheFileAndNeverLeaveStaleBytesInTheBuffer) {
 }
 
 TEST_F(DbFileLayer, FailuresKeepTheWholeFileNameAndTheFirstError) {
-  const std::string name = Path(std::string(70, 'n') + ".dbf");
+  const std::string name = Path(std::string(70, 'n').append(".dbf"));
   BufferedFile f;
   BufOpenFile(f, name, 2048);
   EXPECT_FALSE(BufReset(f, 1));

@@ -93,7 +93,7 @@ TEST_F(DbMemo, WrittenInPlaceGrownAtTheEndAndReadBack) {
 TEST_F(DbMemo, MemoFilesEndingInsideTheirLastBlock) {
   table.reset();
   Bytes dbt = Block("\x04");
-  for (const Bytes& b : {Block("eins\r\n\x1a"), Block(std::string(511, 'c') + "\x1a")})
+  for (const Bytes& b : {Block("eins\r\n\x1a"), Block(std::string(511, 'c').append("\x1a"))})
     dbt.insert(dbt.end(), b.begin(), b.end());
   const std::string last = "zwei\r\nzwo\x1a\x1a";
   dbt.insert(dbt.end(), last.begin(), last.end());
@@ -129,7 +129,7 @@ TEST_F(DbMemo, MemoFilesEndingInsideTheirLastBlock) {
   EXPECT_EQ(DbError, 0);
   EXPECT_EQ(table->RecordCount(), 3);
   Bytes packed = Block("\x05");
-  for (const Bytes& b : {Block("eins\r\n\x1a\x1a"), Block(std::string(511, 'c') + "\x1a"), Block("\x1a"),
+  for (const Bytes& b : {Block("eins\r\n\x1a\x1a"), Block(std::string(511, 'c').append("\x1a")), Block("\x1a"),
                          Block(last)})
     packed.insert(packed.end(), b.begin(), b.end());
   table->CloseTable();

@@ -248,7 +248,7 @@ TEST_F(DbTable, DamagedTablesAreRefused) {
   ASSERT_EQ(good.size(), 170u);
   auto with = [&](size_t at, std::initializer_list<uint8_t> values) {
     Bytes b = good;
-    std::copy(values.begin(), values.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+    for (uint8_t v : values) b[at++] = v;
     return b;
   };
   const Bytes damaged[] = {

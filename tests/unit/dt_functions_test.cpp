@@ -94,8 +94,8 @@ TEST_F(DtFunctionsTest, ErrorsAndTheirResults) {
 // Names come from the locale as the system's own date texts use them, and
 // the system's short date and time texts read back.
 TEST_F(DtFunctionsTest, UserLocaleAgreesWithTheSystemsTexts) {
-  EXPECT_EQ(Eval(std::string("DT(\"DATETIMESTR\", \"dddd, d mmmm yyyy; ddd mmm\", ") +
-                 MomentValue + ")")
+  EXPECT_EQ(Eval("DT(\"DATETIMESTR\", \"dddd, d mmmm yyyy; ddd mmm\", " +
+                 std::string(MomentValue) + ")")
                 .Text,
             DateFormatText(0, "dddd, d MMMM yyyy; ddd MMM"));
 
@@ -129,7 +129,7 @@ TEST_F(DtFunctionsTest, NowAndTheMailDate) {
   };
   EXPECT_TRUE(today == text(before) || today == text(after)) << today;
 
-  const std::string mail = Eval(std::string("DT(\"GETDATE\", 5, ") + MomentValue + ")").Text;
+  const std::string mail = Eval("DT(\"GETDATE\", 5, " + std::string(MomentValue) + ")").Text;
   ASSERT_EQ(mail.size(), 30u) << mail;
   EXPECT_EQ(mail.substr(0, 25), "Mon, 3 Mar 2008 14:05:09 ");
   EXPECT_TRUE(mail[25] == '+' || mail[25] == '-') << mail;

@@ -196,7 +196,7 @@ TEST_F(EvalTest, LongExpressions) {
   EXPECT_EQ(Eval(text).Text, "a" + std::string(40, 'b'));
   // Hundreds of stray operators before an operand: each reported, then the
   // operand read.
-  EXPECT_EQ(Eval(std::string(300, '*') + "5").IntValue, 5);
+  EXPECT_EQ(Eval(std::string(300, '*').append("5")).IntValue, 5);
   EXPECT_EQ(ErrorNumber, Err::BadOperator);
 }
 

@@ -29,7 +29,7 @@ TEST(MailMessage, QuotedPrintable) {
   EXPECT_EQ(QuotedPrintable("a=b \xE4\r\nx \ny\t"), "a=3Db =E4\r\nx=20\r\ny=09");
   const std::string longLine(100, 'x');
   const std::string qp = QuotedPrintable(longLine);
-  EXPECT_EQ(qp, std::string(75, 'x') + "=\r\n" + std::string(25, 'x'));
+  EXPECT_EQ(qp, std::string(75, 'x').append("=\r\n").append(25, 'x'));
 }
 
 TEST(MailMessage, DataTextStuffsDotsAndEndsLinesWithCrLf) {

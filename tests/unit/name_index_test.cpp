@@ -30,8 +30,9 @@ void ExpectSameChains(const TNameIndex& index, const TModel& model,
                       const std::vector<std::string>& names, const std::string& step) {
   for (size_t n = 0; n < names.size(); ++n) {
     const std::string& name = names[n];
-    if (n < Places.size())
+    if (n < Places.size()) {
       ASSERT_EQ(*Places[n], model.Newest(name)) << "place of " << name << " after " << step;
+    }
     std::string got, want;
     for (int32_t i = index.Newest(name); i > 0; i = index.Older(i)) got += std::to_string(i) + " ";
     for (int32_t i = model.Newest(name); i > 0; i = model.Older(name, i))

@@ -151,7 +151,9 @@ TEST_F(PreparedStatementTest, PreparedChangeRunsAsTheText) {
       // text is not put in place, as for every line that runs from its form.
       ExpectSameOutcome(prepared, general, c.Args, !general.Handled || change.HasAmount);
       // A statement nothing took has its keyword back for the fall-backs.
-      if (!prepared.Handled) EXPECT_EQ(StatementKeyword, keyword) << c.Args;
+      if (!prepared.Handled) {
+        EXPECT_EQ(StatementKeyword, keyword) << c.Args;
+      }
     }
   }
 }

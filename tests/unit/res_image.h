@@ -15,7 +15,7 @@ struct Id {
   uint16_t Number = 0;
   std::wstring Name;
 };
-inline Id Num(uint16_t n) { return Id{n, L""}; }
+inline Id Num(uint16_t n) { return Id{n, {}}; }
 inline Id Named(const wchar_t* name) { return Id{0, name}; }
 
 inline void PutWord(std::string& out, uint16_t v) {

@@ -12,7 +12,9 @@ TEST(Scrambler, RoundTripForLengthsAroundTheKey) {
       std::string s = text;
       ScrambleText(s, *key);
       EXPECT_EQ(s.size(), text.size());
-      if (length > 0) EXPECT_NE(s, text);
+      if (length > 0) {
+        EXPECT_NE(s, text);
+      }
       ScrambleText(s, *key);
       EXPECT_EQ(s, text) << length;
     }

@@ -61,6 +61,8 @@ inline void ExpectSameOutcome(const TStatementOutcome& prepared, const TStatemen
   EXPECT_EQ(prepared.Error, general.Error) << label;
   EXPECT_EQ(prepared.Detail, general.Detail) << label;
   EXPECT_EQ(prepared.LastItem, general.LastItem) << label;
-  if (sameArgs) EXPECT_EQ(prepared.Args, general.Args) << label;
+  if (sameArgs) {
+    EXPECT_EQ(prepared.Args, general.Args) << label;
+  }
   EXPECT_EQ(prepared.Handled, general.Handled) << label;
 }

@@ -54,7 +54,7 @@ TEST(TextHelpers, ReplaceAndCount) {
   EXPECT_EQ(PosOutsideQuotes("ab", "\"ab\" ab"), 6);
   EXPECT_EQ(LastCharPos('.', "a.b.c"), 4);
   EXPECT_EQ(PosExW(L"b", L"abab", 3), 4);
-  EXPECT_EQ(PosExW(L"", L"abab", 1), 0);
+  EXPECT_EQ(PosExW(std::wstring(), L"abab", 1), 0);
   std::wstring w = L"abcdef";
   DeleteW(w, 2, 3);
   EXPECT_EQ(w, L"aef");

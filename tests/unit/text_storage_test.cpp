@@ -15,8 +15,7 @@
 
 namespace {
 
-size_t CapacityOf(const std::string& text) { return text.capacity(); }
-[[maybe_unused]] size_t CapacityOf(const TVarText& text) { return text.Get().capacity(); }
+size_t CapacityOf(const TVarText& text) { return text.Get().capacity(); }
 
 // The largest storage that the variable V$, the elements of C$[] (all of
 // which end with short texts) and the operator entries hold, and that of the

@@ -111,8 +111,8 @@ TEST_F(Values, ReadingRules) {
       {"1e400", false, false, 0, 0, false, NoFloat},   // beyond the double range
       {"1e-400", false, false, 0, 0, true, 0},         // too small: 0
       {"0.1", false, false, 0, 0, true, 0.1},
-      {std::string(253, '0') + "12", true, true, 12, 12, true, 12},  // 255 characters
-      {std::string(254, '0') + "12", false, false, 0, 0, false, NoFloat},
+      {std::string(253, '0').append("12"), true, true, 12, 12, true, 12},  // 255 characters
+      {std::string(254, '0').append("12"), false, false, 0, 0, false, NoFloat},
       {std::string(256, '1'), false, false, 0, 0, false, NoFloat},
   };
   for (const Case& c : cases) {

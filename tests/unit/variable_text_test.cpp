@@ -126,7 +126,9 @@ TEST(VariableText, StorageFarLargerThanTheTextIsGivenBack) {
       c.Write(t);
       EXPECT_EQ(t.Get(), c.Want) << c.Name << shared;
       EXPECT_LT(t.Get().capacity(), MinSpareStorage + c.Want.size() * 2) << c.Name << shared;
-      if (shared) EXPECT_EQ(u.Get(), Big) << c.Name;
+      if (shared) {
+        EXPECT_EQ(u.Get(), Big) << c.Name;
+      }
       // The last holder of a shared text gives its storage back too.
       if (shared) {
         c.Write(u);
