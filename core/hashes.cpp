@@ -48,6 +48,9 @@ void WriteHashEntry(TVarArr& array, const std::string& key, TVarText& value) {
   if (found >= 0) {
     TVarText& stored = entries[size_t(found)].Value;
     BeforeStringVariableWrite(stored);
+    // The old text goes first, its large storage given back as a
+    // variable's is: moving a short value in would keep it otherwise.
+    stored.Clear();
     stored = std::move(value);
     return;
   }
