@@ -126,10 +126,27 @@ void TextAppend(TTextFile& file) {
   OpenText(file, TextFileMode::Output, GENERIC_WRITE, OPEN_EXISTING, true);
 }
 
-void TextWrite(TTextFile& file, const std::string& text) {
+void TextWrite(TTextFile& file, std::string_view text) {
   if (!TextWritable(file)) return;
-  file.Buffer += text;
-  if (file.Buffer.size() >= TextChunk) TextFlush(file);
+  if (text.size() < TextChunk) {
+    file.Buffer += text;
+    if (file.Buffer.size() >= TextChunk) TextFlush(file);
+    return;
+  }
+  // A long text goes to the file from where it lies, after what the buffer
+  // holds: the buffer never takes a copy of it (nor keeps its size).
+  TextFlush(file);
+  if (IoResultPending()) return;
+  constexpr size_t MaxWrite = size_t(1) << 30;
+  while (!text.empty()) {
+    const DWORD part = static_cast<DWORD>(std::min(text.size(), MaxWrite));
+    DWORD written = 0;
+    if (!WriteFile(AsHandle(file.Handle), text.data(), part, &written, nullptr) || written < part) {
+      RecordIoResult(IoCode::ShortWrite);
+      return;
+    }
+    text.remove_prefix(part);
+  }
 }
 
 void TextWriteLine(TTextFile& file, const std::string& text) {

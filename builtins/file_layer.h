@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "builtins/io_result.h"
 
@@ -35,8 +36,9 @@ void AssignByteFile(TByteFile& file, const std::string& name);
 void TextReset(TTextFile& file);
 void TextRewrite(TTextFile& file);
 void TextAppend(TTextFile& file);
-// Writes text (no line end) or text and CR LF.
-void TextWrite(TTextFile& file, const std::string& text);
+// Writes text (no line end) or text and CR LF. A long text is written
+// straight from where it lies, never copied into the buffer.
+void TextWrite(TTextFile& file, std::string_view text);
 void TextWriteLine(TTextFile& file, const std::string& text);
 // Reads one line without its line end (LF, CR LF or CR). At most maxLength
 // characters are kept; the rest of a longer line is skipped. False when

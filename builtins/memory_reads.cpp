@@ -63,15 +63,46 @@ TReadPlace ReadPlace(TFunctionCall& call, bool withCount) {
   return place;
 }
 
-// Copies width bytes from the place; false (and error 207) when they do not
-// all lie inside it and in readable memory.
-bool ReadBytes(const TReadPlace& place, int64_t width, void* out) {
+// Whether width bytes from the place lie inside it and in readable memory;
+// error 207 when they do not.
+bool InRange(const TReadPlace& place, int64_t width) {
   if (width > place.Room || !IsReadableRange(place.Address, uint64_t(width))) {
     RaiseError(Err::AreaBounds, place.AreaText);
     return false;
   }
+  return true;
+}
+
+// Copies width bytes from the place; false (and error 207) when they do not
+// all lie inside it and in readable memory.
+bool ReadBytes(const TReadPlace& place, int64_t width, void* out) {
+  if (!InRange(place, width)) return false;
   if (width > 0) std::memcpy(out, reinterpret_cast<const void*>(uintptr_t(place.Address)), size_t(width));
   return true;
+}
+
+// The bytes of `count` units of unitSize bytes each (none for a count below
+// 1). A count whose bytes would pass the place's room gives one byte more
+// than the room, which InRange refuses: such a count is never multiplied
+// out, and no text is made for it before its range is checked.
+int64_t CountedWidth(const TReadPlace& place, int64_t count, int64_t unitSize) {
+  if (count < 1) return 0;
+  return count > place.Room / unitSize ? place.Room + 1 : count * unitSize;
+}
+
+// count units of the text type read from the place: the range is checked
+// first, and only a read that lies in it makes the text (an empty one and
+// error 207 otherwise).
+template <typename Text>
+Text ReadCounted(const TReadPlace& place, int64_t count) {
+  using Unit = typename Text::value_type;
+  const int64_t width = CountedWidth(place, count, int64_t(sizeof(Unit)));
+  Text text;
+  if (!InRange(place, width)) return text;
+  text.resize(size_t(width) / sizeof(Unit));
+  if (width > 0)
+    std::memcpy(text.data(), reinterpret_cast<const void*>(uintptr_t(place.Address)), size_t(width));
+  return text;
 }
 
 // The units from the place up to (not including) the first unit for which
@@ -160,12 +191,7 @@ void ReadMemory(TFunctionCall& call, int kind) {
       SetTextResult(text);
       break;
     }
-    case ReadChar: {
-      std::string text(count > 0 ? size_t(count) : 0, '\0');
-      if (!ReadBytes(place, int64_t(text.size()), text.data())) text.clear();
-      SetTextResult(text);
-      break;
-    }
+    case ReadChar: SetTextResult(ReadCounted<std::string>(place, count)); break;
     case ReadStringW: {
       SkipByteOrderMark(place, true);
       std::basic_string<uint16_t> units;
@@ -182,12 +208,7 @@ void ReadMemory(TFunctionCall& call, int kind) {
       SetWideTextResult(text);
       break;
     }
-    case ReadWideChar: {
-      std::wstring text(count > 0 ? size_t(count) : 0, L'\0');
-      if (!ReadBytes(place, int64_t(text.size()) * 2, text.data())) text.clear();
-      SetWideTextResult(text);
-      break;
-    }
+    case ReadWideChar: SetWideTextResult(ReadCounted<std::wstring>(place, count)); break;
   }
 }
 

@@ -40,7 +40,9 @@ TVarDat& FileSlot(int32_t number) {
 
 char FileSlotState(int32_t number) { return FileSlot(number).State; }
 
-void WriteFileText(int32_t number, const std::string& text) { TextWrite(FileSlot(number).Text, text); }
+void WriteFileText(int32_t number, std::string_view text) {
+  TextWrite(FileSlot(number).Text, text);
+}
 
 void WriteFileLineEnd(int32_t number) { TextWrite(FileSlot(number).Text, "\r\n"); }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "builtins/file_slots.h"
 #include "builtins/io_result.h"
@@ -22,7 +23,7 @@ TVarDat& FileSlot(int32_t number);
 char FileSlotState(int32_t number);
 // PRINT #n: writes text to the slot's text file (no line end), or a line end.
 // A slot not open for writing records 103 or 105.
-void WriteFileText(int32_t number, const std::string& text);
+void WriteFileText(int32_t number, std::string_view text);
 void WriteFileLineEnd(int32_t number);
 // INPUT #n: reads one line without its line end; false when nothing was read
 // (the pending result tells why).

@@ -1,9 +1,11 @@
 // PRINT: values written to the main text window or, with "#n,", to a
 // numbered text file. "," after an item writes one blank, ";" nothing, and
-// the last item without either a line end.
+// the last item without either a line end. A text goes to a file from where
+// it lies, never copied on the way.
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "builtins/numbered_files.h"
 #include "gui/drawing_state.h"
@@ -13,7 +15,9 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/message_table.h"
+#include "core/shortcut_switch.h"
 #include "core/statement_state.h"
+#include "core/value_text.h"
 #include "core/variables.h"
 #include "gui/text_device.h"
 
@@ -58,9 +62,53 @@ void AppendSeparator(std::string& out, char delimiter) {
   else if (delimiter != ';') out += LineEnd;
 }
 
-void WriteOut(int32_t file, const std::string& text) {
-  if (file > 0) WriteFileText(file, text);
-  else Output.write(text.data(), std::streamsize(text.size()));
+void WriteToWindow(const std::string& text) {
+  Output.write(text.data(), std::streamsize(text.size()));
+}
+
+// A text given in two parts to the file, right-aligned in STRWIDTH
+// characters: the blanks, then the parts as they lie.
+void WriteTextToFile(int32_t file, std::string_view first, std::string_view second) {
+  const size_t length = first.size() + second.size();
+  const int32_t width = Settings.StrWidth;
+  if (width > 0 && size_t(width) > length)
+    WriteFileText(file, std::string(size_t(width) - length, ' '));
+  WriteFileText(file, first);
+  if (!second.empty()) WriteFileText(file, second);
+}
+
+// One item's value to the file, written from where it lies: a text from the
+// result record, a long string variable's text (held shared by the item, see
+// core/value_text.h) from its block, followed by whatever the item joined
+// to it; no copy of a long text is made.
+void WriteValueToFile(int32_t file, const TRPar& r) {
+  if (r.Head) {
+    WriteTextToFile(file, r.Head.Text(), r.Text);
+    return;
+  }
+  if (r.ValueType == VT_STRING) {
+    WriteTextToFile(file, r.Text, {});
+    return;
+  }
+  std::string out;
+  AppendValue(out, r);
+  WriteFileText(file, out);
+}
+
+// PRINT #n's items, each written to the file as it is evaluated.
+void PrintToFile(TInterpretState& state, int32_t file) {
+  std::string separator;
+  while (!LastItemFlag) {
+    {
+      TSharedReadScope shared(ShortcutsEnabled());
+      EvalParam(state.Params, TermListItem, EvalMode::Any);
+      WriteValueToFile(file, EvalResult);
+    }
+    separator.clear();
+    AppendSeparator(separator, EvalResult.Delimiter);
+    WriteFileText(file, separator);
+    if (StatementArgs.empty()) break;
+  }
 }
 
 }  // namespace
@@ -73,32 +121,33 @@ void StmtPrint(TInterpretState& state) {
     Output.write(LineEnd, 2);
     return;
   }
-  int32_t file = 0;
   if (StatementArgs[0] == '#') {
-    file = ReadFileNumber(state.Params, ',');
+    const int32_t file = ReadFileNumber(state.Params, ',');
     if (file == 0) return;
     if (StatementArgs.empty()) {
       LastItemFlag = 1;
       WriteFileLineEnd(file);
       return;
     }
+    PrintToFile(state, file);
+    return;
   }
   std::string out;
   while (!LastItemFlag) {
     EvalParam(state.Params, TermListItem, EvalMode::Any);
-    if (file == 0 && PrintJobActive) {
+    if (PrintJobActive) {
       RaiseError(Err::ForbiddenWhilePrinting, "PRINT");
       return;
     }
     out.clear();
     AppendValue(out, EvalResult);
     AppendSeparator(out, EvalResult.Delimiter);
-    if (file == 0 && PaintRedirected) {
+    if (PaintRedirected) {
       // Inside STARTPAINT the text still goes to the text window.
       WindowDrawingScope window;
-      WriteOut(file, out);
+      WriteToWindow(out);
     } else {
-      WriteOut(file, out);
+      WriteToWindow(out);
     }
     if (StatementArgs.empty()) break;
   }

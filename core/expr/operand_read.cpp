@@ -38,8 +38,13 @@ void ReadArea(const Bereich& area) {
 }
 
 // The empty value of an element type: what a read that found no element
-// gives when the program goes on.
+// gives when the program goes on. The record is cleared first (its
+// delimiter kept), so that nothing read on the way, the subscripts' value
+// and text above all, stands for the element's value.
 void SetEmptyValue(char typeChar) {
+  const char delimiter = EvalResult.Delimiter;
+  EvalResult.Clear();
+  EvalResult.Delimiter = delimiter;
   uint8_t type = VT_INT;
   switch (typeChar) {
     case TypeChar::String:
@@ -61,6 +66,7 @@ void ReadHashElement(TVarArr& array, const TArrInfo& info) {
   std::vector<THashStr>& entries = array.Storage->ASSArr;
   const int found = FindHashEntry(entries, info.HashKey);
   if (found < 0) {
+    SetEmptyValue(TypeChar::Hash);
     RaiseWarning(Err::NoSuchElement, "");
     return;
   }

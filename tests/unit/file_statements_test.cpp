@@ -44,6 +44,24 @@ TEST_F(FileStatements, TextFileWrittenThroughSlotAndClosed) {
   EXPECT_EQ(ReadAndClearIoResult(), 0);
 }
 
+// PRINT # writes a long string variable's text from the variable, alone and
+// with a text joined to it: afterwards neither the result record nor the
+// file's buffer holds a copy of it, and the file holds the items exactly.
+TEST_F(FileStatements, PrintOfALongTextLeavesNoCopy) {
+  const std::string text(200000, 'a');
+  Declare("V$");
+  Variable("V$")->Cell->Str.Assign(text);
+  Stmt(StmtAssign, "#1, \"long.txt\"");
+  Stmt(StmtRewrite, "#1");
+  Stmt(StmtPrint, "#1, V$; \"|\"; V$ + \"x\"");
+  EXPECT_LT(EvalResult.Text.capacity(), text.size());
+  EXPECT_LT(FileSlot(1).Text.Buffer.capacity(), text.size());
+  Stmt(StmtPrint, "#1, V$, 7");
+  Stmt(StmtClose, "#1");
+  EXPECT_EQ(ReadAll("long.txt"), text + "|" + text + "x\r\n" + text + " 7\r\n");
+  EXPECT_EQ(ReadAndClearIoResult(), 0);
+}
+
 // Data written but never closed reaches the disk when the table is freed
 // (program end, fatal error, END), even with a result pending.
 TEST_F(FileStatements, FreeingTheTableFlushesOpenFiles) {

@@ -1,7 +1,7 @@
 // Programs that make a long text and then empty it, clear it or replace it
-// leave no storage of that size behind: not in the variable or element that
-// held it, nor in the result record or the operator entries once the next
-// statement begins, in the interpreter and in compiled code.
+// leave no storage of that size behind: not in the variable, element or hash
+// value that held it, nor in the result record or the operator entries once
+// the next statement begins, in the interpreter and in compiled code.
 #include <string>
 #include <vector>
 
@@ -17,10 +17,11 @@ namespace {
 
 size_t CapacityOf(const TVarText& text) { return text.Get().capacity(); }
 
-// The largest storage that the variable V$, the elements of C$[] (all of
-// which end with short texts) and the operator entries hold, and that of the
-// result record when it is far larger than the value it holds (the value of
-// the last evaluation, which a function that ends without RETURN gives).
+// The largest storage that the variable V$, the elements of C$[], the values
+// of the hash H[] (all of which end with short texts) and the operator
+// entries hold, and that of the result record when it is far larger than the
+// value it holds (the value of the last evaluation, which a function that
+// ends without RETURN gives).
 size_t LargestStorage() {
   size_t largest = 0;
   auto note = [&](size_t bytes) { largest = std::max(largest, bytes); };
@@ -29,6 +30,9 @@ size_t LargestStorage() {
   const int32_t c = FindArrayNewest("C$");
   if (c > 0 && ArrayTable[size_t(c)].Storage)
     for (const auto& element : ArrayTable[size_t(c)].Storage->StrArr) note(CapacityOf(element));
+  const int32_t h = FindArrayNewest("H");
+  if (h > 0 && ArrayTable[size_t(h)].Storage)
+    for (const THashStr& entry : ArrayTable[size_t(h)].Storage->ASSArr) note(CapacityOf(entry.Value));
   const TRPar& r = EvalResult;
   if (IsSpareStorage(r.Text.capacity(), r.Text.size())) note(r.Text.capacity());
   if (IsSpareStorage(r.WideText.capacity(), r.WideText.size(), sizeof(wchar_t)))
@@ -45,7 +49,7 @@ size_t LargestStorage() {
 struct TShape {
   const char* Name;
   std::vector<std::string> Lines;
-  std::string Want;  // the value of V$ + C$[1] afterwards
+  std::string Want;  // the value of V$ + C$[1] + H["a"] afterwards
 };
 
 const std::string Make = "MKSTR$(\"abcdefghij\", 20000)";
@@ -59,6 +63,9 @@ std::vector<TShape> Shapes() {
       {"made much shorter", {"V$ = " + Make, "V$ = LEFT$(V$, 3)"}, "abc"},
       {"element emptied", {"C$[1] = " + Make, "C$[1] = \"\""}, ""},
       {"elements cleared", {"C$[1] = " + Make, "CLEAR C$[]"}, ""},
+      {"hash value emptied", {"H[\"a\"] = " + Make, "H[\"a\"] = \"\""}, ""},
+      {"hash value made short", {"H[\"a\"] = " + Make, "H[\"a\"] = \"short\""}, "short"},
+      {"hash values cleared", {"H[\"a\"] = " + Make, "CLEAR H[]"}, ""},
       {"joined and replaced", {"V$ = " + Half + " + " + Half, "V$ = " + Make, "V$ = \"x\""}, "x"},
       {"only measured", {"N% = LEN(" + Half + " + " + Half + " + \"x\")", "V$ = \"n\" + STR$(N%)"},
        "n200001"},
@@ -66,7 +73,7 @@ std::vector<TShape> Shapes() {
 }
 
 std::vector<std::string> ProgramOf(const TShape& shape) {
-  std::vector<std::string> lines = {"DECLARE V$, N%, C$[3]"};
+  std::vector<std::string> lines = {"DECLARE V$, N%, C$[3], HASH H[]"};
   lines.insert(lines.end(), shape.Lines.begin(), shape.Lines.end());
   lines.push_back("N% = N% + 1");
   return lines;
@@ -79,7 +86,7 @@ TEST_F(TextStorageTest, NoLongTextsStorageStaysBehind) {
     RunProgram(ProgramOf(shape));
     ASSERT_EQ(ErrorNumber, 0) << shape.Name << ": " << ErrorText;
     EXPECT_LT(LargestStorage(), MinSpareStorage) << shape.Name;
-    EXPECT_EQ(Value("V$ + C$[1]"), shape.Want) << shape.Name;
+    EXPECT_EQ(Value("V$ + C$[1] + H[\"a\"]"), shape.Want) << shape.Name;
   }
 }
 
@@ -90,7 +97,7 @@ TEST_F(CodeTextStorageTest, NoLongTextsStorageStaysBehind) {
     RunSource(ProgramOf(shape));
     ASSERT_EQ(ErrorNumber, 0) << shape.Name << ": " << ErrorText;
     EXPECT_LT(LargestStorage(), MinSpareStorage) << shape.Name;
-    EXPECT_EQ(Value("V$ + C$[1]"), shape.Want) << shape.Name;
+    EXPECT_EQ(Value("V$ + C$[1] + H[\"a\"]"), shape.Want) << shape.Name;
   }
 }
 
