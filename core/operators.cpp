@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "core/error_reporting.h"
 #include "core/message_table.h"
@@ -64,12 +65,45 @@ const std::wstring& WideOf(const TOperatorEntry& l, std::wstring& scratch) {
   return scratch;
 }
 
+// The sign of the text first + second compared with the text third +
+// fourth, byte by byte in code order, as std::string::compare gives it for
+// the joined texts, without joining them.
+int ComparePieces(std::string_view first, std::string_view second, std::string_view third,
+                  std::string_view fourth) {
+  std::string_view a = first.empty() ? second : first, b = third.empty() ? fourth : third;
+  bool aLast = first.empty(), bLast = third.empty();
+  for (;;) {
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    if (const int c = std::string_view::traits_type::compare(a.data(), b.data(), n)) return c;
+    a.remove_prefix(n);
+    b.remove_prefix(n);
+    if (a.empty() && !aLast) {
+      a = second;
+      aLast = true;
+    }
+    if (b.empty() && !bLast) {
+      b = fourth;
+      bLast = true;
+    }
+    if (a.empty() || b.empty()) {
+      if (!a.empty()) return 1;
+      return b.empty() ? 0 : -1;
+    }
+  }
+}
+
 // Texts compare byte by byte in code order; when a wide string takes part,
-// the wide forms compare by code unit.
+// the wide forms compare by code unit. A text that begins with a shared
+// head is compared where its pieces stand.
 int CompareAsText(const TOperatorEntry& l, TRPar& r) {
   if (l.ValueType == VT_WIDESTRING || r.ValueType == VT_WIDESTRING) {
     std::wstring scratch;
     return WideOf(l, scratch).compare(r.WideForm());
+  }
+  if (l.Head || r.Head) {
+    const std::string_view lh = l.Head ? std::string_view(l.Head.Text()) : std::string_view();
+    const std::string_view rh = r.Head ? std::string_view(r.Head.Text()) : std::string_view();
+    return ComparePieces(lh, l.Text, rh, r.Text);
   }
   return l.Text.compare(r.Text);
 }
@@ -180,6 +214,16 @@ void ApplyOperator() {
   TRPar& r = EvalResult;
   if (l.Head || r.Head) {
     if (AppendToShared(l, r)) return;
+    if (IsComparison(l.Operator->Id) && l.ValueType != VT_WIDESTRING &&
+        r.ValueType != VT_WIDESTRING) {
+      // Compared where the texts stand; the result is a number.
+      CombineOperands(l, r, false);
+      l.Head.Reset();
+      r.Head.Reset();
+      WriteOperatorResultTexts(r);
+      --OperatorTop;
+      return;
+    }
     MakeWholeText(l.Text, l.WideStale, l.Head);
     MakeWhole(r);
   }

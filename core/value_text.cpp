@@ -10,11 +10,11 @@
 
 TSharedRead* ActiveSharedRead = nullptr;
 
-TSharedReadScope::TSharedReadScope(bool open, bool pinnedToo) : open_(open) {
+TSharedReadScope::TSharedReadScope(bool open, bool pinnedToo, bool thisLevel) : open_(open) {
   if (!open_) return;
   read_.Armed = true;
   read_.PinnedToo = pinnedToo;
-  read_.Nesting = EvalNesting + 1;
+  read_.Nesting = thisLevel ? EvalNesting : EvalNesting + 1;
   read_.Top = OperatorTop;
   read_.Outer = ActiveSharedRead;
   ActiveSharedRead = &read_;

@@ -9,7 +9,9 @@
 // $(n)), is not copied: the value holds a counted share of its characters
 // (TRPar::Head) and its own Text holds only what follows them. Joining a
 // string to such a value grows only that tail; any other use of the value
-// makes it whole first. Since a share is counted, a variable that is
+// makes it whole first; a comparison reads the operands' pieces where they
+// stand, so a comparison's long operands are read shared too. Since a
+// share is counted, a variable that is
 // written, moved or dropped meanwhile makes its own copy or lets go of its
 // reference, and the value keeps what it read: no writer needs to know.
 //
@@ -48,10 +50,13 @@ extern TSharedRead* ActiveSharedRead;
 
 // A reader that takes a shared text, for as long as the scope lives; none
 // when open is false. pinnedToo: the reader uses the value before any code
-// runs, so a pinned text may be read in place.
+// runs, so a pinned text may be read in place. The value is the one an
+// evaluation one level deeper makes (EvalParam's), or with thisLevel the
+// next operand read at the level evaluating now (an operand of a
+// comparison, which reads texts where they stand).
 class TSharedReadScope {
  public:
-  explicit TSharedReadScope(bool open = true, bool pinnedToo = false);
+  explicit TSharedReadScope(bool open = true, bool pinnedToo = false, bool thisLevel = false);
   ~TSharedReadScope();
   TSharedReadScope(const TSharedReadScope&) = delete;
   TSharedReadScope& operator=(const TSharedReadScope&) = delete;

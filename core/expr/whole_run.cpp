@@ -266,6 +266,17 @@ void PushWholeValue(const TPreparedOperator& o) {
   e.Precedence = o.Precedence;
 }
 
+// Whether operand i is a string variable or element next to a comparison:
+// it is read shared, and compared where it stands (see ApplyOperator).
+bool ComparedText(const TPreparedExpression& e, size_t i) {
+  const PreparedOperandKind kind = e.Operands[i].Kind;
+  if (kind != PreparedOperandKind::TextVariable && kind != PreparedOperandKind::TextElement &&
+      kind != PreparedOperandKind::KeyedElement)
+    return false;
+  return (i > 0 && IsComparison(e.Operators[i - 1].Operation->Id)) ||
+         (i < e.Operators.size() && IsComparison(e.Operators[i].Operation->Id));
+}
+
 }  // namespace
 
 namespace PreparedEngine {
@@ -279,7 +290,11 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode) {
   PendingTexts texts = PendingTexts::None;
   const size_t n = e.Operands.size();
   for (size_t i = 0;; ++i) {
-    const bool goesOn = LoadWholeOperand(e.Operands[i], texts, mode);
+    bool goesOn;
+    {
+      TSharedReadScope compared(ComparedText(e, i) && ShortcutsEnabled(), false, true);
+      goesOn = LoadWholeOperand(e.Operands[i], texts, mode);
+    }
     // Only the first operand is read raw.
     if (mode == EvalMode::RawString) mode = EvalMode::String;
     if (!goesOn) {
