@@ -11,6 +11,7 @@
 #include "gui/drawing_state.h"
 #include "core/settings.h"
 #include "core/activation.h"
+#include "core/call_frames.h"
 #include "core/codes/handlers.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
@@ -77,15 +78,27 @@ void WriteTextToFile(int32_t file, std::string_view first, std::string_view seco
   if (!second.empty()) WriteFileText(file, second);
 }
 
+// Whether a function call (a frame of a nested activation) is running: the
+// value the last evaluation left is then the function's when its body ends
+// without RETURN. Elsewhere nothing reads that value once the statement is
+// done.
+bool InFunctionCall() {
+  for (int32_t depth = CallDepth; depth > 0; --depth)
+    if (CallStack[size_t(depth)].Kind == 1) return true;
+  return false;
+}
+
 // One item's value to the file, written from where it lies: a text from the
 // result record, a long string variable's text (lent to the item, see
 // TArgumentLendScope) from the variable, followed by whatever the item
-// joined to it; no copy of a long text is made. The result record keeps
-// what follows the lent text only.
+// joined to it; no copy of a long text is made for the writing. The result
+// record is made whole afterwards only where a function may give it as its
+// value; otherwise it keeps what follows the lent text.
 void WriteValueToFile(int32_t file, TRPar& r, const TStringLend* lend) {
   if (lend && r.Lend == lend) {
-    r.Lend = nullptr;
     WriteTextToFile(file, std::string_view(lend->Source()).substr(0, lend->Length), r.Text);
+    if (InFunctionCall()) MakeWhole(r);
+    else r.Lend = nullptr;
     return;
   }
   if (r.ValueType == VT_STRING) {
