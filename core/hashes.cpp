@@ -47,9 +47,6 @@ void WriteHashEntry(TVarArr& array, const std::string& key, TVarText& value) {
   const int found = FindHashEntry(entries, key);
   if (found >= 0) {
     TVarText& stored = entries[size_t(found)].Value;
-    // The old text goes first, its large storage given back as a
-    // variable's is: moving a short value in would keep it otherwise.
-    stored.Clear();
     stored = std::move(value);
     return;
   }

@@ -30,17 +30,7 @@ class TVarText {
   // Moves take the text with its storage or block and its pin; the text
   // moved from is left empty. Shares of the block are not affected.
   TVarText(TVarText&& other) noexcept { *this = std::move(other); }
-  TVarText& operator=(TVarText&& other) noexcept {
-    if (&other == this) return *this;
-    Release();
-    own_ = std::move(other.own_);
-    block_ = other.block_;
-    pinned_ = other.pinned_;
-    other.own_.clear();
-    other.block_ = nullptr;
-    other.pinned_ = false;
-    return *this;
-  }
+  TVarText& operator=(TVarText&& other) noexcept;
 
   const std::string& Get() const { return block_ ? block_->Text : own_; }
   size_t size() const { return Get().size(); }
@@ -122,6 +112,22 @@ inline void ClearText(Text& text) {
   if (text.capacity() * sizeof(typename Text::value_type) >= MinSpareStorage) Text().swap(text);
   else text.clear();
 }
+
+inline TVarText& TVarText::operator=(TVarText&& other) noexcept {
+  if (&other == this) return *this;
+  Release();
+  // Large storage is given back first (unless the program holds its
+  // address): a short text moved in would be copied into it and keep it.
+  if (!pinned_) ClearText(own_);
+  own_ = std::move(other.own_);
+  block_ = other.block_;
+  pinned_ = other.pinned_;
+  other.own_.clear();
+  other.block_ = nullptr;
+  other.pinned_ = false;
+  return *this;
+}
+
 // dst becomes a copy of src, which must not lie in dst.
 template <typename Text>
 inline void AssignText(Text& dst, const Text& src) {
