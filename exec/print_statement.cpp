@@ -25,9 +25,15 @@ namespace {
 
 constexpr char LineEnd[] = "\r\n";
 
+// The blanks that right-align a text of `length` characters in a field of
+// `width` characters.
+size_t FieldPadding(size_t length, int32_t width) {
+  return width > 0 && size_t(width) > length ? size_t(width) - length : 0;
+}
+
 // text right-aligned in a field of `width` characters.
 void AppendInField(std::string& out, const char* text, size_t length, int32_t width) {
-  if (width > 0 && size_t(width) > length) out.append(size_t(width) - length, ' ');
+  out.append(FieldPadding(length, width), ' ');
   out.append(text, length);
 }
 
@@ -69,10 +75,8 @@ void WriteToWindow(const std::string& text) {
 // A text given in two parts to the file, right-aligned in STRWIDTH
 // characters: the blanks, then the parts as they lie.
 void WriteTextToFile(int32_t file, std::string_view first, std::string_view second) {
-  const size_t length = first.size() + second.size();
-  const int32_t width = Settings.StrWidth;
-  if (width > 0 && size_t(width) > length)
-    WriteFileText(file, std::string(size_t(width) - length, ' '));
+  if (const size_t blanks = FieldPadding(first.size() + second.size(), Settings.StrWidth))
+    WriteFileText(file, std::string(blanks, ' '));
   WriteFileText(file, first);
   if (!second.empty()) WriteFileText(file, second);
 }
