@@ -19,7 +19,6 @@
 #include "core/hashes.h"
 #include "core/message_table.h"
 #include "core/scrambler.h"
-#include "core/shortcut_switch.h"
 #include "core/short_text_copy.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
@@ -50,8 +49,7 @@ void BindSimpleParameter(const TParStack& params, int n, int32_t index) {
       break;
     case TypeChar::String:
       // A long argument's characters are shared, not copied.
-      if (ShortcutsEnabled()) cell.Str.ShareFrom(params.Slots[n].Text);
-      else cell.Str.Assign(params.Slots[n].Text.Get());
+      cell.Str.ShareFrom(params.Slots[n].Text);
       break;
     case TypeChar::Wide:
       if (params.Slots[n].ValueType == VT_STRING && params.Slots[n].WideText.empty())

@@ -1,83 +1,18 @@
-// Argument readers of the built-in functions.
+// Argument readers of the built-in functions: each argument from its
+// prepared form when the call has one (core/expr/call_arguments.cpp), else
+// from the text, in the form its reader hands on.
 #include "core/function_args.h"
 
 #include <utility>
 
 #include "core/activation.h"
 #include "core/evaluator.h"
-#include "core/expr/entry_points.h"
-#include "core/expr/form.h"
 #include "core/function_results.h"
 #include "core/operators.h"
-#include "core/short_text_copy.h"
-#include "core/statement_state.h"
-#include "core/text_helpers.h"
 #include "core/value_text.h"
 #include "core/values.h"
 
-TFunctionCall* ArgumentCall = nullptr;
-int32_t ArgumentCallNesting = 0;
-
 namespace {
-
-// The running handler's call when it reads its arguments by place.
-TFunctionCall* CallReadingByPlace() {
-  TFunctionCall* call = ArgumentCall;
-  return call && call->ByPlace && EvalNesting == ArgumentCallNesting ? call : nullptr;
-}
-
-// The call's next argument by its place, as EvalPreparedArgument takes it
-// from the text. False, having done nothing, where that would not take it.
-bool EvalArgumentByPlace(TFunctionCall& call, const TParStack& params, char terminator, int mode,
-                         bool numberWanted) {
-  const size_t i = call.NextArgument;
-  if (i >= call.Prepared->Arguments.size() ||
-      !EvalPreparedArgumentAt(*call.Prepared, i, params, terminator, mode, numberWanted))
-    return false;
-  call.NextArgument = i + 1;
-  return true;
-}
-
-}  // namespace
-
-void CatchUpArgumentText(TFunctionCall& call) {
-  call.ByPlace = false;
-  const TPreparedOperand& prepared = *call.Prepared;
-  const size_t next = call.NextArgument;
-  if (next == 0) {
-    CopyShortText(StatementArgs, prepared.Text);
-  } else if (next < prepared.Arguments.size()) {
-    const size_t at = prepared.ArgumentStarts[next];
-    CopyShortText(StatementArgs, prepared.ArgumentList.data() + at,
-                  prepared.ArgumentList.size() - at);
-  } else {
-    StatementArgs.clear();
-  }
-}
-
-bool MoreArguments() {
-  if (const TFunctionCall* call = CallReadingByPlace())
-    return call->NextArgument + 1 < call->Prepared->Arguments.size();
-  return PosTopLevel(',', StatementArgs) > 0;
-}
-
-namespace {
-
-// The call's next argument into EvalResult from its prepared form when
-// that form can stand for the text (see EvalPreparedArgument); an argument
-// it cannot read is read from the text, and the arguments after it are
-// known again by where they begin. numberWanted: the reader hands on only
-// the number forms, whose texts may then wait.
-bool EvalPreparedCallArgument(TFunctionCall& call, const TParStack& params, char terminator,
-                              int mode, bool numberWanted) {
-  if (call.ByPlace) {
-    if (EvalArgumentByPlace(call, params, terminator, mode, numberWanted)) return true;
-    // Read from the text from here on, as if it had been all along.
-    CatchUpArgumentText(call);
-  }
-  return call.Prepared && EvalPreparedArgument(*call.Prepared, call.NextArgument, params,
-                                               terminator, mode, numberWanted);
-}
 
 // The next argument into EvalResult: from the prepared form, else from the
 // text.
@@ -87,18 +22,6 @@ void EvalArgument(TFunctionCall& call, char terminator, int mode, bool numberWan
 }
 
 }  // namespace
-
-bool EvalRunningCallArgument(const TParStack& params, char t, int mode, bool& literal) {
-  TFunctionCall& call = *ArgumentCall;
-  if (!EvalPreparedCallArgument(call, params, t, mode, false)) return false;
-  // EvalParam tells whether the first operand was a string literal, or in
-  // coded text the last one.
-  const TPreparedExpression& argument = call.Prepared->Arguments[call.NextArgument - 1];
-  const TPreparedOperand& told =
-      ExecutorSyntax->LiteralOfLast ? argument.Operands.back() : argument.Operands.front();
-  literal = told.Kind == PreparedOperandKind::Text;
-  return true;
-}
 
 char NextTerminator() { return MoreArguments() ? ',' : ')'; }
 
@@ -134,21 +57,6 @@ void ReadTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyVa
   out.WideText.swap(EvalResult.WideText);
 }
 
-namespace {
-
-// Whether reading the call's arguments after the one just read may run
-// program code, which could write a text whose address the program holds.
-bool LaterArgumentsMayRunCode(const TFunctionCall& call) {
-  if (!MoreArguments()) return false;
-  if (!call.Prepared) return true;
-  const auto& arguments = call.Prepared->Arguments;
-  for (size_t i = call.NextArgument; i < arguments.size(); ++i)
-    if (!RunsNoCode(arguments[i])) return true;
-  return false;
-}
-
-}  // namespace
-
 size_t ReadTextLength(TFunctionCall& call, char terminator) {
   TSharedReadScope read(true, true);
   EvalArgument(call, terminator, EvalMode::Any);
@@ -160,10 +68,13 @@ size_t ReadTextLength(TFunctionCall& call, char terminator) {
 void BorrowTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyValue) {
   out.share_.Reset();
   out.Text.clear();
-  TSharedReadScope read(true, true);
+  // The handler uses the text after its later arguments are read: one whose
+  // address the program holds is read in place only when none of them can
+  // write it (nothing follows, or what follows runs no code).
+  TSharedReadScope read(true, terminator == ')' || NextArgumentsQuiet(call));
   EvalArgument(call, terminator, anyValue ? EvalMode::Any : EvalMode::String);
   TRPar& r = EvalResult;
-  if (r.Head && r.Text.empty() && !(r.Head.Pinned() && LaterArgumentsMayRunCode(call))) {
+  if (r.Head && r.Text.empty()) {
     // The argument is the variable's text as it stands: share it.
     out.share_ = std::move(r.Head);
     out.Wide = false;

@@ -48,6 +48,19 @@ bool MoreArguments();
 // from the text from then on.
 void CatchUpArgumentText(TFunctionCall& call);
 
+// The call's next argument into EvalResult from its prepared form when
+// that form can stand for the text (see EvalPreparedArgument); false,
+// having done nothing, when it must be read from the text, and the
+// arguments after it are known again by where they begin. numberWanted:
+// the reader hands on only the number forms, whose texts may then wait.
+bool EvalPreparedCallArgument(TFunctionCall& call, const TParStack& params, char terminator,
+                              int mode, bool numberWanted);
+
+// Whether the call's arguments after the one read next surely run no
+// program code, as its prepared form marks them (QuietArgumentsFrom);
+// false for a call without prepared arguments.
+bool NextArgumentsQuiet(const TFunctionCall& call);
+
 // The terminator of the next argument: "," when more follow, else ")".
 char NextTerminator();
 
@@ -101,8 +114,9 @@ struct TTextArg {
 void ReadTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyValue = false);
 // As ReadTextArg; an argument that is only a long string variable is
 // borrowed rather than copied (see TTextArg). One whose address the program
-// holds is borrowed too when the call's later arguments run no code, which
-// could write it before the handler reads it.
+// holds is borrowed too when it is the last argument read or the call's
+// later arguments run no code (NextArgumentsQuiet): code they ran could
+// write it before the handler reads it.
 void BorrowTextArg(TFunctionCall& call, char terminator, TTextArg& out, bool anyValue = false);
 
 // The length of the ANSI text of the next argument, any value; a long string

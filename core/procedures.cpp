@@ -18,7 +18,6 @@
 #include "core/message_table.h"
 #include "core/reused_blocks.h"
 #include "core/settings.h"
-#include "core/shortcut_switch.h"
 #include "core/short_text_copy.h"
 #include "core/stack_room.h"
 #include "core/statement_record.h"
@@ -103,8 +102,7 @@ void StoreArgumentResult(TParStack& slots, int i) {
     return;
   }
   slots.NoteSlotFilled(i);
-  if (ShortcutsEnabled()) StoreValueText(slots.Slots[i].Text, v);
-  else slots.Slots[i].Text.Assign(v.Text);
+  StoreValueText(slots.Slots[i].Text, v);
   StoreSlotWideText(slots, i, v);
   StoreSlotNumbers(slots, i, v);
 }
@@ -121,7 +119,7 @@ int ReadTextArguments(const TParStack& callerParams, TParStack& slots,
       StatementArgs.insert(0, withPrefix);
     // An argument that is only a long string variable is shared into its
     // slot instead of copied.
-    TSharedReadScope shared(ShortcutsEnabled());
+    TSharedReadScope shared;
     EvalParamLeavingTexts(callerParams, TermListItem, EvalMode::Any);
     if (EvalResult.ValueType == VT_MEMBERAREA && reportStructureValues)
       RaiseError(Err::BadFunctionValue, "");
@@ -147,7 +145,7 @@ int ReadPreparedArguments(const TParStack& callerParams, TParStack& slots,
     // An argument that is only a long string variable is shared into its
     // slot instead of copied; no shared read is opened for one that cannot
     // hold a shared text.
-    TSharedReadScope shared(MayBeSharedText(&argument) && ShortcutsEnabled());
+    TSharedReadScope shared(MayBeSharedText(&argument));
     if (EvalPreparedExpression(argument, callerParams)) {
       char& delimiter = EvalResult.Delimiter;
       if (i < count) {

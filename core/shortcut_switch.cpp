@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-const bool TakeShortcuts = [] {
+bool TakeShortcuts = [] {
   const char* value = std::getenv("TOLMIC_SHORTCUTS");
   return !(value && std::strcmp(value, "0") == 0);
 }();

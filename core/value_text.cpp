@@ -3,9 +3,10 @@
 // store of a value's text into its holder.
 #include "core/value_text.h"
 
+#include <utility>
+
 #include "core/evaluator.h"
 #include "core/operators.h"
-#include "core/shortcut_switch.h"
 #include "core/values.h"
 
 TSharedRead* ActiveSharedRead = nullptr;
@@ -22,20 +23,22 @@ TSharedReadScope::TSharedReadScope(bool open, bool pinnedToo, bool thisLevel) : 
 
 TSharedReadScope::~TSharedReadScope() {
   if (!open_) return;
-  // Left early (an exception): a pinned text is not read in place any more.
-  if (read_.PinnedToo && EvalResult.Head.Pinned()) MakeWhole(EvalResult);
+  // Left early (an exception), or the value stays in use: a pinned text is
+  // not read in place any more.
+  if (read_.PinnedToo && !pinnedDone_ && EvalResult.Head.Pinned()) MakeWhole(EvalResult);
   ActiveSharedRead = read_.Outer;
 }
 
 bool ShareVariableText(TVarText& text) {
   TSharedRead* read = ActiveSharedRead;
-  if (!read || !read->Armed || text.size() < MinSharedTextLength || !ShortcutsEnabled() ||
-      EvalNesting != read->Nesting || OperatorTop != read->Top ||
-      (text.IsPinned() && !read->PinnedToo))
+  if (!read || !read->Armed || text.size() < MinSharedTextLength ||
+      EvalNesting != read->Nesting || OperatorTop != read->Top)
     return false;
+  TTextShare share = text.Share(read->PinnedToo);
+  if (!share) return false;
   read->Armed = false;
   EvalResult.Text.clear();
-  EvalResult.Head = text.Share(read->PinnedToo);
+  EvalResult.Head = std::move(share);
   return true;
 }
 

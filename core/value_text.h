@@ -22,9 +22,10 @@
 // it, a long result is taken over with its storage.
 //
 // A text whose address the program holds (pinned) is shared only with a
-// reader that uses it before any code could write it: LEN, and a string
-// function whose later arguments run no code. A pinned head that would
-// wait while another operand is evaluated is made whole first.
+// reader that uses it before any code could write it: LEN, a string
+// function whose later arguments run no code (QuietArgumentsFrom), PRINT #.
+// A pinned head that would wait while another operand is evaluated is made
+// whole first.
 //
 // Texts of 256 characters and more are no number, so a head's number forms
 // are 0 without looking at its text.
@@ -62,10 +63,16 @@ class TSharedReadScope {
   TSharedReadScope& operator=(const TSharedReadScope&) = delete;
   // No later operand may be shared (the value's first item was read).
   void Disarm() { read_.Armed = false; }
+  // The reader has used the value and nothing reads it before the next
+  // evaluation replaces it (a function ending here makes it whole for its
+  // caller at once): a pinned text it holds is left where it lies rather
+  // than copied.
+  void PinnedTextUsed() { pinnedDone_ = true; }
 
  private:
   TSharedRead read_;
   bool open_;
+  bool pinnedDone_ = false;
 };
 
 // Called by the read of a string variable, element, hash value or $(n):

@@ -4,6 +4,7 @@
 #include "core/variable_text.h"
 
 #include "core/short_text_copy.h"
+#include "core/shortcut_switch.h"
 
 void TTextShare::Drop() {
   if (--block_->Refs == 0) delete block_;
@@ -83,13 +84,12 @@ void TVarText::TakeResult(std::string& text) {
 }
 
 void TVarText::ShareFrom(TVarText& other) {
-  if (&other == this) return;
-  if (other.pinned_ || other.size() < MinSharedTextLength) {
-    if (block_ && block_ == other.block_) return;  // the same characters already
-    Assign(other.Get());
+  if (&other == this || (block_ && block_ == other.block_)) return;  // the same characters already
+  if (const TTextShare share = other.Share()) {
+    ShareFrom(share);
     return;
   }
-  ShareFrom(other.Share());
+  Assign(other.Get());
 }
 
 void TVarText::ShareFrom(const TTextShare& share) {
@@ -110,7 +110,10 @@ void TVarText::ShareFrom(const TTextShare& share) {
 }
 
 TTextShare TVarText::Share(bool pinnedToo) {
-  if (Get().size() < MinSharedTextLength || (pinned_ && !pinnedToo)) return TTextShare();
+  // Every share of a text is handed out here: with the shortcuts off none
+  // is, and every holder and value copies.
+  if (Get().size() < MinSharedTextLength || (pinned_ && !pinnedToo) || !ShortcutsEnabled())
+    return TTextShare();
   if (!block_) {
     block_ = new TTextBlock;
     block_->Pinned = pinned_;

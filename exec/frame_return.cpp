@@ -20,7 +20,6 @@
 #include "core/message_table.h"
 #include "core/procedures.h"
 #include "core/process_state.h"
-#include "core/shortcut_switch.h"
 #include "core/short_text_copy.h"
 #include "core/value_text.h"
 #include "core/statement_state.h"
@@ -106,7 +105,7 @@ void StoreReturnValue(TInterpretState& state) {
   // A value that may be a long variable's text is read with a shared read
   // open; any other without one, and without its room on the stack, which
   // a recursion by RETURN F(...) holds at every level.
-  const bool sharing = ShortcutsEnabled() && CallDepth > 0 && MayBeSharedText(StatementPrepared);
+  const bool sharing = CallDepth > 0 && MayBeSharedText(StatementPrepared);
   bool slotTextStored = false;
   if (sharing) slotTextStored = EvalSharedReturnValue(p, endsActivation);
   else EvalStatementValue(p);

@@ -15,7 +15,6 @@
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
 #include "core/message_table.h"
-#include "core/shortcut_switch.h"
 #include "core/statement_state.h"
 #include "core/value_text.h"
 #include "core/variables.h"
@@ -104,9 +103,12 @@ void PrintToFile(TInterpretState& state, int32_t file) {
   std::string separator;
   while (!LastItemFlag) {
     {
-      TSharedReadScope shared(ShortcutsEnabled());
+      // Each item is written before anything else runs: a text whose
+      // address the program holds is written from where it lies too.
+      TSharedReadScope shared(true, true);
       EvalParam(state.Params, TermListItem, EvalMode::Any);
       WriteValueToFile(file, EvalResult);
+      shared.PinnedTextUsed();
     }
     separator.clear();
     AppendSeparator(separator, EvalResult.Delimiter);

@@ -15,7 +15,6 @@
 #include "core/low_blocks.h"
 #include "core/operators.h"
 #include "core/short_text_copy.h"
-#include "core/shortcut_switch.h"
 #include "core/structures.h"
 #include "core/text_helpers.h"
 
@@ -68,9 +67,9 @@ namespace {
 // Whether reading the subscript changes nothing a program can see and
 // needs no texts: numbers, variables and parameter slots joined by
 // operators that raise no error (a single negated operand is read with its
-// texts in full).
+// texts in full), in a form whose run takes the shortcuts.
 bool IsQuietSubscript(const TPreparedExpression& part) {
-  return part.Usable && !part.General && !part.ReadsElements && !part.MayRaise &&
+  return part.Usable && part.TakesShortcuts && !part.General && !part.ReadsElements && !part.MayRaise &&
          !(part.Operands.size() == 1 && part.Operands[0].Negate);
 }
 
@@ -256,7 +255,6 @@ bool MarkSameElement(const TElementMemberSite& target,
                                                     const TParStack& params, TArrInfo& info,
                                                     int32_t checkedDepth = -1) {
   using namespace PreparedEngine;
-  if (!ShortcutsEnabled()) return false;
   TSiteSubscripts& known = site.Subscripts;
   if (!known.Known) KnowSubscripts(known, parts);
   if (!known.Quiet || OperatorTop != OperatorBase ||
@@ -310,7 +308,7 @@ bool MarkSameElement(const TElementMemberSite& target,
                                                        const std::vector<TPreparedExpression>& parts) {
   using namespace PreparedEngine;
   const TAssignedElement& assigned = *AssignedElement;
-  if (assigned.Reports != ReportedProblemCount || !ShortcutsEnabled()) return false;
+  if (assigned.Reports != ReportedProblemCount) return false;
   // The checks reading the subscripts would make, for the same outcome.
   TSiteSubscripts& known = site.Subscripts;
   if (!known.Known) KnowSubscripts(known, parts);

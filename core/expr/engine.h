@@ -14,7 +14,6 @@
 #include "core/expr/form.h"
 #include "core/expr/syntax.h"
 #include "core/operators.h"
-#include "core/shortcut_switch.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
 #include "core/variables.h"
@@ -51,6 +50,14 @@ SystemVarReading ReadMemberForm(TPreparedOperand& op, const TExpressionSyntax& s
 // arrays of the types read now. False when a name stands where it cannot be
 // read so.
 bool ReadNamesWhereTheyStand(TPreparedExpression& e, const TExpressionSyntax& syntax);
+// Sets the marks e's run keys on from what was read of it and from the
+// shortcut test switch (core/expr/shortcut_marks.cpp): TakesShortcuts,
+// TextShape, MayBeWholePair, each operand's ReadShared and each call's
+// QuietArgumentsFrom; with the shortcuts off, members and calls are left
+// to the executors' steps. Made again whenever what it reads changes.
+void MarkShortcuts(TPreparedExpression& e);
+// Whether e compares or joins plain texts, which RunPlainTexts runs.
+PlainTextShape PlainTextShapeOf(const TPreparedExpression& e);
 
 // The low 32 bits of a 64-bit value, as a 32-bit form is made of it.
 inline int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
@@ -208,7 +215,7 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode = EvalMode::Any);
 // Most expressions are none: they are told apart here, before the call.
 bool RunPlainTextsOf(const TPreparedExpression& e, int mode);
 inline bool RunPlainTexts(const TPreparedExpression& e, int mode) {
-  return e.TextShape != TextShapeNone && ShortcutsEnabled() && RunPlainTextsOf(e, mode);
+  return e.TextShape != TextShapeNone && RunPlainTextsOf(e, mode);
 }
 
 // The content of a bracket of whole values or a subscript, evaluated on its

@@ -11,7 +11,6 @@
 #include "core/message_table.h"
 #include "core/operators.h"
 #include "core/short_text_copy.h"
-#include "core/shortcut_switch.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
@@ -27,7 +26,7 @@ namespace PreparedEngine {
 bool EvaluateTop(const TPreparedExpression& e, const TParStack& params, int mode) {
   EvaluationParams = &params;
   EvalResult.Clear();
-  if (e.General || mode != EvalMode::Any || !ShortcutsEnabled()) {
+  if (e.General || mode != EvalMode::Any || !e.TakesShortcuts) {
     // One evaluation level deeper: calls made from here, and shared reads
     // of string variables, see that level.
     // Numbers alone depend on no level.

@@ -98,6 +98,11 @@ struct TPreparedOperand {
   // A text operand: it is a call as its text reads (the call leaves the
   // delimiter).
   bool TextCall = false;
+  // A string variable, element or hash value read shared where it stands:
+  // an operand next to a comparison, or the first of a join that one side
+  // of a comparison consists of (the comparison reads the pieces where they
+  // stand, see ApplyOperator).
+  bool ReadShared = false;
   // A call: the executor's function code and line target, how it runs, and
   // its arguments each read whole (when every one could be) with the list
   // they were read from and where each begins in it.
@@ -107,6 +112,11 @@ struct TPreparedOperand {
   mutable TKnownHead KnownProcedure;
   bool (*RunCall)(const TPreparedOperand& op, const TParStack& params) = nullptr;
   bool ArgumentsPrepared = false;
+  // A call with prepared arguments: the first argument from which no
+  // argument runs program code (their count when the last one may). A text
+  // argument read before it may be read in place even where the program
+  // holds its address: nothing can write it before the handler is done.
+  uint8_t QuietArgumentsFrom = 0;
   bool CallsBuiltin = false;
   bool CallsMethod = false;
   // The built-in function a call that CallsBuiltin names, found by its
@@ -169,9 +179,14 @@ struct TPreparedExpression {
   // Read shallow, to run where the operator stack may lack room: every
   // operator pushed checks it, and a full stack abandons the expression.
   bool PushesChecked = false;
-  // Whether it compares or joins plain texts (see RunPlainTexts); found on
-  // the first run.
-  mutable uint8_t TextShape = 0;
+  // The marks its run keys on, set where it is read (see MarkShortcuts).
+  // Whether the run may take the engine's shortcuts: numbers combined on
+  // their number forms, runs of numbers on the operator stack, lone
+  // subscripts and elements read in place. Without them every operand is
+  // read whole and every operator runs by its full step.
+  bool TakesShortcuts = false;
+  // Whether it compares or joins plain texts (see RunPlainTexts).
+  uint8_t TextShape = 0;
   // Two operands that may be whole numbers joined by an operator the pair
   // of whole numbers runs (see EvaluateWholePair, which alone decides): a
   // form of any other shape does not try it.
@@ -198,29 +213,8 @@ inline bool MayBeSharedText(const TPreparedExpression* e) {
            !first.CallsBuiltin && !first.CallsMethod);
 }
 
-// Whether evaluating e surely runs no program code (no call, no system
-// variable or member that may, no error that may stop to ask): it reads
-// numbers, literals, variables and parameter slots alone.
-inline bool RunsNoCode(const TPreparedExpression& e) {
-  if (!e.Usable || e.MayRaise || e.ReadsElements) return false;
-  for (const TPreparedOperand& op : e.Operands) {
-    switch (op.Kind) {
-      case PreparedOperandKind::Number:
-      case PreparedOperandKind::Variable:
-      case PreparedOperandKind::ParamSlot:
-      case PreparedOperandKind::Text:
-      case PreparedOperandKind::TextVariable: break;
-      case PreparedOperandKind::SystemNumber:
-        if (op.RunsCode) return false;
-        break;
-      default: return false;
-    }
-  }
-  return true;
-}
-
 // The values of TPreparedExpression::TextShape.
-enum PlainTextShape : uint8_t { TextShapeUnknown = 0, TextShapeNone, TextShapeCompare, TextShapeJoin };
+enum PlainTextShape : uint8_t { TextShapeNone = 0, TextShapeCompare, TextShapeJoin };
 
 // The kinds that name a variable or array themselves, by what they read.
 inline bool IsWholeVariableKind(PreparedOperandKind kind) {

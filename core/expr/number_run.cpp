@@ -16,7 +16,6 @@
 #include "core/operator_numbers.h"
 #include "core/operators.h"
 #include "core/short_text_copy.h"
-#include "core/shortcut_switch.h"
 #include "core/statement_state.h"
 #include "core/values.h"
 #include "core/variables.h"
@@ -72,7 +71,7 @@ void EvaluateGenerally(const TPreparedExpression& e) {
 // e's value in EvalResult with the forms asked for: a pair of whole numbers
 // at once, any other expression on the operator stack.
 inline void EvaluateForms(const TPreparedExpression& e, Forms forms) {
-  if (!ShortcutsEnabled()) {
+  if (!e.TakesShortcuts) {
     EvaluateGenerally(e);
     return;
   }
@@ -128,10 +127,10 @@ namespace PreparedEngine {
 // operand as its evaluator hands it over: its text and preset type, and the
 // type expected of it.
 void ReadByStep(const TPreparedOperand& op, int mode) {
-  const bool shortcuts = ShortcutsEnabled();
-  if (shortcuts && op.PlainMember && ReadPlainMember(op)) return;
+  // The member sites are made only for a run that takes the shortcuts.
+  if (op.PlainMember && ReadPlainMember(op)) return;
   bool formsMade = false;
-  if (shortcuts && op.ElementMember && ReadElementMember(op, *EvaluationParams, formsMade)) return;
+  if (op.ElementMember && ReadElementMember(op, *EvaluationParams, formsMade)) return;
   TRPar& r = EvalResult;
   CopyShortText(r.Text, op.Text);
   r.ValueType = op.ValueType;
@@ -162,8 +161,7 @@ void ReadByStep(const TPreparedOperand& op, int mode) {
 inline void LoadMemberNumber(const TPreparedOperand& op) {
   // A number member of an element read with all its forms needs no more.
   bool formsMade = false;
-  if (ShortcutsEnabled() && op.ElementMember &&
-      ReadElementMember(op, *EvaluationParams, formsMade)) {
+  if (op.ElementMember && ReadElementMember(op, *EvaluationParams, formsMade)) {
     if (!formsMade) DeriveNumberForms(EvalResult);
     return;
   }
@@ -176,9 +174,11 @@ inline void LoadMemberNumber(const TPreparedOperand& op) {
 void ReadElement(const TPreparedOperand& op) {
   TRPar& r = EvalResult;
   TElementIndexes at;
+  // An element's subscripts are read together, with the same marks.
+  const bool shortcuts = op.Parts.front().TakesShortcuts;
   for (const TPreparedExpression& part : op.Parts) {
     // A lone variable is read as its evaluation reads it.
-    const TPreparedOperand* variable = ShortcutsEnabled() ? LoneVariable(part) : nullptr;
+    const TPreparedOperand* variable = shortcuts ? LoneVariable(part) : nullptr;
     if (variable) ReadNumberVariable(variable->Found);
     else EvaluateNested(part, Forms::Operand);
     // Only the first three subscripts give indexes; all are counted.
@@ -191,7 +191,7 @@ void ReadElement(const TPreparedOperand& op) {
   r.Int64Value = 0;
   r.SingleValue = 0;
   r.FloatValue = 0;
-  if (ShortcutsEnabled() && ReadNumberElement(ArrayTable[size_t(op.Found)], at)) return;
+  if (shortcuts && ReadNumberElement(ArrayTable[size_t(op.Found)], at)) return;
   TArrInfo info;
   info.Index1 = at.Index[0];
   info.Index2 = at.Index[1];

@@ -30,7 +30,11 @@ bool IsPlainTextOperand(const TPreparedOperand& op) {
   return op.Kind == PreparedOperandKind::TextVariable && !op.LateLookup;
 }
 
-PlainTextShape ShapeOf(const TPreparedExpression& e) {
+}  // namespace
+
+namespace PreparedEngine {
+
+PlainTextShape PlainTextShapeOf(const TPreparedExpression& e) {
   const size_t n = e.Operands.size();
   if (n < 2 || n > MaxPlainTexts || e.PushesChecked) return TextShapeNone;
   for (const TPreparedOperand& op : e.Operands)
@@ -40,6 +44,10 @@ PlainTextShape ShapeOf(const TPreparedExpression& e) {
     if (o.Operation->Id != OpId::Add) return TextShapeNone;
   return TextShapeJoin;
 }
+
+}  // namespace PreparedEngine
+
+namespace {
 
 // The operands' texts, where they stand. Only the first n places are
 // written: the places are left uninitialised, since most expressions have
@@ -73,8 +81,6 @@ bool TextOf(const TPreparedOperand& op, bool shareArmed, TPlainTexts& texts, siz
 namespace PreparedEngine {
 
 bool RunPlainTextsOf(const TPreparedExpression& e, int mode) {
-  if (e.TextShape == TextShapeUnknown) e.TextShape = ShapeOf(e);
-  if (e.TextShape == TextShapeNone) return false;
   if (mode != EvalMode::Any && mode != EvalMode::String && mode != EvalMode::RawString)
     return false;
   const bool shareArmed = ActiveSharedRead && ActiveSharedRead->Armed;

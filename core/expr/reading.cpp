@@ -17,7 +17,6 @@
 #include "core/number_operand.h"
 #include "core/operators.h"
 #include "core/scrambler.h"
-#include "core/shortcut_switch.h"
 #include "core/text_helpers.h"
 #include "core/values.h"
 #include "core/variables.h"
@@ -228,7 +227,7 @@ void PrepareCall(TPreparedOperand& op, CallReading reading, const std::string& a
   op.CallsMethod = reading == CallReading::Method;
   if (reading == CallReading::Procedure || reading == CallReading::Builtin ||
       reading == CallReading::Method) {
-    op.ArgumentsPrepared = ShortcutsEnabled() && PrepareArguments(op, arguments, syntax);
+    op.ArgumentsPrepared = PrepareArguments(op, arguments, syntax);
     if (!op.ArgumentsPrepared) {
       op.Arguments.clear();
       op.ArgumentStarts.clear();
@@ -552,13 +551,13 @@ void Summarise(TPreparedExpression& e) {
   e.EndsInCall = last.Kind == PreparedOperandKind::Call || (textOperand && last.TextCall);
   // A bracket's content is evaluated up to its closing bracket, which the
   // value then keeps as its delimiter.
-  e.MayBeWholePair = MayBeWholePair(e);
   e.LastDelimiter = last.Kind == PreparedOperandKind::Bracket ||
                            last.Kind == PreparedOperandKind::WholeBracket ||
                            last.Kind == PreparedOperandKind::ParamSlot ||
                            (textOperand && last.Written[0] == '(')
                        ? ')'
                        : ' ';
+  MarkShortcuts(e);
 }
 
 // Whether the text where an operand must begin is a missing argument to an
@@ -790,6 +789,7 @@ size_t PrepareListItem(TPreparedExpression& e, const std::string& text,
   if (shallow) {
     e.General = true;
     e.PushesChecked = true;
+    MarkShortcuts(e);
   }
   ListNames(e);
   return text.size() - rest.size();

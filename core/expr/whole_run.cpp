@@ -17,7 +17,6 @@
 #include "core/operators.h"
 #include "core/settings.h"
 #include "core/short_text_copy.h"
-#include "core/shortcut_switch.h"
 #include "core/statement_state.h"
 #include "core/value_text.h"
 #include "core/string_escapes.h"
@@ -220,20 +219,21 @@ void WriteEntryTexts(TOperatorEntry& e, PendingTexts kind) {
 
 // One reduction step of a whole-value expression: two plain numbers are
 // combined on their number forms; any other pair gets its texts first and
-// is combined with them. The texts of a number result wait.
-void ReduceWhole(PendingTexts* waiting, PendingTexts& texts) {
+// is combined with them. The texts of a number result wait. Without the
+// shortcuts every pair is combined by the operator's full step.
+void ReduceWhole(PendingTexts* waiting, PendingTexts& texts, bool shortcuts) {
   TOperatorEntry& l = OperatorStack[OperatorTop];
   TRPar& r = EvalResult;
   const PendingTexts leftTexts = waiting[OperatorTop - OperatorBase - 1];
   const bool numbers = leftTexts != PendingTexts::None && texts != PendingTexts::None &&
-                       l.Operator->Id != OpId::Join && ShortcutsEnabled();
+                       l.Operator->Id != OpId::Join && shortcuts;
   if (!numbers) {
     if (leftTexts != PendingTexts::None) WriteEntryTexts(l, leftTexts);
     if (texts != PendingTexts::None) {
       EvalResultTextsPending = texts;
       WriteResultTextsNow();
     }
-    if (l.Head || r.Head || !ShortcutsEnabled()) {
+    if (l.Head || r.Head || !shortcuts) {
       // A shared text, or the general path: the operator's full step, texts
       // and all.
       ApplyOperator();
@@ -266,17 +266,6 @@ void PushWholeValue(const TPreparedOperator& o) {
   e.Precedence = o.Precedence;
 }
 
-// Whether operand i is a string variable or element next to a comparison:
-// it is read shared, and compared where it stands (see ApplyOperator).
-bool ComparedText(const TPreparedExpression& e, size_t i) {
-  const PreparedOperandKind kind = e.Operands[i].Kind;
-  if (kind != PreparedOperandKind::TextVariable && kind != PreparedOperandKind::TextElement &&
-      kind != PreparedOperandKind::KeyedElement)
-    return false;
-  return (i > 0 && IsComparison(e.Operators[i - 1].Operation->Id)) ||
-         (i < e.Operators.size() && IsComparison(e.Operators[i].Operation->Id));
-}
-
 }  // namespace
 
 namespace PreparedEngine {
@@ -292,7 +281,8 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode) {
   for (size_t i = 0;; ++i) {
     bool goesOn;
     {
-      TSharedReadScope compared(ComparedText(e, i) && ShortcutsEnabled(), false, true);
+      // An operand the comparison reads where it stands (ReadShared).
+      TSharedReadScope compared(e.Operands[i].ReadShared, false, true);
       goesOn = LoadWholeOperand(e.Operands[i], texts, mode);
     }
     // Only the first operand is read raw.
@@ -307,7 +297,7 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode) {
     if (i + 1 == n) break;
     const TPreparedOperator& o = e.Operators[i];
     while (OperatorTop > OperatorBase && OperatorStack[OperatorTop].Precedence >= o.Precedence)
-      ReduceWhole(waiting, texts);
+      ReduceWhole(waiting, texts, e.TakesShortcuts);
     // The room was made sure of before, unless each push checks it: a full
     // stack abandons the expression.
     if (e.PushesChecked && OperatorTop >= OperatorStackSize) {
@@ -319,7 +309,7 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode) {
     else PushNumberResult(o.Operation, o.Precedence);
     waiting[OperatorTop - OperatorBase - 1] = texts;
   }
-  while (OperatorTop > OperatorBase) ReduceWhole(waiting, texts);
+  while (OperatorTop > OperatorBase) ReduceWhole(waiting, texts, e.TakesShortcuts);
   EvalResultTextsPending = texts;
   // A call's value keeps the delimiter the call left.
   if (!e.EndsInCall) EvalResult.Delimiter = e.LastDelimiter;
