@@ -40,10 +40,10 @@ void TextAppend(TTextFile& file);
 // straight from where it lies, never copied into the buffer.
 void TextWrite(TTextFile& file, std::string_view text);
 void TextWriteLine(TTextFile& file, const std::string& text);
-// Reads one line without its line end (LF, CR LF or CR). At most maxLength
-// characters are kept; the rest of a longer line is skipped. False when
-// nothing could be read (a result is pending or was recorded).
-bool TextReadLine(TTextFile& file, std::string& line, size_t maxLength = 32767);
+// Reads one line without its line end (LF, CR LF or CR): the whole line, or
+// at most maxLength characters of it, the rest of a longer line skipped.
+// False when nothing could be read (a result is pending or was recorded).
+bool TextReadLine(TTextFile& file, std::string& line, size_t maxLength = std::string::npos);
 // True at the end of a text file open for reading; true also when the file
 // is not open for reading (and the result 103 or 104 is recorded).
 bool TextEof(TTextFile& file);

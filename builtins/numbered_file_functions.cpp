@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "builtins/numbered_files.h"
@@ -20,8 +21,6 @@
 #include "core/text_helpers.h"
 
 namespace {
-
-constexpr int32_t MaxTextLength = 32767;
 
 // Reads the bytes of an opened byte file; the missing ones stay 0 (and the
 // short read is left as the pending result).
@@ -111,17 +110,27 @@ void FnGetByte(TFunctionCall& call) { ReadFileInteger(call, 1); }
 void FnGetWord(TFunctionCall& call) { ReadFileInteger(call, 2); }
 void FnGetLong(TFunctionCall& call) { ReadFileInteger(call, 4); }
 
-// GETCHAR$(#n, count): always count characters (at most 32767; none for a
-// negative count); those beyond the end of the file are zero bytes.
+// GETCHAR$(#n, count): always count characters (none for a negative count),
+// read from the file's position, which moves by the bytes read; those
+// beyond the end of the file are zero bytes. The text is made in the
+// result's own storage; a count whose text cannot be had is error 219 with
+// the empty text, and nothing is read.
 void FnGetChar(TFunctionCall& call) {
   call.FunctionFound = true;
   const int32_t number = ReadFileNumber(call.Params, ',');
   EvalParam(call.Params, ')', EvalMode::Any);
-  const int32_t count = std::clamp(EvalResult.IntValue, 0, MaxTextLength);
-  std::string text(size_t(count), '\0');
+  const int32_t count = std::max(EvalResult.IntValue, 0);
+  std::string& text = StartTextResult();
+  try {
+    text.resize(size_t(count));
+  } catch (const std::bad_alloc&) {
+    RaiseError(Err::StringVarMemory, "");
+    FinishTextResult();  // the text is left empty
+    return;
+  }
   if (number && count > 0)
     ByteRead(FileSlot(number).Bytes, text.data(), static_cast<uint32_t>(count), true);
-  SetTextResult(text);
+  FinishTextResult();
 }
 
 // BLOCKREAD(f, area [, offset, count]): bytes of a numbered file (from its

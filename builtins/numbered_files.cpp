@@ -46,8 +46,8 @@ void WriteFileText(int32_t number, std::string_view text) {
 
 void WriteFileLineEnd(int32_t number) { TextWrite(FileSlot(number).Text, "\r\n"); }
 
-bool ReadFileLine(int32_t number, std::string& line) {
-  return TextReadLine(FileSlot(number).Text, line);
+bool ReadFileLine(int32_t number, std::string& line, size_t maxLength) {
+  return TextReadLine(FileSlot(number).Text, line, maxLength);
 }
 
 bool FileAtEnd(int32_t number) {

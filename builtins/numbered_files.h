@@ -25,9 +25,10 @@ char FileSlotState(int32_t number);
 // A slot not open for writing records 103 or 105.
 void WriteFileText(int32_t number, std::string_view text);
 void WriteFileLineEnd(int32_t number);
-// INPUT #n: reads one line without its line end; false when nothing was read
-// (the pending result tells why).
-bool ReadFileLine(int32_t number, std::string& line);
+// INPUT #n: reads one line without its line end, whole or at most maxLength
+// characters of it (the rest of the line skipped); false when nothing was
+// read (the pending result tells why).
+bool ReadFileLine(int32_t number, std::string& line, size_t maxLength = std::string::npos);
 // EOF(#n): the byte file's end for a slot opened with OPENRW, else the text
 // file's.
 bool FileAtEnd(int32_t number);

@@ -21,6 +21,9 @@
 
 namespace {
 
+// READTEXT keeps at most this much of each line; the rest of a longer line
+// is skipped.
+constexpr size_t ReadTextLineLength = 32767;
 
 // Attribute mask of the existence test: read-only, hidden, system,
 // directory, archive.
@@ -147,8 +150,8 @@ void StmtBlockWrite(TInterpretState& state) {
   Settings.FileMode = previousMode;
 }
 
-// READTEXT variable, file: the text file's lines joined by CR LF into the
-// memory area of a "#" variable.
+// READTEXT variable, file: the text file's lines (each cut to 32767
+// characters) joined by CR LF into the memory area of a "#" variable.
 void StmtReadText(TInterpretState& state) {
   StatementHandled = true;
   const size_t comma = StatementArgs.find(',');
@@ -192,7 +195,7 @@ void StmtReadText(TInterpretState& state) {
   int64_t length = 0;
   std::string line;
   while (!TextEof(file)) {
-    if (!TextReadLine(file, line)) break;
+    if (!TextReadLine(file, line, ReadTextLineLength)) break;
     if (length + int64_t(line.size()) >= limit) {
       RaiseWarning(Err::WarnTextCut, "");
       break;

@@ -25,8 +25,13 @@ void InputIntoMember(const TParStack& params, const std::string& upperRef, int32
     RaiseError(Err::MemberNotAccessible, target.Member);
     return;
   }
+  // A text member takes at most its own length of the line (a file's
+  // line is read no further; a typed one is cut below).
+  const size_t lineLength = member.MemberType == TypeChar::String
+                                ? size_t(member.Size > 0 ? member.Size - 1 : 0)
+                                : NumberLineLength;
   std::string line;
-  if (!ReadInputLine(file, line)) return;
+  if (!ReadInputLine(file, line, lineLength)) return;
   std::string bytes;
   switch (member.MemberType) {
     case TypeChar::Float: {

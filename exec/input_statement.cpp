@@ -45,6 +45,11 @@ void ReadTypedLine(std::string& line) {
 
 bool IsUnsupportedInputType(char t) { return t == TypeChar::Quad || t == TypeChar::Single; }
 
+// How much of a file's line a target of this type takes.
+size_t LineLengthFor(char type) {
+  return type == TypeChar::String ? std::string::npos : NumberLineLength;
+}
+
 int32_t LineAsInt(const std::string& line) {
   int32_t value = 0;
   ReadInt32Text(line, value);
@@ -110,7 +115,7 @@ void InputElement(const TParStack& params, std::string reference, int32_t file) 
   if (type != TypeChar::String && type != TypeChar::Float && type != TypeChar::Int &&
       type != TypeChar::Long)
     return;  // wide-string and memory-area elements take no line
-  if (!ReadInputLine(file, line)) return;
+  if (!ReadInputLine(file, line, LineLengthFor(type))) return;
   TVarArr& target = ArrayTable[size_t(index)];
   try {
     if (target.IsDynamic && GetArrayLength(target) < pos + 1) {
@@ -148,7 +153,7 @@ void InputSimple(const std::string& upper, int32_t file) {
       type != TypeChar::Long)
     return;  // wide-string and memory-area variables take no line
   std::string line;
-  if (!ReadInputLine(file, line)) return;
+  if (!ReadInputLine(file, line, LineLengthFor(type))) return;
   TValueCell* cell = VarTable[size_t(index)].Cell;
   if (!cell) return;
   switch (type) {
@@ -162,9 +167,16 @@ void InputSimple(const std::string& upper, int32_t file) {
 
 }  // namespace
 
-bool ReadInputLine(int32_t file, std::string& line) {
-  if (file > 0) ReadFileLine(file, line);
-  else ReadTypedLine(line);
+bool ReadInputLine(int32_t file, std::string& line, size_t maxLength) {
+  try {
+    if (file > 0) ReadFileLine(file, line, maxLength);
+    else ReadTypedLine(line);
+  } catch (const std::bad_alloc&) {
+    line.clear();
+    line.shrink_to_fit();
+    RaiseError(Err::StringVarMemory, "");
+    return false;
+  }
   if (!IoResultPending()) return true;
   TakeIoResult();
   RaiseError(Err::FileNotReadable, file > 0 ? FileSlot(file).Name : std::string());

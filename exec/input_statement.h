@@ -1,15 +1,22 @@
 // INPUT's reading of one line, shared with the branch for structure members.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "core/values.h"
 
-// Reads one line without its line end: from numbered file `file` (1..99), or
-// typed into the main text window when file is 0. A failed read, or an I/O
-// result left pending by an earlier file operation, is cleared and raised as
-// error 300 "Datei kann nicht gelesen werden: "; false then.
-bool ReadInputLine(int32_t file, std::string& line);
+// A line read from a file for a number keeps at most this many characters
+// (the rest of the line is skipped); a text takes the whole line.
+constexpr size_t NumberLineLength = 32767;
+
+// Reads one line without its line end: from numbered file `file` (1..99),
+// whole or at most maxLength characters of it, or typed into the main text
+// window when file is 0, whole. A failed read, or an I/O result left pending
+// by an earlier file operation, is cleared and raised as error 300 "Datei
+// kann nicht gelesen werden: "; a line too long for the memory is error 219.
+// False then.
+bool ReadInputLine(int32_t file, std::string& line, size_t maxLength = std::string::npos);
 
 // INPUT into a member of a memory area (area.member, array[i].member): the
 // upper-cased reference and the file number (0 for the window).

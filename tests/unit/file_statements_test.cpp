@@ -1,6 +1,6 @@
 // Unit tests of the numbered-file statements and the pending I/O result:
-// state letters, text and byte files, the byte order of the byte writers,
-// the refusal of over-long names, and %IORESULT after failures.
+// state letters, text and byte files, long lines, the byte order of the
+// byte writers, the refusal of over-long names, and %IORESULT after failures.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,6 +40,27 @@ TEST_F(FileStatements, TextFileWrittenThroughSlotAndClosed) {
   EXPECT_FALSE(FileAtEnd(2));
   EXPECT_TRUE(ReadFileLine(2, line));
   EXPECT_EQ(line, "zwei!");
+  EXPECT_TRUE(FileAtEnd(2));
+  EXPECT_EQ(ReadAndClearIoResult(), 0);
+}
+
+// INPUT # reads a line whole, or cut to a limit with the rest of the line
+// skipped, across the file layer's reading chunks and for each line end.
+TEST_F(FileStatements, LineReadWholeOrCutToItsLimit) {
+  std::string longLine(100000, ' ');
+  for (size_t i = 0; i < longLine.size(); ++i) longLine[i] = char('a' + i % 26);
+  WriteAll("long.txt", longLine + "\r\n" + longLine + "\r" + longLine + "\nnext");
+  Stmt(StmtAssign, "#2, \"long.txt\"");
+  Stmt(StmtReset, "#2");
+  std::string line;
+  EXPECT_TRUE(ReadFileLine(2, line));
+  EXPECT_EQ(line, longLine);
+  EXPECT_TRUE(ReadFileLine(2, line, 32767));
+  EXPECT_EQ(line, longLine.substr(0, 32767));
+  EXPECT_TRUE(ReadFileLine(2, line));
+  EXPECT_EQ(line, longLine);
+  EXPECT_TRUE(ReadFileLine(2, line, 32767));
+  EXPECT_EQ(line, "next");
   EXPECT_TRUE(FileAtEnd(2));
   EXPECT_EQ(ReadAndClearIoResult(), 0);
 }
