@@ -66,8 +66,15 @@ struct TRPar {
   bool IntFormCapped = false;
   // Set: the value's text is Head's text followed by Text, and WideText is
   // not kept: a long text read from a variable, element, hash value or
-  // parameter slot without a copy (see core/value_text.h). Only the values
-  // of readers that take such a text are ever in this form.
+  // parameter slot without a copy (see core/value_text.h). A value is in
+  // this form while a reader that takes such a text holds it, and stays so
+  // afterwards in two places: a store of a long text into a holder
+  // (StoreValueText, core/value_text.cpp) leaves the stored value, mostly
+  // the result record, holding a share of the holder's text, and PRINT #
+  // (exec/print_statement.cpp) leaves the result record holding the share
+  // of a long text its last item was written from. A value a nested
+  // activation hands back is made whole (RunNestedActivation,
+  // core/procedures.cpp).
   TTextShare Head;
 
   // The wide text, derived from Text first when it is stale.
