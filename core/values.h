@@ -72,7 +72,8 @@ struct TRPar {
   // (StoreValueText, core/value_text.cpp) leaves the stored value, mostly
   // the result record, holding a share of the holder's text, and PRINT #
   // (exec/print_statement.cpp) leaves the result record holding the share
-  // of a long text its last item was written from. A value a nested
+  // of a long text its last item was written from, a pinned one too (the
+  // next evaluation replaces it before any code could write it). A value a nested
   // activation hands back is made whole (RunNestedActivation,
   // core/procedures.cpp).
   TTextShare Head;
