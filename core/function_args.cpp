@@ -8,7 +8,6 @@
 #include "core/activation.h"
 #include "core/evaluator.h"
 #include "core/function_results.h"
-#include "core/operators.h"
 #include "core/value_text.h"
 #include "core/values.h"
 

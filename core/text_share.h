@@ -1,8 +1,9 @@
 // A counted share of a long text's characters: the block a string variable
 // keeps a shared or pinned text in (a holder keeps a TTextBlock* counted as
-// one reference, see TVarText), and the reference a value keeps of it. While a block has more than one holder nobody changes it
-// (a variable that changes its text copies first, see TVarText), so a
-// value that holds a share reads the text as it was when it was read,
+// one reference, see TVarText), and the reference a value keeps of it.
+// While a block has more than one holder nobody changes it (a variable that
+// changes its text copies first, see TVarText), so a value that holds a
+// share reads the text as it was when it was read,
 // however the variable it came from is written, moved or dropped after.
 // The one exception is a pinned block: the program holds the address of
 // its characters and may write them at any time; such a block is shared

@@ -69,8 +69,8 @@ namespace {
 // operators that raise no error (a single negated operand is read with its
 // texts in full), in a form whose run takes the shortcuts.
 bool IsQuietSubscript(const TPreparedExpression& part) {
-  return part.Usable && part.TakesShortcuts && !part.General && !part.ReadsElements && !part.MayRaise &&
-         !(part.Operands.size() == 1 && part.Operands[0].Negate);
+  return part.Usable && part.TakesShortcuts && !part.General && !part.ReadsElements &&
+         !part.MayRaise && !(part.Operands.size() == 1 && part.Operands[0].Negate);
 }
 
 // Reads off the subscripts' forms what every run of the site needs of them.

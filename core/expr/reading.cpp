@@ -13,7 +13,6 @@
 #include "core/expr/form.h"
 #include "core/expr/scratch.h"
 #include "core/expr/syntax.h"
-#include "core/expr/whole_pair.h"
 #include "core/number_operand.h"
 #include "core/operators.h"
 #include "core/scrambler.h"
