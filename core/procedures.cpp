@@ -36,8 +36,10 @@ TArgumentSlots::TArgumentSlots() {
   block_->ClearAll();
 }
 
-void RunNestedActivation(TInterpretState& state, int32_t startLine) {
-  if (Upcalls.Interpret) Upcalls.Interpret(state, startLine);
+void RunNestedActivation(TInterpretState& state, int32_t startLine,
+                         void (*run)(TInterpretState& state, int32_t startLine)) {
+  if (run) run(state, startLine);
+  else if (Upcalls.Interpret) Upcalls.Interpret(state, startLine);
   // The value its last statement left (a function without RETURN hands it
   // back) is whole for the caller, as RETURN's is, also when a store left
   // it holding a share of the text it stored.

@@ -110,8 +110,14 @@ class TArgumentSlots {
 };
 
 // Runs a nested activation of the executor on state from startLine, when
-// there is an executor.
-void RunNestedActivation(TInterpretState& state, int32_t startLine);
+// there is an executor, or of `run` when given (the runtime's procedure
+// body), and hands the value it ended with to the caller whole, as RETURN
+// hands its value back: a function that ends without RETURN gives what its
+// last evaluation left, also when a store or PRINT # left the result record
+// holding a share of a text. Every function, method and SUBPROC call of
+// both executors ends here.
+void RunNestedActivation(TInterpretState& state, int32_t startLine,
+                         void (*run)(TInterpretState& state, int32_t startLine) = nullptr);
 
 // The deepest nesting of call frames (procedure calls, GOSUB, nested
 // activations): far beyond any real program, and low enough that a program

@@ -7,7 +7,9 @@
 // however the variable it came from is written, moved or dropped after.
 // The one exception is a pinned block: the program holds the address of
 // its characters and may write them at any time; such a block is shared
-// only with a reader that uses it before any code runs.
+// only with a reader that uses it before any code runs. A change of a
+// pinned text through its variable leaves the block's other holders a copy
+// (TVarText::PinnedStorage).
 #pragma once
 #include <cstddef>
 #include <cstdint>

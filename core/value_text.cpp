@@ -42,6 +42,11 @@ bool ShareVariableText(TVarText& text) {
   return true;
 }
 
+void MakeWholeUnlessSharedRead() {
+  const TSharedRead* read = ActiveSharedRead;
+  if (!read || read->Nesting != EvalNesting + 1) MakeWhole(EvalResult);
+}
+
 void MakeWholeText(std::string& text, bool& wideStale, TTextShare& head) {
   if (!head) return;
   wideStale = true;

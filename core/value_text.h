@@ -25,7 +25,13 @@
 // reader that uses it before any code could write it: LEN, a string
 // function whose later arguments run no code (QuietArgumentsFrom), PRINT #.
 // A pinned head that would wait while another operand is evaluated is made
-// whole first.
+// whole first; PRINT # leaves its share in the result record, which the
+// pinned variable's own changes do not reach (they leave the share a copy)
+// and a function's end makes whole.
+//
+// Every other reader gets a value whole: an evaluation hands its value on
+// through HandValueToReader, which makes a head whole unless the reader
+// opened a shared read for that value.
 //
 // Texts of 256 characters and more are no number, so a head's number forms
 // are 0 without looking at its text.
@@ -33,9 +39,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/values.h"
 #include "core/variable_text.h"
-
-struct TRPar;
 
 // The open reader that takes a shared text.
 struct TSharedRead {
@@ -80,6 +85,15 @@ class TSharedReadScope {
 // it (its Text empty) and the result is true; otherwise false, and the
 // caller copies the text.
 bool ShareVariableText(TVarText& text);
+
+// EvalResult as an evaluation hands it to its reader: a value holding a
+// head that the reader did not open a shared read for (one a function
+// handed back, say) is made whole, so that whoever reads a value's Text
+// reads all of it. Every evaluation's entry ends with it.
+void MakeWholeUnlessSharedRead();
+inline void HandValueToReader() {
+  if (EvalResult.Head) MakeWholeUnlessSharedRead();
+}
 
 // Makes a value whose text begins with a head whole: the head's text is put
 // in front of its text (taken over when the value was its only holder), and

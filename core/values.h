@@ -72,10 +72,13 @@ struct TRPar {
   // (StoreValueText, core/value_text.cpp) leaves the stored value, mostly
   // the result record, holding a share of the holder's text, and PRINT #
   // (exec/print_statement.cpp) leaves the result record holding the share
-  // of a long text its last item was written from, a pinned one too (the
-  // next evaluation replaces it before any code could write it). A value a nested
-  // activation hands back is made whole (RunNestedActivation,
-  // core/procedures.cpp).
+  // of a long text its last item was written from, a pinned one too (a
+  // statement that changes the variable without evaluating, such as CLEAR,
+  // leaves the share a copy, see TVarText::PinnedStorage). A value a nested
+  // activation of either executor hands back is made whole
+  // (RunNestedActivation, core/procedures.cpp), and so is one an evaluation
+  // hands to a reader that did not ask for a share (HandValueToReader,
+  // core/value_text.h).
   TTextShare Head;
 
   // The wide text, derived from Text first when it is stale.

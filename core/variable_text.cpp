@@ -24,10 +24,25 @@ void TVarText::Release() {
   block_ = nullptr;
 }
 
+std::string& TVarText::PinnedStorage() {
+  if (!block_) return own_;
+  if (block_->Refs > 1) {
+    // Values still hold the characters as they were read: they get a copy
+    // in the block, and the storage the address points into stays here.
+    own_.swap(block_->Text);
+    block_->Text = own_;
+    block_->Pinned = false;
+    Release();
+    return own_;
+  }
+  return block_->Text;
+}
+
 std::string& TVarText::Edit(size_t room) {
   if (!block_) return own_;
-  // The only holder, or pinned characters (which never move): in place.
-  if (block_->Refs == 1 || pinned_) return block_->Text;
+  // Pinned characters never move: changed where they stand.
+  if (pinned_) return PinnedStorage();
+  if (block_->Refs == 1) return block_->Text;
   const std::string& text = block_->Text;
   own_.clear();
   own_.reserve(RoomyCapacity(room > text.size() ? room : text.size()));
@@ -49,8 +64,9 @@ std::string& TVarText::FreshIn(std::string& storage, size_t n) {
 }
 
 std::string& TVarText::Fresh(size_t n) {
+  if (pinned_) return FreshIn(PinnedStorage(), n);
   if (block_) {
-    if (block_->Refs == 1 || pinned_) return FreshIn(block_->Text, n);
+    if (block_->Refs == 1) return FreshIn(block_->Text, n);
     Release();  // the others keep the characters
   }
   return FreshIn(own_, n);
@@ -127,8 +143,7 @@ TTextShare TVarText::Share(bool pinnedToo) {
 void TVarText::Clear() {
   if (pinned_) {
     // Storage whose address the program holds stays where it is.
-    if (block_) block_->Text.clear();
-    else own_.clear();
+    PinnedStorage().clear();
     return;
   }
   Release();

@@ -78,6 +78,10 @@ class TVarText {
 
  private:
   void Release();
+  // The storage of a pinned text, to be changed: the characters the address
+  // points into. Values that hold a share of them keep the text they read,
+  // as a copy of their own; every change of a pinned text comes here first.
+  std::string& PinnedStorage();
   std::string& FreshIn(std::string& storage, size_t n);
 
   std::string own_;              // the text while it is in no block

@@ -98,7 +98,7 @@ bool RunProcedureCall(const TParStack& callerParams, TFind find, bool keepsPrefi
                                    keepsPrefix ? saved.CallerPrefix() : NoPrefix, true, prepared);
     CurrentLine = headLine;
     saved.ArgumentsRead();
-    RunCodeProcedure(activation, headLine);
+    RunNestedActivation(activation, headLine, RunCodeProcedure);
   }
   return headLine > 0;
 }

@@ -12,6 +12,7 @@
 #include "core/short_text_copy.h"
 #include "core/statement_state.h"
 #include "core/text_helpers.h"
+#include "core/value_text.h"
 
 TFunctionCall* ArgumentCall = nullptr;
 int32_t ArgumentCallNesting = 0;
@@ -67,12 +68,18 @@ bool NextArgumentsQuiet(const TFunctionCall& call) {
 bool EvalPreparedCallArgument(TFunctionCall& call, const TParStack& params, char terminator,
                               int mode, bool numberWanted) {
   if (call.ByPlace) {
-    if (EvalArgumentByPlace(call, params, terminator, mode, numberWanted)) return true;
+    if (EvalArgumentByPlace(call, params, terminator, mode, numberWanted)) {
+      HandValueToReader();
+      return true;
+    }
     // Read from the text from here on, as if it had been all along.
     CatchUpArgumentText(call);
   }
-  return call.Prepared && EvalPreparedArgument(*call.Prepared, call.NextArgument, params,
-                                               terminator, mode, numberWanted);
+  if (!call.Prepared || !EvalPreparedArgument(*call.Prepared, call.NextArgument, params,
+                                              terminator, mode, numberWanted))
+    return false;
+  HandValueToReader();
+  return true;
 }
 
 bool EvalRunningCallArgument(const TParStack& params, char t, int mode, bool& literal) {

@@ -18,6 +18,7 @@
 #include "core/procedures.h"
 #include "core/stack_room.h"
 #include "core/statement_state.h"
+#include "core/value_text.h"
 
 TOperandName OperandName;
 int32_t EvalNesting = 0;
@@ -130,11 +131,15 @@ bool EvalParamIn(const TParStack& params, char t, int mode, bool textsMayWait) {
 }  // namespace
 
 bool EvalParam(const TParStack& params, char t, int mode) {
-  return EvalParamIn(params, t, mode, false);
+  const bool literal = EvalParamIn(params, t, mode, false);
+  HandValueToReader();
+  return literal;
 }
 
 bool EvalParamLeavingTexts(const TParStack& params, char t, int mode) {
-  return EvalParamIn(params, t, mode, true);
+  const bool literal = EvalParamIn(params, t, mode, true);
+  HandValueToReader();
+  return literal;
 }
 
 bool ResultFitsMode(uint8_t type, int mode) {

@@ -194,6 +194,39 @@ TEST(VariableText, PinnedStorageStaysWhereItIs) {
   }
 }
 
+// A pinned text shared with a reader that uses it at once (PRINT # leaves
+// such a share in the result record), then changed through its variable:
+// the share keeps the text it read, and the characters stay where the
+// address points.
+TEST(VariableText, APinnedTextChangedLeavesItsSharesTheirText) {
+  struct TCase {
+    const char* Name;
+    void (*Write)(TVarText&);
+    std::string Want;
+  };
+  const TCase cases[] = {
+      {"Edit", [](TVarText& v) { v.Edit()[0] = 'x'; }, "x" + Long.substr(1)},
+      {"Fresh", [](TVarText& v) { v.Fresh(3).assign("new"); }, "new"},
+      {"Assign", [](TVarText& v) { v.Assign(std::string("xy")); }, "xy"},
+      {"Clear", [](TVarText& v) { v.Clear(); }, ""},
+      {"ShareFrom", [](TVarText& v) { v.ShareFrom(TTextShare()); }, ""},
+  };
+  for (const TCase& c : cases) {
+    TVarText t;
+    t.Assign(Long);
+    const char* pinned = t.Pin();
+    TTextShare share = t.Share(true);
+    ASSERT_TRUE(share) << c.Name;
+    c.Write(t);
+    EXPECT_EQ(t.Get(), c.Want) << c.Name;
+    EXPECT_EQ(t.Get().data(), pinned) << c.Name;
+    EXPECT_EQ(share.Text(), Long) << c.Name;
+    EXPECT_FALSE(share.Pinned()) << c.Name;
+    // Shared again by a reader, the pinned text is read as it is now.
+    if (TTextShare again = t.Share(true)) EXPECT_EQ(again.Text(), c.Want) << c.Name;
+  }
+}
+
 TEST(TextStorage, HelpersGiveBackOnlyStorageFarLargerThanTheText) {
   struct TCase {
     const char* Name;
