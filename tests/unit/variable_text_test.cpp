@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,21 +38,30 @@ TEST(VariableText, CopyOfALongTextSharesUntilEitherSideChanges) {
   EXPECT_FALSE(w.IsShared());
 }
 
-TEST(VariableText, EveryWriterLeavesTheOtherSideIntact) {
-  struct TCase {
-    const char* Name;
-    void (*Write)(TVarText&);
-    std::string Want;
-  };
-  const TCase cases[] = {
+// A writer of a variable's text and the text it leaves.
+struct TWriteCase {
+  const char* Name;
+  void (*Write)(TVarText&);
+  std::string Want;
+};
+// The writers that change a text where it is kept.
+std::vector<TWriteCase> Writers(std::initializer_list<TWriteCase> more) {
+  std::vector<TWriteCase> cases = {
       {"Edit", [](TVarText& v) { v.Edit()[0] = 'x'; }, "x" + Long.substr(1)},
       {"Fresh", [](TVarText& v) { v.Fresh(3).assign("new"); }, "new"},
       {"Assign", [](TVarText& v) { v.Assign(std::string("xy")); }, "xy"},
-      {"Take", [](TVarText& v) { std::string s = "taken"; v.Take(s); }, "taken"},
       {"Clear", [](TVarText& v) { v.Clear(); }, ""},
-      {"Pin", [](TVarText& v) { const_cast<char*>(v.Pin())[0] = 'p'; }, "p" + Long.substr(1)},
   };
-  for (const TCase& c : cases) {
+  cases.insert(cases.end(), more);
+  return cases;
+}
+
+TEST(VariableText, EveryWriterLeavesTheOtherSideIntact) {
+  const auto cases = Writers({
+      {"Take", [](TVarText& v) { std::string s = "taken"; v.Take(s); }, "taken"},
+      {"Pin", [](TVarText& v) { const_cast<char*>(v.Pin())[0] = 'p'; }, "p" + Long.substr(1)},
+  });
+  for (const TWriteCase& c : cases) {
     for (bool writeOriginal : {false, true}) {
       TVarText t, u;
       t.Assign(Long);
@@ -199,19 +210,8 @@ TEST(VariableText, PinnedStorageStaysWhereItIs) {
 // the share keeps the text it read, and the characters stay where the
 // address points.
 TEST(VariableText, APinnedTextChangedLeavesItsSharesTheirText) {
-  struct TCase {
-    const char* Name;
-    void (*Write)(TVarText&);
-    std::string Want;
-  };
-  const TCase cases[] = {
-      {"Edit", [](TVarText& v) { v.Edit()[0] = 'x'; }, "x" + Long.substr(1)},
-      {"Fresh", [](TVarText& v) { v.Fresh(3).assign("new"); }, "new"},
-      {"Assign", [](TVarText& v) { v.Assign(std::string("xy")); }, "xy"},
-      {"Clear", [](TVarText& v) { v.Clear(); }, ""},
-      {"ShareFrom", [](TVarText& v) { v.ShareFrom(TTextShare()); }, ""},
-  };
-  for (const TCase& c : cases) {
+  const auto cases = Writers({{"ShareFrom", [](TVarText& v) { v.ShareFrom(TTextShare()); }, ""}});
+  for (const TWriteCase& c : cases) {
     TVarText t;
     t.Assign(Long);
     const char* pinned = t.Pin();
