@@ -1,9 +1,10 @@
 // The marks a prepared form's run keys on, set once where the form is read:
 // whether the engine's shortcuts are taken at all (the test switch is asked
-// here, see core/shortcut_switch.h), which operands are read shared, the
-// shapes of plain texts and of pairs of whole numbers, and from which
-// argument on a call runs no program code. The run reads the marks and
-// decides nothing of this again.
+// here, see core/shortcut_switch.h), which operands a comparison reads
+// where they stand (also joined as pieces, or where their address was
+// taken), the shapes of plain texts and of pairs of whole numbers, and
+// from which argument on a call runs no program code. The run reads the
+// marks and decides nothing of this again.
 #include <cstddef>
 #include <cstdint>
 
