@@ -63,8 +63,8 @@ void TComparedJoin::MakeWhole() {
   pieces_.clear();
 }
 
-bool TComparedJoin::Reduce() {
-  if (pieces_.empty() || entry_ != OperatorTop) return false;
+bool TComparedJoin::ReduceKept() {
+  if (entry_ != OperatorTop) return false;
   const TOperatorEntry& l = OperatorStack[OperatorTop];
   if (!IsComparison(l.Operator->Id) || EvalResult.ValueType == VT_WIDESTRING) {
     MakeWhole();

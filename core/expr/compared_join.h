@@ -30,7 +30,7 @@ class TComparedJoin {
   // the entry is a join kept here: by its comparison, where the pieces
   // stand; for any other operator (or a wide right operand) the join is
   // made whole and false is returned, as when the entry holds no pieces.
-  bool Reduce();
+  bool Reduce() { return !pieces_.empty() && ReduceKept(); }
 
  private:
   struct TPiece {
@@ -40,6 +40,7 @@ class TComparedJoin {
   // The most pieces kept after the first; a longer join is made whole.
   static constexpr size_t MaxPieces = 14;
   void MakeWhole();
+  bool ReduceKept();
   std::vector<TPiece> pieces_;
   int32_t entry_ = 0;  // the operator-stack entry whose text the pieces follow
 };
