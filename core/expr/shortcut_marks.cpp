@@ -69,13 +69,13 @@ size_t RightOperandEnd(const TPreparedExpression& e, size_t c) {
   return last;
 }
 
-// Whether nothing from operand first to operand last runs program code:
-// each is read quietly, and the operators between them join or compare
-// (which raise no error).
-bool QuietFromTo(const TPreparedExpression& e, size_t first, size_t last) {
-  for (size_t k = first; k <= last; ++k) {
-    if (!ReadsQuietly(e.Operands[k])) return false;
-    if (k < last && !IsJoining(e.Operators[k]) && !IsComparison(e.Operators[k].Operation->Id))
+// Whether nothing after operand i up to operand last runs program code:
+// each operand is read quietly, and each operator from the one after i on
+// joins or compares (which raise no error).
+bool QuietAfter(const TPreparedExpression& e, size_t i, size_t last) {
+  for (size_t k = i; k < last; ++k) {
+    const TPreparedOperator& o = e.Operators[k];
+    if (!ReadsQuietly(e.Operands[k + 1]) || (!IsJoining(o) && !IsComparison(o.Operation->Id)))
       return false;
   }
   return true;
@@ -88,7 +88,7 @@ void MarkCompared(TPreparedExpression& e, size_t i, size_t last) {
   TPreparedOperand& op = e.Operands[i];
   if (!MayBeShared(op)) return;
   op.ReadShared = true;
-  if (QuietFromTo(e, i + 1, last)) op.PinnedInPlace = true;
+  if (QuietAfter(e, i, last)) op.PinnedInPlace = true;
 }
 
 // The operands each comparison of e reads where they stand, by the tree

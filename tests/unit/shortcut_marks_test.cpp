@@ -65,6 +65,8 @@ TEST_F(ShortcutMarksTest, OperandsReadSharedWhereAComparisonReadsThemInPlace) {
       {"a$ + \"x\"", "00", "00", "00"},            // no comparison
       {"a$ + \"x\" + b$", "000", "000", "000"},
       {"n% + 1 = a$", "001", "010", "001"},
+      {"a$ = b$ / n%", "110", "000", "000"},  // a division may raise an error
+      {"a$ = b$ AND n%", "110", "000", "000"},
   };
   for (const auto& c : cases) {
     const TPreparedExpression on = Read(c.Text, true);
