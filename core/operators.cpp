@@ -65,31 +65,28 @@ const std::wstring& WideOf(const TOperatorEntry& l, std::wstring& scratch) {
   return scratch;
 }
 
-// The sign of the text first + second compared with the text third +
-// fourth, byte by byte in code order, as std::string::compare gives it for
-// the joined texts, without joining them.
-int ComparePieces(std::string_view first, std::string_view second, std::string_view third,
-                  std::string_view fourth) {
-  std::string_view a = first.empty() ? second : first, b = third.empty() ? fourth : third;
-  bool aLast = first.empty(), bLast = third.empty();
+// The sign of the text the pieces a[0..na) make compared with the text
+// the pieces b[0..nb) make, byte by byte in code order, as
+// std::string::compare gives it for the joined texts, without joining them.
+int ComparePieces(const std::string_view* a, size_t na, const std::string_view* b, size_t nb) {
+  std::string_view x, y;
+  size_t i = 0, j = 0;
   for (;;) {
-    const size_t n = a.size() < b.size() ? a.size() : b.size();
-    if (const int c = std::string_view::traits_type::compare(a.data(), b.data(), n)) return c;
-    a.remove_prefix(n);
-    b.remove_prefix(n);
-    if (a.empty() && !aLast) {
-      a = second;
-      aLast = true;
-    }
-    if (b.empty() && !bLast) {
-      b = fourth;
-      bLast = true;
-    }
-    if (a.empty() || b.empty()) {
-      if (!a.empty()) return 1;
-      return b.empty() ? 0 : -1;
-    }
+    while (x.empty() && i < na) x = a[i++];
+    while (y.empty() && j < nb) y = b[j++];
+    if (x.empty() || y.empty()) return x.empty() ? (y.empty() ? 0 : -1) : 1;
+    const size_t n = x.size() < y.size() ? x.size() : y.size();
+    if (const int c = std::string_view::traits_type::compare(x.data(), y.data(), n)) return c;
+    x.remove_prefix(n);
+    y.remove_prefix(n);
   }
+}
+
+// A value's text as its pieces: the shared head (empty when none), then its
+// own text.
+void PiecesOf(const TTextShare& head, const std::string& text, std::string_view* pieces) {
+  pieces[0] = head ? std::string_view(head.Text()) : std::string_view();
+  pieces[1] = text;
 }
 
 // Texts compare byte by byte in code order; when a wide string takes part,
@@ -101,9 +98,10 @@ int CompareAsText(const TOperatorEntry& l, TRPar& r) {
     return WideOf(l, scratch).compare(r.WideForm());
   }
   if (l.Head || r.Head) {
-    const std::string_view lh = l.Head ? std::string_view(l.Head.Text()) : std::string_view();
-    const std::string_view rh = r.Head ? std::string_view(r.Head.Text()) : std::string_view();
-    return ComparePieces(lh, l.Text, rh, r.Text);
+    std::string_view left[2], right[2];
+    PiecesOf(l.Head, l.Text, left);
+    PiecesOf(r.Head, r.Text, right);
+    return ComparePieces(left, 2, right, 2);
   }
   return l.Text.compare(r.Text);
 }
@@ -216,18 +214,28 @@ void ApplyOperator() {
     if (AppendToShared(l, r)) return;
     if (IsComparison(l.Operator->Id) && l.ValueType != VT_WIDESTRING &&
         r.ValueType != VT_WIDESTRING) {
-      // Compared where the texts stand; the result is a number.
-      CombineOperands(l, r, false);
-      l.Head.Reset();
-      r.Head.Reset();
-      WriteOperatorResultTexts(r);
-      --OperatorTop;
+      // Compared where the texts stand.
+      std::string_view left[2];
+      PiecesOf(l.Head, l.Text, left);
+      ApplyComparisonOfPieces(left, 2);
       return;
     }
     MakeWholeText(l.Text, l.WideStale, l.Head);
     MakeWhole(r);
   }
   CombineOperands(l, r, true);
+  --OperatorTop;
+}
+
+void ApplyComparisonOfPieces(const std::string_view* left, size_t count) {
+  TOperatorEntry& l = OperatorStack[OperatorTop];
+  TRPar& r = EvalResult;
+  std::string_view right[2];
+  PiecesOf(r.Head, r.Text, right);
+  r.FloatValue = RelationHolds(l.Operator->Id, ComparePieces(left, count, right, 2)) ? 1 : 0;
+  RefreshResult(r, VT_INT);
+  l.Head.Reset();
+  r.Head.Reset();
   --OperatorTop;
 }
 

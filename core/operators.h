@@ -3,8 +3,10 @@
 // left operand waits with its operator, and the reduction step that applies
 // the top entry to the result record.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/values.h"
 #include "core/variable_text.h"
@@ -93,6 +95,13 @@ bool PushValue(const TOperator* op);
 // Combines the top entry (left operand) with EvalResult (right operand),
 // leaves the result in EvalResult and removes the entry.
 void ApplyOperator();
+
+// Applies the comparison of the top entry to EvalResult as ApplyOperator
+// does, the left operand's text given as the pieces left[0..count) (the
+// entry's shared head and text, and for a join compared where it stands the
+// pieces that follow), read where they stand; the result is a number.
+// Neither operand is a wide string.
+void ApplyComparisonOfPieces(const std::string_view* left, size_t count);
 
 // Combines the waiting left operand l with r as ApplyOperator does, leaving
 // the result in r; withText false leaves r's texts out of date (only for

@@ -52,9 +52,10 @@ SystemVarReading ReadMemberForm(TPreparedOperand& op, const TExpressionSyntax& s
 bool ReadNamesWhereTheyStand(TPreparedExpression& e, const TExpressionSyntax& syntax);
 // Sets the marks e's run keys on from what was read of it and from the
 // shortcut test switch (core/expr/shortcut_marks.cpp): TakesShortcuts,
-// TextShape, MayBeWholePair, each operand's ReadShared and each call's
-// QuietArgumentsFrom; with the shortcuts off, members and calls are left
-// to the executors' steps. Made again whenever what it reads changes.
+// TextShape, MayBeWholePair, each operand's ReadShared, JoinedInPlace and
+// PinnedInPlace and each call's QuietArgumentsFrom; with the shortcuts
+// off, members and calls are left to the executors' steps. Made again
+// whenever what it reads changes.
 void MarkShortcuts(TPreparedExpression& e);
 // Whether e compares or joins plain texts, which RunPlainTexts runs.
 PlainTextShape PlainTextShapeOf(const TPreparedExpression& e);

@@ -99,10 +99,17 @@ struct TPreparedOperand {
   // delimiter).
   bool TextCall = false;
   // A string variable, element or hash value read shared where it stands:
-  // an operand next to a comparison, or the first of a join that one side
-  // of a comparison consists of (the comparison reads the pieces where they
-  // stand, see ApplyOperator).
+  // a comparison's operand, or a piece of a join ("+" or "$") that a
+  // comparison has as its left operand, as the form's precedences make
+  // them (the comparison reads the pieces where they stand, see
+  // ApplyOperator and core/expr/compared_join.h).
   bool ReadShared = false;
+  // A piece after the first of a join that a comparison has as its left
+  // operand: a text joins the waiting join's pieces as it stands.
+  bool JoinedInPlace = false;
+  // Read shared, it is read in place even where the program holds its
+  // address: nothing after it up to its comparison's end runs program code.
+  bool PinnedInPlace = false;
   // A call: the executor's function code and line target, how it runs, and
   // its arguments each read whole (when every one could be) with the list
   // they were read from and where each begins in it.

@@ -6,6 +6,7 @@
 #include "core/arrays.h"
 #include "core/error_reporting.h"
 #include "core/evaluator.h"
+#include "core/expr/compared_join.h"
 #include "core/expr/engine.h"
 #include "core/expr/entry_points.h"
 #include "core/expr/form.h"
@@ -219,9 +220,10 @@ void WriteEntryTexts(TOperatorEntry& e, PendingTexts kind) {
 
 // One reduction step of a whole-value expression: two plain numbers are
 // combined on their number forms; any other pair gets its texts first and
-// is combined with them. The texts of a number result wait. Without the
-// shortcuts every pair is combined by the operator's full step.
-void ReduceWhole(PendingTexts* waiting, PendingTexts& texts, bool shortcuts) {
+// is combined with them, a join kept as its pieces compared where they
+// stand. The texts of a number result wait. Without the shortcuts every
+// pair is combined by the operator's full step.
+void ReduceWhole(PendingTexts* waiting, PendingTexts& texts, bool shortcuts, TComparedJoin& join) {
   TOperatorEntry& l = OperatorStack[OperatorTop];
   TRPar& r = EvalResult;
   const PendingTexts leftTexts = waiting[OperatorTop - OperatorBase - 1];
@@ -232,6 +234,10 @@ void ReduceWhole(PendingTexts* waiting, PendingTexts& texts, bool shortcuts) {
     if (texts != PendingTexts::None) {
       EvalResultTextsPending = texts;
       WriteResultTextsNow();
+    }
+    if (join.Reduce()) {
+      texts = PendingTexts::None;
+      return;
     }
     if (l.Head || r.Head || !shortcuts) {
       // A shared text, or the general path: the operator's full step, texts
@@ -248,13 +254,14 @@ void ReduceWhole(PendingTexts* waiting, PendingTexts& texts, bool shortcuts) {
 
 // EvalResult waits on the operator stack with the operator, as PushValue
 // pushes it; its texts are moved rather than copied, since the next
-// operand clears EvalResult first.
-void PushWholeValue(const TPreparedOperator& o) {
+// operand clears EvalResult first. pinnedInPlace: it is an operand read in
+// place where its address was taken, as nothing after it runs code.
+void PushWholeValue(const TPreparedOperator& o, bool pinnedInPlace) {
   TOperatorEntry& e = OperatorStack[++OperatorTop];
   if (OperatorTop > OperatorTextPeak) OperatorTextPeak = OperatorTop;
   TRPar& r = EvalResult;
   // A pinned text is not read in place while another operand runs.
-  if (r.Head.Pinned()) MakeWhole(r);
+  if (r.Head.Pinned() && !pinnedInPlace) MakeWhole(r);
   e.FloatValue = r.FloatValue;
   e.Int64Value = r.Int64Value;
   e.ValueType = r.ValueType;
@@ -277,13 +284,18 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode) {
   if (RunPlainTexts(e, mode)) return true;
   PendingTexts waiting[MaxWaiting];
   PendingTexts texts = PendingTexts::None;
+  TComparedJoin join;
   const size_t n = e.Operands.size();
   for (size_t i = 0;; ++i) {
+    const TPreparedOperand& op = e.Operands[i];
     bool goesOn;
     {
-      // An operand the comparison reads where it stands (ReadShared).
-      TSharedReadScope compared(e.Operands[i].ReadShared, false, true);
-      goesOn = LoadWholeOperand(e.Operands[i], texts, mode);
+      // An operand a comparison reads where it stands (ReadShared), also
+      // where its address was taken when nothing after it runs code
+      // (PinnedInPlace): then it is used before anything could write it.
+      TSharedReadScope compared(op.ReadShared, op.PinnedInPlace, true);
+      goesOn = LoadWholeOperand(op, texts, mode);
+      if (op.PinnedInPlace) compared.PinnedTextUsed();
     }
     // Only the first operand is read raw.
     if (mode == EvalMode::RawString) mode = EvalMode::String;
@@ -296,8 +308,10 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode) {
     }
     if (i + 1 == n) break;
     const TPreparedOperator& o = e.Operators[i];
+    // A piece of a join on the left of a comparison joins its pieces.
+    if (op.JoinedInPlace && join.Take(op, texts, o)) continue;
     while (OperatorTop > OperatorBase && OperatorStack[OperatorTop].Precedence >= o.Precedence)
-      ReduceWhole(waiting, texts, e.TakesShortcuts);
+      ReduceWhole(waiting, texts, e.TakesShortcuts, join);
     // The room was made sure of before, unless each push checks it: a full
     // stack abandons the expression.
     if (e.PushesChecked && OperatorTop >= OperatorStackSize) {
@@ -305,11 +319,11 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode) {
       AbandonEvaluation();
       return false;
     }
-    if (texts == PendingTexts::None) PushWholeValue(o);
+    if (texts == PendingTexts::None) PushWholeValue(o, op.PinnedInPlace);
     else PushNumberResult(o.Operation, o.Precedence);
     waiting[OperatorTop - OperatorBase - 1] = texts;
   }
-  while (OperatorTop > OperatorBase) ReduceWhole(waiting, texts, e.TakesShortcuts);
+  while (OperatorTop > OperatorBase) ReduceWhole(waiting, texts, e.TakesShortcuts, join);
   EvalResultTextsPending = texts;
   // A call's value keeps the delimiter the call left.
   if (!e.EndsInCall) EvalResult.Delimiter = e.LastDelimiter;

@@ -1,7 +1,7 @@
 // The marks a prepared form's run keys on, read off forms made with the
 // shortcut switch on and off: with it off no mark lets a run take a
 // shortcut, and with it on each mark says what the form holds (operands
-// read shared next to a comparison and at the front of a compared join, the
+// a comparison reads where they stand, the pieces of a join on its left, the
 // first argument from which a call runs no code, plain texts, pairs of
 // whole numbers, member sites).
 #include <string>
@@ -28,34 +28,56 @@ class ShortcutMarksTest : public EvalTest {
     EXPECT_TRUE(e.Usable) << text;
     return e;
   }
-  // The operands' ReadShared marks as "1" and "0".
-  static std::string SharedMarks(const TPreparedExpression& e) {
+  // An operand mark of each operand as "1" and "0".
+  static std::string Marks(const TPreparedExpression& e, bool TPreparedOperand::*mark) {
     std::string marks;
-    for (const TPreparedOperand& op : e.Operands) marks += op.ReadShared ? '1' : '0';
+    for (const TPreparedOperand& op : e.Operands) marks += op.*mark ? '1' : '0';
     return marks;
   }
   const bool savedSwitch_ = TakeShortcuts;
 };
 
+// The operands a comparison reads where they stand, by the tree the
+// precedences make ("+" and "$" bind tighter than the comparisons, "<>"
+// looser than "="): read shared, joined to the waiting pieces of a join on
+// the left, and read in place where the address was taken when nothing
+// after them up to the comparison's end runs code.
 TEST_F(ShortcutMarksTest, OperandsReadSharedWhereAComparisonReadsThemInPlace) {
   const struct {
     const char* Text;
     const char* Shared;
+    const char* Joined;
+    const char* Pinned;
   } cases[] = {
-      {"a$ = b$", "11"},
-      {"a$ + \"x\" = b$", "101"},      // a join on the left: its first operand
-      {"a$ $ b$ + \"x\" <> c$", "1001"},
-      {"b$ = a$ + \"x\"", "110"},      // on the right: the operand next to it
-      {"\"x\" + a$ = b$", "011"},
-      {"a$ + \"x\"", "00"},            // no comparison
-      {"a$ + \"x\" + b$", "000"},
-      {"n% + 1 = a$", "001"},
-      {"a$[1] + \"x\" = b$[2]", "101"},
+      {"a$ = b$", "11", "00", "11"},
+      {"a$ + \"x\" = b$", "101", "010", "101"},  // a join on the left
+      {"\"x\" + a$ = b$", "011", "010", "011"},
+      {"a$ + b$ = c$", "111", "010", "111"},
+      {"a$ $ b$ + \"x\" <> c$", "1101", "0110", "1101"},
+      {"a$[1] + h$[\"k\"] + \"x\" = b$", "1101", "0110", "0101"},  // an element may raise
+      {"a$ + F$(1) = b$", "101", "010", "001"},   // a call after it
+      {"a$ + b$ = F$(1)", "110", "010", "000"},
+      {"a$ + b$ = c$ + F$(1)", "1110", "0100", "0000"},
+      {"b$ = a$ + \"x\"", "110", "000", "110"},  // on the right: its first operand
+      {"n% <> a$ + b$ = c$", "0111", "0010", "0111"},
+      {"n% * a$ + b$ = c$", "0001", "0000", "0001"},  // the join's first piece is n% * a$
+      {"n% = a$ + b$ = c$", "0101", "0000", "0101"},  // (n% = a$ + b$) = c$
+      {"a$ + \"x\"", "00", "00", "00"},            // no comparison
+      {"a$ + \"x\" + b$", "000", "000", "000"},
+      {"n% + 1 = a$", "001", "010", "001"},
+      {"a$ = b$ / n%", "110", "000", "000"},  // a division may raise an error
+      {"a$ = b$ AND n%", "110", "000", "000"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(SharedMarks(Read(c.Text, true)), c.Shared) << c.Text;
-    EXPECT_EQ(SharedMarks(Read(c.Text, false)), std::string(std::string(c.Shared).size(), '0'))
-        << c.Text;
+    const TPreparedExpression on = Read(c.Text, true);
+    EXPECT_EQ(Marks(on, &TPreparedOperand::ReadShared), c.Shared) << c.Text;
+    EXPECT_EQ(Marks(on, &TPreparedOperand::JoinedInPlace), c.Joined) << c.Text;
+    EXPECT_EQ(Marks(on, &TPreparedOperand::PinnedInPlace), c.Pinned) << c.Text;
+    const TPreparedExpression off = Read(c.Text, false);
+    const std::string none(on.Operands.size(), '0');
+    EXPECT_EQ(Marks(off, &TPreparedOperand::ReadShared), none) << c.Text;
+    EXPECT_EQ(Marks(off, &TPreparedOperand::JoinedInPlace), none) << c.Text;
+    EXPECT_EQ(Marks(off, &TPreparedOperand::PinnedInPlace), none) << c.Text;
   }
 }
 

@@ -1,0 +1,84 @@
+// A join that a comparison has as its left operand, kept as its pieces
+// while they are read and compared where they stand (see
+// core/expr/compared_join.h).
+#include "core/expr/compared_join.h"
+
+#include <string_view>
+#include <utility>
+
+#include "core/operators.h"
+#include "core/value_text.h"
+#include "core/variable_text.h"
+
+namespace {
+
+// Whether a value joins as it stands: a text whose wide form is its text
+// widened, whose texts are written.
+bool IsPlainText(uint8_t type, bool wideStale) { return type == VT_STRING && wideStale; }
+
+}  // namespace
+
+bool TComparedJoin::Take(const TPreparedOperand& op, PendingTexts texts,
+                         const TPreparedOperator& o) {
+  TRPar& r = EvalResult;
+  if (OperatorTop <= OperatorBase) return false;
+  TOperatorEntry& l = OperatorStack[OperatorTop];
+  const OpId id = l.Operator->Id;
+  if ((id != OpId::Add && id != OpId::Join) || texts != PendingTexts::None ||
+      !IsPlainText(l.ValueType, l.WideStale) || !IsPlainText(r.ValueType, r.WideStale) ||
+      pieces_.size() == MaxPieces) {
+    MakeWhole();
+    return false;
+  }
+  // A pinned text is not read in place while another operand runs.
+  if (r.Head.Pinned() && !op.PinnedInPlace) ::MakeWhole(r);
+  if (r.Head || r.Text.size() >= MinSharedTextLength) {
+    TPiece& piece = pieces_.emplace_back();
+    piece.Head = std::move(r.Head);
+    piece.Tail.swap(r.Text);
+  } else {
+    (pieces_.empty() ? l.Text : pieces_.back().Tail).append(r.Text);
+  }
+  // The join's number forms, as the operator step derives them from the
+  // float form of its last piece.
+  l.FloatValue = r.FloatValue;
+  l.Int64Value = DoubleToInt64(r.FloatValue);
+  l.Operator = o.Operation;
+  l.Precedence = o.Precedence;
+  entry_ = OperatorTop;
+  return true;
+}
+
+void TComparedJoin::MakeWhole() {
+  if (pieces_.empty()) return;
+  TOperatorEntry& l = OperatorStack[entry_];
+  size_t length = l.Head.size() + l.Text.size();
+  for (const TPiece& piece : pieces_) length += piece.Head.size() + piece.Tail.size();
+  MakeWholeText(l.Text, l.WideStale, l.Head);
+  l.Text.reserve(length);
+  for (const TPiece& piece : pieces_) {
+    if (piece.Head) l.Text.append(piece.Head.Text());
+    l.Text.append(piece.Tail);
+  }
+  pieces_.clear();
+}
+
+bool TComparedJoin::ReduceKept() {
+  if (entry_ != OperatorTop) return false;
+  const TOperatorEntry& l = OperatorStack[OperatorTop];
+  if (!IsComparison(l.Operator->Id) || EvalResult.ValueType == VT_WIDESTRING) {
+    MakeWhole();
+    return false;
+  }
+  std::string_view left[2 + 2 * MaxPieces];
+  size_t count = 0;
+  left[count++] = l.Head ? std::string_view(l.Head.Text()) : std::string_view();
+  left[count++] = l.Text;
+  for (const TPiece& piece : pieces_) {
+    left[count++] = piece.Head ? std::string_view(piece.Head.Text()) : std::string_view();
+    left[count++] = piece.Tail;
+  }
+  ApplyComparisonOfPieces(left, count);
+  pieces_.clear();
+  return true;
+}
