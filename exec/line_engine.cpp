@@ -12,6 +12,7 @@
 #include "core/shortcut_switch.h"
 #include "core/statement_state.h"
 #include "core/values.h"
+#include "exec/loop_stack.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ bool MakeForm(TPreparedStatement& p, LineShape shape, const std::string& args,
       return p.Expression.Usable;
     case LineShape::LoopHead:
     case LineShape::BlockEnd:
+    case LineShape::LoopEnd:
       return true;
     case LineShape::General:
       break;
@@ -122,6 +124,12 @@ void RunLineWithTexts(const TPreparedStatement& p, TInterpretState& state, TStat
   BeginStatementItems(p.HasItems ? &p.Items : nullptr);
   WritePendingResultTexts();
   if (run) run(state);
+}
+
+void RunLoopEndFromForm(TInterpretState& state, TStatementHandler run) {
+  LoopEndFromForm = true;
+  run(state);
+  LoopEndFromForm = false;
 }
 
 void RunLetByHandler(TInterpretState& state, TStatementHandler run) {

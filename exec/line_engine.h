@@ -44,6 +44,9 @@ void PutLineTexts(const TPreparedStatement& p);
 // the line's texts in place, the pending texts of the last result written
 // (its handler may read them), its statement run.
 void RunLineWithTexts(const TPreparedStatement& p, TInterpretState& state, TStatementHandler run);
+// A loop end of shape LoopEnd: its handler run with LoopEndFromForm set
+// (see exec/loop_stack.h).
+void RunLoopEndFromForm(TInterpretState& state, TStatementHandler run);
 // An assignment its form did not take: the handler's pass on the text.
 void RunLetByHandler(TInterpretState& state, TStatementHandler run);
 // A line of a shape from Change on: INC or DEC, DECLARE, PARAMETERS or VAR
@@ -83,7 +86,8 @@ inline void RunPreparedLine(const TPreparedStatement& p, TInterpretState& state,
     } else if (shape >= LineShape::Change) {
       RunFormWithoutHandler(p, state);
     } else if (run) {
-      run(state);
+      if (shape == LineShape::LoopEnd) RunLoopEndFromForm(state, run);
+      else run(state);
     }
   }
   StatementPreparedArgs = nullptr;

@@ -84,11 +84,12 @@ void StmtWend(TInterpretState&) { JumpBackToHead(Err::WhileMissing); }
 void StmtContinue(TInterpretState&) { JumpBackToHead(Err::LoopMissing); }
 
 void StmtEndFor(TInterpretState&) {
-  if (PassCountingLoopOn()) {
+  const bool fromForm = TakeLoopEndFromForm();
+  if (PassCountingLoopOn(fromForm)) {
     StatementHandled = true;
     return;
   }
   const int32_t line = CurrentLine;
   JumpBackToHead(Err::ForMissing);
-  if (CurrentLine != line) RunCountingHeadAtOnce();
+  if (CurrentLine != line) RunCountingHeadAtOnce(fromForm);
 }

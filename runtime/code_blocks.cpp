@@ -286,13 +286,14 @@ void CodeWhileNot(TInterpretState& state) { OpenConditionLoop(state, false, fals
 void CodeWend(TInterpretState&) { LoopEnd(Err::WhileMissing); }
 
 void CodeEndFor(TInterpretState&) {
-  if (PassCountingLoopOn()) {
+  const bool fromForm = TakeLoopEndFromForm();
+  if (PassCountingLoopOn(fromForm)) {
     StatementHandled = true;
     return;
   }
   const int32_t line = CurrentLine;
   LoopEnd(Err::ForMissing);
-  if (CurrentLine != line) RunCountingHeadAtOnce();
+  if (CurrentLine != line) RunCountingHeadAtOnce(fromForm);
 }
 
 void CodeContinue(TInterpretState&) {

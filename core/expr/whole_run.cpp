@@ -282,7 +282,7 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode) {
     bool goesOn;
     {
       // An operand the comparison reads where it stands (ReadShared).
-      TSharedReadScope compared(e.Operands[i].ReadShared, false, true);
+      TSharedReadScope compared(e.Operands[i].Marks.ReadShared, false, true);
       goesOn = LoadWholeOperand(e.Operands[i], texts, mode);
     }
     // Only the first operand is read raw.
@@ -297,7 +297,7 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode) {
     if (i + 1 == n) break;
     const TPreparedOperator& o = e.Operators[i];
     while (OperatorTop > OperatorBase && OperatorStack[OperatorTop].Precedence >= o.Precedence)
-      ReduceWhole(waiting, texts, e.TakesShortcuts);
+      ReduceWhole(waiting, texts, e.Marks.TakesShortcuts);
     // The room was made sure of before, unless each push checks it: a full
     // stack abandons the expression.
     if (e.PushesChecked && OperatorTop >= OperatorStackSize) {
@@ -309,7 +309,7 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode) {
     else PushNumberResult(o.Operation, o.Precedence);
     waiting[OperatorTop - OperatorBase - 1] = texts;
   }
-  while (OperatorTop > OperatorBase) ReduceWhole(waiting, texts, e.TakesShortcuts);
+  while (OperatorTop > OperatorBase) ReduceWhole(waiting, texts, e.Marks.TakesShortcuts);
   EvalResultTextsPending = texts;
   // A call's value keeps the delimiter the call left.
   if (!e.EndsInCall) EvalResult.Delimiter = e.LastDelimiter;
