@@ -12,7 +12,6 @@
 #include "core/shortcut_switch.h"
 #include "core/statement_state.h"
 #include "core/values.h"
-#include "exec/loop_stack.h"
 
 namespace {
 
@@ -93,6 +92,8 @@ void MakeListedForm(TPreparedStatement& p, const TListedLine& listed,
 
 }  // namespace
 
+bool LoopEndFromForm = false;
+
 void PrepareTextLine(TPreparedStatement& p) {
   p.Shape = LineShape::General;
   p.Target = -1;
@@ -124,12 +125,6 @@ void RunLineWithTexts(const TPreparedStatement& p, TInterpretState& state, TStat
   BeginStatementItems(p.HasItems ? &p.Items : nullptr);
   WritePendingResultTexts();
   if (run) run(state);
-}
-
-void RunLoopEndFromForm(TInterpretState& state, TStatementHandler run) {
-  LoopEndFromForm = true;
-  run(state);
-  LoopEndFromForm = false;
 }
 
 void RunLetByHandler(TInterpretState& state, TStatementHandler run) {

@@ -88,8 +88,6 @@ void ReadCountingArgs(const TParStack& params, int32_t& from, int32_t& to, int32
   step = EvalResult.IntValue;
 }
 
-bool LoopEndFromForm = false;
-
 namespace {
 
 // Whether a counting head may be passed at once: the loop end runs from its

@@ -64,19 +64,6 @@ inline void WriteLoopVariable(int32_t varIndex, int32_t value) {
   else var.Cell->Int = value;
 }
 
-// Set by the line engine while it runs a loop end from its line's listed
-// form (LineShape::LoopEnd, made only where the prepared forms are kept and
-// the shortcuts taken), and taken by the loop end's handler before it does
-// anything else (TakeLoopEndFromForm): only such a loop end may make its
-// counting loop's next pass at once (fromForm below). A loop end run any
-// other way runs the head as a statement.
-extern bool LoopEndFromForm;
-inline bool TakeLoopEndFromForm() {
-  const bool fromForm = LoopEndFromForm;
-  LoopEndFromForm = false;
-  return fromForm;
-}
-
 // Called by a loop end that has just sent execution back to the head of its
 // loop (CurrentLine stands before the head). When the head is a counting
 // FOR whose next pass runs, and nothing could come between the loop end and
@@ -84,14 +71,15 @@ inline bool TakeLoopEndFromForm() {
 // pass is made at once, as the head would make it on resuming: the counter
 // steps, the loop variable is written and CurrentLine stands on the head, so
 // that the loop's first line runs next. False, having changed nothing, when
-// the head must run as a statement of its own, and always unless fromForm.
+// the head must run as a statement of its own, and always when the loop end
+// does not run from its line's form (fromForm, see TakeLoopEndFromForm).
 bool RunCountingHeadAtOnce(bool fromForm);
 // ENDFOR's short way: when the innermost loop is one the running procedure
 // opened and a pass of it would be made at once anyway (JumpBackToHead, then
 // RunCountingHeadAtOnce), the state both leave is made here without the
 // steps between: the counter steps, the loop variable is written and
 // CurrentLine stands on the head. False, having changed nothing, otherwise,
-// and always unless fromForm.
+// and always when the loop end does not run from its line's form.
 bool PassCountingLoopOn(bool fromForm);
 // Starts a FOREACH walk from StatementArgs (hash array with optional key
 // filter, key and value variables): raises LoopDepth and fills the entry;

@@ -10,6 +10,7 @@
 #include "core/expr/entry_points.h"
 #include "core/message_table.h"
 #include "core/statement_state.h"
+#include "exec/line_engine.h"
 #include "exec/loop_stack.h"
 
 namespace {

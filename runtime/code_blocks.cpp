@@ -19,6 +19,7 @@
 #include "core/text_helpers.h"
 #include "core/variables.h"
 #include "exec/control_state.h"
+#include "exec/line_engine.h"
 #include "exec/loop_stack.h"
 #include "exec/select_value.h"
 #include "runtime/code_operators.h"
