@@ -52,8 +52,9 @@ enum PlainTextShape : uint8_t { TextShapeNone = 0, TextShapeCompare, TextShapeJo
 
 // The marks a run keys on: what it may take besides the general path,
 // decided once where the form is read, after its reading is final
-// (MarkShortcuts, core/expr/shortcut_marks.cpp, the one place that asks the
-// shortcut switch), and never worked out again while it runs. Every field's
+// (MarkShortcuts, core/expr/shortcut_marks.cpp, the one place a form's
+// reading asks the shortcut switch), and never worked out again while it
+// runs. Every field's
 // default is the general path, so a form never marked, and every form read
 // with the shortcuts switched off, takes none: its marks equal {}. A new
 // mark keeps that rule (see docs/engine.md, "Adding a shortcut").
@@ -74,8 +75,8 @@ struct TExpressionMarks {
   // procedure (which hands its value back whole). A shared read is opened
   // for it only then; without one its text is copied.
   bool MayBeSharedText = false;
-  // A subscript that is one variable written without a sign: read in place
-  // (ReadNumberVariable), not by an evaluation.
+  // One variable written without a sign: as a subscript it is read in
+  // place (ReadNumberVariable), not by an evaluation.
   bool LoneVariable = false;
   bool operator==(const TExpressionMarks&) const = default;
 };
