@@ -317,6 +317,7 @@ bool PrepareElementMemberTarget(TElementMember& member, const std::string& writt
   // compares it with the running object.
   if (!PrepareElementMemberSite(member.Site, array + parts.Base.substr(open), parts.Member))
     return false;
+  KnowSiteSubscripts(member.Site, member.Subscripts.Parts);
   member.Site.Query.ObjectPart = parts.Base;
   member.Target = std::move(target);
   member.Parts = std::move(parts);

@@ -57,8 +57,8 @@ bool EvalPreparedCallArgument(TFunctionCall& call, const TParStack& params, char
                               int mode, bool numberWanted);
 
 // Whether the call's arguments after the one read next surely run no
-// program code, as its prepared form marks them (QuietArgumentsFrom);
-// false for a call without prepared arguments.
+// program code, as its prepared form marks them (TOperandMarks::QuietArguments);
+// false for a call without prepared arguments or without its marks.
 bool NextArgumentsQuiet(const TFunctionCall& call);
 
 // The terminator of the next argument: "," when more follow, else ")".

@@ -23,7 +23,7 @@
 //
 // A text whose address the program holds (pinned) is shared only with a
 // reader that uses it before any code could write it: LEN, a string
-// function whose later arguments run no code (QuietArgumentsFrom), PRINT #,
+// function whose later arguments run no code (QuietArguments), PRINT #,
 // a comparison's operand marked PinnedInPlace (nothing after it up to the
 // comparison's end runs code).
 // A pinned head that would wait while another operand is evaluated is made

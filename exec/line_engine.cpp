@@ -64,6 +64,7 @@ bool MakeForm(TPreparedStatement& p, LineShape shape, const std::string& args,
       return p.Expression.Usable;
     case LineShape::LoopHead:
     case LineShape::BlockEnd:
+    case LineShape::LoopEnd:
       return true;
     case LineShape::General:
       break;
@@ -90,6 +91,8 @@ void MakeListedForm(TPreparedStatement& p, const TListedLine& listed,
 }
 
 }  // namespace
+
+bool LoopEndFromForm = false;
 
 void PrepareTextLine(TPreparedStatement& p) {
   p.Shape = LineShape::General;

@@ -14,6 +14,19 @@
 #include "core/expr/statement_forms.h"
 #include "core/statement_state.h"
 
+// Set by RunPreparedLine just before it runs a loop end from its line's
+// listed form (LineShape::LoopEnd, made only where the prepared forms are
+// kept and the shortcuts taken), and taken by the loop end's handler before
+// it does anything else: only such a loop end may make its counting loop's
+// next pass at once (see PassCountingLoopOn). A loop end run any other way
+// runs the head as a statement.
+extern bool LoopEndFromForm;
+inline bool TakeLoopEndFromForm() {
+  const bool fromForm = LoopEndFromForm;
+  LoopEndFromForm = false;
+  return fromForm;
+}
+
 // How an executor writes its lines.
 struct TLineSpelling {
   const TExpressionSyntax& Syntax;
@@ -83,6 +96,9 @@ inline void RunPreparedLine(const TPreparedStatement& p, TInterpretState& state,
     } else if (shape >= LineShape::Change) {
       RunFormWithoutHandler(p, state);
     } else if (run) {
+      // A loop end run from its form may pass its loop on at once; its
+      // handler takes the flag first (TakeLoopEndFromForm).
+      if (shape == LineShape::LoopEnd) LoopEndFromForm = true;
       run(state);
     }
   }

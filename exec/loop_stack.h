@@ -71,14 +71,16 @@ inline void WriteLoopVariable(int32_t varIndex, int32_t value) {
 // pass is made at once, as the head would make it on resuming: the counter
 // steps, the loop variable is written and CurrentLine stands on the head, so
 // that the loop's first line runs next. False, having changed nothing, when
-// the head must run as a statement of its own.
-bool RunCountingHeadAtOnce();
+// the head must run as a statement of its own, and always when the loop end
+// does not run from its line's form (fromForm, see TakeLoopEndFromForm).
+bool RunCountingHeadAtOnce(bool fromForm);
 // ENDFOR's short way: when the innermost loop is one the running procedure
 // opened and a pass of it would be made at once anyway (JumpBackToHead, then
 // RunCountingHeadAtOnce), the state both leave is made here without the
 // steps between: the counter steps, the loop variable is written and
-// CurrentLine stands on the head. False, having changed nothing, otherwise.
-bool PassCountingLoopOn();
+// CurrentLine stands on the head. False, having changed nothing, otherwise,
+// and always when the loop end does not run from its line's form.
+bool PassCountingLoopOn(bool fromForm);
 // Starts a FOREACH walk from StatementArgs (hash array with optional key
 // filter, key and value variables): raises LoopDepth and fills the entry;
 // false after an error, with nothing pushed.

@@ -10,6 +10,7 @@
 #include "core/expr/entry_points.h"
 #include "core/message_table.h"
 #include "core/statement_state.h"
+#include "exec/line_engine.h"
 #include "exec/loop_stack.h"
 
 namespace {
@@ -84,11 +85,12 @@ void StmtWend(TInterpretState&) { JumpBackToHead(Err::WhileMissing); }
 void StmtContinue(TInterpretState&) { JumpBackToHead(Err::LoopMissing); }
 
 void StmtEndFor(TInterpretState&) {
-  if (PassCountingLoopOn()) {
+  const bool fromForm = TakeLoopEndFromForm();
+  if (PassCountingLoopOn(fromForm)) {
     StatementHandled = true;
     return;
   }
   const int32_t line = CurrentLine;
   JumpBackToHead(Err::ForMissing);
-  if (CurrentLine != line) RunCountingHeadAtOnce();
+  if (CurrentLine != line) RunCountingHeadAtOnce(fromForm);
 }

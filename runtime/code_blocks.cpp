@@ -19,6 +19,7 @@
 #include "core/text_helpers.h"
 #include "core/variables.h"
 #include "exec/control_state.h"
+#include "exec/line_engine.h"
 #include "exec/loop_stack.h"
 #include "exec/select_value.h"
 #include "runtime/code_operators.h"
@@ -286,13 +287,14 @@ void CodeWhileNot(TInterpretState& state) { OpenConditionLoop(state, false, fals
 void CodeWend(TInterpretState&) { LoopEnd(Err::WhileMissing); }
 
 void CodeEndFor(TInterpretState&) {
-  if (PassCountingLoopOn()) {
+  const bool fromForm = TakeLoopEndFromForm();
+  if (PassCountingLoopOn(fromForm)) {
     StatementHandled = true;
     return;
   }
   const int32_t line = CurrentLine;
   LoopEnd(Err::ForMissing);
-  if (CurrentLine != line) RunCountingHeadAtOnce();
+  if (CurrentLine != line) RunCountingHeadAtOnce(fromForm);
 }
 
 void CodeContinue(TInterpretState&) {

@@ -3,7 +3,8 @@ r"""Runs the program tests: every *.tms directly in the given area folders (or
 the *.tms files given) is run by TOLMIC under Wine and checked against the
 expectations written in its own comments.
 
-    run_programs.py [--build DIR] [--jobs N] [--keep] [--differential] [--shard K/N]
+    run_programs.py [--build DIR] [--jobs N] [--keep] [--differential [--switch-off NAME]]
+                    [--shard K/N]
                     AREA_DIR_OR_FILE...
 
 Each program runs in a fresh temporary working directory holding a copy of the
@@ -15,7 +16,8 @@ differences below a FAIL; exit status 1 when any program failed.
 With --differential each program runs twice, as usual and with no prepared
 form kept and no shortcut taken (the test switches TOLMIC_PREPARED=0 and
 TOLMIC_SHORTCUTS=0), each way of a THREEWAY program apart, and everything the two runs leave is compared instead of the
-expectations (see "the differential run" below).
+expectations (see "the differential run" below); --switch-off NAME switches
+off only that one of them in the second run.
 
 Expectations are comment lines of the program: an apostrophe, one blank, a
 keyword, and for most keywords a colon and a value. Other comments are
@@ -1221,7 +1223,7 @@ def shard_of(text):
 
 
 def main():
-    global BUILD_DIR, PREFIX_NAME
+    global BUILD_DIR, PREFIX_NAME, PREPARED_OFF
     parser = argparse.ArgumentParser(description='Runs the .tms program tests under Wine.')
     parser.add_argument('--build', default=os.path.join(REPO, 'build'),
                         help='build tree with TOLMIC.EXE and tests/tmrun.exe (default: build)')
@@ -1236,6 +1238,9 @@ def main():
     parser.add_argument('--differential-same', action='store_true',
                         help='the same with the prepared form on in both runs: finds programs '
                         'whose output differs between any two runs')
+    parser.add_argument('--switch-off', choices=[name for name, _ in PREPARED_OFF],
+                        help='with --differential: the second run switches off only this one '
+                        '(the other stays on), to tell which switch a difference comes from')
     parser.add_argument('--shard', type=shard_of,
                         help='K/N: only the K-th of N equal parts of the programs (in name '
                         'order, every N-th from the K-th on), so that a large area runs as '
@@ -1249,6 +1254,8 @@ def main():
     build = os.path.abspath(opts.build)
     BUILD_DIR = win_path(build)
     PREFIX_NAME = opts.prefix
+    if opts.switch_off:
+        PREPARED_OFF = [(name, '0' if name == opts.switch_off else '1') for name, _ in PREPARED_OFF]
     programs = collect(opts.paths)
     if opts.shard:
         k, n = opts.shard

@@ -61,8 +61,10 @@ bool MoreArguments() {
 }
 
 bool NextArgumentsQuiet(const TFunctionCall& call) {
-  return call.Prepared && call.Prepared->ArgumentsPrepared &&
-         call.NextArgument + 1 >= call.Prepared->QuietArgumentsFrom;
+  if (!call.Prepared) return false;
+  // The marks count the arguments no code follows from the last one back.
+  const size_t quiet = call.Prepared->Marks.QuietArguments;
+  return quiet > 0 && call.NextArgument + quiet >= call.Prepared->Arguments.size();
 }
 
 bool EvalPreparedCallArgument(TFunctionCall& call, const TParStack& params, char terminator,

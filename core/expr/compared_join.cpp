@@ -31,7 +31,7 @@ bool TComparedJoin::Take(const TPreparedOperand& op, PendingTexts texts,
     return false;
   }
   // A pinned text is not read in place while another operand runs.
-  if (r.Head.Pinned() && !op.PinnedInPlace) ::MakeWhole(r);
+  if (r.Head.Pinned() && !op.Marks.PinnedInPlace) ::MakeWhole(r);
   if (r.Head || r.Text.size() >= MinSharedTextLength) {
     TPiece& piece = pieces_.emplace_back();
     piece.Head = std::move(r.Head);

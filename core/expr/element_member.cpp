@@ -69,14 +69,15 @@ namespace {
 // operators that raise no error (a single negated operand is read with its
 // texts in full), in a form whose run takes the shortcuts.
 bool IsQuietSubscript(const TPreparedExpression& part) {
-  return part.Usable && part.TakesShortcuts && !part.General && !part.ReadsElements &&
+  return part.Usable && part.Marks.TakesShortcuts && !part.General && !part.ReadsElements &&
          !part.MayRaise && !(part.Operands.size() == 1 && part.Operands[0].Negate);
 }
 
-// Reads off the subscripts' forms what every run of the site needs of them.
-void KnowSubscripts(TSiteSubscripts& known, const std::vector<TPreparedExpression>& parts) {
+}  // namespace
+
+void KnowSiteSubscripts(TElementMemberSite& site, const std::vector<TPreparedExpression>& parts) {
+  TSiteSubscripts& known = site.Subscripts;
   known = TSiteSubscripts{};
-  known.Known = true;
   known.Quiet = known.Lone = !parts.empty();
   for (const TPreparedExpression& part : parts) {
     if (!IsQuietSubscript(part)) known.Quiet = false;
@@ -88,6 +89,8 @@ void KnowSubscripts(TSiteSubscripts& known, const std::vector<TPreparedExpressio
     if (part.StackNeed > known.StackNeed) known.StackNeed = part.StackNeed;
   }
 }
+
+namespace {
 
 bool SameExpression(const TPreparedExpression& a, const TPreparedExpression& b);
 
@@ -255,8 +258,7 @@ bool MarkSameElement(const TElementMemberSite& target,
                                                     const TParStack& params, TArrInfo& info,
                                                     int32_t checkedDepth = -1) {
   using namespace PreparedEngine;
-  TSiteSubscripts& known = site.Subscripts;
-  if (!known.Known) KnowSubscripts(known, parts);
+  const TSiteSubscripts& known = site.Subscripts;
   if (!known.Quiet || OperatorTop != OperatorBase ||
       OperatorTop + known.StackNeed > OperatorStackSize)
     return false;
@@ -310,8 +312,7 @@ bool MarkSameElement(const TElementMemberSite& target,
   const TAssignedElement& assigned = *AssignedElement;
   if (assigned.Reports != ReportedProblemCount) return false;
   // The checks reading the subscripts would make, for the same outcome.
-  TSiteSubscripts& known = site.Subscripts;
-  if (!known.Known) KnowSubscripts(known, parts);
+  const TSiteSubscripts& known = site.Subscripts;
   if (!known.Quiet || OperatorTop + known.StackNeed > OperatorStackSize ||
       !EnterPreparedEvaluation(known.Depth + 1))
     return false;

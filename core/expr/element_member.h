@@ -35,11 +35,12 @@ struct TSiteMember {
   bool Public = false;
 };
 
-// What the subscripts' prepared forms allow, read off them on the first run:
-// whether all of them are quiet (see FindQuietSiteElement), and the nesting and
-// the operator-stack room the deepest of them needs.
+// What the subscripts' prepared forms allow, read off them where the site
+// is made, once their marks are set (KnowSiteSubscripts): whether all of
+// them are quiet (see FindQuietSiteElement), and the nesting and the
+// operator-stack room the deepest of them needs. The default is the
+// general path: the subscripts read in full.
 struct TSiteSubscripts {
-  bool Known = false;
   bool Quiet = false;
   bool Lone = false;  // each a number or a variable written without a sign
   int32_t Depth = 0;
@@ -68,6 +69,10 @@ struct TElementMemberSite {
 // (an array name of ASCII letters, digits and "_" with "#", subscripts).
 bool PrepareElementMemberSite(TElementMemberSite& site, const std::string& objectPart,
                               const std::string& member);
+
+// Reads off the subscripts' marked forms what every run of the site needs
+// of them (site.Subscripts).
+void KnowSiteSubscripts(TElementMemberSite& site, const std::vector<TPreparedExpression>& parts);
 
 // The newest array of the site's name when it holds memory areas, else 0.
 inline int32_t FindSiteArray(TElementMemberSite& site) {

@@ -50,13 +50,20 @@ SystemVarReading ReadMemberForm(TPreparedOperand& op, const TExpressionSyntax& s
 // arrays of the types read now. False when a name stands where it cannot be
 // read so.
 bool ReadNamesWhereTheyStand(TPreparedExpression& e, const TExpressionSyntax& syntax);
-// Sets the marks e's run keys on from what was read of it and from the
-// shortcut test switch (core/expr/shortcut_marks.cpp): TakesShortcuts,
-// TextShape, MayBeWholePair, each operand's ReadShared, JoinedInPlace and
-// PinnedInPlace and each call's QuietArgumentsFrom; with the shortcuts
-// off, members and calls are left to the executors' steps. Made again
-// whenever what it reads changes.
+// Sets the marks (TExpressionMarks, TOperandMarks) of e and of every form
+// inside it from what was read of them and from the shortcut test switch
+// (core/expr/shortcut_marks.cpp), among them which operands a comparison
+// reads where they stand (ReadShared, JoinedInPlace, PinnedInPlace); with
+// the shortcuts off every mark is {},
+// members are left to the executors' steps and calls get their argument
+// text. Each reading path calls it once, at its end, when the form is
+// final (General, Usable, PushesChecked, AllNamesLate set); the steps of a
+// reading leave the forms they read unmarked. Subscripts read on their own
+// and an element assignment's target are marked subscript by subscript.
 void MarkShortcuts(TPreparedExpression& e);
+// PrepareSubscripts without the marks: a step of a reading.
+bool ReadSubscripts(TPreparedOperand& op, const std::string& written,
+                    const TExpressionSyntax& syntax);
 // Whether e compares or joins plain texts, which RunPlainTexts runs.
 PlainTextShape PlainTextShapeOf(const TPreparedExpression& e);
 
@@ -176,13 +183,6 @@ inline int64_t NumberVariableInt64(int32_t index) {
     default: return cell.Int;  // "%" and "&"
   }
 }
-// The variable a subscript consists of, written without a sign; null for
-// any other subscript.
-inline const TPreparedOperand* LoneVariable(const TPreparedExpression& e) {
-  if (e.Operands.size() != 1) return nullptr;
-  const TPreparedOperand& op = e.Operands[0];
-  return op.Kind == PreparedOperandKind::Variable && !op.Negate ? &op : nullptr;
-}
 // The index a subscript of its names found gives, when it is a number or a
 // variable written without a sign: read without EvalResult, which reading
 // it would leave with its value; false for any other subscript.
@@ -216,7 +216,7 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode = EvalMode::Any);
 // Most expressions are none: they are told apart here, before the call.
 bool RunPlainTextsOf(const TPreparedExpression& e, int mode);
 inline bool RunPlainTexts(const TPreparedExpression& e, int mode) {
-  return e.TextShape != TextShapeNone && RunPlainTextsOf(e, mode);
+  return e.Marks.TextShape != TextShapeNone && RunPlainTextsOf(e, mode);
 }
 
 // The content of a bracket of whole values or a subscript, evaluated on its

@@ -26,7 +26,7 @@ namespace PreparedEngine {
 bool EvaluateTop(const TPreparedExpression& e, const TParStack& params, int mode) {
   EvaluationParams = &params;
   EvalResult.Clear();
-  if (e.General || mode != EvalMode::Any || !e.TakesShortcuts) {
+  if (e.General || mode != EvalMode::Any || !e.Marks.TakesShortcuts) {
     // One evaluation level deeper: calls made from here, and shared reads
     // of string variables, see that level.
     // Numbers alone depend on no level.

@@ -47,6 +47,65 @@ enum class PreparedOperandKind : uint8_t {
   Nothing,
 };
 
+// The values of TExpressionMarks::TextShape.
+enum PlainTextShape : uint8_t { TextShapeNone = 0, TextShapeCompare, TextShapeJoin };
+
+// The marks a run keys on: what it may take besides the general path,
+// decided once where the form is read, after its reading is final
+// (MarkShortcuts, core/expr/shortcut_marks.cpp, the one place a form's
+// reading asks the shortcut switch), and never worked out again while it
+// runs. Every field's
+// default is the general path, so a form never marked, and every form read
+// with the shortcuts switched off, takes none: its marks equal {}. A new
+// mark keeps that rule (see docs/engine.md, "Adding a shortcut").
+struct TExpressionMarks {
+  // Whether the run may take the engine's shortcuts: numbers combined on
+  // their number forms, runs of numbers on the operator stack, quiet
+  // subscripts. Without them every operand is read whole and every
+  // operator runs by its full step.
+  bool TakesShortcuts = false;
+  // Whether it compares or joins plain texts (see RunPlainTexts).
+  uint8_t TextShape = TextShapeNone;
+  // Two operands that may be whole numbers joined by an operator the pair
+  // of whole numbers runs (see EvaluateWholePair, which alone decides): a
+  // form of any other shape does not try it.
+  bool MayBeWholePair = false;
+  // Its value may hold a shared text (see core/value_text.h): a form of
+  // whole values whose first operand is no prepared call of a user
+  // procedure (which hands its value back whole). A shared read is opened
+  // for it only then; without one its text is copied.
+  bool MayBeSharedText = false;
+  // One variable written without a sign: as a subscript it is read in
+  // place (ReadNumberVariable), not by an evaluation.
+  bool LoneVariable = false;
+  bool operator==(const TExpressionMarks&) const = default;
+};
+
+struct TOperandMarks {
+  // A string variable, element or hash value read shared where it stands:
+  // a comparison's operand, or a piece of a join ("+" or "$") that a
+  // comparison has as its left operand, as the form's precedences make
+  // them (the comparison reads the pieces where they stand, see
+  // ApplyOperator and core/expr/compared_join.h).
+  bool ReadShared = false;
+  // A piece after the first of a join that a comparison has as its left
+  // operand: a text joins the waiting join's pieces as it stands.
+  bool JoinedInPlace = false;
+  // Read shared, it is read in place even where the program holds its
+  // address: nothing after it up to its comparison's end runs program code.
+  bool PinnedInPlace = false;
+  // An element of a number array read in place from its indexes
+  // (ReadNumberElement), not by the general element read.
+  bool ElementInPlace = false;
+  // A call with prepared arguments: how many of its arguments, counted from
+  // the last, are followed by none that runs program code (the last one
+  // always is); 0: none. A text argument among them may be read in place
+  // even where the program holds its address: nothing can write it before
+  // the handler is done (see NextArgumentsQuiet).
+  uint8_t QuietArguments = 0;
+  bool operator==(const TOperandMarks&) const = default;
+};
+
 struct TPreparedExpression;
 struct TBuiltinFunction;
 
@@ -98,18 +157,6 @@ struct TPreparedOperand {
   // A text operand: it is a call as its text reads (the call leaves the
   // delimiter).
   bool TextCall = false;
-  // A string variable, element or hash value read shared where it stands:
-  // a comparison's operand, or a piece of a join ("+" or "$") that a
-  // comparison has as its left operand, as the form's precedences make
-  // them (the comparison reads the pieces where they stand, see
-  // ApplyOperator and core/expr/compared_join.h).
-  bool ReadShared = false;
-  // A piece after the first of a join that a comparison has as its left
-  // operand: a text joins the waiting join's pieces as it stands.
-  bool JoinedInPlace = false;
-  // Read shared, it is read in place even where the program holds its
-  // address: nothing after it up to its comparison's end runs program code.
-  bool PinnedInPlace = false;
   // A call: the executor's function code and line target, how it runs, and
   // its arguments each read whole (when every one could be) with the list
   // they were read from and where each begins in it.
@@ -119,11 +166,6 @@ struct TPreparedOperand {
   mutable TKnownHead KnownProcedure;
   bool (*RunCall)(const TPreparedOperand& op, const TParStack& params) = nullptr;
   bool ArgumentsPrepared = false;
-  // A call with prepared arguments: the first argument from which no
-  // argument runs program code (their count when the last one may). A text
-  // argument read before it may be read in place even where the program
-  // holds its address: nothing can write it before the handler is done.
-  uint8_t QuietArgumentsFrom = 0;
   bool CallsBuiltin = false;
   bool CallsMethod = false;
   // The built-in function a call that CallsBuiltin names, found by its
@@ -135,6 +177,8 @@ struct TPreparedOperand {
   std::vector<TPreparedExpression> Arguments;
   std::string ArgumentList;
   std::vector<size_t> ArgumentStarts;
+  // What its run may take besides the general path (see TOperandMarks).
+  TOperandMarks Marks;
 };
 
 // Operand 0, then operator i before operand i + 1.
@@ -186,42 +230,16 @@ struct TPreparedExpression {
   // Read shallow, to run where the operator stack may lack room: every
   // operator pushed checks it, and a full stack abandons the expression.
   bool PushesChecked = false;
-  // The marks its run keys on, set where it is read (see MarkShortcuts).
-  // Whether the run may take the engine's shortcuts: numbers combined on
-  // their number forms, runs of numbers on the operator stack, lone
-  // subscripts and elements read in place. Without them every operand is
-  // read whole and every operator runs by its full step.
-  bool TakesShortcuts = false;
-  // Whether it compares or joins plain texts (see RunPlainTexts).
-  uint8_t TextShape = 0;
-  // Two operands that may be whole numbers joined by an operator the pair
-  // of whole numbers runs (see EvaluateWholePair, which alone decides): a
-  // form of any other shape does not try it.
-  bool MayBeWholePair = false;
+  // What its run may take besides the general path (see TExpressionMarks).
+  TExpressionMarks Marks;
 };
 
-// Whether evaluating e may read a text: a usable form that is not General
-// reads numbers alone, so no variable's text can be shared into its value
-// and no shared read need be opened for it. Null (no form) may read
-// anything.
-inline bool MayReadTexts(const TPreparedExpression* e) {
-  return !e || !e->Usable || e->General;
-}
-
-// Whether the value of e may hold a shared text (see core/value_text.h):
-// only its first operand can be shared, and a call of a user procedure (a
-// prepared call that is no built-in function and no method) hands its
-// value back whole.
+// Whether the value of e may hold a shared text (see core/value_text.h),
+// so that a shared read is opened for it: as its form marks it, and
+// without a form (null, or one its reading did not take), always.
 inline bool MayBeSharedText(const TPreparedExpression* e) {
-  if (!MayReadTexts(e)) return false;
-  if (!e || !e->Usable || e->Operands.empty()) return true;
-  const TPreparedOperand& first = e->Operands[0];
-  return !(first.Kind == PreparedOperandKind::Call && first.ArgumentsPrepared &&
-           !first.CallsBuiltin && !first.CallsMethod);
+  return !e || !e->Usable || e->Marks.MayBeSharedText;
 }
-
-// The values of TPreparedExpression::TextShape.
-enum PlainTextShape : uint8_t { TextShapeNone = 0, TextShapeCompare, TextShapeJoin };
 
 // The kinds that name a variable or array themselves, by what they read.
 inline bool IsWholeVariableKind(PreparedOperandKind kind) {

@@ -82,7 +82,10 @@ void PrepareLet(TPreparedLet& let, const std::string& args, size_t equals,
     let.IsElement = true;
     let.Key = element.Key;
     let.Indexes = std::move(element.Parts);
-    for (TPreparedExpression& index : let.Indexes) ListNames(index);
+    for (TPreparedExpression& index : let.Indexes) {
+      ListNames(index);
+      MarkShortcuts(index);
+    }
   } else if (PrepareMemberTarget(let.Member, target)) {
     let.IsMember = true;
   } else if (PrepareElementMemberTarget(let.ElementMember, target, syntax)) {

@@ -42,7 +42,7 @@ SystemVarReading ReadMemberForm(TPreparedOperand& op, const TExpressionSyntax& s
   if (nameEnd != dot) {
     if (!readsParts) return SystemVarReading::Refused;
     TPreparedOperand element;
-    if (!PrepareSubscripts(element, op.Text.substr(0, dot), syntax)) return SystemVarReading::Refused;
+    if (!ReadSubscripts(element, op.Text.substr(0, dot), syntax)) return SystemVarReading::Refused;
     op.Parts = std::move(element.Parts);
     auto site = std::make_shared<TElementMemberSite>();
     if (PrepareElementMemberSite(*site, op.Text.substr(0, dot), op.Text.substr(dot + 1)))

@@ -71,11 +71,11 @@ void EvaluateGenerally(const TPreparedExpression& e) {
 // e's value in EvalResult with the forms asked for: a pair of whole numbers
 // at once, any other expression on the operator stack.
 inline void EvaluateForms(const TPreparedExpression& e, Forms forms) {
-  if (!e.TakesShortcuts) {
+  if (!e.Marks.TakesShortcuts) {
     EvaluateGenerally(e);
     return;
   }
-  if (e.MayBeWholePair && EvaluateWholePair(e, forms, EvalResult)) return;
+  if (e.Marks.MayBeWholePair && EvaluateWholePair(e, forms, EvalResult)) return;
   EvaluateOnStack(e, forms);
 }
 
@@ -174,12 +174,9 @@ inline void LoadMemberNumber(const TPreparedOperand& op) {
 void ReadElement(const TPreparedOperand& op) {
   TRPar& r = EvalResult;
   TElementIndexes at;
-  // An element's subscripts are read together, with the same marks.
-  const bool shortcuts = op.Parts.front().TakesShortcuts;
   for (const TPreparedExpression& part : op.Parts) {
     // A lone variable is read as its evaluation reads it.
-    const TPreparedOperand* variable = shortcuts ? LoneVariable(part) : nullptr;
-    if (variable) ReadNumberVariable(variable->Found);
+    if (part.Marks.LoneVariable) ReadNumberVariable(part.Operands[0].Found);
     else EvaluateNested(part, Forms::Operand);
     // Only the first three subscripts give indexes; all are counted.
     if (at.Count < 3) at.Index[at.Count] = Low32(OperandInt64(r));
@@ -191,7 +188,7 @@ void ReadElement(const TPreparedOperand& op) {
   r.Int64Value = 0;
   r.SingleValue = 0;
   r.FloatValue = 0;
-  if (shortcuts && ReadNumberElement(ArrayTable[size_t(op.Found)], at)) return;
+  if (op.Marks.ElementInPlace && ReadNumberElement(ArrayTable[size_t(op.Found)], at)) return;
   TArrInfo info;
   info.Index1 = at.Index[0];
   info.Index2 = at.Index[1];

@@ -92,7 +92,7 @@ bool RunPlainTextsOf(const TPreparedExpression& e, int mode) {
   r.Clear();
   const TPreparedOperand& last = e.Operands[n - 1];
   OperandName.Keep(KeptWritten(last));
-  if (e.TextShape == TextShapeCompare) {
+  if (e.Marks.TextShape == TextShapeCompare) {
     const bool holds = RelationHolds(e.Operators[0].Operation->Id, texts[0].compare(texts[1]));
     // The right operand's text stays in the result until its texts are
     // written, which replaces it: a long one is not copied for that.

@@ -556,7 +556,6 @@ void Summarise(TPreparedExpression& e) {
                            (textOperand && last.Written[0] == '(')
                        ? ')'
                        : ' ';
-  MarkShortcuts(e);
 }
 
 // Whether the text where an operand must begin is a missing argument to an
@@ -734,13 +733,12 @@ bool ReadNamesWhereTheyStand(TPreparedExpression& e, const TExpressionSyntax& sy
   e.AllNamesLate = true;
   e.ResolvedShape = 0;
   ListNames(e);
+  MarkShortcuts(e);
   return true;
 }
 
-}  // namespace PreparedEngine
-
-bool PrepareSubscripts(TPreparedOperand& op, const std::string& written,
-                       const TExpressionSyntax& syntax) {
+bool ReadSubscripts(TPreparedOperand& op, const std::string& written,
+                    const TExpressionSyntax& syntax) {
   const size_t open = written.find('[');
   if (open == std::string::npos || written.size() < open + 2) return false;
   std::string subscripts(written, open + 1, written.size() - open - 2);
@@ -758,6 +756,15 @@ bool PrepareSubscripts(TPreparedOperand& op, const std::string& written,
   return true;
 }
 
+}  // namespace PreparedEngine
+
+bool PrepareSubscripts(TPreparedOperand& op, const std::string& written,
+                       const TExpressionSyntax& syntax) {
+  if (!ReadSubscripts(op, written, syntax)) return false;
+  for (TPreparedExpression& part : op.Parts) MarkShortcuts(part);
+  return true;
+}
+
 bool ReadSlotDigits(const std::string& digits, int32_t& slot) {
   if (digits.empty() || digits.size() > 2) return false;
   slot = 0;
@@ -772,8 +779,12 @@ void PrepareExpression(TPreparedExpression& e, const std::string& text,
                        const TExpressionSyntax& syntax) {
   e = TPreparedExpression{};
   std::string rest = text;
-  if (ReadExpression(e, rest, TermRest, syntax, 0)) ListNames(e);
-  else e = TPreparedExpression{};
+  if (!ReadExpression(e, rest, TermRest, syntax, 0)) {
+    e = TPreparedExpression{};
+    return;
+  }
+  ListNames(e);
+  MarkShortcuts(e);
 }
 
 size_t PrepareListItem(TPreparedExpression& e, const std::string& text,
@@ -788,8 +799,8 @@ size_t PrepareListItem(TPreparedExpression& e, const std::string& text,
   if (shallow) {
     e.General = true;
     e.PushesChecked = true;
-    MarkShortcuts(e);
   }
   ListNames(e);
+  MarkShortcuts(e);
   return text.size() - rest.size();
 }

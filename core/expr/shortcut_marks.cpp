@@ -1,10 +1,15 @@
-// The marks a prepared form's run keys on, set once where the form is read:
-// whether the engine's shortcuts are taken at all (the test switch is asked
-// here, see core/shortcut_switch.h), which operands a comparison reads
-// where they stand (also joined as pieces, or where their address was
-// taken), the shapes of plain texts and of pairs of whole numbers, and
-// from which argument on a call runs no program code. The run reads the
-// marks and decides nothing of this again.
+// The marks a prepared form's run keys on (TExpressionMarks and
+// TOperandMarks, core/expr/form.h), set once where the form's reading is
+// final, on the form and every form inside it: whether the engine's
+// shortcuts are taken at all (the test switch is asked here, see
+// core/shortcut_switch.h), which operands a comparison reads where they
+// stand (also joined as pieces, or where their address was taken), the
+// shapes of plain texts and of pairs of whole numbers, lone subscripts and
+// elements read in place, whether a value may hold a shared text, how many
+// of a call's arguments no program code follows, and what a member site's
+// subscripts allow. Switched off, every mark is left at its default, the
+// general path, and the member sites and prepared arguments are dropped.
+// The run reads the marks and decides nothing of this again.
 #include <cstddef>
 #include <cstdint>
 
@@ -41,11 +46,15 @@ bool RunsNoCode(const TPreparedExpression& e) {
   return true;
 }
 
-// The first of a call's arguments from which none runs program code.
-uint8_t QuietArgumentsFrom(const std::vector<TPreparedExpression>& arguments) {
-  size_t from = arguments.size();
-  while (from > 0 && RunsNoCode(arguments[from - 1])) --from;
-  return static_cast<uint8_t>(from);
+// How many of a call's arguments, counted from the last, are followed by
+// none that runs program code: the last one, and one more for each
+// argument before it that runs none.
+uint8_t QuietArguments(const std::vector<TPreparedExpression>& arguments) {
+  const size_t n = arguments.size();
+  if (n == 0) return 0;
+  size_t quiet = 1;
+  while (quiet < n && RunsNoCode(arguments[n - quiet])) ++quiet;
+  return static_cast<uint8_t>(quiet);
 }
 
 bool IsJoining(const TPreparedOperator& o) {
@@ -87,8 +96,8 @@ bool QuietAfter(const TPreparedExpression& e, size_t i, size_t last) {
 void MarkCompared(TPreparedExpression& e, size_t i, size_t last) {
   TPreparedOperand& op = e.Operands[i];
   if (!MayBeShared(op)) return;
-  op.ReadShared = true;
-  if (QuietAfter(e, i, last)) op.PinnedInPlace = true;
+  op.Marks.ReadShared = true;
+  if (QuietAfter(e, i, last)) op.Marks.PinnedInPlace = true;
 }
 
 // The operands each comparison of e reads where they stand, by the tree
@@ -106,7 +115,7 @@ void MarkComparedOperands(TPreparedExpression& e) {
     // takes the join (or more) as its operand.
     if (first == 0 || e.Operators[first - 1].Precedence < e.Operators[c].Precedence) {
       for (size_t i = first; i <= c; ++i) {
-        if (i > first) e.Operands[i].JoinedInPlace = true;
+        if (i > first) e.Operands[i].Marks.JoinedInPlace = true;
         MarkCompared(e, i, last);
       }
     }
@@ -114,36 +123,66 @@ void MarkComparedOperands(TPreparedExpression& e) {
   }
 }
 
+// Whether the value of e may hold a shared text: a form of whole values
+// (one of numbers alone reads no variable's text) whose first operand is no
+// prepared call of a user procedure, which hands its value back whole.
+bool MayHoldSharedText(const TPreparedExpression& e) {
+  if (!e.General) return false;
+  if (e.Operands.empty()) return true;
+  const TPreparedOperand& first = e.Operands[0];
+  return !(first.Kind == PreparedOperandKind::Call && first.ArgumentsPrepared &&
+           !first.CallsBuiltin && !first.CallsMethod);
+}
+
+// The marks of a form read whole with the shortcuts taken.
+TExpressionMarks ExpressionMarks(const TPreparedExpression& e) {
+  TExpressionMarks marks;
+  marks.TakesShortcuts = true;
+  marks.TextShape = PreparedEngine::PlainTextShapeOf(e);
+  marks.MayBeWholePair = PreparedEngine::MayBeWholePair(e);
+  marks.MayBeSharedText = MayHoldSharedText(e);
+  marks.LoneVariable = e.Operands.size() == 1 &&
+                       e.Operands[0].Kind == PreparedOperandKind::Variable &&
+                       !e.Operands[0].Negate;
+  return marks;
+}
+
+void MarkForm(TPreparedExpression& e, bool shortcuts);
+
+// The operand's marks, and those of the forms inside it; what a comparison
+// of its expression reads where it stands is marked after (see
+// MarkComparedOperands).
+void MarkOperand(TPreparedOperand& op, bool shortcuts) {
+  if (!shortcuts) {
+    // Members are found by the executors' own steps, and a call is
+    // handed its argument text.
+    op.PlainMember.reset();
+    op.ElementMember.reset();
+    op.ArgumentsPrepared = false;
+    op.Arguments.clear();
+    op.ArgumentStarts.clear();
+    op.ArgumentList.clear();
+  }
+  for (TPreparedExpression& part : op.Parts) MarkForm(part, shortcuts);
+  for (TPreparedExpression& argument : op.Arguments) MarkForm(argument, shortcuts);
+  if (op.ElementMember) KnowSiteSubscripts(*op.ElementMember, op.Parts);
+  op.Marks = TOperandMarks{};
+  if (!shortcuts) return;
+  op.Marks.ElementInPlace = op.Kind == PreparedOperandKind::Element;
+  if (op.ArgumentsPrepared) op.Marks.QuietArguments = QuietArguments(op.Arguments);
+}
+
+void MarkForm(TPreparedExpression& e, bool shortcuts) {
+  for (size_t i = 0; i < e.Operands.size(); ++i)
+    MarkOperand(e.Operands[i], shortcuts);
+  if (shortcuts) MarkComparedOperands(e);
+  e.Marks = shortcuts && e.Usable ? ExpressionMarks(e) : TExpressionMarks{};
+}
+
 }  // namespace
 
 namespace PreparedEngine {
 
-void MarkShortcuts(TPreparedExpression& e) {
-  const bool shortcuts = ShortcutsEnabled();
-  e.TakesShortcuts = shortcuts;
-  e.MayBeWholePair = shortcuts && MayBeWholePair(e);
-  e.TextShape = shortcuts ? PlainTextShapeOf(e) : TextShapeNone;
-  for (TPreparedOperand& op : e.Operands) {
-    op.ReadShared = false;
-    op.JoinedInPlace = false;
-    op.PinnedInPlace = false;
-  }
-  if (shortcuts) MarkComparedOperands(e);
-  for (TPreparedOperand& op : e.Operands) {
-    if (!shortcuts) {
-      // Members are found by the executors' own steps, and a call is
-      // handed its argument text.
-      op.PlainMember.reset();
-      op.ElementMember.reset();
-      if (op.ArgumentsPrepared) {
-        op.ArgumentsPrepared = false;
-        op.Arguments.clear();
-        op.ArgumentStarts.clear();
-        op.ArgumentList.clear();
-      }
-    }
-    op.QuietArgumentsFrom = op.ArgumentsPrepared ? QuietArgumentsFrom(op.Arguments) : 0;
-  }
-}
+void MarkShortcuts(TPreparedExpression& e) { MarkForm(e, ShortcutsEnabled()); }
 
 }  // namespace PreparedEngine

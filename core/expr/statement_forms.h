@@ -29,6 +29,7 @@ enum class LineShape : uint8_t {
   Value,
   LoopHead,
   BlockEnd,
+  LoopEnd,
   Change,
   Declarations,
   Parameters,

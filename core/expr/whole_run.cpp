@@ -293,9 +293,9 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode) {
       // An operand a comparison reads where it stands (ReadShared), also
       // where its address was taken when nothing after it runs code
       // (PinnedInPlace): then it is used before anything could write it.
-      TSharedReadScope compared(op.ReadShared, op.PinnedInPlace, true);
+      TSharedReadScope compared(op.Marks.ReadShared, op.Marks.PinnedInPlace, true);
       goesOn = LoadWholeOperand(op, texts, mode);
-      if (op.PinnedInPlace) compared.PinnedTextUsed();
+      if (op.Marks.PinnedInPlace) compared.PinnedTextUsed();
     }
     // Only the first operand is read raw.
     if (mode == EvalMode::RawString) mode = EvalMode::String;
@@ -309,9 +309,9 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode) {
     if (i + 1 == n) break;
     const TPreparedOperator& o = e.Operators[i];
     // A piece of a join on the left of a comparison joins its pieces.
-    if (op.JoinedInPlace && join.Take(op, texts, o)) continue;
+    if (op.Marks.JoinedInPlace && join.Take(op, texts, o)) continue;
     while (OperatorTop > OperatorBase && OperatorStack[OperatorTop].Precedence >= o.Precedence)
-      ReduceWhole(waiting, texts, e.TakesShortcuts, join);
+      ReduceWhole(waiting, texts, e.Marks.TakesShortcuts, join);
     // The room was made sure of before, unless each push checks it: a full
     // stack abandons the expression.
     if (e.PushesChecked && OperatorTop >= OperatorStackSize) {
@@ -319,11 +319,11 @@ bool EvaluateWhole(const TPreparedExpression& e, int mode) {
       AbandonEvaluation();
       return false;
     }
-    if (texts == PendingTexts::None) PushWholeValue(o, op.PinnedInPlace);
+    if (texts == PendingTexts::None) PushWholeValue(o, op.Marks.PinnedInPlace);
     else PushNumberResult(o.Operation, o.Precedence);
     waiting[OperatorTop - OperatorBase - 1] = texts;
   }
-  while (OperatorTop > OperatorBase) ReduceWhole(waiting, texts, e.TakesShortcuts, join);
+  while (OperatorTop > OperatorBase) ReduceWhole(waiting, texts, e.Marks.TakesShortcuts, join);
   EvalResultTextsPending = texts;
   // A call's value keeps the delimiter the call left.
   if (!e.EndsInCall) EvalResult.Delimiter = e.LastDelimiter;
