@@ -792,6 +792,7 @@ def run_in_prefix(spec, exe, args, work, top, build, env_extra, inspect):
     alone = spec.alone or uses_log
     prefix = wine_prefix(build, alone)
     windows_dir = os.path.join(prefix, 'drive_c', 'windows')
+    wine_environment(prefix)  # makes the prefix, whose serial ports are linked below
     with PrefixLock(prefix, alone):
         if uses_log:
             log = find_log(windows_dir)
