@@ -54,7 +54,9 @@ Set-up (all optional):
                                  (repeatable); TMR_PATH is removed unless set here
   ' TIMEOUT: 30                  seconds before the program is killed (default 60)
   ' ALONE                        no other program runs in the Wine prefix at the
-                                 same time (implied by EXPECT-LOG/EXPECT-NO-LOG)
+                                 same time (implied by EXPECT-LOG/EXPECT-NO-LOG):
+                                 such runs go one at a time to a companion
+                                 prefix of their own (NAME-alone)
   ' SERIAL: COM1 COM2            the two serial ports are joined to each other
                                  for the run: a pty pair made by socat, each end
                                  linked in as one port of the prefix (implies
