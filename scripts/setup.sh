@@ -3,7 +3,7 @@
 # Installs the missing Debian packages (as root, or through sudo), configures
 # the build tree with the mingw-w64 toolchain when it is not configured yet,
 # and brings the targets asked for up to date. Safe to run again: it does
-# only what is missing.
+# only what is missing. The Wine prefix of the programs is made meanwhile.
 #   scripts/setup.sh [TARGET...]
 # Without targets it builds everything, the tests and their tools too (as
 # ./run-tests needs); ./tolmic asks only for the three programs.
@@ -57,4 +57,15 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$repo" -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake"
 fi
+# The Wine prefix the programs run in is made while the build runs (its
+# wineboot takes many seconds): scripts/wine-run makes it, under a lock, when
+# it is missing.
+prefix_pid=
+if [ ! -f "$build/wineprefix/.tolmic-ready" ]; then
+  WINEPREFIX=$build/wineprefix "$here/wine-run" --print-env </dev/null >/dev/null 2>&1 &
+  prefix_pid=$!
+fi
 ninja -C "$build" "$@"
+if [ -n "$prefix_pid" ] && ! wait "$prefix_pid"; then
+  echo "setup: the Wine prefix $build/wineprefix could not be made yet" >&2
+fi

@@ -10,8 +10,9 @@ expectations written in its own comments.
 Each program runs in a fresh temporary working directory holding a copy of the
 program and of its fixture files, through the test launcher tmrun.exe, which
 records debug output lines, message boxes (answering them), top-level windows
-and the full exit code. Output: one line PASS or FAIL per program, with the
-differences below a FAIL; exit status 1 when any program failed.
+and the full exit code. Output: one line PASS or FAIL per program with the
+seconds it took, the differences below a FAIL; exit status 1 when any program
+failed.
 
 With --differential each program runs twice, as usual and with no prepared
 form kept and no shortcut taken (the test switches TOLMIC_PREPARED=0 and
@@ -55,7 +56,9 @@ Set-up (all optional):
                                  (repeatable); TMR_PATH is removed unless set here
   ' TIMEOUT: 30                  seconds before the program is killed (default 60)
   ' ALONE                        no other program runs in the Wine prefix at the
-                                 same time (implied by EXPECT-LOG/EXPECT-NO-LOG)
+                                 same time (implied by EXPECT-LOG/EXPECT-NO-LOG):
+                                 such runs go one at a time to a companion
+                                 prefix of their own (NAME-alone)
   ' SERIAL: COM1 COM2            the two serial ports are joined to each other
                                  for the run: a pty pair made by socat, each end
                                  linked in as one port of the prefix (implies
@@ -701,12 +704,16 @@ WINE_ENVIRONMENTS_LOCK = threading.Lock()
 PREFIX_NAME = 'wineprefix'
 
 
-def wine_prefix(build):
-    return os.path.join(build, PREFIX_NAME)
+def wine_prefix(build, alone=False):
+    """The prefix of a run. A run that must have its prefix to itself (ALONE,
+    SERIAL, or one that checks TOLMIC.LOG) runs in the companion prefix
+    NAME-alone, where only such runs go, one at a time: waiting there for the
+    prefix to empty holds up no other program, as it would where the many
+    shared runs come and go."""
+    return os.path.join(build, PREFIX_NAME + ('-alone' if alone else ''))
 
 
-def wine_environment(build):
-    prefix = wine_prefix(build)
+def wine_environment(prefix):
     with WINE_ENVIRONMENTS_LOCK:
         if prefix not in WINE_ENVIRONMENTS:
             env = dict(os.environ, WINEPREFIX=prefix)
@@ -741,9 +748,10 @@ def run_under_wine(cmd, work, env, timeout):
         return rc, out.read(), err.read()
 
 
-def launch(spec, exe, args, work, top, build, env_extra=(), name='report'):
-    """Runs exe with args in the working directory through the launcher;
-    returns (report, launcher exit status, launcher output, standard output)."""
+def launch(spec, exe, args, work, top, build, prefix, env_extra=(), name='report'):
+    """Runs exe with args in the working directory through the launcher, in
+    the Wine prefix prefix (whose lock the caller holds); returns (report,
+    launcher exit status, launcher output, standard output)."""
     report_path = os.path.join(top, name + '.txt')
     cmd = [os.path.join(build, 'tests', 'tmrun.exe'), '--report', win_path(report_path)]
     for caption, answer in spec.answers:
@@ -755,7 +763,7 @@ def launch(spec, exe, args, work, top, build, env_extra=(), name='report'):
         env.pop(proxy, None)
     for var, text in list(spec.env) + list(env_extra):
         env[var] = to_unicode(with_dir(text, work))
-    env.update(wine_environment(build))
+    env.update(wine_environment(prefix))
     for attempt in (1, 2):
         if os.path.exists(report_path):
             os.remove(report_path)
@@ -784,10 +792,12 @@ def run_in_prefix(spec, exe, args, work, top, build, env_extra, inspect):
     HTTP server; inspect(report, stdout, windows_dir) looks at what it left
     while the lock is still held. Returns (report, launcher status, launcher
     output, what inspect returned)."""
-    prefix = wine_prefix(build)
-    windows_dir = os.path.join(prefix, 'drive_c', 'windows')
     uses_log = bool(spec.log or spec.no_log)
-    with PrefixLock(prefix, spec.alone or uses_log):
+    alone = spec.alone or uses_log
+    prefix = wine_prefix(build, alone)
+    windows_dir = os.path.join(prefix, 'drive_c', 'windows')
+    wine_environment(prefix)  # makes the prefix, whose serial ports are linked below
+    with PrefixLock(prefix, alone):
         if uses_log:
             log = find_log(windows_dir)
             if log:
@@ -796,7 +806,8 @@ def run_in_prefix(spec, exe, args, work, top, build, env_extra, inspect):
              HttpServer(os.path.join(work, spec.http)) if spec.http else NoSerial() as web:
             if spec.http:
                 env_extra = list(env_extra) + [('TOLMIC_HTTP', web.url)]
-            report, rc, output, stdout = launch(spec, exe, args, work, top, build, env_extra)
+            report, rc, output, stdout = launch(spec, exe, args, work, top, build, prefix,
+                                                env_extra)
         return report, rc, output, inspect(report, stdout, windows_dir)
 
 
@@ -834,8 +845,10 @@ def prepare_step(spec, build, work, top, args, name, env_extra=()):
     exe = os.path.join(build, 'TOLMCOMP.EXE')
     earlier = []
     for attempt in (1, 2):
-        with PrefixLock(wine_prefix(build), False):
-            report, rc, output, _ = launch(spec, exe, args, work, top, build, env_extra, name)
+        prefix = wine_prefix(build)
+        with PrefixLock(prefix, False):
+            report, rc, output, _ = launch(spec, exe, args, work, top, build, prefix, env_extra,
+                                           name)
         # A report without an exit line means the launcher itself did not
         # finish; that once happened on a loaded machine and is tried once
         # more, saying so, rather than failing the program on the first go.
@@ -1119,9 +1132,15 @@ def clear_folder(folder):
 
 
 def run_one(tms_path, build, keep, differential=None):
-    """Runs one program; returns (passed, lines of differences). differential:
-    None, 'prepared' (the differential run) or 'same' (the same with the
-    prepared form on in both runs)."""
+    """Runs one program; returns (passed, lines of differences, seconds).
+    differential: None, 'prepared' (the differential run) or 'same' (the same
+    with the prepared form on in both runs)."""
+    start = time.time()
+    passed, faults = run_program(tms_path, build, keep, differential)
+    return passed, faults, time.time() - start
+
+
+def run_program(tms_path, build, keep, differential):
     try:
         spec = read_spec(tms_path)
     except SyntaxFault as e:
@@ -1194,8 +1213,10 @@ def run_one(tms_path, build, keep, differential=None):
 def prepare_prefix(build):
     """Creates the Wine prefix (once per build tree, some seconds) and starts
     the X server and the wineserver before the programs start, so that time
-    does not count against their timeouts."""
-    wine_environment(build)
+    does not count against their timeouts. The companion prefix of the runs
+    that need one to themselves is made at its first use, outside their
+    time limit too."""
+    wine_environment(wine_prefix(build))
 
 
 def collect(paths):
@@ -1269,10 +1290,10 @@ def main():
         futures = [pool.submit(run_one, os.path.abspath(p), build, opts.keep, differential)
                    for p in programs]
         for path, future in zip(programs, futures):
-            passed, faults = future.result()
+            passed, faults, seconds = future.result()
             name = os.path.join(os.path.basename(os.path.dirname(os.path.abspath(path))),
                                 os.path.basename(path))
-            print('%s %s' % ('PASS' if passed else 'FAIL', name))
+            print('%s %s (%.1f s)' % ('PASS' if passed else 'FAIL', name, seconds))
             for f in faults:
                 print('    ' + f)
             sys.stdout.flush()

@@ -34,7 +34,10 @@ class Sandbox:
         os.makedirs(self.jobs, exist_ok=True)
         ready = os.path.join(self.prefix, '.tolmic-fuzz')
         if not os.path.exists(ready):
-            env = dict(os.environ, WINEPREFIX=self.prefix)
+            # A copy of the build tree's template prefix, as its other
+            # prefixes are.
+            env = dict(os.environ, WINEPREFIX=self.prefix,
+                       TOLMIC_PREFIX_TEMPLATE=os.path.join(self.build, 'wineprefix-template'))
             subprocess.run([WINE_RUN, os.path.join(self.build, 'tests', 'tmrun.exe')], env=env,
                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
