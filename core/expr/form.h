@@ -116,6 +116,10 @@ struct TPreparedOperand {
   // Of kind Nothing: a missing argument; "()".
   bool MissingArgument = false;
   bool DropsRest = false;
+  // What its run may take besides the general path (see TOperandMarks);
+  // kept here, where it fills the room before the next field, so that an
+  // operand stays six cache lines long.
+  TOperandMarks Marks;
   std::string Written;            // the operand as the evaluator names it
   // Written kept for the whole run, as OperandName names it (see
   // KeptWritten); made on the first run.
@@ -177,8 +181,6 @@ struct TPreparedOperand {
   std::vector<TPreparedExpression> Arguments;
   std::string ArgumentList;
   std::vector<size_t> ArgumentStarts;
-  // What its run may take besides the general path (see TOperandMarks).
-  TOperandMarks Marks;
 };
 
 // Operand 0, then operator i before operand i + 1.
