@@ -82,13 +82,6 @@ int ComparePieces(const std::string_view* a, size_t na, const std::string_view* 
   }
 }
 
-// A value's text as its pieces: the shared head (empty when none), then its
-// own text.
-void PiecesOf(const TTextShare& head, const std::string& text, std::string_view* pieces) {
-  pieces[0] = head ? std::string_view(head.Text()) : std::string_view();
-  pieces[1] = text;
-}
-
 // Texts compare byte by byte in code order; when a wide string takes part,
 // the wide forms compare by code unit. A text that begins with a shared
 // head is compared where its pieces stand.
@@ -225,6 +218,11 @@ void ApplyOperator() {
   }
   CombineOperands(l, r, true);
   --OperatorTop;
+}
+
+void PiecesOf(const TTextShare& head, const std::string& text, std::string_view* pieces) {
+  pieces[0] = head ? std::string_view(head.Text()) : std::string_view();
+  pieces[1] = text;
 }
 
 void ApplyComparisonOfPieces(const std::string_view* left, size_t count) {

@@ -96,6 +96,10 @@ bool PushValue(const TOperator* op);
 // leaves the result in EvalResult and removes the entry.
 void ApplyOperator();
 
+// A value's text as its two pieces, written to pieces[0] and pieces[1]:
+// the shared head (empty when none), then its own text.
+void PiecesOf(const TTextShare& head, const std::string& text, std::string_view* pieces);
+
 // Applies the comparison of the top entry to EvalResult as ApplyOperator
 // does, the left operand's text given as the pieces left[0..count) (the
 // entry's shared head and text, and for a join compared where it stands the

@@ -71,12 +71,11 @@ bool TComparedJoin::ReduceKept() {
     return false;
   }
   std::string_view left[2 + 2 * MaxPieces];
-  size_t count = 0;
-  left[count++] = l.Head ? std::string_view(l.Head.Text()) : std::string_view();
-  left[count++] = l.Text;
+  PiecesOf(l.Head, l.Text, left);
+  size_t count = 2;
   for (const TPiece& piece : pieces_) {
-    left[count++] = piece.Head ? std::string_view(piece.Head.Text()) : std::string_view();
-    left[count++] = piece.Tail;
+    PiecesOf(piece.Head, piece.Tail, left + count);
+    count += 2;
   }
   ApplyComparisonOfPieces(left, count);
   pieces_.clear();
