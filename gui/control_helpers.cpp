@@ -1,12 +1,15 @@
-// Handle arguments and results, control ids and the dialog font of the
-// control functions.
+// Handle arguments and results, control ids, the dialog font and the item
+// reader of the control functions.
 #include "gui/control_helpers.h"
+
+#include <algorithm>
 
 #include "core/activation.h"
 #include "core/error_reporting.h"
 #include "core/function_args.h"
 #include "core/function_results.h"
 #include "core/message_table.h"
+#include "core/values.h"
 #include "gui/drawing_state.h"
 #include "gui/main_window.h"
 
@@ -21,6 +24,24 @@ int32_t TakeControlId() { return ControlIdCounter++; }
 void SendDialogFont(HWND control, bool redraw) {
   if (!UseDialogFont || !control) return;
   SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GdiHandle<HFONT>(DialogFont)), redraw ? 1 : 0);
+}
+
+// Read with the wide messages: Wine's list boxes have Unicode window
+// procedures, and its conversion of an ANSI LB_GETTEXT for them faults on
+// items of some hundred characters and hangs on items of 32,767 and more.
+// The wide text needs no conversion there; Windows converts it for a box
+// that keeps ANSI texts. The buffer is sized from the item's own length.
+std::string ListBoxItem(HWND box, bool combo, int32_t index) {
+  const LRESULT length = SendMessageW(box, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length < 0) return "";
+  std::wstring wide(static_cast<size_t>(length) + 1, L'\0');
+  const LRESULT got = SendMessageW(box, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(index),
+                                   reinterpret_cast<LPARAM>(wide.data()));
+  if (got < 0) return "";
+  wide.resize(static_cast<size_t>(std::min(got, length)));
+  std::string text;
+  WideToAnsi(wide, text);
+  return text;
 }
 
 void RaiseWrongWindowKind() { RaiseError(Err::WrongWindowKind, ""); }

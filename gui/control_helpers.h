@@ -1,6 +1,7 @@
 // What the control functions share: window handles as programs pass them,
-// the new-handle result, the control-id counter with the dialog font, and
-// the check of a handle's window kind that raises error 280.
+// the new-handle result, the control-id counter with the dialog font, the
+// reader of list-box and combo-box items, and the check of a handle's
+// window kind that raises error 280.
 #pragma once
 #include <windows.h>
 
@@ -35,6 +36,10 @@ HWND CreateEditTwoStep(const char* cls, const std::string& text, DWORD style, HW
 
 // WM_SETFONT with the dialog font when SETDIALOGFONT switched it on.
 void SendDialogFont(HWND control, bool redraw = true);
+
+// Item `index` of a list box or combo box, whole at any length, in the
+// program's ANSI text; the empty text for a bad index or a failed read.
+std::string ListBoxItem(HWND box, bool combo, int32_t index);
 
 // Raises error 280 "Funktion nicht auf dieses Fensterobjekt anwendbar!".
 void RaiseWrongWindowKind();

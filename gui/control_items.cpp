@@ -33,18 +33,6 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
 
 LPARAM TextParam(const std::string& text) { return reinterpret_cast<LPARAM>(text.c_str()); }
 
-// Item text of a list box or combo box at its full length; empty for a bad
-// index.
-std::string ListBoxItem(HWND box, bool combo, int32_t index) {
-  const LRESULT length = Send(box, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(index));
-  if (length < 0) return "";
-  std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
-  const LRESULT got = Send(box, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(index),
-                           reinterpret_cast<LPARAM>(buffer.data()));
-  if (got < 0) return "";
-  return std::string(buffer.data(), static_cast<size_t>(std::min<LRESULT>(got, length)));
-}
-
 // Line `index` of an edit field; the empty text when nothing is read.
 std::string EditLine(HWND edit, int32_t index) {
   std::vector<char> buffer(EditLineChars + 1, '\0');

@@ -33,17 +33,6 @@ std::string EditLine(HWND edit, int32_t index) {
   return got > 0 ? std::string(buffer.data(), static_cast<size_t>(got)) : std::string();
 }
 
-// A list box or combo box item at its full length, however long; the empty
-// text when the read fails.
-std::string BoxItem(HWND box, bool combo, int32_t index) {
-  const LRESULT length = SendMessageA(box, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (length < 0) return "";
-  std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
-  const LRESULT got = SendMessageA(box, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(index),
-                                   reinterpret_cast<LPARAM>(buffer.data()));
-  return got >= 0 ? std::string(buffer.data(), static_cast<size_t>(std::min(got, length))) : std::string();
-}
-
 }  // namespace
 
 // MOVE.HANDLETOLIST(control): appends every line or item to the internal
@@ -68,7 +57,7 @@ void FnMoveHandleToList(TFunctionCall& call) {
     std::string entry;
     if (IsEditKind(kind)) entry = EditLine(control, i);
     else if (kind == ControlKind::ListView) entry = ListViewRowText(*view, i, Settings.ListDel);
-    else entry = BoxItem(control, kind == ControlKind::ComboBox, i);
+    else entry = ListBoxItem(control, kind == ControlKind::ComboBox, i);
     if (!AddListItem(entry)) RaiseError(Err::TooManyElements, "");
   }
   delete view;

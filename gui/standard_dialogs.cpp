@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "gui/control_helpers.h"
 #include "gui/dialog_results.h"
 #include "gui/main_window.h"
 #include "gui/string_list.h"
@@ -166,12 +167,7 @@ INT_PTR CALLBACK ListChoiceDialogProc(HWND dialog, UINT message, WPARAM wParam, 
           HWND list = GetDlgItem(dialog, IdList);
           const LRESULT index = SendMessageA(list, LB_GETCURSEL, 0, 0);
           ListChoiceIndex = static_cast<int32_t>(index);
-          const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-          if (length >= 0) {
-            std::vector<char> text(static_cast<size_t>(length) + 1, 0);
-            SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-            Open.Result->assign(text.data(), std::min<size_t>(static_cast<size_t>(length), ResultBufferSize - 1));
-          }
+          if (index >= 0) *Open.Result = ListBoxItem(list, false, ListChoiceIndex).substr(0, ResultBufferSize - 1);
           if (code == LBN_DBLCLK) SendMessageA(dialog, WM_COMMAND, IDOK, 0);
           return TRUE;
         }
