@@ -33,6 +33,15 @@ std::string EditLine(HWND edit, int32_t index) {
   return got > 0 ? std::string(buffer.data(), static_cast<size_t>(got)) : std::string();
 }
 
+// A list-box or combo-box item as the internal list takes it: an item longer
+// than a control text's 32,767 characters gives the empty text, as a read
+// that fails does.
+std::string BoxItemForList(HWND box, bool combo, int32_t index) {
+  std::string item = ListBoxItem(box, combo, index);
+  if (item.size() > 32767) item.clear();
+  return item;
+}
+
 }  // namespace
 
 // MOVE.HANDLETOLIST(control): appends every line or item to the internal
@@ -57,7 +66,7 @@ void FnMoveHandleToList(TFunctionCall& call) {
     std::string entry;
     if (IsEditKind(kind)) entry = EditLine(control, i);
     else if (kind == ControlKind::ListView) entry = ListViewRowText(*view, i, Settings.ListDel);
-    else entry = ListBoxItem(control, kind == ControlKind::ComboBox, i);
+    else entry = BoxItemForList(control, kind == ControlKind::ComboBox, i);
     if (!AddListItem(entry)) RaiseError(Err::TooManyElements, "");
   }
   delete view;
