@@ -10,30 +10,9 @@
 #include "core/procedures.h"
 #include "core/settings.h"
 #include "core/statement_state.h"
+#include "core/text_helpers.h"
 #include "exec/debug_output.h"
 #include "gui/window_capture.h"
-
-namespace {
-
-// Commas outside strings and brackets, counted up to two.
-int CountArgumentCommas(const std::string& text) {
-  int depth = 0, commas = 0;
-  const size_t n = text.size();
-  for (size_t i = 0; i < n && commas < 2; ++i) {
-    const char c = text[i];
-    if (c == '"') {
-      ++i;
-      while (i < n && text[i] != '"') ++i;
-      continue;
-    }
-    if (c == '(' || c == '[') ++depth;
-    else if (c == ')' || c == ']') --depth;
-    else if (c == ',' && depth == 0) ++commas;
-  }
-  return commas;
-}
-
-}  // namespace
 
 void ResizeLoopArrays() {
   const size_t n = size_t(LoopDepth) + 1;
@@ -69,7 +48,12 @@ bool ScanToForEnd() { return ForwardScan(FOR_SCAN, Err::EndforMissing, ScanStop:
 void ReadCountingArgs(const TParStack& params, int32_t& from, int32_t& to, int32_t& step) {
   from = 1;
   step = 1;
-  const int commas = CountArgumentCommas(StatementArgs);
+  int commas = 0;
+  for (std::string rest = StatementArgs; commas < 2; ++commas) {
+    const int comma = PosTopLevel(',', rest);
+    if (comma == 0) break;
+    rest.erase(0, size_t(comma));
+  }
   if (commas == 0) {
     EvalParam(params, TermRest, EvalMode::Any);
     to = EvalResult.IntValue;
