@@ -86,8 +86,8 @@ bool HeadMayRunAtOnce(bool fromForm) {
 }
 
 // Whether e is a FOR entry (a loop variable, no hash walk; a step of 0 is
-// left to each executor's head) whose next pass runs: next is then the
-// counter after the step.
+// left to the head) whose next pass runs: next is then the counter after
+// the step.
 bool NextCountingPass(const loopinfo& e, int32_t& next) {
   if (!e.Active || e.LoopVar <= 0 || e.HashArray != 0 || e.Step == 0) return false;
   next = WrapAdd(e.Counter, e.Step);
