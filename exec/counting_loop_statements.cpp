@@ -1,7 +1,9 @@
 // The counting loops WHILELOOP and FOR and the walk over a hash array
 // FOREACH. Each keeps one entry of the loop stack, marked active, for the
 // whole loop; its head starts the loop when it is new and advances it when
-// its loop end has sent execution back.
+// its loop end has sent execution back. Both executors run these heads; at
+// the loop's end the interpreter scans for the closing line, compiled code
+// jumps to its line target.
 #include "core/activation.h"
 #include "core/arrays.h"
 #include "core/codes/handlers.h"
@@ -30,13 +32,13 @@ void StartCounting(loopinfo& e, int32_t from, int32_t to, int32_t step) {
   e.Step = step;
 }
 
-// The step after the head: the next pass, or the end scan when the loop is
-// over.
-void AdvanceOrEnd(bool (*scanToEnd)()) {
-  loopinfo& e = LoopStack[size_t(LoopDepth)];
-  if (CountingPassRuns(e.Counter, e.End, e.Step)) return;
+// The test after the head's step: true, with the entry marked ended, when no
+// pass runs with the counter (a step of 0 runs its passes until the loop is
+// left otherwise).
+bool CountingLoopOver(loopinfo& e) {
+  if (CountingPassRuns(e.Counter, e.End, e.Step)) return false;
   e.Active = false;
-  if (scanToEnd()) --LoopDepth;
+  return true;
 }
 
 }  // namespace
@@ -143,30 +145,29 @@ void StepForEach(loopinfo& e) {
   ++e.Counter;
 }
 
-void StmtWhileLoop(TInterpretState& state) {
-  StatementHandled = true;
+bool WhileLoopPassEnds(const TParStack& params) {
   if (!EnterCountingHead()) {
     --LoopDepth;  // &LOOP in the arguments is the enclosing loop's counter
     int32_t from, to, step;
-    ReadCountingArgs(state.Params, from, to, step);
+    ReadCountingArgs(params, from, to, step);
     ++LoopDepth;
     SizeLoopArrays();
     StartCounting(LoopStack[size_t(LoopDepth)], from, to, step);
   }
   loopinfo& e = LoopStack[size_t(LoopDepth)];
   e.Counter = WrapAdd(e.Counter, e.Step);
-  AdvanceOrEnd(ScanToWhileEnd);
+  return CountingLoopOver(e);
 }
 
-void StmtFor(TInterpretState& state) {
-  StatementHandled = true;
+bool ForPassEnds(const TParStack& params) {
   if (!EnterCountingHead()) {
+    // The head's text is read only when the loop starts.
     TakeStatementTexts();
     --LoopDepth;
     const int32_t var = TakeLoopVariable(IsLoopIntegerType, Err::IntVarExpected);
-    if (var == 0) return;
+    if (var == 0) return false;
     int32_t from, to, step;
-    ReadCountingArgs(state.Params, from, to, step);
+    ReadCountingArgs(params, from, to, step);
     ++LoopDepth;
     SizeLoopArrays();
     loopinfo& e = LoopStack[size_t(LoopDepth)];
@@ -176,7 +177,17 @@ void StmtFor(TInterpretState& state) {
   loopinfo& e = LoopStack[size_t(LoopDepth)];
   e.Counter = WrapAdd(e.Counter, e.Step);
   WriteLoopVariable(e.LoopVar, e.Counter);
-  AdvanceOrEnd(ScanToForEnd);
+  return CountingLoopOver(e);
+}
+
+void StmtWhileLoop(TInterpretState& state) {
+  StatementHandled = true;
+  if (WhileLoopPassEnds(state.Params) && ScanToWhileEnd()) --LoopDepth;
+}
+
+void StmtFor(TInterpretState& state) {
+  StatementHandled = true;
+  if (ForPassEnds(state.Params) && ScanToForEnd()) --LoopDepth;
 }
 
 bool ForEachPassEnds(const TParStack& params) {

@@ -1,6 +1,7 @@
 // INPUT: one line read from the main text window or, with "#n,", from a
 // numbered file opened with RESET, stored in a simple variable, an array
-// element or a hash entry by the target's type.
+// element or a hash entry by the target's type, and kept for $INPUT,
+// %INPUT, &INPUT and !INPUT.
 #include "exec/input_statement.h"
 
 #include <new>
@@ -60,6 +61,24 @@ double LineAsFloat(const std::string& line) {
   double value = 0;
   ReadFloatText(line, value);
   return value;
+}
+
+// Keeps the line an INPUT has read for $INPUT, and its readings as an
+// integer and as a float for %INPUT, &INPUT and !INPUT, whatever the target
+// takes of it.
+void RecordInputLine(const std::string& line) {
+  LastInputText = line;
+  LastInputInt = LineAsInt(line);
+  LastInputLong = LastInputInt;
+  LastInputFloat = LineAsFloat(line);
+}
+
+// A line too long for the memory: error 219, and the line given up.
+bool LineTooLong(std::string& line) {
+  line.clear();
+  line.shrink_to_fit();
+  RaiseError(Err::StringVarMemory, "");
+  return false;
 }
 
 // An element or hash entry; the reference as written ends with "]".
@@ -172,15 +191,19 @@ bool ReadInputLine(int32_t file, std::string& line, size_t maxLength) {
     if (file > 0) ReadFileLine(file, line, maxLength);
     else ReadTypedLine(line);
   } catch (const std::bad_alloc&) {
-    line.clear();
-    line.shrink_to_fit();
-    RaiseError(Err::StringVarMemory, "");
+    return LineTooLong(line);
+  }
+  if (IoResultPending()) {
+    TakeIoResult();
+    RaiseError(Err::FileNotReadable, file > 0 ? FileSlot(file).Name : std::string());
     return false;
   }
-  if (!IoResultPending()) return true;
-  TakeIoResult();
-  RaiseError(Err::FileNotReadable, file > 0 ? FileSlot(file).Name : std::string());
-  return false;
+  try {
+    RecordInputLine(line);
+  } catch (const std::bad_alloc&) {
+    return LineTooLong(line);  // the last line kept stays as it was
+  }
+  return true;
 }
 
 void StmtInput(TInterpretState& state) {

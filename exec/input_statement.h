@@ -15,7 +15,8 @@ constexpr size_t NumberLineLength = 32767;
 // window when file is 0, whole. A failed read, or an I/O result left pending
 // by an earlier file operation, is cleared and raised as error 300 "Datei
 // kann nicht gelesen werden: "; a line too long for the memory is error 219.
-// False then.
+// False then. A line read is kept, with its integer and float readings, for
+// $INPUT, %INPUT, &INPUT and !INPUT (a failed read keeps the last one).
 bool ReadInputLine(int32_t file, std::string& line, size_t maxLength = std::string::npos);
 
 // INPUT into a member of a memory area (area.member, array[i].member): the

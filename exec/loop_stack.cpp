@@ -10,30 +10,9 @@
 #include "core/procedures.h"
 #include "core/settings.h"
 #include "core/statement_state.h"
+#include "core/text_helpers.h"
 #include "exec/debug_output.h"
 #include "gui/window_capture.h"
-
-namespace {
-
-// Commas outside strings and brackets, counted up to two.
-int CountArgumentCommas(const std::string& text) {
-  int depth = 0, commas = 0;
-  const size_t n = text.size();
-  for (size_t i = 0; i < n && commas < 2; ++i) {
-    const char c = text[i];
-    if (c == '"') {
-      ++i;
-      while (i < n && text[i] != '"') ++i;
-      continue;
-    }
-    if (c == '(' || c == '[') ++depth;
-    else if (c == ')' || c == ']') --depth;
-    else if (c == ',' && depth == 0) ++commas;
-  }
-  return commas;
-}
-
-}  // namespace
 
 void ResizeLoopArrays() {
   const size_t n = size_t(LoopDepth) + 1;
@@ -69,7 +48,12 @@ bool ScanToForEnd() { return ForwardScan(FOR_SCAN, Err::EndforMissing, ScanStop:
 void ReadCountingArgs(const TParStack& params, int32_t& from, int32_t& to, int32_t& step) {
   from = 1;
   step = 1;
-  const int commas = CountArgumentCommas(StatementArgs);
+  int commas = 0;
+  for (std::string rest = StatementArgs; commas < 2; ++commas) {
+    const int comma = PosTopLevel(',', rest);
+    if (comma == 0) break;
+    rest.erase(0, size_t(comma));
+  }
   if (commas == 0) {
     EvalParam(params, TermRest, EvalMode::Any);
     to = EvalResult.IntValue;
@@ -102,8 +86,8 @@ bool HeadMayRunAtOnce(bool fromForm) {
 }
 
 // Whether e is a FOR entry (a loop variable, no hash walk; a step of 0 is
-// left to each executor's head) whose next pass runs: next is then the
-// counter after the step.
+// left to the head) whose next pass runs: next is then the counter after
+// the step.
 bool NextCountingPass(const loopinfo& e, int32_t& next) {
   if (!e.Active || e.LoopVar <= 0 || e.HashArray != 0 || e.Step == 0) return false;
   next = WrapAdd(e.Counter, e.Step);

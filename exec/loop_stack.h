@@ -33,8 +33,9 @@ bool EnterCountingHead();
 bool ScanToWhileEnd();
 bool ScanToForEnd();
 
-// The from, to and step of WHILELOOP and FOR, by the number of commas in the
-// argument text: none "to", one "from, to", two "from, to, step".
+// The from, to and step of WHILELOOP and FOR, by the number of commas at
+// the top level of the argument text (source or compiled): none "to", one
+// "from, to", two "from, to, step".
 void ReadCountingArgs(const TParStack& params, int32_t& from, int32_t& to, int32_t& step);
 
 // Whether another pass of a counting loop runs with this counter.
@@ -88,6 +89,16 @@ bool StartForEach(const TParStack& params);
 // One step of a FOREACH walk: the next entry that fits the filter into the
 // key and value variables, and the counter past it.
 void StepForEach(loopinfo& e);
+// The heads of WHILELOOP and FOR up to their end test, in both executors: a
+// new loop is started (its values read, a step of 0 is error 264) unless
+// the entry continues a running one, then the counter steps and FOR writes
+// its loop variable. True when the loop is over: the entry at LoopDepth is
+// then marked ended and the caller moves on past the loop's end and lowers
+// LoopDepth. False when a pass runs (with a step of 0 every time, until the
+// loop is left by BREAK, a jump or a return), or after an error with
+// nothing pushed.
+bool WhileLoopPassEnds(const TParStack& params);
+bool ForPassEnds(const TParStack& params);
 // The head of FOREACH up to its end test: a new walk is started unless the
 // entry continues a running one, then the next step is taken. True when the
 // walk is over: the entry at LoopDepth is then marked ended and the caller

@@ -145,60 +145,6 @@ void LoopEnd(int missingError) {
   JumpBackToHead();
 }
 
-// From, to and step of WHILELOOP and FOR: one value is "to", two are "from,
-// to", three "from, to, step"; commas are counted at the top level.
-void ReadCountingValues(const TParStack& params, int32_t& from, int32_t& to, int32_t& step) {
-  int values = 1;
-  for (std::string rest = StatementArgs; values < 3;) {
-    const int comma = PosTopLevel(',', rest);
-    if (comma == 0) break;
-    rest.erase(0, size_t(comma));
-    ++values;
-  }
-  int32_t v[3] = {0, 0, 0};
-  for (int i = 0; i < values; ++i) {
-    EvalParam(params, i + 1 < values ? ',' : TermRest, EvalMode::Any);
-    v[i] = EvalResult.IntValue;
-  }
-  from = values == 1 ? 1 : v[0];
-  to = values == 1 ? v[0] : v[1];
-  step = values == 3 ? v[2] : 1;
-}
-
-// Starts the counting loop of the entry at LoopDepth. The values are read
-// one level down, so &LOOP in them is the enclosing loop's counter.
-void StartCounting(const TParStack& params, int32_t loopVar) {
-  --LoopDepth;
-  int32_t from, to, step;
-  ReadCountingValues(params, from, to, step);
-  ++LoopDepth;
-  SizeLoopArrays();
-  loopinfo& e = LoopStack[size_t(LoopDepth)];
-  LoopStartLines[size_t(LoopDepth)] = CurrentLine;
-  e = loopinfo{};
-  e.Active = true;
-  e.LoopVar = loopVar;
-  if (step == 0) RaiseError(Err::BadWhileLoopParams, "");
-  e.Counter = WrapSub(from, step);
-  e.End = to;
-  e.Step = step;
-}
-
-// One pass of a counting loop: the counter moves on; past the end the loop
-// ends at its closing line. A step of 0 (only after its error, when the error
-// level lets the program go on) ends the loop too instead of running forever.
-void AdvanceCounting(int32_t target, bool writeVariable) {
-  loopinfo& e = LoopStack[size_t(LoopDepth)];
-  e.Counter = WrapAdd(e.Counter, e.Step);
-  if (writeVariable) WriteLoopVariable(e.LoopVar, e.Counter);
-  const bool over = e.Step == 0 || (e.Step > 0 && e.Counter > e.End) ||
-                    (e.Step < 0 && e.Counter < e.End);
-  if (!over) return;
-  e.Active = false;
-  CurrentLine = target;
-  --LoopDepth;
-}
-
 }  // namespace
 
 void CodeIf(TInterpretState& state) { OpenIf(state, true); }
@@ -318,27 +264,22 @@ void CodeBreak(TInterpretState&) {
   --LoopDepth;
 }
 
+// WHILELOOP and FOR: the interpreter's head; a loop that is over ends at
+// its closing line.
 void CodeWhileLoop(TInterpretState& state) {
   StatementHandled = true;
   const int32_t target = TakeLineTarget(true);
-  if (!EnterCountingHead()) StartCounting(state.Params, 0);
-  AdvanceCounting(target, false);
+  if (!WhileLoopPassEnds(state.Params)) return;
+  CurrentLine = target;
+  --LoopDepth;
 }
 
 void CodeFor(TInterpretState& state) {
   StatementHandled = true;
   const int32_t target = TakeLineTarget(true);
-  if (!EnterCountingHead()) {
-    // The head's text is read only when the loop starts.
-    TakeStatementTexts();
-    const int32_t var = TakeLoopVariable(IsLoopIntegerType, Err::IntVarExpected);
-    if (var == 0) {
-      --LoopDepth;
-      return;
-    }
-    StartCounting(state.Params, var);
-  }
-  AdvanceCounting(target, true);
+  if (!ForPassEnds(state.Params)) return;
+  CurrentLine = target;
+  --LoopDepth;
 }
 
 void CodeForEach(TInterpretState& state) {

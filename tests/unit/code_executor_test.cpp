@@ -98,11 +98,13 @@ TEST_F(CodeExecTest, CountingLoopsRunTheirPasses) {
   }
 }
 
-TEST_F(CodeExecTest, StepZeroEndsTheLoopAfterItsError) {
-  RunSource({"DECLARE i%, n%", "n% = 0", "FOR i%, 1, 5, 0", "n% = n% + 1", "ENDFOR", "WHILELOOP 1, 5, 0",
-             "n% = n% + 1", "WEND", "n% = n% + 10"});
+TEST_F(CodeExecTest, StepZeroRunsPassesUntilTheLoopIsLeft) {
+  RunSource({"DECLARE i%, n%", "n% = 0", "FOR i%, 1, 5, 0", "n% = n% + 1", "IF n% = 3", "BREAK", "ENDIF",
+             "ENDFOR", "WHILELOOP 1, 5, 0", "n% = n% + 1", "IF n% = 7", "BREAK", "ENDIF", "WEND",
+             "n% = n% + 10"});
   EXPECT_EQ(ErrorNumber, Err::BadWhileLoopParams);
-  EXPECT_EQ(Value("n%"), "10");
+  EXPECT_EQ(Value("n%"), "17");
+  EXPECT_EQ(Value("i%"), "1");
 }
 
 TEST_F(CodeExecTest, ProceduresTakeArgumentsAndReturn) {

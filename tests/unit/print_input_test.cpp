@@ -1,9 +1,10 @@
 // Unit tests of PRINT and INPUT on the main text window: the layout of items
 // separated by "," and ";", the field widths of the settings, and typed lines
-// read into variables and elements.
+// read into variables and elements and kept for the INPUT system variables.
 #include <gtest/gtest.h>
 
 #include "core/message_table.h"
+#include "exec/input_statement.h"
 #include "exec_fixture.h"
 #include "typed_input_fixture.h"
 
@@ -63,6 +64,36 @@ TEST_F(PrintInput, TypedLinesIntoVariablesAndElements) {
   EXPECT_EQ(Row(0), "12");  // the echo, each line on its own row
   EXPECT_EQ(Row(1), "abc");
   EXPECT_EQ(TextCursorY, 6);
+}
+
+// Each typed line is kept for $INPUT, %INPUT, &INPUT and !INPUT, whatever
+// the target; a failed INPUT keeps the last line's.
+TEST_F(PrintInput, TypedLinesAreKeptForTheInputVariables) {
+  const struct {
+    const char* Target;
+    const char* Line;
+    int32_t Int;
+    double Float;
+  } cases[] = {
+      {"s$", "$10", 16, 0},   {"n%", "2.5", 0, 2.5},    {"f!", "-3", -3, -3},
+      {"d%[2]", "abc", 0, 0}, {"r#.n&", "1e2", 0, 100}, {"h[\"k\"]", "7", 7, 7},
+  };
+  for (const auto& c : cases) {
+    Type(std::string(c.Line) + "\r");
+    RunProgram({"STRUCT REC = n&", "DECLARE s$, n%, f!, d%[], HASH h[], r#", "DIM r#, REC",
+                std::string("INPUT ") + c.Target});
+    EXPECT_EQ(ErrorNumber, 0) << c.Target << ": " << ErrorText;
+    EXPECT_EQ(LastInputText, c.Line) << c.Target;
+    EXPECT_EQ(LastInputInt, c.Int) << c.Target;
+    EXPECT_EQ(LastInputLong, c.Int) << c.Target;
+    EXPECT_EQ(LastInputFloat, c.Float) << c.Target;
+  }
+  Type("x\r");
+  PendingIoResult = IoCode::FileNotFound;
+  RunProgram({"DECLARE s$", "INPUT s$"});
+  EXPECT_EQ(ErrorNumber, Err::FileNotReadable);
+  EXPECT_EQ(LastInputText, "7");
+  EXPECT_EQ(LastInputInt, 7);
 }
 
 TEST_F(PrintInput, InputErrors) {
