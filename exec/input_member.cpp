@@ -35,8 +35,7 @@ void InputIntoMember(const TParStack& params, const std::string& upperRef, int32
   std::string bytes;
   switch (member.MemberType) {
     case TypeChar::Float: {
-      double value = 0;
-      ReadFloatText(line, value);
+      const double value = LineAsFloat(line);
       bytes.assign(reinterpret_cast<const char*>(&value), 8);
       break;
     }
@@ -46,8 +45,7 @@ void InputIntoMember(const TParStack& params, const std::string& upperRef, int32
       break;
     case TypeChar::Int:
     case TypeChar::Long: {
-      int32_t value = 0;
-      ReadInt32Text(line, value);
+      const int32_t value = LineAsInt(line);
       bytes.assign(reinterpret_cast<const char*>(&value), member.MemberType == TypeChar::Int ? 2 : 4);
       break;
     }

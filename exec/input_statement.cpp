@@ -28,6 +28,18 @@ std::string LastInputText;
 int32_t LastInputInt = 0, LastInputLong = 0;
 double LastInputFloat = 0;
 
+int32_t LineAsInt(const std::string& line) {
+  int32_t value = 0;
+  ReadInt32Text(line, value);
+  return value;
+}
+
+double LineAsFloat(const std::string& line) {
+  double value = 0;
+  ReadFloatText(line, value);
+  return value;
+}
+
 namespace {
 
 constexpr char CtrlZ = 26;  // ends typed input like a file end
@@ -49,18 +61,6 @@ bool IsUnsupportedInputType(char t) { return t == TypeChar::Quad || t == TypeCha
 // How much of a file's line a target of this type takes.
 size_t LineLengthFor(char type) {
   return type == TypeChar::String ? std::string::npos : NumberLineLength;
-}
-
-int32_t LineAsInt(const std::string& line) {
-  int32_t value = 0;
-  ReadInt32Text(line, value);
-  return value;
-}
-
-double LineAsFloat(const std::string& line) {
-  double value = 0;
-  ReadFloatText(line, value);
-  return value;
 }
 
 // Keeps the line an INPUT has read for $INPUT, and its readings as an

@@ -10,6 +10,11 @@
 // (the rest of the line is skipped); a text takes the whole line.
 constexpr size_t NumberLineLength = 32767;
 
+// A line read by INPUT as an integer and as a float, by the integer and
+// float reading rules.
+int32_t LineAsInt(const std::string& line);
+double LineAsFloat(const std::string& line);
+
 // Reads one line without its line end: from numbered file `file` (1..99),
 // whole or at most maxLength characters of it, or typed into the main text
 // window when file is 0, whole. A failed read, or an I/O result left pending
