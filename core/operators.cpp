@@ -161,8 +161,8 @@ bool PushValue(const TOperator* op) {
     RaiseError(Err::NestingTooDeep, "");
     return false;
   }
-  // A pinned text is not read in place while another operand runs.
-  if (EvalResult.Head.Pinned()) MakeWhole(EvalResult);
+  // The value waits while the operands after it run.
+  HoldAside(EvalResult, false);
   TOperatorEntry& e = OperatorStack[++OperatorTop];
   if (OperatorTop > OperatorTextPeak) OperatorTextPeak = OperatorTop;
   e.FloatValue = EvalResult.FloatValue;

@@ -27,7 +27,7 @@
 // a comparison's operand marked PinnedInPlace (nothing after it up to the
 // comparison's end runs code).
 // A pinned head that would wait while another operand is evaluated is made
-// whole first; PRINT # leaves its share in the result record, which the
+// whole first (HoldAside); PRINT # leaves its share in the result record, which the
 // pinned variable's own changes do not reach (they leave the share a copy)
 // and a function's end makes whole.
 //
@@ -102,6 +102,17 @@ inline void HandValueToReader() {
 // its wide form is to be derived anew (wideStale).
 void MakeWholeText(std::string& text, bool& wideStale, TTextShare& head);
 void MakeWhole(TRPar& value);
+
+// The rule for a pinned text that waits: an operand's value held aside
+// while the operands after it are read (pushed on the operator stack with
+// its operator, or kept as a piece of a join) is made whole first when it
+// holds a pinned text, since code they run may change that text through its
+// address; pinnedInPlace (TOperandMarks::PinnedInPlace: nothing after it up
+// to its reader runs code) leaves it where it lies. Every place that holds
+// an operand aside calls it.
+inline void HoldAside(TRPar& value, bool pinnedInPlace) {
+  if (value.Head.Pinned() && !pinnedInPlace) MakeWhole(value);
+}
 
 // Stores value's text into holder (a variable's, element's, hash value's or
 // slot's text): appended in place, shared, or taken over, as above. The

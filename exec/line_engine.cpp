@@ -12,6 +12,7 @@
 #include "core/shortcut_switch.h"
 #include "core/statement_state.h"
 #include "core/values.h"
+#include "exec/loop_stack.h"
 
 namespace {
 
@@ -92,8 +93,6 @@ void MakeListedForm(TPreparedStatement& p, const TListedLine& listed,
 
 }  // namespace
 
-bool LoopEndFromForm = false;
-
 void PrepareTextLine(TPreparedStatement& p) {
   p.Shape = LineShape::General;
   p.Target = -1;
@@ -131,6 +130,16 @@ void RunLetByHandler(TInterpretState& state, TStatementHandler run) {
   WritePendingResultTexts();
   TakeStatementTexts();
   if (run) run(state);
+}
+
+void RunLoopEnd(TInterpretState& state, TStatementHandler run) {
+  if (PassCountingLoopOn()) {
+    StatementHandled = true;
+    return;
+  }
+  const int32_t line = CurrentLine;
+  run(state);
+  if (CurrentLine != line) RunCountingHeadAtOnce();
 }
 
 void RunFormWithoutHandler(const TPreparedStatement& p, TInterpretState& state) {

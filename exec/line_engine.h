@@ -14,19 +14,6 @@
 #include "core/expr/statement_forms.h"
 #include "core/statement_state.h"
 
-// Set by RunPreparedLine just before it runs a loop end from its line's
-// listed form (LineShape::LoopEnd, made only where the prepared forms are
-// kept and the shortcuts taken), and taken by the loop end's handler before
-// it does anything else: only such a loop end may make its counting loop's
-// next pass at once (see PassCountingLoopOn). A loop end run any other way
-// runs the head as a statement.
-extern bool LoopEndFromForm;
-inline bool TakeLoopEndFromForm() {
-  const bool fromForm = LoopEndFromForm;
-  LoopEndFromForm = false;
-  return fromForm;
-}
-
 // How an executor writes its lines.
 struct TLineSpelling {
   const TExpressionSyntax& Syntax;
@@ -62,6 +49,12 @@ void RunLetByHandler(TInterpretState& state, TStatementHandler run);
 // A line of a shape from Change on: INC or DEC, DECLARE, PARAMETERS or VAR
 // run from its form.
 void RunFormWithoutHandler(const TPreparedStatement& p, TInterpretState& state);
+// A loop end of the shape LoopEnd (made only where the prepared forms are
+// kept and the shortcuts taken): its counting loop's next pass made at once
+// where it may be (PassCountingLoopOn), else its handler run and the head
+// it went back to passed at once where it may be (RunCountingHeadAtOnce).
+// A loop end run any other way runs the head as a statement.
+void RunLoopEnd(TInterpretState& state, TStatementHandler run);
 
 // Runs the line's statement from its form; run is the executor's runner of
 // the line's code (null: nothing takes the statement, StatementHandled
@@ -73,7 +66,8 @@ void RunFormWithoutHandler(const TPreparedStatement& p, TInterpretState& state);
 // as the handler's reading of its items would. A condition or value
 // reaches the handler as StatementPrepared, a decoded line target as
 // StatementLineTarget; an assignment, INC or DEC, a DECLARE, PARAMETERS or
-// VAR runs without the handler while its form can.
+// VAR runs without the handler while its form can, and a loop end passes
+// its counting loop on at once where it may (RunLoopEnd).
 // Inline: the executors run it for every line, and the lines of the shapes
 // other than General take only this short path.
 inline void RunPreparedLine(const TPreparedStatement& p, TInterpretState& state,
@@ -96,10 +90,8 @@ inline void RunPreparedLine(const TPreparedStatement& p, TInterpretState& state,
     } else if (shape >= LineShape::Change) {
       RunFormWithoutHandler(p, state);
     } else if (run) {
-      // A loop end run from its form may pass its loop on at once; its
-      // handler takes the flag first (TakeLoopEndFromForm).
-      if (shape == LineShape::LoopEnd) LoopEndFromForm = true;
-      run(state);
+      if (shape == LineShape::LoopEnd) RunLoopEnd(state, run);
+      else run(state);
     }
   }
   StatementPreparedArgs = nullptr;

@@ -74,14 +74,12 @@ void ReadCountingArgs(const TParStack& params, int32_t& from, int32_t& to, int32
 
 namespace {
 
-// Whether a counting head may be passed at once: the loop end runs from its
-// line's form (which the reading makes only where the prepared forms are
-// kept and the shortcuts taken: switched off, the head runs as written),
-// and nothing would come between the loop end and the head (trace output,
-// the about box, the error procedure), which may change while a program
-// runs.
-bool HeadMayRunAtOnce(bool fromForm) {
-  if (!fromForm || TraceEnabled || Settings.DebugMode == 2 || LastMenuItem == 255) return false;
+// Whether a counting head may be passed at once by a loop end that runs
+// from its line's form: nothing would come between the loop end and the
+// head (trace output, the about box, the error procedure), which may change
+// while a program runs.
+bool HeadMayRunAtOnce() {
+  if (TraceEnabled || Settings.DebugMode == 2 || LastMenuItem == 255) return false;
   return ErrorProcRunning || !Settings.OnError || ErrorNumber <= 0;
 }
 
@@ -105,8 +103,8 @@ void MakeCountingPass(loopinfo& e, int32_t head, int32_t next) {
 
 }  // namespace
 
-bool RunCountingHeadAtOnce(bool fromForm) {
-  if (!HeadMayRunAtOnce(fromForm)) return false;
+bool RunCountingHeadAtOnce() {
+  if (!HeadMayRunAtOnce()) return false;
   const size_t d = size_t(LoopDepth) + 1;
   if (d >= LoopStack.size() || d >= LoopStartLines.size()) return false;
   loopinfo& e = LoopStack[d];
@@ -121,8 +119,8 @@ bool RunCountingHeadAtOnce(bool fromForm) {
   return true;
 }
 
-bool PassCountingLoopOn(bool fromForm) {
-  if (!HeadMayRunAtOnce(fromForm)) return false;
+bool PassCountingLoopOn() {
+  if (!HeadMayRunAtOnce()) return false;
   // The loop end reaches only the loops of the running procedure.
   if (LoopDepth <= 0 || (CallDepth > 0 && size_t(CallDepth) < CallStack.size() &&
                          LoopDepth == CallStack[size_t(CallDepth)].LoopDepth))

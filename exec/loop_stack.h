@@ -65,23 +65,26 @@ inline void WriteLoopVariable(int32_t varIndex, int32_t value) {
   else var.Cell->Int = value;
 }
 
-// Called by a loop end that has just sent execution back to the head of its
-// loop (CurrentLine stands before the head). When the head is a counting
+// The two steps of a loop end that runs from its line's form (the shape
+// LoopEnd, which the line engine makes only where the prepared forms are
+// kept and the shortcuts taken, and runs with RunLoopEnd); a loop
+// end run any other way runs the head as a statement.
+// Called once the loop end's handler has sent execution back to the head of
+// its loop (CurrentLine stands before the head). When the head is a counting
 // FOR whose next pass runs, and nothing could come between the loop end and
 // the head (trace output, the about box, the error procedure), the head's
 // pass is made at once, as the head would make it on resuming: the counter
 // steps, the loop variable is written and CurrentLine stands on the head, so
 // that the loop's first line runs next. False, having changed nothing, when
-// the head must run as a statement of its own, and always when the loop end
-// does not run from its line's form (fromForm, see TakeLoopEndFromForm).
-bool RunCountingHeadAtOnce(bool fromForm);
-// ENDFOR's short way: when the innermost loop is one the running procedure
-// opened and a pass of it would be made at once anyway (JumpBackToHead, then
-// RunCountingHeadAtOnce), the state both leave is made here without the
-// steps between: the counter steps, the loop variable is written and
-// CurrentLine stands on the head. False, having changed nothing, otherwise,
-// and always when the loop end does not run from its line's form.
-bool PassCountingLoopOn(bool fromForm);
+// the head must run as a statement of its own.
+bool RunCountingHeadAtOnce();
+// ENDFOR's short way, tried before its handler: when the innermost loop is
+// one the running procedure opened and a pass of it would be made at once
+// anyway (the handler's JumpBackToHead, then RunCountingHeadAtOnce), the
+// state both leave is made here without the steps between: the counter
+// steps, the loop variable is written and CurrentLine stands on the head.
+// False, having changed nothing, otherwise.
+bool PassCountingLoopOn();
 // Starts a FOREACH walk from StatementArgs (hash array with optional key
 // filter, key and value variables): raises LoopDepth and fills the entry;
 // false after an error, with nothing pushed.

@@ -10,7 +10,6 @@
 #include "core/expr/entry_points.h"
 #include "core/message_table.h"
 #include "core/statement_state.h"
-#include "exec/line_engine.h"
 #include "exec/loop_stack.h"
 
 namespace {
@@ -84,13 +83,4 @@ void StmtWend(TInterpretState&) { JumpBackToHead(Err::WhileMissing); }
 
 void StmtContinue(TInterpretState&) { JumpBackToHead(Err::LoopMissing); }
 
-void StmtEndFor(TInterpretState&) {
-  const bool fromForm = TakeLoopEndFromForm();
-  if (PassCountingLoopOn(fromForm)) {
-    StatementHandled = true;
-    return;
-  }
-  const int32_t line = CurrentLine;
-  JumpBackToHead(Err::ForMissing);
-  if (CurrentLine != line) RunCountingHeadAtOnce(fromForm);
-}
+void StmtEndFor(TInterpretState&) { JumpBackToHead(Err::ForMissing); }

@@ -19,7 +19,6 @@
 #include "core/text_helpers.h"
 #include "core/variables.h"
 #include "exec/control_state.h"
-#include "exec/line_engine.h"
 #include "exec/loop_stack.h"
 #include "exec/select_value.h"
 #include "runtime/code_operators.h"
@@ -232,16 +231,7 @@ void CodeWhileNot(TInterpretState& state) { OpenConditionLoop(state, false, fals
 
 void CodeWend(TInterpretState&) { LoopEnd(Err::WhileMissing); }
 
-void CodeEndFor(TInterpretState&) {
-  const bool fromForm = TakeLoopEndFromForm();
-  if (PassCountingLoopOn(fromForm)) {
-    StatementHandled = true;
-    return;
-  }
-  const int32_t line = CurrentLine;
-  LoopEnd(Err::ForMissing);
-  if (CurrentLine != line) RunCountingHeadAtOnce(fromForm);
-}
+void CodeEndFor(TInterpretState&) { LoopEnd(Err::ForMissing); }
 
 void CodeContinue(TInterpretState&) {
   StatementHandled = true;

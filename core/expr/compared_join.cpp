@@ -30,8 +30,8 @@ bool TComparedJoin::Take(const TPreparedOperand& op, PendingTexts texts,
     MakeWhole();
     return false;
   }
-  // A pinned text is not read in place while another operand runs.
-  if (r.Head.Pinned() && !op.Marks.PinnedInPlace) ::MakeWhole(r);
+  // The piece waits while the operands after it run.
+  HoldAside(r, op.Marks.PinnedInPlace);
   if (r.Head || r.Text.size() >= MinSharedTextLength) {
     TPiece& piece = pieces_.emplace_back();
     piece.Head = std::move(r.Head);

@@ -1,5 +1,6 @@
 // What the files of the prepared engine share among themselves: the steps
-// of reading (core/expr/reading.cpp), of finding the names a form reads
+// of reading (core/expr/reading.cpp, core/expr/reading_operands.cpp,
+// core/expr/member_reading.cpp), of finding the names a form reads
 // (core/expr/names.cpp), of running numbers (core/expr/number_run.cpp) and
 // whole values (core/expr/whole_run.cpp), and of entering a run
 // (core/expr/entry_points.cpp). Nothing outside core/expr/ includes it.
@@ -29,6 +30,26 @@ constexpr size_t MaxWaiting = 8;
 // character, and a simple string variable's name.
 bool IsNumberName(const std::string& name);
 bool IsTextName(const std::string& name);
+// How an item of a statement's list is read: the terminator its evaluation
+// was asked for, and whether operands that nest evaluations are read from
+// their text (see PrepareListItem).
+struct TItemReading {
+  char Terminator;
+  bool Shallow;
+};
+// Reads one expression off the front of rest, up to its end or, when the
+// terminator is ",", up to a top-level comma, which it takes too; a list
+// item (TermListItem) ends before a top-level "," or ";", and one read up
+// to a stop character (IsItemStop) also before that character. An item of a
+// statement's list (item) also ends before what is no operator where one
+// may stand (EndsBeforeText), and reads whatever stands where an operand
+// must: a missing or empty operand is one of kind Nothing, and an operand
+// of a form not taken apart is read from its text when the run reaches it.
+// The reading of an operand (core/expr/reading_operands.cpp) reads its parts
+// with it: a bracket's content, a subscript, a call's argument.
+bool ReadExpression(TPreparedExpression& e, std::string& rest, char terminator,
+                    const TExpressionSyntax& syntax, int32_t depth,
+                    const TItemReading* item = nullptr);
 // Reads op.Written as an operand at the depth given; false when it is of a
 // form the prepared reading leaves. Without readsParts an operand that nests
 // evaluations (a bracket, an element, a parameter slot, a member of an
@@ -37,6 +58,19 @@ bool PrepareOperand(TPreparedOperand& op, const TExpressionSyntax& syntax, int32
                     bool readsParts = true);
 // The expression's list of names, made once its operands stay where they are.
 void ListNames(TPreparedExpression& e);
+// Whether the operand names a variable or array, itself or in its parts.
+bool NamesAny(const TPreparedOperand& op);
+// Whether the operand may run program code: a call, a system variable whose
+// reading may, or a bracket or hash subscript holding one.
+bool MayRunCode(const TPreparedOperand& op);
+// Makes an operand named after a call in the same expression read what its
+// names stand for where it is read, as the evaluator reads them: a simple
+// variable is looked up again; an element has its subscripts read on their
+// own (as a hash array's keys) with the names in them looked up again, and
+// its array looked up after them; a bracket has the names in it looked up
+// again, read as a bracket of whole values. False for anything else naming
+// a variable or array, which is left to EvalParam's reading.
+bool ReadLate(TPreparedOperand& op, const TExpressionSyntax& syntax);
 // Whether op.Written is a member of a memory-area variable ("name#.member"),
 // of an array's element ("name#[subscripts].member") or under WITH
 // (".member"), read into op: NotOne when it is none, Refused when it is one

@@ -4,8 +4,9 @@
 // parameter slot, a system variable, a member, a text literal, a string or
 // memory-area variable or a call; at the top level of an expression its
 // values may be whole (texts, calls), deeper down only numbers. Reading is
-// core/expr/reading.cpp, running core/expr/number_run.cpp and
-// core/expr/whole_run.cpp, the entry points core/expr/entry_points.h.
+// core/expr/reading.cpp (each operand core/expr/reading_operands.cpp),
+// running core/expr/number_run.cpp and core/expr/whole_run.cpp, the entry
+// points core/expr/entry_points.h.
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -255,13 +255,13 @@ void ReduceWhole(PendingTexts* waiting, PendingTexts& texts, bool shortcuts, TCo
 // EvalResult waits on the operator stack with the operator, as PushValue
 // pushes it; its texts are moved rather than copied, since the next
 // operand clears EvalResult first. pinnedInPlace: it is an operand read in
-// place where its address was taken, as nothing after it runs code.
+// place where its address was taken, as nothing after it runs code (see
+// HoldAside).
 void PushWholeValue(const TPreparedOperator& o, bool pinnedInPlace) {
   TOperatorEntry& e = OperatorStack[++OperatorTop];
   if (OperatorTop > OperatorTextPeak) OperatorTextPeak = OperatorTop;
   TRPar& r = EvalResult;
-  // A pinned text is not read in place while another operand runs.
-  if (r.Head.Pinned() && !pinnedInPlace) MakeWhole(r);
+  HoldAside(r, pinnedInPlace);
   e.FloatValue = r.FloatValue;
   e.Int64Value = r.Int64Value;
   e.ValueType = r.ValueType;

@@ -88,8 +88,17 @@ TEST(ElementTexts, ShortAndPinnedTextsAreSharedOnlyWhereAllowed) {
   {
     // A reader that uses it before any code runs reads it in place.
     const TTextShare inPlace = pinned.Share(true);
-    ASSERT_TRUE(inPlace.Pinned());
+    ASSERT_TRUE(inPlace);
     EXPECT_EQ(inPlace.Text().data(), address);
+    // A value holding it that waits while other operands run takes a copy,
+    // unless nothing after it runs code.
+    TRPar waiting;
+    waiting.Head = inPlace;
+    HoldAside(waiting, true);
+    EXPECT_TRUE(waiting.Head);
+    HoldAside(waiting, false);
+    EXPECT_FALSE(waiting.Head);
+    EXPECT_EQ(waiting.Text, Long);
     TVarText copy;
     copy.ShareFrom(inPlace);  // never shared on: copied
     EXPECT_NE(copy.Get().data(), address);

@@ -221,7 +221,7 @@ TEST(VariableText, APinnedTextChangedLeavesItsSharesTheirText) {
     EXPECT_EQ(t.Get(), c.Want) << c.Name;
     EXPECT_EQ(t.Get().data(), pinned) << c.Name;
     EXPECT_EQ(share.Text(), Long) << c.Name;
-    EXPECT_FALSE(share.Pinned()) << c.Name;
+    EXPECT_FALSE(share.Block()->Pinned) << c.Name;
     // Shared again by a reader, the pinned text is read as it is now.
     if (TTextShare again = t.Share(true)) EXPECT_EQ(again.Text(), c.Want) << c.Name;
   }
