@@ -108,7 +108,9 @@ class Fuzzer:
         self.opts = opts
         self.build = os.path.abspath(opts.build)
         self.workdir = os.path.abspath(opts.workdir or os.path.join(self.build, 'fuzz'))
-        self.sandbox = Sandbox(self.build, self.workdir)
+        # The harness's probes are no mutants: their prefix shares Wine's
+        # files with the template.
+        self.sandbox = Sandbox(self.build, self.workdir, whole=not opts.check_harness)
         self.harness = Harness(self.sandbox, opts.limit, opts.memory)
         self.findings = os.path.join(self.workdir, 'findings')
         self.corpora = {}

@@ -22,8 +22,12 @@ STACK_OVERFLOW = 0xC00000FD
 
 
 class Sandbox:
-    def __init__(self, build, workdir):
+    def __init__(self, build, workdir, whole=True):
+        """whole: the prefix is a whole copy of the build tree's template
+        prefix, sharing none of Wine's files with it as the other prefixes
+        do: mutated programs may write anything on drive C:."""
         self.build = build
+        self.whole = whole
         self.prefix = os.path.join(workdir, 'prefix')
         self.jobs = os.path.join(workdir, 'jobs')
         self.watch = {}
@@ -34,10 +38,11 @@ class Sandbox:
         os.makedirs(self.jobs, exist_ok=True)
         ready = os.path.join(self.prefix, '.tolmic-fuzz')
         if not os.path.exists(ready):
-            # A copy of the build tree's template prefix, as its other
+            # Made from the build tree's template prefix, as its other
             # prefixes are.
             env = dict(os.environ, WINEPREFIX=self.prefix,
-                       TOLMIC_PREFIX_TEMPLATE=os.path.join(self.build, 'wineprefix-template'))
+                       TOLMIC_PREFIX_TEMPLATE=os.path.join(self.build, 'wineprefix-template'),
+                       TOLMIC_PREFIX_WHOLE='1' if self.whole else '')
             subprocess.run([WINE_RUN, os.path.join(self.build, 'tests', 'tmrun.exe')], env=env,
                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
