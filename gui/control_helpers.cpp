@@ -1,8 +1,9 @@
 // Handle arguments and results, control ids, the dialog font and the item
-// reader of the control functions.
+// and edit-line readers of the control functions.
 #include "gui/control_helpers.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/activation.h"
 #include "core/error_reporting.h"
@@ -42,6 +43,14 @@ std::string ListBoxItem(HWND box, bool combo, int32_t index) {
   std::string text;
   WideToAnsi(wide, text);
   return text;
+}
+
+std::string EditLine(HWND edit, int32_t index) {
+  constexpr int kMaxChars = 32767;
+  std::vector<char> buffer(kMaxChars + 1, '\0');
+  *reinterpret_cast<WORD*>(buffer.data()) = kMaxChars;
+  const LRESULT got = SendMessageA(edit, EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
+  return got > 0 ? std::string(buffer.data(), static_cast<size_t>(got)) : std::string();
 }
 
 void RaiseWrongWindowKind() { RaiseError(Err::WrongWindowKind, ""); }

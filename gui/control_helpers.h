@@ -41,5 +41,9 @@ void SendDialogFont(HWND control, bool redraw = true);
 // program's ANSI text; the empty text for a bad index or a failed read.
 std::string ListBoxItem(HWND box, bool combo, int32_t index);
 
+// Line `index` of an edit field or rich-edit field, at most a control text's
+// 32,767 characters; the empty text when nothing is read.
+std::string EditLine(HWND edit, int32_t index);
+
 // Raises error 280 "Funktion nicht auf dieses Fensterobjekt anwendbar!".
 void RaiseWrongWindowKind();

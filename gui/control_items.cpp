@@ -25,22 +25,13 @@
 
 namespace {
 
-constexpr int EditLineChars = 32767;
+constexpr int ControlTextChars = 32767;
 
 LRESULT Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
   return SendMessageA(window, message, wParam, lParam);
 }
 
 LPARAM TextParam(const std::string& text) { return reinterpret_cast<LPARAM>(text.c_str()); }
-
-// Line `index` of an edit field; the empty text when nothing is read.
-std::string EditLine(HWND edit, int32_t index) {
-  std::vector<char> buffer(EditLineChars + 1, '\0');
-  *reinterpret_cast<WORD*>(buffer.data()) = EditLineChars;
-  const LRESULT got = Send(edit, EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
-  if (got <= 0) return "";
-  return std::string(buffer.data(), static_cast<size_t>(got));
-}
 
 // Inserts a row before `index` (-1: at the end) and writes its fields.
 int32_t InsertListViewRow(HWND view, int32_t index, const std::string& row) {
@@ -100,21 +91,21 @@ void FnGetText(TFunctionCall& call) {
   switch (KindOfControl(handle)) {
     case ControlKind::TreeView: {
       if (item <= 0) break;
-      std::vector<char> buffer(EditLineChars + 1, '\0');
+      std::vector<char> buffer(ControlTextChars + 1, '\0');
       TVITEMA tv{};
       tv.mask = TVIF_TEXT;
       tv.hItem = reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(item));
       tv.pszText = buffer.data();
-      tv.cchTextMax = EditLineChars;
+      tv.cchTextMax = ControlTextChars;
       if (Send(window, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv))) text = buffer.data();
       break;
     }
     case ControlKind::TabControl: {
-      std::vector<char> buffer(EditLineChars + 1, '\0');
+      std::vector<char> buffer(ControlTextChars + 1, '\0');
       TCITEMA tab{};
       tab.mask = TCIF_TEXT;
       tab.pszText = buffer.data();
-      tab.cchTextMax = EditLineChars;
+      tab.cchTextMax = ControlTextChars;
       if (Send(window, TCM_GETITEMA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&tab))) text = buffer.data();
       break;
     }

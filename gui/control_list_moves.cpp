@@ -24,15 +24,6 @@
 
 namespace {
 
-constexpr int EditLineChars = 32767;
-
-std::string EditLine(HWND edit, int32_t index) {
-  std::vector<char> buffer(EditLineChars + 1, '\0');
-  *reinterpret_cast<WORD*>(buffer.data()) = EditLineChars;
-  const LRESULT got = SendMessageA(edit, EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
-  return got > 0 ? std::string(buffer.data(), static_cast<size_t>(got)) : std::string();
-}
-
 // A list-box or combo-box item as the internal list takes it: an item longer
 // than a control text's 32,767 characters gives the empty text, as a read
 // that fails does.
