@@ -7,10 +7,11 @@
 #include "core/error_reporting.h"
 #include "core/message_table.h"
 #include "core/system_vars.h"
+#include "core/value_text.h"
 #include "core/values.h"
 #include "core/whole_array_assignment.h"
 #include "exec/control_state.h"
-#include "exec/input_statement.h"
+#include "exec/input_line.h"
 
 void SvErrFile() { SetSysVarText(ErrorFile); }
 void SvErrStr() { SetSysVarText(ErrorText); }
@@ -59,6 +60,11 @@ void SvIndex() {
 }
 
 void SvInputInt() { SetSysVarInt(LastInputInt); }
-void SvInputText() { SetSysVarText(LastInputText); }
+// A reader that takes a long text as it stands reads the line shared, as it
+// reads a variable's text; any other gets a copy.
+void SvInputText() {
+  if (ShareVariableText(LastInputLine)) EvalResult.ValueType = VT_STRING;
+  else SetSysVarText(LastInputLine.Get());
+}
 void SvInputFloat() { SetSysVarFloat(LastInputFloat); }
 void SvInputLong() { SetSysVarLong(LastInputLong); }

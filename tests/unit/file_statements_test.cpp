@@ -6,6 +6,10 @@
 #include <string>
 
 #include "builtins/numbered_files.h"
+#include "core/shortcut_switch.h"
+#include "core/system_vars.h"
+#include "core/upcalls.h"
+#include "exec/input_line.h"
 #include "tests/unit/statement_fixture.h"
 
 namespace {
@@ -63,6 +67,55 @@ TEST_F(FileStatements, LineReadWholeOrCutToItsLimit) {
   EXPECT_EQ(line, "next");
   EXPECT_TRUE(FileAtEnd(2));
   EXPECT_EQ(ReadAndClearIoResult(), 0);
+}
+
+// A long line INPUT reads into a text is held once: the text, a hash value
+// and the last INPUT's line share its characters, $INPUT is read without a
+// copy, and the next INPUT lets the last line go while the text keeps it.
+// With the shortcuts off every holder has a copy of its own.
+TEST_F(FileStatements, ALongInputLineIsHeldOnce) {
+  const std::string line(100000, 'q');
+  WriteAll("long.txt", line + "\r\n" + line + "\r\nend\r\n");
+  Upcalls.GetSystemVar = GetSystemVar;  // $INPUT read as the programs read it
+  Declare("S$");
+  Declare("T$");
+  Stmt(StmtAssign, "#2, \"long.txt\"");
+  Stmt(StmtReset, "#2");
+  Stmt(StmtInput, "#2, S$");
+  Stmt(StmtLet, "T$ = $INPUT");
+  const TVarText& s = Variable("S$")->Cell->Str;
+  const TVarText& t = Variable("T$")->Cell->Str;
+  EXPECT_TRUE(s.Get() == line);
+  EXPECT_EQ(s.Get().data(), LastInputLine.Get().data());
+  EXPECT_EQ(t.Get().data(), s.Get().data());
+  Stmt(StmtClose, "#2");
+  EXPECT_EQ(ErrorNumber, 0) << ErrorText;
+
+  Stmt(StmtReset, "#2");
+  Stmt(StmtInput, "#2, S$");
+  Stmt(StmtInput, "#2, T$");
+  EXPECT_TRUE(s.Get() == line);
+  EXPECT_TRUE(t.Get() == line);
+  EXPECT_FALSE(s.IsShared());  // the last line let go of the first line
+  EXPECT_EQ(LastInputLine.Get().data(), t.Get().data());
+  Stmt(StmtInput, "#2, S$");
+  EXPECT_EQ(s.Get(), "end");
+  EXPECT_FALSE(t.IsShared());
+  EXPECT_LT(LastInputLine.Get().capacity(), line.size());
+  Stmt(StmtClose, "#2");
+
+  TakeShortcuts = false;
+  Stmt(StmtReset, "#2");
+  Stmt(StmtInput, "#2, S$");
+  Stmt(StmtLet, "T$ = $INPUT");
+  TakeShortcuts = true;
+  EXPECT_TRUE(s.Get() == line);
+  EXPECT_TRUE(t.Get() == line);
+  EXPECT_NE(s.Get().data(), LastInputLine.Get().data());
+  EXPECT_NE(t.Get().data(), LastInputLine.Get().data());
+  Stmt(StmtClose, "#2");
+  EXPECT_EQ(ErrorNumber, 0) << ErrorText;
+  Upcalls.GetSystemVar = DefaultGetSystemVar;
 }
 
 // PRINT # writes a long string variable's text from the variable, alone and

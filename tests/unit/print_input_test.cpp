@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/message_table.h"
-#include "exec/input_statement.h"
+#include "exec/input_line.h"
 #include "exec_fixture.h"
 #include "typed_input_fixture.h"
 
@@ -83,7 +83,7 @@ TEST_F(PrintInput, TypedLinesAreKeptForTheInputVariables) {
     RunProgram({"STRUCT REC = n&", "DECLARE s$, n%, f!, d%[], HASH h[], r#", "DIM r#, REC",
                 std::string("INPUT ") + c.Target});
     EXPECT_EQ(ErrorNumber, 0) << c.Target << ": " << ErrorText;
-    EXPECT_EQ(LastInputText, c.Line) << c.Target;
+    EXPECT_EQ(LastInputLine.Get(), c.Line) << c.Target;
     EXPECT_EQ(LastInputInt, c.Int) << c.Target;
     EXPECT_EQ(LastInputLong, c.Int) << c.Target;
     EXPECT_EQ(LastInputFloat, c.Float) << c.Target;
@@ -92,7 +92,7 @@ TEST_F(PrintInput, TypedLinesAreKeptForTheInputVariables) {
   PendingIoResult = IoCode::FileNotFound;
   RunProgram({"DECLARE s$", "INPUT s$"});
   EXPECT_EQ(ErrorNumber, Err::FileNotReadable);
-  EXPECT_EQ(LastInputText, "7");
+  EXPECT_EQ(LastInputLine.Get(), "7");
   EXPECT_EQ(LastInputInt, 7);
 }
 
