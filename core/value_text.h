@@ -6,8 +6,9 @@
 // one of them evaluates its value (a TSharedReadScope is open), the first
 // operand of that value at the value's own level, when it is a long string
 // variable's text (or an element's, a hash value's, a parameter slot's by
-// $(n)), is not copied: the value holds a counted share of its characters
-// (TRPar::Head) and its own Text holds only what follows them. Joining a
+// $(n), the last INPUT line's by $INPUT), is not copied: the value holds a
+// counted share of its characters (TRPar::Head) and its own Text holds only
+// what follows them. Joining a
 // string to such a value grows only that tail; any other use of the value
 // makes it whole first; a comparison reads the operands' pieces where they
 // stand, so a comparison's long operands are read shared too. Since a
@@ -82,10 +83,10 @@ class TSharedReadScope {
   bool pinnedDone_ = false;
 };
 
-// Called by the read of a string variable, element, hash value or $(n):
-// when the open reader takes the text shared, EvalResult holds a share of
-// it (its Text empty) and the result is true; otherwise false, and the
-// caller copies the text.
+// Called by the read of a string variable, element, hash value, $(n) or
+// $INPUT: when the open reader takes the text shared, EvalResult holds a
+// share of it (its Text empty) and the result is true; otherwise false, and
+// the caller copies the text.
 bool ShareVariableText(TVarText& text);
 
 // EvalResult as an evaluation hands it to its reader: a value holding a
